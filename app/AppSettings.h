@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+
+// A history: front first; new values go in at the front, nothing is removed during a run.
+using HistoryList = std::deque<std::string>;
+
+// The logical-font record the editor's custom style is built from. Only lfHeight, lfWeight,
+// lfItalic and lfFaceName are stored; the rest are 0 after loading.
+struct LOGFONT {
+    std::int32_t lfHeight = 0;
+    std::int32_t lfWidth = 0;
+    std::int32_t lfEscapement = 0;
+    std::int32_t lfOrientation = 0;
+    std::int32_t lfWeight = 0;
+    std::uint8_t lfItalic = 0;
+    std::uint8_t lfUnderline = 0;
+    std::uint8_t lfStrikeOut = 0;
+    std::uint8_t lfCharSet = 0;
+    std::uint8_t lfOutPrecision = 0;
+    std::uint8_t lfClipPrecision = 0;
+    std::uint8_t lfQuality = 0;
+    std::uint8_t lfPitchAndFamily = 0;
+    char lfFaceName[32] = {}; // at most 31 characters and a terminating zero
+};
+
+// Colours are 0x00BBGGRR: red in bits 0-7, green 8-15, blue 16-23.
+using COLORREF = std::uint32_t;
+
+// Every option, the last connection values and the histories: one record for the whole
+// process, loaded once at start-up and saved once at exit. All texts are 8-bit byte strings.
+struct AppSettingsRecord {
+    std::string Machine;
+    std::string User;
+    std::string Password;
+    std::string Template;
+    HistoryList MachineHistory;
+    HistoryList FileNameHistory;
+    HistoryList TemplateHistory;
+    std::string FilePath;
+    std::string HelpPath;
+    int SafeSend = 0;
+    int GlobalUserPass = 0;
+    int ConvertUnprint = 0;
+    int ConvertPipe = 0;
+    int ConvertTab = 0;
+    int NoWarnUnprint = 0;
+    int WarnLen80 = 0;
+    int TextStyle = 0;
+    LOGFONT Font;
+    COLORREF bgColour = 0;
+    COLORREF fgColour = 0;
+    std::string WorkingDir; // not stored
+};
+
+// The process-wide record.
+extern AppSettingsRecord AppSettings;

@@ -1,0 +1,7 @@
+#include "editor/CRichEditCtrl.h"
+
+CRichEditCtrl::CRichEditCtrl(QWidget* parent)
+    : QsciScintilla(parent)
+{
+    setUtf8(false);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QObject>
+#include <string>
+
+#include "ui/CommandTarget.h"
+
+class CVellView;
+
+// One editor window's document: its path name, title and modified flag. The text itself lives
+// only in the view's edit control.
+class CVellDoc : public QObject, public CommandTarget {
+    Q_OBJECT
+public:
+    CVellDoc();
+
+    void SetView(CVellView* view) { m_view = view; }
+    CVellView* GetView() const { return m_view; }
+
+    bool OnNewDocument();
+    // Loads the file into the view; false when it cannot be opened.
+    bool OnOpenDocument(const std::string& path);
+    // Saves the view's text; false when the save failed (the user has been told).
+    bool OnSaveDocument(const std::string& path);
+
+    const std::string& GetPathName() const { return m_pathName; }
+    // The path also joins the recent-file list unless addToRecent is false.
+    void SetPathName(const std::string& path, bool addToRecent = true);
+    const std::string& GetTitle() const { return m_title; }
+    void SetTitle(const std::string& title);
+
+    bool IsModified() const { return m_modified; }
+    void SetModifiedFlag(bool modified = true);
+
+    bool OnCommand(int id) override;
+    bool OnUpdateCommand(int id, CommandState& state) override;
+
+signals:
+    void titleChanged();
+    void modifiedChanged(bool modified);
+
+private:
+    CVellView* m_view = nullptr;
+    std::string m_pathName;
+    std::string m_title;
+    bool m_modified = false;
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+// Command, control and resource numbers. Commands keep the numbers the menus, toolbar and
+// accelerators are built from; the program's own are 32771 to 32798, the framework's 57600 up.
+namespace Cmd {
+// The program's own commands.
+constexpr int FtpReceive = 32771;
+constexpr int FtpSend = 32772;
+constexpr int FtpAutoReceive = 32775;
+constexpr int FtpAutoSend = 32776;
+constexpr int ViewOptions = 32780;
+constexpr int FrameOptions = 32781;
+constexpr int DetabNow = 32783;
+constexpr int FrameSelectTextStyle = 32784;
+constexpr int ViewSelectTextStyle = 32785;
+constexpr int Font = 32786;
+constexpr int ForegroundColour = 32787;
+constexpr int BackgroundColour = 32790;
+constexpr int HelpWindow = 32792;
+constexpr int GoToLine = 32798;
+
+// The framework's commands.
+constexpr int FileNew = 57600;
+constexpr int FileOpen = 57601;
+constexpr int FileClose = 57602;
+constexpr int FileSave = 57603;
+constexpr int FileSaveAs = 57604;
+constexpr int FilePrintSetup = 57606;
+constexpr int FilePrintPreview = 57607;
+constexpr int RecentFileFirst = 57616;
+constexpr int RecentFileLast = 57631;
+constexpr int EditCopy = 57634;
+constexpr int EditCut = 57635;
+constexpr int EditFind = 57636;
+constexpr int EditPaste = 57637;
+constexpr int EditRepeat = 57640;
+constexpr int EditReplace = 57641;
+constexpr int EditSelectAll = 57642;
+constexpr int EditUndo = 57643;
+constexpr int WindowNew = 57648;
+constexpr int WindowArrange = 57649;
+constexpr int WindowCascade = 57650;
+constexpr int WindowTile = 57651;
+constexpr int AppAbout = 57664;
+constexpr int AppExit = 57665;
+constexpr int ViewToolbar = 59392;
+constexpr int ViewStatusBar = 59393;
+
+// Status-bar indicators.
+constexpr int IndicatorCaps = 59137;
+constexpr int IndicatorNum = 59138;
+constexpr int IndicatorScrl = 59139;
+constexpr int IndicatorOvr = 59140;
+} // namespace Cmd

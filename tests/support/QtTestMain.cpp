@@ -1,0 +1,26 @@
+// Entry point of every Qt test program: offscreen platform, and private configuration, cache,
+// data and home folders, so each test process uses the real settings store without touching
+// the user's.
+#include <QApplication>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <string>
+
+#include "tests/support/TempDir.h"
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static TempDir home;
+    for (const char* var : { "HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME" }) {
+        std::string dir = home.path() + "/" + var;
+        mkdir(dir.c_str(), 0700);
+        setenv(var, var == std::string("HOME") ? home.path().c_str() : dir.c_str(), 1);
+    }
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName("Harnwell");
+    QCoreApplication::setApplicationName("Quillet v1.7");
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+// What a state query can change about a command's menu item or button.
+struct CommandState {
+    bool enabled = true;
+    bool checked = false;
+};
+
+// One link of the command route: the active view, then its document, then the frame, then the
+// application. A link that returns true has handled the command (or answered its state query)
+// and the route stops there.
+class CommandTarget {
+public:
+    virtual ~CommandTarget() = default;
+    virtual bool OnCommand(int id) = 0;
+    virtual bool OnUpdateCommand(int id, CommandState& state)
+    {
+        (void)id;
+        (void)state;
+        return false;
+    }
+};

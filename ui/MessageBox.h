@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+// The one way the program asks or tells the user something in a modal box: caption
+// "Quillet v1.7", warning icon, OK or Yes/No.
+enum class MsgButtons { Ok, YesNo };
+enum class MsgIcon { Warning, Exclamation, Information };
+enum MsgResult { IDOK = 1, IDYES = 6, IDNO = 7 };
+
+struct MessageBoxRequest {
+    std::string text; // 8-bit text, shown one byte per character
+    MsgButtons buttons = MsgButtons::Ok;
+    MsgIcon icon = MsgIcon::Warning;
+};
+
+int MessageBox(
+    const std::string& text, MsgButtons buttons = MsgButtons::Ok, MsgIcon icon = MsgIcon::Warning);
+
+// Test seam: while an answerer is installed, boxes are not shown; the answerer sees each
+// request and gives the button pressed. Pass an empty function to show real boxes again.
+using MessageBoxAnswerer = std::function<int(const MessageBoxRequest&)>;
+void SetMessageBoxAnswerer(MessageBoxAnswerer answerer);

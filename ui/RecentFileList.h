@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The recent-file list of the File menus: 4 entries, newest first, kept in its own settings
+// group beside "Settings".
+class RecentFileList {
+public:
+    static constexpr int Size = 4;
+
+    // Puts the path at the front (an equal entry moves up; the oldest falls off).
+    void Add(const std::string& path);
+    const std::vector<std::string>& Entries() const { return m_entries; }
+
+    void Load();
+    void Save() const;
+
+private:
+    std::vector<std::string> m_entries;
+};
+
+// The process's list.
+RecentFileList& RecentFiles();
