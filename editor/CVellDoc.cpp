@@ -24,6 +24,8 @@ bool CVellDoc::OnSaveDocument(const std::string& path)
     return false;
 }
 
+bool CVellDoc::SaveModified() { return true; }
+
 void CVellDoc::SetPathName(const std::string& path, bool addToRecent)
 {
     m_pathName = path;

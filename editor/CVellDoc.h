@@ -29,6 +29,10 @@ public:
     const std::string& GetTitle() const { return m_title; }
     void SetTitle(const std::string& title);
 
+    // Asks to save a modified document before it closes; false when the user cancels or the
+    // save failed, so the window stays open.
+    bool SaveModified();
+
     bool IsModified() const { return m_modified; }
     void SetModifiedFlag(bool modified = true);
 
