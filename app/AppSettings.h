@@ -57,3 +57,8 @@ struct AppSettingsRecord {
 
 // The process-wide record.
 extern AppSettingsRecord AppSettings;
+
+// Fills AppSettings from the user's settings store; called once at start-up, before any window.
+void LoadSettings();
+// Writes AppSettings back to the user's settings store and flushes it; called once at exit.
+void SaveSettings();

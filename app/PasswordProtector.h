@@ -1,0 +1,16 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// Turns a password into a text that can be stored without revealing it, and back.
+class PasswordProtector {
+public:
+    virtual ~PasswordProtector() = default;
+
+    // The protected text of a non-empty password; empty when it cannot be protected, so that
+    // the password is never stored in the clear.
+    virtual std::string Protect(const std::string& password) = 0;
+    // The password, or nothing when the text cannot be opened (damaged, foreign, wrong key).
+    virtual std::optional<std::string> Unprotect(const std::string& stored) = 0;
+};

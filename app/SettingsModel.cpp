@@ -1,0 +1,160 @@
+#include "app/SettingsModel.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "app/LegacyPassword.h"
+#include "app/PasswordProtector.h"
+#include "app/SettingsProfile.h"
+
+namespace {
+
+std::string IndexedKey(const char* prefix, int index)
+{
+    return std::string(prefix) + "_" + std::to_string(index);
+}
+
+} // namespace
+
+SettingsModel::SettingsModel(
+    SettingsProfile& profile, PasswordProtector& protector, std::string defaultFilePath)
+    : m_profile(profile)
+    , m_protector(protector)
+    , m_defaultFilePath(std::move(defaultFilePath))
+{ }
+
+std::string SettingsModel::ReadText(const char* key, const std::string& defaultValue) const
+{
+    return m_profile.GetProfileString(kSection, key, defaultValue);
+}
+
+int SettingsModel::ReadInt(const char* key, int defaultValue) const
+{
+    return m_profile.GetProfileInt(kSection, key, defaultValue);
+}
+
+void SettingsModel::WriteText(const std::string& key, const std::string& value) const
+{
+    m_profile.WriteProfileString(kSection, key, value);
+}
+
+void SettingsModel::WriteInt(const char* key, int value) const
+{
+    m_profile.WriteProfileInt(kSection, key, value);
+}
+
+void SettingsModel::Load(AppSettingsRecord& settings) const
+{
+    settings.Machine = ReadText("Machine", "localhost");
+    settings.User = ReadText("User", "");
+    settings.Template = ReadText("Template", "#");
+    settings.Password = ReadPassword(settings); // needs Machine and User for the legacy form
+
+    settings.MachineHistory = ReadHistory("NumMachine", "Machine", { kPublicFtpHost, "localhost" });
+    settings.FileNameHistory = ReadHistory("NumFileName", "FileName", {});
+    settings.TemplateHistory = ReadHistory("NumTemplate", "Template",
+        { "#.c", "#.h", "'edvp.cxxprod.srce(#)'", "'edvp.cxxprod.include(#)'" });
+
+    settings.FilePath = ReadText("FilePath", m_defaultFilePath);
+    settings.HelpPath = ReadText("HelpPath", "");
+
+    settings.SafeSend = ReadInt("SafeSend", 1);
+    settings.GlobalUserPass = ReadInt("GlobalUserPass", 1);
+    settings.ConvertUnprint = ReadInt("ConvertUnprint", 1);
+    settings.ConvertPipe = ReadInt("ConvertPipe", 1);
+    settings.ConvertTab = ReadInt("ConvertTab", 1);
+    settings.NoWarnUnprint = ReadInt("NoWarnUnprint", 0);
+    settings.WarnLen80 = ReadInt("WarnLen80", 1);
+    settings.TextStyle = ReadInt("TextStyle", 3);
+
+    settings.Font = ReadFont();
+
+    // Colours are whole 32-bit values kept in signed integers.
+    settings.bgColour = static_cast<COLORREF>(ReadInt("bgColour", 0));
+    settings.fgColour = static_cast<COLORREF>(ReadInt("fgColour", 60160));
+}
+
+std::string SettingsModel::ReadPassword(const AppSettingsRecord& settings) const
+{
+    const std::string stored = ReadText("n_map", "");
+    if (stored.empty())
+        return {};
+    if (IsLegacyPasswordForm(stored))
+        return DecodeLegacyPassword(stored, settings.Machine, settings.User);
+    return m_protector.Unprotect(stored).value_or(std::string());
+}
+
+HistoryList SettingsModel::ReadHistory(const char* countKey, const char* entryKey,
+    std::initializer_list<const char*> seedsBackToFront) const
+{
+    HistoryList history;
+    const int count = ReadInt(countKey, 0);
+    for (int i = 0; i < std::min(count, kMaxHistoryEntriesRead); ++i)
+        history.push_front(ReadText(IndexedKey(entryKey, i).c_str(), ""));
+    if (count == 0) {
+        for (const char* seed : seedsBackToFront)
+            history.push_front(seed);
+    }
+    return history;
+}
+
+LOGFONT SettingsModel::ReadFont() const
+{
+    LOGFONT font; // every member 0
+    font.lfHeight = ReadInt("lfHeight", -12);
+    font.lfWeight = ReadInt("lfWeight", 400);
+    font.lfItalic = static_cast<std::uint8_t>(ReadInt("lfItalic", 0) & 0xFF);
+    const std::string face = ReadText("lfFaceName", "Fixedsys");
+    const std::size_t kept = std::min(face.size(), sizeof font.lfFaceName - 1);
+    std::memcpy(font.lfFaceName, face.data(), kept);
+    return font;
+}
+
+void SettingsModel::Save(const AppSettingsRecord& settings) const
+{
+    WriteText("Machine", settings.Machine);
+    WriteText("User", settings.User);
+    WriteText("Template", settings.Template);
+    // An empty text when protecting fails: the password is never written in the clear.
+    WriteText("n_map", settings.Password.empty() ? "" : m_protector.Protect(settings.Password));
+
+    WriteHistory(settings.MachineHistory, kMaxMachinesSaved, "NumMachine", "Machine");
+    WriteHistory(settings.FileNameHistory, kMaxFileNamesSaved, "NumFileName", "FileName");
+    WriteHistory(settings.TemplateHistory, kMaxTemplatesSaved, "NumTemplate", "Template");
+
+    WriteText("FilePath", settings.FilePath);
+    WriteText("HelpPath", settings.HelpPath);
+
+    WriteInt("SafeSend", settings.SafeSend);
+    WriteInt("GlobalUserPass", settings.GlobalUserPass);
+    WriteInt("ConvertUnprint", settings.ConvertUnprint);
+    WriteInt("ConvertPipe", settings.ConvertPipe);
+    WriteInt("ConvertTab", settings.ConvertTab);
+    WriteInt("NoWarnUnprint", settings.NoWarnUnprint);
+    WriteInt("WarnLen80", settings.WarnLen80);
+    WriteInt("TextStyle", settings.TextStyle);
+
+    WriteFont(settings.Font);
+    WriteInt("bgColour", static_cast<int>(settings.bgColour));
+    WriteInt("fgColour", static_cast<int>(settings.fgColour));
+}
+
+void SettingsModel::WriteHistory(
+    const HistoryList& history, int cap, const char* countKey, const char* entryKey) const
+{
+    const int count = static_cast<int>(std::min<std::size_t>(history.size(), cap));
+    WriteInt(countKey, count);
+    for (int i = 0; i < count; ++i)
+        WriteText(IndexedKey(entryKey, i), history[static_cast<std::size_t>(i)]);
+}
+
+void SettingsModel::WriteFont(const LOGFONT& font) const
+{
+    WriteInt("lfHeight", font.lfHeight);
+    WriteInt("lfWeight", font.lfWeight);
+    WriteInt("lfItalic", font.lfItalic);
+    // The face is a C string; a record filled to the last byte still gives at most 31.
+    const char* face = font.lfFaceName;
+    WriteText("lfFaceName", std::string(face, strnlen(face, sizeof font.lfFaceName - 1)));
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <initializer_list>
+#include <string>
+
+#include "app/AppSettings.h"
+
+class PasswordProtector;
+class SettingsProfile;
+
+// Reads and writes the settings record, key by key and in a fixed order, over a profile, so
+// the same rules hold whatever store lies underneath.
+class SettingsModel {
+public:
+    // defaultFilePath is the cache folder used when the store names none.
+    SettingsModel(
+        SettingsProfile& profile, PasswordProtector& protector, std::string defaultFilePath);
+
+    void Load(AppSettingsRecord& settings) const;
+    void Save(const AppSettingsRecord& settings) const;
+
+    static constexpr const char* kSection = "Settings";
+    // The second machine offered before any was entered: a public FTP server.
+    static constexpr const char* kPublicFtpHost = "ftp.gnu.org";
+    // Most entries saved per history.
+    static constexpr int kMaxMachinesSaved = 20;
+    static constexpr int kMaxFileNamesSaved = 40;
+    static constexpr int kMaxTemplatesSaved = 30;
+    // Most entries read per history, whatever count the store holds. Saving never writes more
+    // than the caps above, so a larger count comes from a damaged or edited file; reading it in
+    // full could take hours and all memory.
+    static constexpr int kMaxHistoryEntriesRead = 1000;
+
+private:
+    std::string ReadText(const char* key, const std::string& defaultValue) const;
+    int ReadInt(const char* key, int defaultValue) const;
+    void WriteText(const std::string& key, const std::string& value) const;
+    void WriteInt(const char* key, int value) const;
+
+    std::string ReadPassword(const AppSettingsRecord& settings) const;
+    // The count, then that many entries each put in at the front; seeded only when the count
+    // reads exactly 0.
+    HistoryList ReadHistory(const char* countKey, const char* entryKey,
+        std::initializer_list<const char*> seedsBackToFront) const;
+    void WriteHistory(
+        const HistoryList& history, int cap, const char* countKey, const char* entryKey) const;
+    LOGFONT ReadFont() const;
+    void WriteFont(const LOGFONT& font) const;
+
+    SettingsProfile& m_profile;
+    PasswordProtector& m_protector;
+    std::string m_defaultFilePath;
+};
