@@ -32,14 +32,20 @@ int MessageBox(const std::string& text, MsgButtons buttons, MsgIcon icon)
 {
     if (Answerer())
         return Answerer()(MessageBoxRequest { text, buttons, icon });
-    const bool yesNo = buttons == MsgButtons::YesNo;
+    QMessageBox::StandardButtons shown = QMessageBox::Ok;
+    if (buttons == MsgButtons::YesNo)
+        shown = QMessageBox::Yes | QMessageBox::No;
+    else if (buttons == MsgButtons::YesNoCancel)
+        shown = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     QMessageBox box(QtIcon(icon), QStringLiteral("Quillet v1.7"),
-        QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())),
-        yesNo ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok,
+        QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())), shown,
         QApplication::activeWindow());
     box.setAccessibleName(QStringLiteral("Quillet v1.7"));
     const int pressed = box.exec();
-    if (!yesNo)
+    if (buttons == MsgButtons::Ok)
         return IDOK;
-    return pressed == QMessageBox::Yes ? IDYES : IDNO;
+    if (pressed == QMessageBox::Yes)
+        return IDYES;
+    // Escape or the close box of a Yes/No/Cancel box means Cancel.
+    return pressed == QMessageBox::No || buttons == MsgButtons::YesNo ? IDNO : IDCANCEL;
 }

@@ -4,10 +4,10 @@
 #include <string>
 
 // The one way the program asks or tells the user something in a modal box: caption
-// "Quillet v1.7", warning icon, OK or Yes/No.
-enum class MsgButtons { Ok, YesNo };
+// "Quillet v1.7", warning icon, OK, Yes/No or Yes/No/Cancel.
+enum class MsgButtons { Ok, YesNo, YesNoCancel };
 enum class MsgIcon { Warning, Exclamation, Information };
-enum MsgResult { IDOK = 1, IDYES = 6, IDNO = 7 };
+enum MsgResult { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 
 struct MessageBoxRequest {
     std::string text; // 8-bit text, shown one byte per character
