@@ -1,0 +1,169 @@
+#include "text/CharacterCheck.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+constexpr CharacterCheckSettings kOff { false, false };
+constexpr CharacterCheckSettings kUnprint { true, false };
+constexpr CharacterCheckSettings kPipe { false, true };
+constexpr CharacterCheckSettings kBoth { true, true };
+
+std::string AllBytes()
+{
+    std::string bytes;
+    for (int b = 0; b < 256; ++b)
+        bytes += static_cast<char>(b);
+    return bytes;
+}
+} // namespace
+
+TEST(CharacterCheck, ClassifiesBytesAtTheEdgesOfEachClass)
+{
+    struct Case {
+        unsigned char byte;
+        ByteClass expected;
+    } cases[] = {
+        { 0x00, ByteClass::NonPrintable }, // an ordinary byte, not the end of the text
+        { 0x08, ByteClass::NonPrintable },
+        { 0x09, ByteClass::Accepted },
+        { 0x0A, ByteClass::Accepted },
+        { 0x0B, ByteClass::NonPrintable },
+        { 0x0C, ByteClass::NonPrintable },
+        { 0x0D, ByteClass::Accepted },
+        { 0x0E, ByteClass::NonPrintable },
+        { 0x1F, ByteClass::NonPrintable },
+        { 0x20, ByteClass::Accepted },
+        { 0x7C, ByteClass::Accepted },
+        { 0x7E, ByteClass::Accepted },
+        { 0x7F, ByteClass::NonPrintable },
+        { 0x80, ByteClass::NonPrintable },
+        { 0xB9, ByteClass::NonPrintable },
+        { 0xBA, ByteClass::BadPipe },
+        { 0xBB, ByteClass::NonPrintable },
+        { 0xE9, ByteClass::NonPrintable }, // accented letters too
+        { 0xFF, ByteClass::NonPrintable },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.byte));
+        EXPECT_EQ(ClassifyByte(c.byte), c.expected);
+    }
+}
+
+TEST(CharacterCheck, ConvertsCountsAndWarnsByEverySetting)
+{
+    // Two control bytes (NUL mid-text among them), one byte above 127, two bad pipes.
+    const std::string input("A\x01\xBA\0B\xE9\t\r\n|\xBA", 11);
+    struct Case {
+        const char* name;
+        CharacterCheckSettings settings;
+        std::string text;
+        bool replaces;
+        std::string warning;
+    } cases[] = {
+        { "both off", kOff, input, false,
+            "Warning:\n3 Non Printable chars Detected.\n2 MVS Bad Pipe chars Detected.\n" },
+        { "unprintable only", kUnprint, "A@@@B@\t\r\n|@", true,
+            "Warning:\n3 Non Printable chars Converted to @.\n"
+            "2 MVS Bad Pipe chars Converted to @.\n" },
+        { "pipes only", kPipe, std::string("A\x01|\0B\xE9\t\r\n||", 11), true,
+            "Warning:\n3 Non Printable chars Detected.\n"
+            "2 MVS Bad Pipe chars Converted to Pipes.\n" },
+        { "both on", kBoth, "A@|@B@\t\r\n||", true,
+            "Warning:\n3 Non Printable chars Converted to @.\n"
+            "2 MVS Bad Pipe chars Converted to Pipes.\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = input;
+        const CharacterCheckCounts counts = CheckAndConvertText(text, c.settings);
+        EXPECT_EQ(counts.nonPrintable, 3);
+        EXPECT_EQ(counts.badPipes, 2);
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(ConvertedTextReplaces(counts, c.settings), c.replaces);
+        EXPECT_EQ(CharacterCheckWarning(counts, c.settings), c.warning);
+    }
+}
+
+TEST(CharacterCheck, PlainTextIsLeftAloneWithoutWarning)
+{
+    const std::string input = "int main() {\r\n\treturn 0; // ~ | \\\r\n}\n";
+    for (const CharacterCheckSettings settings : { kOff, kUnprint, kPipe, kBoth }) {
+        std::string text = input;
+        const CharacterCheckCounts counts = CheckAndConvertText(text, settings);
+        EXPECT_EQ(text, input);
+        EXPECT_FALSE(ConvertedTextReplaces(counts, settings));
+        EXPECT_EQ(CharacterCheckWarning(counts, settings), "");
+    }
+}
+
+TEST(CharacterCheck, OnlyTheFoundKindsGetAWarningLine)
+{
+    struct Case {
+        const char* name;
+        std::string input;
+        CharacterCheckSettings settings;
+        std::string warning;
+        bool replaces;
+    } cases[] = {
+        // A conversion that is on replaces the text even when it changed no byte.
+        { "unprintable found, pipes converted", "a\x7F", kPipe,
+            "Warning:\n1 Non Printable chars Detected.\n", true },
+        { "pipes found, nothing converted", "\xBA\xBA\xBA", kOff,
+            "Warning:\n3 MVS Bad Pipe chars Detected.\n", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = c.input;
+        const CharacterCheckCounts counts = CheckAndConvertText(text, c.settings);
+        EXPECT_EQ(CharacterCheckWarning(counts, c.settings), c.warning);
+        EXPECT_EQ(ConvertedTextReplaces(counts, c.settings), c.replaces);
+    }
+}
+
+TEST(CharacterCheck, EveryByteValueIsExaminedAndConverted)
+{
+    std::string text = AllBytes();
+    const CharacterCheckCounts counts = CheckAndConvertText(text, kBoth);
+    // 256 bytes less TAB, LF, CR, the 95 printable ones and the bad pipe.
+    EXPECT_EQ(counts.nonPrintable, 157);
+    EXPECT_EQ(counts.badPipes, 1);
+    ASSERT_EQ(text.size(), 256u);
+    for (int b = 0; b < 256; ++b) {
+        SCOPED_TRACE(b);
+        const char expected = b == 0xBA ? '|'
+            : ClassifyByte(static_cast<unsigned char>(b)) == ByteClass::Accepted
+            ? static_cast<char>(b)
+            : '@';
+        EXPECT_EQ(text[static_cast<std::size_t>(b)], expected);
+    }
+}
+
+TEST(CharacterCheck, LargeTextsReportProgressEveryHundredThousandBytes)
+{
+    struct Case {
+        std::size_t length;
+        std::vector<std::string> lines;
+    } cases[] = {
+        { 1024000, {} },
+        { 1024001,
+            { "Char Convert/Check (1)...", "Char Convert/Check (100001)...",
+                "Char Convert/Check (200001)...", "Char Convert/Check (300001)...",
+                "Char Convert/Check (400001)...", "Char Convert/Check (500001)...",
+                "Char Convert/Check (600001)...", "Char Convert/Check (700001)...",
+                "Char Convert/Check (800001)...", "Char Convert/Check (900001)...",
+                "Char Convert/Check (1000001)..." } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        std::string text(c.length, 'x');
+        text[c.length / 2] = '\xBA';
+        std::vector<std::string> lines;
+        const CharacterCheckCounts counts = CheckAndConvertText(
+            text, kPipe, [&](const std::string& line) { lines.push_back(line); });
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(counts.badPipes, 1);
+        EXPECT_EQ(text[c.length / 2], '|');
+    }
+}

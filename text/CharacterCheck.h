@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+// The character check of a received text: counts the bytes that are not plain printable text
+// and converts them as the settings ask, in one pass over the text in place.
+
+enum class ByteClass { Accepted, BadPipe, NonPrintable };
+
+// TAB, LF, CR and 0x20-0x7E are accepted; 0xBA is the MVS bad pipe; every other byte, NUL
+// included, is non-printable.
+[[nodiscard]] ByteClass ClassifyByte(unsigned char byte);
+
+struct CharacterCheckSettings {
+    bool convertUnprint = false; // non-printable bytes (and unconverted bad pipes) become "@"
+    bool convertPipe = false; // bad pipes become "|"
+};
+
+struct CharacterCheckCounts {
+    int nonPrintable = 0;
+    int badPipes = 0;
+};
+
+// Texts longer than this get progress lines (and the caller's "Resetting" line).
+inline constexpr std::size_t kCharCheckProgressAbove = 1024000;
+
+// Receives each progress text ("Char Convert/Check (%d)...").
+using CharCheckProgress = std::function<void(const std::string&)>;
+
+// Walks the whole text once, converting in place. For a text longer than
+// kCharCheckProgressAbove, `progress` gets a line at bytes 1, 100,001, 200,001, ...
+CharacterCheckCounts CheckAndConvertText(
+    std::string& text, CharacterCheckSettings settings, const CharCheckProgress& progress = {});
+
+// Whether the editor's text is to be replaced by the converted one: something was found and a
+// conversion is on (even when that conversion changed no byte).
+[[nodiscard]] bool ConvertedTextReplaces(
+    CharacterCheckCounts counts, CharacterCheckSettings settings);
+
+// The user's warning: "Warning:\n" and one line per kind found; empty when nothing was found.
+[[nodiscard]] std::string CharacterCheckWarning(
+    CharacterCheckCounts counts, CharacterCheckSettings settings);
