@@ -1,13 +1,110 @@
 #pragma once
 
+#include <QClipboard>
 #include <Qsci/qsciscintilla.h>
+#include <string>
+#include <string_view>
+
+#include "app/AppSettings.h"
+
+struct CharFormat;
 
 // The editor control: QScintilla in 8-bit mode, offsets in bytes (CR and LF counted apart),
-// line ends kept as they are.
+// line ends kept as they are. It offers the operations the rest of the program relies on,
+// under the names the editor has always used; every read goes by ranges, so reading never
+// moves the selection, and every write passes lengths, so NUL bytes survive.
 class CRichEditCtrl : public QsciScintilla {
     Q_OBJECT
 public:
     explicit CRichEditCtrl(QWidget* parent = nullptr);
     CRichEditCtrl(const CRichEditCtrl&) = delete;
     CRichEditCtrl& operator=(const CRichEditCtrl&) = delete;
+
+    // Bytes in the whole text; 0 when empty.
+    long GetTextLength() const;
+
+    // Start and end offsets; equal for a caret without selection.
+    void GetSel(long& start, long& end) const;
+    // An end of -1 means the end of the text. The caret goes to the end offset.
+    void SetSel(long start, long end);
+    void HideSelection(bool hide);
+
+    std::string GetSelText() const;
+    // The bytes from start to end (clipped to the text).
+    std::string GetTextRange(long start, long end) const;
+    // Replaces the whole text, as one undoable step; afterwards the control holds exactly
+    // these bytes and the caret is at the start. An identical text is left alone, so it
+    // neither marks the document modified nor moves the caret.
+    void SetWindowText(std::string_view text);
+
+    // Lines counted from 0; the count is at least 1.
+    int GetLineCount() const;
+    int GetFirstVisibleLine() const;
+    // The line holding an offset (-1: the line of the caret).
+    int LineFromChar(long offset) const;
+    // The offset at which a line begins (-1: the caret's line); -1 beyond the last line.
+    long LineIndex(int line = -1) const;
+    // Scrolls by lines (negative upwards) and columns, stopping at the ends of the text.
+    void LineScroll(int lines, int chars = 0);
+
+    // Inserts the clipboard's text at the caret, byte for byte (line ends as they are),
+    // replacing the selection, as one undoable step.
+    void Paste();
+    void paste() override { Paste(); }
+    // Copy and cut put the selected bytes on the clipboard whole, NUL bytes included.
+    void copy() override;
+    void cut() override;
+
+    // The one format of the whole text, existing text included.
+    void SetDefaultCharFormat(const CharFormat& format);
+    // The colour of the window behind the text (0x00BBGGRR).
+    void SetBackgroundColor(COLORREF colour);
+
+    // Typing and pasting stop at this many bytes (0: no limit). Text set by the program is
+    // never cut.
+    void LimitText(long limit) { m_limit = limit; }
+    long GetLimitText() const { return m_limit; }
+
+    void SetWordWrap(bool wrap);
+
+    bool CanUndo() const;
+    bool CanPaste() const;
+    void EmptyUndoBuffer();
+    // Marks the current text as the saved one.
+    void SetSavePoint();
+
+signals:
+    // The text moved away from, or back to, the state last marked saved.
+    void savePointChanged(bool reached);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
+    QMimeData* toMimeData(const QByteArray& text, bool rectangular) const override;
+
+private:
+    // Marks input that comes from the user, the only input the text limit applies to.
+    class UserInput {
+    public:
+        explicit UserInput(CRichEditCtrl& control)
+            : m_control(control)
+        {
+            ++m_control.m_userInput;
+        }
+        ~UserInput() { --m_control.m_userInput; }
+        UserInput(const UserInput&) = delete;
+        UserInput& operator=(const UserInput&) = delete;
+
+    private:
+        CRichEditCtrl& m_control;
+    };
+
+    void PasteFrom(QClipboard::Mode mode);
+    void OnModified(int position, int type, const char* text, int length);
+
+    long m_limit = 0;
+    int m_userInput = 0;
 };

@@ -1,30 +1,220 @@
 #include "editor/CVellDoc.h"
 
+#include <QFileDialog>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "editor/AtomicFileWrite.h"
+#include "editor/CRichEditCtrl.h"
 #include "editor/CVellView.h"
+#include "editor/DocumentStatus.h"
+#include "editor/GetWholeText.h"
+#include "editor/TextSizes.h"
+#include "editor/UniqueFd.h"
 #include "resources/CommandIds.h"
+#include "text/Format.h"
+#include "ui/BusyCursor.h"
+#include "ui/MessageBox.h"
 #include "ui/RecentFileList.h"
+
+namespace {
+// Reads until the block is full or the file ends; -1 on an error (errno set).
+long ReadBlock(int fd, char* block, long size)
+{
+    long filled = 0;
+    while (filled < size) {
+        const ssize_t got = ::read(fd, block + filled, static_cast<std::size_t>(size - filled));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return -1;
+        if (got == 0)
+            break;
+        filled += got;
+    }
+    return filled;
+}
+
+bool EndsWithLineEnd(const std::string& text)
+{
+    return text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0;
+}
+
+bool IsReadOnlyFile(const std::string& path)
+{
+    return ::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0;
+}
+} // namespace
 
 CVellDoc::CVellDoc() = default;
 
 bool CVellDoc::OnNewDocument()
 {
+    if (m_view) {
+        m_view->GetRichEditCtrl().SetWindowText("");
+        m_view->GetRichEditCtrl().EmptyUndoBuffer();
+    }
     SetModifiedFlag(false);
     return true;
 }
 
 bool CVellDoc::OnOpenDocument(const std::string& path)
 {
-    (void)path;
-    return false;
+    if (!m_view)
+        return false;
+    BusyCursor busy;
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.IsOpen()) {
+        const int error = errno;
+        MessageBox(Format("Failed to open document.\n%s\n%s", path.c_str(), std::strerror(error)));
+        return false;
+    }
+    CRichEditCtrl& control = m_view->GetRichEditCtrl();
+    control.SetWindowText("");
+    struct stat status;
+    if (::fstat(fd.Get(), &status) == 0 && status.st_size > 0)
+        LoadText(fd.Get());
+    control.EmptyUndoBuffer();
+    SetModifiedFlag(false);
+    return true;
+}
+
+void CVellDoc::LoadText(int fd)
+{
+    std::string text;
+    text.reserve(TextSizes::TextLimit + TextSizes::BlockSize);
+    long count = 0;
+    for (;;) {
+        const std::size_t before = text.size();
+        text.resize(before + TextSizes::BlockSize);
+        const long got = ReadBlock(fd, text.data() + before, TextSizes::BlockSize);
+        if (got < 0) {
+            const int error = errno;
+            MessageBox(Format("Read Failed (%s) !", std::strerror(error)));
+            return; // the control keeps its empty text
+        }
+        text.resize(before + static_cast<std::size_t>(got));
+        count += got;
+        if (count > TextSizes::TextLimit) {
+            // The block just read is kept.
+            MessageBox("File Too Large. Load Stopped at 5M for safety.\n"
+                       "Do you trust Windows that much? I dont!");
+            break;
+        }
+        ShowDocumentStatus(Format("Loading (%ld chars)...", count));
+        if (got != TextSizes::BlockSize)
+            break;
+    }
+    if (count > TextSizes::LargeText)
+        ShowDocumentStatus("Setting Document Text, wait...");
+    m_view->GetRichEditCtrl().SetWindowText(text);
 }
 
 bool CVellDoc::OnSaveDocument(const std::string& path)
 {
-    (void)path;
-    return false;
+    if (!m_view)
+        return false;
+    BusyCursor busy;
+    if (!StoreText(path))
+        return false;
+    SetModifiedFlag(false);
+    return true;
 }
 
-bool CVellDoc::SaveModified() { return true; }
+bool CVellDoc::StoreText(const std::string& path)
+{
+    CRichEditCtrl& control = m_view->GetRichEditCtrl();
+    std::string text;
+    if (!GetWholeText(text, control)) {
+        MessageBox("Data NOT Saved to disk to avoid further corruption!\n");
+        return false;
+    }
+    const long length = static_cast<long>(text.size());
+    const bool large = length > TextSizes::LargeText;
+    if (large)
+        ShowDocumentStatus(Format("Saving (%ld chars), wait...", length));
+    const bool addLineEnd = !EndsWithLineEnd(text);
+    if (addLineEnd)
+        text += "\r\n";
+    // The old file stays whole until the new one is complete.
+    if (const int error = WriteFileAtomically(path, text)) {
+        MessageBox(Format("Write Failed (%s) !", std::strerror(error)));
+        return false;
+    }
+    if (addLineEnd) {
+        if (large)
+            ShowDocumentStatus("Trailing Line Feed added. Resetting Document, wait...");
+        control.SetWindowText(text);
+    }
+    ShowDocumentStatus("Saved");
+    return true;
+}
+
+bool CVellDoc::SaveModified()
+{
+    if (!IsModified())
+        return true;
+    const std::string name = m_title.empty() ? "Untitled" : m_title;
+    switch (MessageBox(Format("Save changes to %s?", name.c_str()), MsgButtons::YesNoCancel)) {
+    case IDYES:
+        return DoFileSave();
+    case IDNO:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CVellDoc::DoFileSave()
+{
+    // A read-only file is saved under a new name instead.
+    if (m_pathName.empty() || IsReadOnlyFile(m_pathName))
+        return DoSave("");
+    return DoSave(m_pathName);
+}
+
+bool CVellDoc::DoSave(const std::string& path)
+{
+    const std::string target = path.empty() ? PromptForSaveAsName() : path;
+    if (target.empty() || !OnSaveDocument(target))
+        return false;
+    SetPathName(target);
+    return true;
+}
+
+std::string CVellDoc::PromptForSaveAsName()
+{
+    const QString docFilter = QStringLiteral("Quillet Docs(*.qlt)");
+    std::string proposed = m_pathName;
+    if (proposed.empty()) {
+        // A remote name may hold a slash, which no file name can.
+        proposed = m_title;
+        for (char& c : proposed)
+            if (c == '/')
+                c = '_';
+    }
+    QFileDialog dialog(m_view, QStringLiteral("Save As"));
+    dialog.setAccessibleName(QStringLiteral("Save As"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters({ docFilter, QStringLiteral("All Files (*)") });
+    // A name typed without an extension gets ".qlt" while the document filter is chosen.
+    dialog.setDefaultSuffix(QStringLiteral("qlt"));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+        [&dialog, docFilter](const QString& filter) {
+            dialog.setDefaultSuffix(filter == docFilter ? QStringLiteral("qlt") : QString());
+        });
+    if (!proposed.empty())
+        dialog.selectFile(
+            QString::fromLocal8Bit(proposed.data(), static_cast<qsizetype>(proposed.size())));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst().toLocal8Bit().toStdString();
+}
 
 void CVellDoc::SetPathName(const std::string& path, bool addToRecent)
 {
@@ -43,6 +233,19 @@ void CVellDoc::SetTitle(const std::string& title)
 
 void CVellDoc::SetModifiedFlag(bool modified)
 {
+    m_keepModified = modified;
+    if (!modified && m_view)
+        m_view->GetRichEditCtrl().SetSavePoint();
+    ShowModified(modified);
+}
+
+void CVellDoc::OnSavePointChanged(bool reached)
+{
+    ShowModified(!reached || m_keepModified);
+}
+
+void CVellDoc::ShowModified(bool modified)
+{
     if (m_modified == modified)
         return;
     m_modified = modified;
@@ -51,8 +254,16 @@ void CVellDoc::SetModifiedFlag(bool modified)
 
 bool CVellDoc::OnCommand(int id)
 {
-    (void)id;
-    return false;
+    switch (id) {
+    case Cmd::FileSave:
+        DoFileSave();
+        return true;
+    case Cmd::FileSaveAs:
+        DoSave("");
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool CVellDoc::OnUpdateCommand(int id, CommandState& state)

@@ -36,6 +36,14 @@ public:
     bool IsModified() const { return m_modified; }
     void SetModifiedFlag(bool modified = true);
 
+    // Save (the path name, or a name asked for when there is none) and Save As; false when
+    // cancelled or failed.
+    bool DoFileSave();
+    bool DoSave(const std::string& path);
+
+    // The control's text moved away from, or back to, the state last opened or saved.
+    void OnSavePointChanged(bool reached);
+
     bool OnCommand(int id) override;
     bool OnUpdateCommand(int id, CommandState& state) override;
 
@@ -44,8 +52,16 @@ signals:
     void modifiedChanged(bool modified);
 
 private:
+    void LoadText(int fd);
+    bool StoreText(const std::string& path);
+    std::string PromptForSaveAsName();
+    void ShowModified(bool modified);
+
     CVellView* m_view = nullptr;
     std::string m_pathName;
     std::string m_title;
     bool m_modified = false;
+    // Set by SetModifiedFlag(true): the document stays modified even when undo leads the
+    // text back to the state last saved (which may have been a copy saved elsewhere).
+    bool m_keepModified = false;
 };

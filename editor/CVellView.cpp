@@ -1,10 +1,30 @@
 #include "editor/CVellView.h"
 
 #include <QVBoxLayout>
+#include <optional>
 
 #include "app/AppSettings.h"
+#include "editor/CFindReplaceDlg.h"
 #include "editor/CRichEditCtrl.h"
 #include "editor/CVellDoc.h"
+#include "editor/TextFinder.h"
+#include "editor/TextSizes.h"
+#include "editor/TextStyle.h"
+#include "resources/CommandIds.h"
+#include "text/Format.h"
+#include "ui/BusyCursor.h"
+#include "ui/MessageBox.h"
+#include "ui/TextStyleCommands.h"
+
+namespace {
+QString Latin1(const std::string& text)
+{
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Half an inch on every side.
+constexpr int PrintMarginTwips = 720;
+} // namespace
 
 CVellView::CVellView(CVellDoc* document, QWidget* parent)
     : QWidget(parent)
@@ -20,17 +40,50 @@ CVellView::CVellView(CVellDoc* document, QWidget* parent)
     layout->addWidget(m_control);
     setFocusProxy(m_control);
     document->SetView(this);
+
+    connect(m_control, &CRichEditCtrl::savePointChanged, document, &CVellDoc::OnSavePointChanged);
+    // Screen readers name the text after its document.
+    auto name = [this] {
+        const QString title = Latin1(m_document->GetTitle());
+        m_control->setAccessibleName(title);
+        m_control->setAccessibleDescription(QStringLiteral("Text of ") + title);
+        setAccessibleName(title);
+    };
+    connect(document, &CVellDoc::titleChanged, this, name);
+    name();
 }
 
-void CVellView::OnInitialUpdate() { }
+void CVellView::OnInitialUpdate()
+{
+    m_control->SetWordWrap(false);
+    m_control->LimitText(TextSizes::TextLimit);
+    ApplyTextStyle(AppSettings.TextStyle, false);
+    m_rectMargin = QMargins(PrintMarginTwips, PrintMarginTwips, PrintMarginTwips, PrintMarginTwips);
+}
 
 void CVellView::OnActivateView(bool activate)
 {
     (void)activate;
 }
 
+void CVellView::ApplyTextStyle(int style, bool restyleExisting)
+{
+    const std::optional<TextStyleLook> look = LookOfTextStyle(style, AppSettings);
+    if (!look)
+        return;
+    std::optional<BusyCursor> busy;
+    if (restyleExisting)
+        busy.emplace();
+    // All text is in the control's one default style, so setting it restyles the existing
+    // text as well, without touching the selection.
+    m_control->SetDefaultCharFormat(look->format);
+    m_control->SetBackgroundColor(look->background);
+}
+
 bool CVellView::OnCommand(int id)
 {
+    if (OnEditCommand(id) || OnStyleCommand(id))
+        return true;
     for (CommandTarget* handler : m_handlers)
         if (handler->OnCommand(id))
             return true;
@@ -39,8 +92,156 @@ bool CVellView::OnCommand(int id)
 
 bool CVellView::OnUpdateCommand(int id, CommandState& state)
 {
+    long start = 0;
+    long end = 0;
+    switch (id) {
+    case Cmd::EditUndo:
+        state.enabled = m_control->CanUndo();
+        return true;
+    case Cmd::EditCut:
+    case Cmd::EditCopy:
+        m_control->GetSel(start, end);
+        state.enabled = start != end;
+        return true;
+    case Cmd::EditPaste:
+        state.enabled = m_control->CanPaste();
+        return true;
+    case Cmd::EditSelectAll:
+    case Cmd::EditFind:
+    case Cmd::EditRepeat:
+    case Cmd::EditReplace:
+    case Cmd::ViewSelectTextStyle:
+    case Cmd::Font:
+    case Cmd::ForegroundColour:
+    case Cmd::BackgroundColour:
+        state.enabled = true;
+        return true;
+    default:
+        break;
+    }
     for (CommandTarget* handler : m_handlers)
         if (handler->OnUpdateCommand(id, state))
             return true;
     return false;
+}
+
+bool CVellView::OnEditCommand(int id)
+{
+    switch (id) {
+    case Cmd::EditUndo:
+        m_control->undo();
+        return true;
+    case Cmd::EditCut:
+        m_control->cut();
+        return true;
+    case Cmd::EditCopy:
+        m_control->copy();
+        return true;
+    case Cmd::EditPaste:
+        m_control->Paste();
+        return true;
+    case Cmd::EditSelectAll:
+        m_control->SetSel(0, -1);
+        return true;
+    case Cmd::EditFind:
+        OnEditFindReplace(true);
+        return true;
+    case Cmd::EditReplace:
+        OnEditFindReplace(false);
+        return true;
+    case Cmd::EditRepeat:
+        OnEditRepeat();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CVellView::OnStyleCommand(int id)
+{
+    using namespace TextStyleCommands;
+    StyleAccepted() = false;
+    switch (id) {
+    case Cmd::ViewSelectTextStyle:
+        OnSelectTextStyle(this);
+        break;
+    case Cmd::Font:
+        OnFont(this);
+        break;
+    case Cmd::ForegroundColour:
+        OnForegroundColour(this);
+        break;
+    case Cmd::BackgroundColour:
+        OnBackgroundColour(this);
+        break;
+    default:
+        return false;
+    }
+    if (!StyleAccepted())
+        return true;
+    // A font or colour chosen in a window makes that window's style the custom one.
+    if (id != Cmd::ViewSelectTextStyle)
+        AppSettings.TextStyle = 0;
+    ApplyTextStyle(AppSettings.TextStyle, true);
+    return true;
+}
+
+void CVellView::OnEditFindReplace(bool findOnly)
+{
+    if (m_findDialog && m_findDialog->IsFindOnly() != findOnly) {
+        delete m_findDialog;
+    }
+    if (!m_findDialog) {
+        m_findDialog = new CFindReplaceDlg(findOnly, this);
+        connect(m_findDialog, &CFindReplaceDlg::findNext, this, &CVellView::FindNextFromDialog);
+        connect(
+            m_findDialog, &CFindReplaceDlg::replaceCurrent, this, &CVellView::ReplaceFromDialog);
+        connect(m_findDialog, &CFindReplaceDlg::replaceAll, this, &CVellView::ReplaceAllFromDialog);
+    }
+    // A selection within one line is what the user most likely wants to find.
+    FindOptions options = LastFind();
+    const std::string selected = m_control->GetSelText();
+    if (!selected.empty() && selected.find_first_of("\r\n") == std::string::npos)
+        options.findWhat = selected;
+    m_findDialog->SetOptions(options);
+    m_findDialog->show();
+    m_findDialog->raise();
+    m_findDialog->activateWindow();
+}
+
+void CVellView::OnEditRepeat()
+{
+    if (LastFind().findWhat.empty()) {
+        OnEditFindReplace(true);
+        return;
+    }
+    if (!TextFinder(*m_control).FindNext(LastFind()))
+        TextNotFound(LastFind().findWhat);
+}
+
+void CVellView::FindNextFromDialog()
+{
+    LastFind() = m_findDialog->Options();
+    if (!TextFinder(*m_control).FindNext(LastFind()))
+        TextNotFound(LastFind().findWhat);
+}
+
+void CVellView::ReplaceFromDialog()
+{
+    LastFind() = m_findDialog->Options();
+    if (!TextFinder(*m_control).ReplaceAndFindNext(LastFind()))
+        TextNotFound(LastFind().findWhat);
+}
+
+void CVellView::ReplaceAllFromDialog()
+{
+    LastFind() = m_findDialog->Options();
+    if (TextFinder(*m_control).ReplaceAll(LastFind()) == 0)
+        TextNotFound(LastFind().findWhat);
+}
+
+void CVellView::TextNotFound(const std::string& findWhat)
+{
+    MessageBox(Format("Cannot find the string '%s'.", findWhat.c_str()), MsgButtons::Ok,
+        MsgIcon::Information);
 }

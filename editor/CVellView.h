@@ -1,11 +1,15 @@
 #pragma once
 
+#include <QMargins>
+#include <QPointer>
 #include <QWidget>
+#include <string>
 #include <vector>
 
 #include "transfer/RemoteFileSpec.h"
 #include "ui/CommandTarget.h"
 
+class CFindReplaceDlg;
 class CRichEditCtrl;
 class CVellDoc;
 
@@ -19,8 +23,13 @@ public:
     CVellDoc* GetDocument() const { return m_document; }
     CRichEditCtrl& GetRichEditCtrl() const { return *m_control; }
 
+    // No wrap, the text limit, the current text style and the print margins.
     void OnInitialUpdate();
     void OnActivateView(bool activate);
+
+    // Gives the control the look of a text style (0 custom, 1 to 6 presets); any other value
+    // changes nothing. Selection and caret stay where they are.
+    void ApplyTextStyle(int style, bool restyleExisting);
 
     // Further handlers of this window's commands (the transfer commands), asked after the
     // view's own; the view does not own them.
@@ -34,9 +43,21 @@ public:
     bool m_bPriorRemote = false;
     bool m_bOverwrite = false;
     bool m_bConnectNoted = false;
+    // Page margins for printing, in twips.
+    QMargins m_rectMargin;
 
 private:
+    bool OnEditCommand(int id);
+    bool OnStyleCommand(int id);
+    void OnEditFindReplace(bool findOnly);
+    void OnEditRepeat();
+    void FindNextFromDialog();
+    void ReplaceFromDialog();
+    void ReplaceAllFromDialog();
+    void TextNotFound(const std::string& findWhat);
+
     CVellDoc* m_document;
     CRichEditCtrl* m_control;
     std::vector<CommandTarget*> m_handlers;
+    QPointer<CFindReplaceDlg> m_findDialog;
 };

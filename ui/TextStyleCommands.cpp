@@ -1,5 +1,64 @@
 #include "ui/TextStyleCommands.h"
 
+#include <QColorDialog>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "ui/CTextStyleDlg.h"
+
+namespace {
+QColor ToQColor(COLORREF colour)
+{
+    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+}
+
+COLORREF ToColorRef(const QColor& colour)
+{
+    return static_cast<COLORREF>(colour.red()) | (static_cast<COLORREF>(colour.green()) << 8)
+        | (static_cast<COLORREF>(colour.blue()) << 16);
+}
+
+// Opens the colour dialog on one of the settings' colours; OK stores the choice.
+void ChooseColour(COLORREF& colour, const QString& title, QWidget* parent)
+{
+    QColorDialog dialog(ToQColor(colour), parent);
+    dialog.setWindowTitle(title);
+    dialog.setAccessibleName(title);
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    colour = ToColorRef(dialog.selectedColor());
+    TextStyleCommands::StyleAccepted() = true;
+}
+
+// Fontconfig may report a mono face as proportional, so pitch is judged by measuring.
+bool IsFixedPitch(const QString& family)
+{
+    const QFontMetrics metrics { QFont(family) };
+    return metrics.horizontalAdvance(QLatin1Char('i'))
+        == metrics.horizontalAdvance(QLatin1Char('W'));
+}
+
+QStringList InstalledFixedFaces(const QStringList& candidates)
+{
+    const QStringList installed = QFontDatabase::families();
+    QStringList faces;
+    for (const QString& face : candidates)
+        if (installed.contains(face, Qt::CaseInsensitive) && IsFixedPitch(face))
+            faces << face;
+    const QString systemFixed = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    if (!faces.contains(systemFixed))
+        faces << systemFixed;
+    return faces;
+}
+} // namespace
+
 namespace TextStyleCommands {
 bool& StyleAccepted()
 {
@@ -7,8 +66,80 @@ bool& StyleAccepted()
     return accepted;
 }
 
-void OnSelectTextStyle(QWidget* parent) { (void)parent; }
-void OnFont(QWidget* parent) { (void)parent; }
-void OnForegroundColour(QWidget* parent) { (void)parent; }
-void OnBackgroundColour(QWidget* parent) { (void)parent; }
+void OnSelectTextStyle(QWidget* parent)
+{
+    CTextStyleDlg dialog(parent);
+    dialog.m_nStyle = AppSettings.TextStyle;
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    AppSettings.TextStyle = dialog.m_nStyle;
+    StyleAccepted() = true;
+}
+
+void OnFont(QWidget* parent)
+{
+    InstallFaceSubstitutions();
+    QFontDialog dialog(FontFromLogFont(AppSettings.Font), parent);
+    dialog.setWindowTitle(QStringLiteral("Font"));
+    dialog.setAccessibleName(QStringLiteral("Font"));
+    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    AppSettings.Font = LogFontFromFont(dialog.selectedFont());
+    StyleAccepted() = true;
+}
+
+void OnForegroundColour(QWidget* parent)
+{
+    ChooseColour(AppSettings.fgColour, QStringLiteral("Foreground Colour"), parent);
+}
+
+void OnBackgroundColour(QWidget* parent)
+{
+    ChooseColour(AppSettings.bgColour, QStringLiteral("Background Colour"), parent);
+}
+
+QFont FontFromLogFont(const LOGFONT& logFont)
+{
+    QFont font(QString::fromLatin1(logFont.lfFaceName,
+        static_cast<qsizetype>(strnlen(logFont.lfFaceName, sizeof logFont.lfFaceName))));
+    if (logFont.lfHeight != 0)
+        font.setPointSizeF(std::abs(logFont.lfHeight) * 72.0 / 96.0);
+    if (logFont.lfWeight > 0)
+        font.setWeight(static_cast<QFont::Weight>(std::clamp(logFont.lfWeight, 1, 1000)));
+    font.setItalic(logFont.lfItalic != 0);
+    font.setUnderline(logFont.lfUnderline != 0);
+    font.setStrikeOut(logFont.lfStrikeOut != 0);
+    return font;
+}
+
+LOGFONT LogFontFromFont(const QFont& font)
+{
+    LOGFONT logFont;
+    logFont.lfHeight = font.pointSizeF() > 0
+        ? -static_cast<std::int32_t>(std::lround(font.pointSizeF() * 96.0 / 72.0))
+        : -font.pixelSize();
+    logFont.lfWeight = font.weight();
+    logFont.lfItalic = font.italic() ? 1 : 0;
+    logFont.lfUnderline = font.underline() ? 1 : 0;
+    logFont.lfStrikeOut = font.strikeOut() ? 1 : 0;
+    const QByteArray face = font.family().toLatin1().left(sizeof logFont.lfFaceName - 1);
+    std::memcpy(logFont.lfFaceName, face.constData(), static_cast<std::size_t>(face.size()));
+    return logFont;
+}
+
+void InstallFaceSubstitutions()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    QFont::insertSubstitutions(QStringLiteral("Fixedsys"),
+        InstalledFixedFaces({ QStringLiteral("Noto Sans Mono"), QStringLiteral("DejaVu Sans Mono"),
+            QStringLiteral("Liberation Mono"), QStringLiteral("FreeMono") }));
+    QFont::insertSubstitutions(QStringLiteral("Courier"),
+        InstalledFixedFaces({ QStringLiteral("Liberation Mono"), QStringLiteral("Nimbus Mono PS"),
+            QStringLiteral("FreeMono"), QStringLiteral("DejaVu Sans Mono"),
+            QStringLiteral("Noto Sans Mono") }));
+}
 } // namespace TextStyleCommands

@@ -1,0 +1,105 @@
+#include "editor/AtomicFileWrite.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "editor/UniqueFd.h"
+#include "text/Format.h"
+
+namespace {
+// The file the path names, following symbolic links (a dangling link is replaced).
+std::string ResolvedTarget(const std::string& path)
+{
+    struct stat link;
+    if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
+        return path;
+    char resolved[PATH_MAX];
+    return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A new file in the target's folder, created with mode 0666 less the umask.
+UniqueFd CreateTemporary(const std::string& target, std::string& name)
+{
+    std::random_device seed;
+    std::mt19937 random(seed());
+    const std::size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+    // Short enough that the suffix keeps a name of the longest length allowed valid.
+    const std::string base = target.substr(slash == std::string::npos ? 0 : slash + 1, 200);
+    const std::string prefix = folder + "." + base;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = prefix + Format(".%08x.tmp", static_cast<unsigned>(random()));
+        UniqueFd fd(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        if (fd.IsOpen() || errno != EEXIST)
+            return fd;
+    }
+    return UniqueFd();
+}
+
+int WriteAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return 0;
+}
+
+// Writes, gives the temporary the target's permissions and owner, and flushes it to disk.
+int FillTemporary(UniqueFd fd, const std::string& target, std::string_view bytes)
+{
+    if (const int error = WriteAll(fd.Get(), bytes))
+        return error;
+    struct stat existing;
+    if (::stat(target.c_str(), &existing) == 0) {
+        if (::fchmod(fd.Get(), existing.st_mode & 07777) != 0)
+            return errno;
+        // Only a privileged user can give the file away; others already own it.
+        (void)!::fchown(fd.Get(), existing.st_uid, existing.st_gid);
+    }
+    if (::fsync(fd.Get()) != 0)
+        return errno;
+    if (::close(fd.Release()) != 0)
+        return errno;
+    return 0;
+}
+} // namespace
+
+int WriteFileAtomically(const std::string& path, std::string_view bytes)
+{
+    const std::string target = ResolvedTarget(path);
+    std::string temporary;
+    UniqueFd fd = CreateTemporary(target, temporary);
+    if (!fd.IsOpen())
+        return errno;
+    int error = FillTemporary(std::move(fd), target, bytes);
+    if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0)
+        error = errno;
+    if (error != 0) {
+        ::unlink(temporary.c_str());
+        return error;
+    }
+    // Makes the rename itself durable; the data is already on disk.
+    UniqueFd folder(::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.IsOpen())
+        (void)::fsync(folder.Get());
+    return 0;
+}

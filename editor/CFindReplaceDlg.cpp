@@ -1,0 +1,139 @@
+#include "editor/CFindReplaceDlg.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+QString Latin1(const std::string& text)
+{
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string Bytes(const QString& text)
+{
+    return text.toLatin1().toStdString();
+}
+
+QLineEdit* NamedEdit(const char* id, const QString& name, QWidget* parent)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(id));
+    edit->setAccessibleName(name);
+    return edit;
+}
+} // namespace
+
+CFindReplaceDlg::CFindReplaceDlg(bool findOnly, QWidget* parent)
+    : QDialog(parent)
+    , m_findOnly(findOnly)
+{
+    const QString title = findOnly ? QStringLiteral("Find") : QStringLiteral("Replace");
+    setWindowTitle(title);
+    setAccessibleName(title);
+    setModal(false);
+
+    auto* fields = new QFormLayout;
+    m_findWhat = NamedEdit("1152", QStringLiteral("Find what"), this);
+    fields->addRow(QStringLiteral("Fi&nd what:"), m_findWhat);
+    if (!findOnly) {
+        m_replaceWith = NamedEdit("1153", QStringLiteral("Replace with"), this);
+        fields->addRow(QStringLiteral("Re&place with:"), m_replaceWith);
+    }
+    m_wholeWord = new QCheckBox(QStringLiteral("Match &whole word only"), this);
+    m_wholeWord->setObjectName(QStringLiteral("1040"));
+    m_matchCase = new QCheckBox(QStringLiteral("Match &case"), this);
+    m_matchCase->setObjectName(QStringLiteral("1041"));
+
+    auto* left = new QVBoxLayout;
+    left->addLayout(fields);
+    auto* options = new QHBoxLayout;
+    auto* checks = new QVBoxLayout;
+    checks->addWidget(m_wholeWord);
+    checks->addWidget(m_matchCase);
+    options->addLayout(checks);
+    if (findOnly) {
+        auto* direction = new QGroupBox(QStringLiteral("Direction"), this);
+        m_up = new QRadioButton(QStringLiteral("&Up"), direction);
+        m_up->setObjectName(QStringLiteral("1056"));
+        m_down = new QRadioButton(QStringLiteral("&Down"), direction);
+        m_down->setObjectName(QStringLiteral("1057"));
+        m_down->setChecked(true);
+        auto* directions = new QHBoxLayout(direction);
+        directions->addWidget(m_up);
+        directions->addWidget(m_down);
+        options->addWidget(direction);
+    }
+    left->addLayout(options);
+
+    auto* buttons = new QVBoxLayout;
+    QPushButton* next = AddButton(QStringLiteral("&Find Next"), "1");
+    next->setDefault(true);
+    connect(next, &QPushButton::clicked, this, &CFindReplaceDlg::findNext);
+    buttons->addWidget(next);
+    if (!findOnly) {
+        QPushButton* replace = AddButton(QStringLiteral("&Replace"), "1024");
+        connect(replace, &QPushButton::clicked, this, &CFindReplaceDlg::replaceCurrent);
+        QPushButton* all = AddButton(QStringLiteral("Replace &All"), "1025");
+        connect(all, &QPushButton::clicked, this, &CFindReplaceDlg::replaceAll);
+        buttons->addWidget(replace);
+        buttons->addWidget(all);
+    }
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("2"));
+    cancel->setAccessibleName(QStringLiteral("Cancel"));
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    buttons->addWidget(cancel);
+    buttons->addStretch();
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(left, 1);
+    layout->addLayout(buttons);
+
+    connect(m_findWhat, &QLineEdit::textChanged, this, &CFindReplaceDlg::UpdateButtons);
+    UpdateButtons();
+}
+
+QPushButton* CFindReplaceDlg::AddButton(const QString& text, const char* id)
+{
+    auto* button = new QPushButton(text, this);
+    button->setObjectName(QString::fromLatin1(id));
+    button->setAccessibleName(QString(text).remove(QLatin1Char('&')));
+    m_needText << button;
+    return button;
+}
+
+void CFindReplaceDlg::UpdateButtons()
+{
+    for (QPushButton* button : m_needText)
+        button->setEnabled(!m_findWhat->text().isEmpty());
+}
+
+void CFindReplaceDlg::SetOptions(const FindOptions& options)
+{
+    m_findWhat->setText(Latin1(options.findWhat));
+    m_findWhat->selectAll();
+    if (m_replaceWith)
+        m_replaceWith->setText(Latin1(options.replaceWith));
+    m_wholeWord->setChecked(options.wholeWord);
+    m_matchCase->setChecked(options.matchCase);
+    if (m_up)
+        (options.down ? m_down : m_up)->setChecked(true);
+}
+
+FindOptions CFindReplaceDlg::Options() const
+{
+    FindOptions options;
+    options.findWhat = Bytes(m_findWhat->text());
+    options.replaceWith = m_replaceWith ? Bytes(m_replaceWith->text()) : LastFind().replaceWith;
+    options.wholeWord = m_wholeWord->isChecked();
+    options.matchCase = m_matchCase->isChecked();
+    options.down = m_down ? m_down->isChecked() : true;
+    return options;
+}

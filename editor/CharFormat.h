@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+#include "app/AppSettings.h"
+
+// One character format for the whole text: face, size, colour, bold and italic together.
+struct CharFormat {
+    std::string faceName;
+    int sizeTwips = 0; // 1/20 of a point
+    COLORREF colour = 0; // 0x00BBGGRR
+    bool bold = false;
+    bool italic = false;
+};

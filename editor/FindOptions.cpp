@@ -1,0 +1,7 @@
+#include "editor/FindOptions.h"
+
+FindOptions& LastFind()
+{
+    static FindOptions options;
+    return options;
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+
+class CRichEditCtrl;
+
+// Reads the control's whole text into `text`, in blocks, leaving selection and caret where
+// they are. On failure it has told the user and `text` holds what was read; callers give up
+// without a message of their own.
+[[nodiscard]] bool GetWholeText(std::string& text, const CRichEditCtrl& control);

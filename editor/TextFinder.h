@@ -1,0 +1,31 @@
+#pragma once
+
+#include "editor/FindOptions.h"
+
+class CRichEditCtrl;
+
+// Searches and replaces in one control's 8-bit text.
+class TextFinder {
+public:
+    explicit TextFinder(CRichEditCtrl& control)
+        : m_control(control)
+    { }
+
+    // Selects the next match after the selection's start (or the one before it, going up),
+    // wrapping round the end of the text once; false when there is none.
+    bool FindNext(const FindOptions& options);
+    // Replaces the selection when it is a match, then finds the next one; false when no
+    // match is left.
+    bool ReplaceAndFindNext(const FindOptions& options);
+    // Replaces every match from the start, as one undoable step; gives the number replaced.
+    int ReplaceAll(const FindOptions& options);
+
+private:
+    // The start of the first match between the two offsets (backwards when from > to), or -1;
+    // the match is left as the control's target.
+    long Search(const FindOptions& options, long from, long to);
+    bool SelectionMatches(const FindOptions& options);
+    void SelectTarget();
+
+    CRichEditCtrl& m_control;
+};

@@ -1,0 +1,65 @@
+#include "editor/TextStyle.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+
+namespace {
+constexpr COLORREF Rgb(unsigned red, unsigned green, unsigned blue)
+{
+    return red | (green << 8) | (blue << 16);
+}
+
+struct Preset {
+    const char* face;
+    COLORREF text;
+    COLORREF background;
+};
+
+constexpr COLORREF Grey = Rgb(193, 204, 217);
+constexpr COLORREF Black = 0;
+// Styles 1 to 6, all 10-point, neither bold nor italic.
+constexpr Preset Presets[] = {
+    { "Courier", Black, Grey },
+    { "Fixedsys", Black, Grey },
+    { "Fixedsys", Rgb(0, 235, 0), Black },
+    { "Fixedsys", Rgb(152, 251, 152), Black },
+    { "Fixedsys", Rgb(0, 255, 255), Black },
+    { "Fixedsys", Rgb(255, 192, 203), Black },
+};
+constexpr int PresetSizeTwips = 200;
+
+TextStyleLook CustomLook(AppSettingsRecord& settings)
+{
+    const LOGFONT& font = settings.Font;
+    TextStyleLook look;
+    look.format.faceName.assign(font.lfFaceName, strnlen(font.lfFaceName, sizeof font.lfFaceName));
+    // 12 twips per logical unit of height. A positive height (a cell height) counts the
+    // same, and a height of 0 (any size) takes the presets' size, so the text stays visible.
+    look.format.sizeTwips = 12 * std::abs(font.lfHeight);
+    if (look.format.sizeTwips == 0)
+        look.format.sizeTwips = PresetSizeTwips;
+    look.format.colour = settings.fgColour;
+    look.format.bold = font.lfWeight > 400;
+    look.format.italic = font.lfItalic != 0;
+    if (settings.fgColour == settings.bgColour)
+        settings.bgColour = ~settings.bgColour & 0x00FFFFFF;
+    look.background = settings.bgColour;
+    return look;
+}
+} // namespace
+
+std::optional<TextStyleLook> LookOfTextStyle(int style, AppSettingsRecord& settings)
+{
+    if (style == 0)
+        return CustomLook(settings);
+    if (style < 1 || style > static_cast<int>(std::size(Presets)))
+        return std::nullopt;
+    const Preset& preset = Presets[style - 1];
+    TextStyleLook look;
+    look.format.faceName = preset.face;
+    look.format.sizeTwips = PresetSizeTwips;
+    look.format.colour = preset.text;
+    look.background = preset.background;
+    return look;
+}

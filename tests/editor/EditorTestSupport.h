@@ -1,0 +1,97 @@
+#pragma once
+
+// Shared pieces of the editor tests: a window over a document, recorders for the status
+// texts and message boxes, and a helper that acts on the next modal dialog.
+#include <QApplication>
+#include <QTimer>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "editor/CRichEditCtrl.h"
+#include "editor/CVellDoc.h"
+#include "editor/CVellView.h"
+#include "editor/DocumentStatus.h"
+#include "ui/CMainFrame.h"
+#include "ui/MessageBox.h"
+
+// Every status text the document writes, in order, for as long as it lives.
+class StatusRecorder {
+public:
+    StatusRecorder()
+    {
+        SetDocumentStatusObserver([this](const std::string& text) { texts.push_back(text); });
+    }
+    ~StatusRecorder() { SetDocumentStatusObserver({}); }
+    StatusRecorder(const StatusRecorder&) = delete;
+    StatusRecorder& operator=(const StatusRecorder&) = delete;
+
+    std::vector<std::string> texts;
+};
+
+// Answers message boxes from a queue (OK, or Yes for a question, when it runs dry) and
+// keeps every request.
+class MessageRecorder {
+public:
+    MessageRecorder()
+    {
+        SetMessageBoxAnswerer([this](const MessageBoxRequest& request) {
+            requests.push_back(request);
+            if (answers.empty())
+                return request.buttons == MsgButtons::Ok ? int(IDOK) : int(IDYES);
+            const int answer = answers.front();
+            answers.pop_front();
+            return answer;
+        });
+    }
+    ~MessageRecorder() { SetMessageBoxAnswerer({}); }
+    MessageRecorder(const MessageRecorder&) = delete;
+    MessageRecorder& operator=(const MessageRecorder&) = delete;
+
+    std::vector<std::string> Texts() const
+    {
+        std::vector<std::string> texts;
+        for (const MessageBoxRequest& request : requests)
+            texts.push_back(request.text);
+        return texts;
+    }
+
+    std::deque<int> answers;
+    std::vector<MessageBoxRequest> requests;
+};
+
+// One editor window as the frame makes it: a document, its view set up, an empty text.
+struct EditorWindow {
+    EditorWindow()
+    {
+        view.OnInitialUpdate();
+        doc.OnNewDocument();
+    }
+    CRichEditCtrl& control() { return view.GetRichEditCtrl(); }
+    std::string Text() { return control().GetTextRange(0, control().GetTextLength()); }
+
+    CVellDoc doc;
+    CVellView view { &doc };
+};
+
+// Runs `act` on the next modal dialog of type T as soon as it is shown (polling, no fixed
+// wait); the dialog's exec() is what lets the timer run.
+template <class T> void WhenModal(std::function<void(T*)> act)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
+        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            act(dialog);
+        }
+    });
+    timer->start();
+}
+
+inline std::string Bytes(const char* text, std::size_t size)
+{
+    return std::string(text, size);
+}

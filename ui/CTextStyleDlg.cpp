@@ -1,0 +1,91 @@
+#include "ui/CTextStyleDlg.h"
+
+#include <QButtonGroup>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <iterator>
+
+#include "ui/DialogUnits.h"
+#include "ui/Icons.h"
+
+namespace {
+struct StyleButton {
+    const char* id;
+    const char* text;
+};
+
+// In group order: the position of each button is its style value.
+constexpr StyleButton StyleButtons[] = {
+    { "1018", "Custom." },
+    { "1019", "Black on Grey Courier (ala. VC++)." },
+    { "1020", "Black on Grey Fixed (Notepad)." },
+    { "1021", "Green on Black Fixed (MVS)." },
+    { "1029", "Pale Green on Black Fixed." },
+    { "1030", "Cyan on Black Fixed." },
+    { "1031", "Pink on Black Fixed." },
+};
+} // namespace
+
+CTextStyleDlg::CTextStyleDlg(QWidget* parent)
+    : QDialog(parent)
+    , m_styles(new QButtonGroup(this))
+{
+    setWindowTitle(QStringLiteral("Set Text Style"));
+    setObjectName(QStringLiteral("133"));
+    setAccessibleName(QStringLiteral("Set Text Style"));
+    setWindowIcon(AppIcon());
+
+    auto* icon = new QLabel(this);
+    icon->setPixmap(AppIcon().pixmap(DialogUnits::ToPixels(this, 20, 20)));
+    icon->setAccessibleName(QStringLiteral("Quillet"));
+
+    auto* styles = new QVBoxLayout;
+    for (int style = 0; style < static_cast<int>(std::size(StyleButtons)); ++style) {
+        if (style == 0 || style == 1) {
+            auto* label
+                = new QLabel(style == 0 ? QStringLiteral("User Defined Style:")
+                                        : QStringLiteral("Predefined Styles (default size):"),
+                    this);
+            label->setAccessibleName(label->text());
+            styles->addWidget(label);
+        }
+        auto* button = new QRadioButton(QString::fromLatin1(StyleButtons[style].text), this);
+        button->setObjectName(QString::fromLatin1(StyleButtons[style].id));
+        button->setAccessibleName(button->text());
+        m_styles->addButton(button, style);
+        styles->addWidget(button);
+    }
+
+    auto* buttons
+        = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Vertical, this);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
+    buttons->button(QDialogButtonBox::Ok)->setAccessibleName(QStringLiteral("OK"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("2"));
+    buttons->button(QDialogButtonBox::Cancel)->setAccessibleName(QStringLiteral("Cancel"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(icon, 0, 0, Qt::AlignTop);
+    layout->addLayout(styles, 0, 1);
+    layout->addWidget(buttons, 0, 2, Qt::AlignTop);
+}
+
+void CTextStyleDlg::showEvent(QShowEvent* event)
+{
+    // No button is checked for a value outside the group (an exclusive group may start
+    // with none checked).
+    if (QAbstractButton* button = m_styles->button(m_nStyle))
+        button->setChecked(true);
+    QDialog::showEvent(event);
+}
+
+void CTextStyleDlg::accept()
+{
+    m_nStyle = m_styles->checkedId();
+    QDialog::accept();
+}
