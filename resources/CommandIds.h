@@ -51,4 +51,15 @@ constexpr int IndicatorCaps = 59137;
 constexpr int IndicatorNum = 59138;
 constexpr int IndicatorScrl = 59139;
 constexpr int IndicatorOvr = 59140;
+
+// The Window menu's list of open document windows (not routed: each entry activates its window).
+constexpr int FirstMdiChild = 65280;
 } // namespace Cmd
+
+// Resource numbers: the main frame's set (menu, accelerators, toolbar, icon, title) and the
+// document type's (menu, icon, document string).
+namespace Res {
+constexpr int MainFrame = 128;
+constexpr int DocType = 129;
+constexpr int AboutBox = 100;
+} // namespace Res

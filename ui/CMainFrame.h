@@ -1,15 +1,33 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
+#include <array>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "ui/CommandTarget.h"
+#include "ui/KeyboardLocks.h"
+#include "ui/MenuBuilder.h"
 
+class CChildFrame;
+class CommandActions;
+class QAction;
 class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QTimer;
+class QToolBar;
 
 // The top-level window: menu bar, toolbar, status bar and the area holding the document
 // windows. Other parts reach it as the application's main window (MainFrame()).
+//
+// Every command goes through one route: the active document window (its view, its document,
+// the window itself), then this frame, then the application. State queries (enabled, checked)
+// take the same route before a menu shows, and the toolbar and the indicators follow them on a
+// short idle timer.
 class CMainFrame : public QMainWindow, public CommandTarget {
     Q_OBJECT
 public:
@@ -27,13 +45,67 @@ public:
 
     QMdiArea* mdiArea() const { return m_mdiArea; }
 
+    // Puts a new document window into the client area and keeps the caption, the menus and
+    // the Window menu in step with it.
+    void AddChildFrame(CChildFrame* child);
+    // The active document window; stays the same while a dialog has the focus.
+    CChildFrame* ActiveChild() const;
+
+    // The last link of the route (the application object).
+    void SetApplicationTarget(CommandTarget* target) { m_appTarget = target; }
+    // Carries out a command unless its state query disables it; true when a link handled it.
+    bool RouteCommand(int id);
+    // The state query along the route; false when no link answered (state left as it was).
+    bool RouteUpdate(int id, CommandState& state);
+    // Brings every menu item, toolbar button and indicator up to date at once.
+    void UpdateCommandUI();
+
+    // The shared action of a menu or toolbar command; null for any other id.
+    QAction* CommandAction(int id) const;
+    QToolBar* ToolBar() const { return m_toolBar; }
+    // The menu resource shown in the menu bar now: 128 (no document window) or 129.
+    int ShownMenu() const { return m_shownMenu; }
+
+    // Where the CAP, NUM and SCRL indicators read the lock state (tests replace it).
+    void SetKeyboardLockSource(std::function<KeyboardLocks()> source);
+
     bool OnCommand(int id) override;
     bool OnUpdateCommand(int id, CommandState& state) override;
 
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    void CreateToolBar();
+    void CreateStatusBar();
+    void CreateMenus();
+    void StartIdleUpdate();
+
+    void OnChildActivated();
+    void UpdateMenuBar();
+    void UpdateFrameTitle();
+    void UpdateAction(QAction* action);
+    void UpdateMenu(QMenu* menu);
+    void UpdateToolBar();
+    void UpdateIndicators();
+    void FillWindowList(QMenu* menu);
+    void ArrangeIcons();
+    bool ToggleBar(QWidget* bar);
+
     QMdiArea* m_mdiArea = nullptr;
+    CommandActions* m_actions = nullptr;
+    QToolBar* m_toolBar = nullptr;
     QLabel* m_messagePane = nullptr;
     QLabel* m_positionPane = nullptr;
+    std::array<QLabel*, 4> m_indicators {};
+    std::array<BuiltMenu, 2> m_menus; // resources 128 and 129
+    int m_shownMenu = 0;
+    std::vector<QAction*> m_windowList;
+    QTimer* m_idleTimer = nullptr;
+    CommandTarget* m_appTarget = nullptr;
+    QPointer<CChildFrame> m_activeChild;
+    std::function<KeyboardLocks()> m_lockSource;
 };
 
 // The application's main window, or null when there is none (some tests run without it).

@@ -1,6 +1,7 @@
 #include "ui/Icons.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
 
 namespace {
@@ -22,12 +23,47 @@ QPixmap DrawAppIcon(int size)
     p.drawLine(QPointF(14, 27), QPointF(30, 6));
     return pixmap;
 }
+
+QPixmap DrawDocumentIcon(int size)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 32.0, size / 32.0);
+    // A white page with a folded corner and green lines of text.
+    QPainterPath page;
+    page.moveTo(6, 2);
+    page.lineTo(20, 2);
+    page.lineTo(27, 9);
+    page.lineTo(27, 30);
+    page.lineTo(6, 30);
+    page.closeSubpath();
+    p.setPen(QPen(QColor(60, 60, 60), 1.5));
+    p.setBrush(Qt::white);
+    p.drawPath(page);
+    p.drawPolyline(QPolygonF({ QPointF(20, 2), QPointF(20, 9), QPointF(27, 9) }));
+    p.setPen(QPen(QColor(0, 140, 0), 2));
+    for (int y = 14; y <= 26; y += 4)
+        p.drawLine(QPointF(10, y), QPointF(23, y));
+    return pixmap;
+}
+
+QIcon IconAtSizes(QPixmap (*draw)(int))
+{
+    QIcon icon;
+    for (int size : { 16, 20, 32, 40, 64, 128 })
+        icon.addPixmap(draw(size));
+    return icon;
+}
 } // namespace
 
 QIcon AppIcon()
 {
-    QIcon icon;
-    for (int size : { 16, 20, 32, 40, 64, 128 })
-        icon.addPixmap(DrawAppIcon(size));
-    return icon;
+    return IconAtSizes(DrawAppIcon);
+}
+
+QIcon DocumentIcon()
+{
+    return IconAtSizes(DrawDocumentIcon);
 }

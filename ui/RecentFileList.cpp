@@ -19,6 +19,11 @@ void RecentFileList::Add(const std::string& path)
         m_entries.resize(Size);
 }
 
+void RecentFileList::Remove(const std::string& path)
+{
+    m_entries.erase(std::remove(m_entries.begin(), m_entries.end(), path), m_entries.end());
+}
+
 void RecentFileList::Load()
 {
     QSettings store(QStringLiteral("Harnwell"), QStringLiteral("Quillet v1.7"));

@@ -11,6 +11,8 @@ public:
 
     // Puts the path at the front (an equal entry moves up; the oldest falls off).
     void Add(const std::string& path);
+    // Forgets the path (a file that could no longer be opened).
+    void Remove(const std::string& path);
     const std::vector<std::string>& Entries() const { return m_entries; }
 
     void Load();

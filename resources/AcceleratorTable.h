@@ -1,0 +1,15 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+// Accelerator table 128, used by the main frame and, since the document type has none of its
+// own, in document windows too. Keys are in Qt's portable key-sequence text.
+struct Accelerator {
+    std::string_view key;
+    int id;
+};
+
+namespace AcceleratorTable {
+[[nodiscard]] std::span<const Accelerator> MainFrame();
+} // namespace AcceleratorTable

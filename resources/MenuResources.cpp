@@ -1,0 +1,128 @@
+#include "resources/MenuResources.h"
+
+#include "resources/CommandIds.h"
+
+namespace {
+using M = MenuItem;
+
+std::vector<MenuItem> ViewMenu()
+{
+    return { M::Command("&Toolbar", Cmd::ViewToolbar),
+        M::Command("&Status Bar", Cmd::ViewStatusBar) };
+}
+
+MenuItem DefineTextStyle()
+{
+    return M::Popup("Define Text Style",
+        {
+            M::Command("Font...", Cmd::Font),
+            M::Command("Foreground Colour...", Cmd::ForegroundColour),
+            M::Command("Background Colour...", Cmd::BackgroundColour),
+        });
+}
+
+MenuItem HelpMenu()
+{
+    return M::Popup("&Help",
+        {
+            M::Command("Help and Overview...", Cmd::HelpWindow),
+            M::Separator(),
+            M::Command("&About Quillet...", Cmd::AppAbout),
+        });
+}
+
+MenuResource BuildNoDocumentMenu()
+{
+    return {
+        M::Popup("&File",
+            {
+                M::Command("&New\tCtrl+N", Cmd::FileNew),
+                M::Command("&Open...\tCtrl+O", Cmd::FileOpen),
+                M::Separator(),
+                M::Command("Recent File", Cmd::RecentFileFirst),
+                M::Separator(),
+                M::Command("E&xit", Cmd::AppExit),
+            }),
+        M::Popup("&View", ViewMenu()),
+        M::Popup("Settings",
+            {
+                M::Command("Options...", Cmd::FrameOptions),
+                M::Separator(),
+                M::Command("Select Text Style...", Cmd::FrameSelectTextStyle),
+                DefineTextStyle(),
+            }),
+        HelpMenu(),
+    };
+}
+
+MenuResource BuildDocumentMenu()
+{
+    return {
+        M::Popup("&File",
+            {
+                M::Command("&New\tCtrl+N", Cmd::FileNew),
+                M::Command("&Open...\tCtrl+O", Cmd::FileOpen),
+                M::Command("&Close", Cmd::FileClose),
+                M::Command("&Save\tCtrl+S", Cmd::FileSave),
+                M::Command("Save &As...", Cmd::FileSaveAs),
+                M::Separator(),
+                M::Command("FTP Receive...", Cmd::FtpReceive),
+                M::Command("FTP Auto Receive", Cmd::FtpAutoReceive),
+                M::Command("FTP Send...", Cmd::FtpSend),
+                M::Command("FTP Auto Send", Cmd::FtpAutoSend),
+                M::Separator(),
+                M::Command("&Print/Preview...\tCtrl+P", Cmd::FilePrintPreview),
+                M::Separator(),
+                M::Command("Recent File", Cmd::RecentFileFirst),
+                M::Separator(),
+                M::Command("E&xit", Cmd::AppExit),
+            }),
+        M::Popup("&Edit",
+            {
+                M::Command("&Undo\tCtrl+Z", Cmd::EditUndo),
+                M::Separator(),
+                M::Command("Cu&t\tCtrl+X", Cmd::EditCut),
+                M::Command("&Copy\tCtrl+C", Cmd::EditCopy),
+                M::Command("&Paste\tCtrl+V", Cmd::EditPaste),
+                M::Command("Select A&ll\tCtrl+A", Cmd::EditSelectAll),
+                M::Separator(),
+                M::Command("&Find...\tCtrl+F", Cmd::EditFind),
+                M::Command("F&ind Next\tF3", Cmd::EditRepeat),
+                M::Command("R&eplace\tCtrl+H", Cmd::EditReplace),
+                M::Separator(),
+                M::Command("&Go To Line\tCtrl+G", Cmd::GoToLine),
+            }),
+        M::Popup("&View", ViewMenu()),
+        M::Popup("&Window",
+            {
+                M::Command("&Cascade", Cmd::WindowCascade),
+                M::Command("&Tile", Cmd::WindowTile),
+                M::Command("&Arrange Icons", Cmd::WindowArrange),
+            }),
+        M::Popup("Settings",
+            {
+                M::Command("Options...", Cmd::ViewOptions),
+                M::Separator(),
+                M::Command("Select Text Style...", Cmd::ViewSelectTextStyle),
+                DefineTextStyle(),
+                M::Separator(),
+                M::Command("Detab Now", Cmd::DetabNow),
+            }),
+        HelpMenu(),
+    };
+}
+} // namespace
+
+namespace MenuResources {
+const MenuResource& Menu(int id)
+{
+    static const MenuResource noDocument = BuildNoDocumentMenu();
+    static const MenuResource document = BuildDocumentMenu();
+    static const MenuResource none;
+    if (id == NoDocument)
+        return noDocument;
+    if (id == Document)
+        return document;
+    return none;
+}
+} // namespace MenuResources

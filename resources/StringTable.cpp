@@ -1,0 +1,89 @@
+#include "resources/StringTable.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "resources/CommandIds.h"
+
+namespace {
+struct Entry {
+    int id;
+    std::string_view text;
+};
+
+// Trailing blanks are part of the texts (the receive prompt ends in one).
+constexpr Entry kEntries[] = {
+    { StringTable::AppShortTitle, "Quillet" },
+    { StringTable::DocTypeString,
+        "Quillet - v1.7\n\n\nQuillet Docs(*.qlt)\n.qlt\nQuillet.Document\nQuillet Document" },
+    { StringTable::AppTitle, "Quillet v1.7" },
+    { StringTable::IdleMessage, "Ready" },
+    { Cmd::IndicatorCaps, "CAP" },
+    { Cmd::IndicatorNum, "NUM" },
+    { Cmd::IndicatorScrl, "SCRL" },
+    { Cmd::IndicatorOvr, "OVR" },
+    { Cmd::FileNew, "Create a new document\nNew" },
+    { Cmd::FileOpen, "Open an existing document\nOpen" },
+    { Cmd::FileClose, "Close the active document\nClose" },
+    { Cmd::FileSave, "Save the active document\nSave" },
+    { Cmd::FileSaveAs, "Save the active document with a new name\nSave As" },
+    { Cmd::FtpReceive, "Receive document from Remote Machine \nReceive" },
+    { Cmd::FtpAutoReceive, "Auto Receive document from Remote Machine\nAuto Receive" },
+    { Cmd::FtpSend, "Send active document to Remote Machine\nSend" },
+    { Cmd::FtpAutoSend, "Auto Send active document to Remote Machine\nAuto Send" },
+    { Cmd::FilePrintPreview, "Print/Preview the Active Document\nPrint/Preview" },
+    { Cmd::AppExit, "Quit the application; prompts to save documents\nExit" },
+    { Cmd::EditUndo, "Undo the last action\nUndo" },
+    { Cmd::EditCut, "Cut the selection and put it on the Clipboard\nCut" },
+    { Cmd::EditCopy, "Copy the selection and put it on the Clipboard\nCopy" },
+    { Cmd::EditPaste, "Insert Clipboard contents\nPaste" },
+    { Cmd::EditSelectAll, "Select the entire document\nSelect All" },
+    { Cmd::EditFind, "Find the specified text\nFind" },
+    { Cmd::EditRepeat, "Repeat the last action\nRepeat" },
+    { Cmd::EditReplace, "Replace specific text with different text\nReplace" },
+    { Cmd::GoToLine, "Go To a specific Line\nGo To Line" },
+    { Cmd::ViewToolbar, "Show or hide the toolbar\nToggle ToolBar" },
+    { Cmd::ViewStatusBar, "Show or hide the status bar\nToggle StatusBar" },
+    { Cmd::WindowNew, "Open another window for the active document\nNew Window" },
+    { Cmd::WindowArrange, "Arrange icons at the bottom of the window\nArrange Icons" },
+    { Cmd::WindowCascade, "Arrange windows so they overlap\nCascade Windows" },
+    { Cmd::WindowTile, "Arrange windows as non-overlapping tiles\nTile Windows" },
+    { Cmd::ViewOptions, "Set Global Options\nGlobal Options" },
+    { Cmd::FrameOptions, "Set Global Options\nGlobal Options" },
+    { Cmd::FrameSelectTextStyle, "Select Text Colours and Font Style\nSelect Text Style" },
+    { Cmd::ViewSelectTextStyle, "Select Text Colours and Font Style\nSelect Text Style" },
+    { Cmd::Font, "Select the Font Size and Style\nSelect Font" },
+    { Cmd::ForegroundColour, "Select Text Foreground Colour\nForeground Colour" },
+    { Cmd::BackgroundColour, "Select Text Background Colour\nBackground Colour" },
+    { Cmd::DetabNow, "Remove Tabs from active document\nRemove Tabs" },
+    { Cmd::HelpWindow, "Help Notes and Usage Information\nHelp" },
+    { Cmd::AppAbout, "Display program information, version number and copyright\nAbout" },
+};
+
+constexpr std::string_view kRecentFilePrompt = "Open this document";
+} // namespace
+
+namespace StringTable {
+std::string_view Text(int id)
+{
+    if (id >= Cmd::RecentFileFirst && id <= Cmd::RecentFileLast)
+        return kRecentFilePrompt;
+    const auto* found = std::find_if(
+        std::begin(kEntries), std::end(kEntries), [id](const Entry& e) { return e.id == id; });
+    return found == std::end(kEntries) ? std::string_view() : found->text;
+}
+
+std::string Prompt(int id)
+{
+    const std::string_view text = Text(id);
+    return std::string(text.substr(0, text.find('\n')));
+}
+
+std::string Tooltip(int id)
+{
+    const std::string_view text = Text(id);
+    const std::size_t lineFeed = text.find('\n');
+    return lineFeed == std::string_view::npos ? std::string()
+                                              : std::string(text.substr(lineFeed + 1));
+}
+} // namespace StringTable

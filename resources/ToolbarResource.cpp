@@ -1,0 +1,33 @@
+#include "resources/ToolbarResource.h"
+
+#include "resources/CommandIds.h"
+
+namespace {
+constexpr int kMainFrame[] = {
+    Cmd::FileNew,
+    Cmd::FileOpen,
+    Cmd::FileSave,
+    ToolbarResource::Separator,
+    Cmd::EditCut,
+    Cmd::EditCopy,
+    Cmd::EditPaste,
+    ToolbarResource::Separator,
+    Cmd::FilePrintPreview,
+    Cmd::AppAbout,
+    ToolbarResource::Separator,
+    Cmd::FtpSend,
+    Cmd::FtpAutoSend,
+    ToolbarResource::Separator,
+    Cmd::FtpReceive,
+    Cmd::FtpAutoReceive,
+    ToolbarResource::Separator,
+    Cmd::DetabNow,
+};
+} // namespace
+
+namespace ToolbarResource {
+std::span<const int> MainFrame()
+{
+    return kMainFrame;
+}
+} // namespace ToolbarResource

@@ -1,0 +1,570 @@
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "resources/CommandIds.h"
+#include "ui/CChildFrame.h"
+#include "ui/CMainFrame.h"
+#include "ui/RecentFileList.h"
+
+namespace {
+// A link of the route that records what reaches it, handles the ids it is given and answers
+// state queries from a table.
+class RecordingTarget : public CommandTarget {
+public:
+    std::set<int> handles;
+    std::map<int, CommandState> states;
+    std::vector<int> received;
+
+    bool OnCommand(int id) override
+    {
+        received.push_back(id);
+        return handles.count(id) > 0;
+    }
+    bool OnUpdateCommand(int id, CommandState& state) override
+    {
+        const auto found = states.find(id);
+        if (found == states.end())
+            return false;
+        state = found->second;
+        return true;
+    }
+};
+
+std::string Text(const QString& text)
+{
+    return text.toLatin1().toStdString();
+}
+
+// The menu as lines: "> popup", "item id", "-" for a separator, two blanks per level; hidden
+// items left out, greyed ones marked.
+void DumpMenu(const QList<QAction*>& actions, int depth, std::vector<std::string>& out)
+{
+    const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
+    for (QAction* action : actions) {
+        if (!action->isVisible())
+            continue;
+        if (action->isSeparator())
+            out.push_back(indent + "-");
+        else if (action->menu()) {
+            out.push_back(indent + "> " + Text(action->text()));
+            DumpMenu(action->menu()->actions(), depth + 1, out);
+        } else
+            out.push_back(indent + Text(action->text()) + " "
+                + std::to_string(action->data().toInt()) + (action->isEnabled() ? "" : " (grey)"));
+    }
+}
+
+std::vector<std::string> DumpMenuBar(CMainFrame& frame)
+{
+    std::vector<std::string> out;
+    DumpMenu(frame.menuBar()->actions(), 0, out);
+    return out;
+}
+
+class MainFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RecentFiles() = RecentFileList();
+        frame.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+        frame.SetApplicationTarget(&app);
+    }
+
+    // A document window over a plain widget, with recording view and document links.
+    CChildFrame* AddChild(const std::string& title)
+    {
+        auto* child = new CChildFrame(new QWidget, &view, &document);
+        child->SetTitle(title);
+        frame.AddChildFrame(child);
+        child->show();
+        frame.mdiArea()->setActiveSubWindow(child);
+        return child;
+    }
+
+    QLabel* Pane(int index) const
+    {
+        return frame.findChild<QLabel*>(QString::fromLatin1("pane%1").arg(index));
+    }
+
+    QWidget* ToolButton(int id) const
+    {
+        return frame.ToolBar()->widgetForAction(frame.CommandAction(id));
+    }
+
+    RecordingTarget view;
+    RecordingTarget document;
+    RecordingTarget app;
+    CMainFrame frame;
+};
+} // namespace
+
+TEST_F(MainFrameTest, MenusListEveryItemWithItsIdSeparatorsAndSubmenu)
+{
+    const std::vector<std::string> noDocument = {
+        "> &File",
+        "  &New\tCtrl+N 57600",
+        "  &Open...\tCtrl+O 57601",
+        "  -",
+        "  Recent File 57616 (grey)",
+        "  -",
+        "  E&xit 57665",
+        "> &View",
+        "  &Toolbar 59392",
+        "  &Status Bar 59393",
+        "> Settings",
+        "  Options... 32781",
+        "  -",
+        "  Select Text Style... 32784",
+        "  > Define Text Style",
+        "    Font... 32786",
+        "    Foreground Colour... 32787",
+        "    Background Colour... 32790",
+        "> &Help",
+        "  Help and Overview... 32792",
+        "  -",
+        "  &About Quillet... 57664",
+    };
+    const std::vector<std::string> document = {
+        "> &File",
+        "  &New\tCtrl+N 57600",
+        "  &Open...\tCtrl+O 57601",
+        "  &Close 57602",
+        "  &Save\tCtrl+S 57603",
+        "  Save &As... 57604",
+        "  -",
+        "  FTP Receive... 32771",
+        "  FTP Auto Receive 32775",
+        "  FTP Send... 32772",
+        "  FTP Auto Send 32776",
+        "  -",
+        "  &Print/Preview...\tCtrl+P 57607",
+        "  -",
+        "  Recent File 57616 (grey)",
+        "  -",
+        "  E&xit 57665",
+        "> &Edit",
+        "  &Undo\tCtrl+Z 57643",
+        "  -",
+        "  Cu&t\tCtrl+X 57635",
+        "  &Copy\tCtrl+C 57634",
+        "  &Paste\tCtrl+V 57637",
+        "  Select A&ll\tCtrl+A 57642",
+        "  -",
+        "  &Find...\tCtrl+F 57636",
+        "  F&ind Next\tF3 57640",
+        "  R&eplace\tCtrl+H 57641",
+        "  -",
+        "  &Go To Line\tCtrl+G 32798",
+        "> &View",
+        "  &Toolbar 59392",
+        "  &Status Bar 59393",
+        "> &Window",
+        "  &Cascade 57650",
+        "  &Tile 57651",
+        "  &Arrange Icons 57649",
+        "> Settings",
+        "  Options... 32780",
+        "  -",
+        "  Select Text Style... 32785",
+        "  > Define Text Style",
+        "    Font... 32786",
+        "    Foreground Colour... 32787",
+        "    Background Colour... 32790",
+        "  -",
+        "  Detab Now 32783",
+        "> &Help",
+        "  Help and Overview... 32792",
+        "  -",
+        "  &About Quillet... 57664",
+    };
+    EXPECT_EQ(frame.ShownMenu(), 128);
+    EXPECT_EQ(DumpMenuBar(frame), noDocument);
+    CChildFrame* child = AddChild("a.txt");
+    EXPECT_EQ(frame.ShownMenu(), 129);
+    EXPECT_EQ(DumpMenuBar(frame), document);
+    child->close();
+    QTRY_COMPARE(frame.ShownMenu(), 128);
+    EXPECT_EQ(DumpMenuBar(frame), noDocument);
+}
+
+TEST_F(MainFrameTest, ToolbarHoldsThirteenButtonsInOrderWithTheirGaps)
+{
+    const std::vector<std::string> expected
+        = { "57600 New", "57601 Open", "57603 Save", "|", "57635 Cut", "57634 Copy", "57637 Paste",
+              "|", "57607 Print/Preview", "57664 About", "|", "32772 Send", "32776 Auto Send", "|",
+              "32771 Receive", "32775 Auto Receive", "|", "32783 Remove Tabs" };
+    std::vector<std::string> shown;
+    for (QAction* action : frame.ToolBar()->actions()) {
+        if (action->isSeparator()) {
+            shown.push_back("|");
+            continue;
+        }
+        shown.push_back(std::to_string(action->data().toInt()) + " " + Text(action->toolTip()));
+        EXPECT_FALSE(action->icon().isNull()) << shown.back();
+        QWidget* button = frame.ToolBar()->widgetForAction(action);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(Text(button->accessibleName()), Text(action->toolTip()));
+    }
+    EXPECT_EQ(shown, expected);
+}
+
+TEST_F(MainFrameTest, RecentFilesReplaceThePlaceholderInBothFileMenus)
+{
+    RecentFiles().Add("/tmp/old.txt");
+    RecentFiles().Add("/tmp/R&D notes.qlt");
+    for (bool withDocument : { false, true }) {
+        SCOPED_TRACE(withDocument ? "menu 129" : "menu 128");
+        if (withDocument)
+            AddChild("a.txt");
+        QMenu* file = frame.menuBar()->actions().front()->menu();
+        emit file->aboutToShow();
+        std::vector<std::string> shown;
+        DumpMenu(file->actions(), 0, shown);
+        const std::vector<std::string> tail(shown.end() - 5, shown.end());
+        const std::vector<std::string> expected
+            = { "-", "&1 /tmp/R&&D notes.qlt 57616", "&2 /tmp/old.txt 57617", "-", "E&xit 57665" };
+        EXPECT_EQ(tail, expected);
+    }
+}
+
+TEST_F(MainFrameTest, PrintPreviewIsDisabledWithoutADocumentWindow)
+{
+    QApplication::setActiveWindow(&frame);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    app.handles = { Cmd::FilePrintPreview };
+    view.handles = { Cmd::FilePrintPreview };
+    view.states[Cmd::FilePrintPreview] = CommandState { true, false };
+
+    frame.UpdateCommandUI();
+    EXPECT_FALSE(frame.CommandAction(Cmd::FilePrintPreview)->isEnabled());
+    EXPECT_FALSE(ToolButton(Cmd::FilePrintPreview)->isEnabled());
+    QTest::keyClick(&frame, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_FALSE(frame.RouteCommand(Cmd::FilePrintPreview));
+    EXPECT_TRUE(app.received.empty());
+
+    // With a document window, its view answers for the command itself.
+    AddChild("a.txt");
+    EXPECT_TRUE(ToolButton(Cmd::FilePrintPreview)->isEnabled());
+    QTest::keyClick(frame.ActiveChild()->widget(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(view.received, std::vector<int> { Cmd::FilePrintPreview });
+    EXPECT_TRUE(app.received.empty());
+}
+
+TEST_F(MainFrameTest, CommandsGoToViewThenDocumentThenWindowThenFrameThenApplication)
+{
+    struct Case {
+        const char* name;
+        bool withChild;
+        bool viewHandles;
+        bool documentHandles;
+        std::vector<int> view, document, app;
+    };
+    const int id = Cmd::GoToLine;
+    const Case cases[] = {
+        { "view first", true, true, true, { id }, {}, {} },
+        { "then its document", true, false, true, { id }, { id }, {} },
+        { "then the application", true, false, false, { id }, { id }, { id } },
+        { "no window: the application", false, true, true, {}, {}, { id } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view = {};
+        document = {};
+        app = {};
+        if (c.viewHandles)
+            view.handles = { id };
+        if (c.documentHandles)
+            document.handles = { id };
+        app.handles = { id };
+        CChildFrame* child = c.withChild ? AddChild("a.txt") : nullptr;
+        EXPECT_TRUE(frame.RouteCommand(id));
+        EXPECT_EQ(view.received, c.view);
+        EXPECT_EQ(document.received, c.document);
+        EXPECT_EQ(app.received, c.app);
+        if (child) {
+            child->close();
+            QTRY_VERIFY(frame.ActiveChild() == nullptr);
+        }
+    }
+}
+
+TEST_F(MainFrameTest, ADisabledCommandIsNotCarriedOut)
+{
+    app.handles = { Cmd::EditUndo };
+    AddChild("a.txt");
+    view.states[Cmd::EditUndo] = CommandState { false, false };
+    EXPECT_FALSE(frame.RouteCommand(Cmd::EditUndo));
+    EXPECT_TRUE(view.received.empty());
+    EXPECT_TRUE(app.received.empty());
+}
+
+TEST_F(MainFrameTest, CloseCommandClosesTheActiveWindowUnlessItsDocumentRefuses)
+{
+    CChildFrame* child = AddChild("a.txt");
+    QPointer<CChildFrame> watch(child);
+    int asked = 0;
+    bool answer = false;
+    child->SetCloseQuery([&] {
+        ++asked;
+        return answer;
+    });
+    EXPECT_TRUE(frame.RouteCommand(Cmd::FileClose));
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(watch.isNull());
+
+    // Closing the main window asks too, and a refusal keeps Quillet open.
+    frame.close();
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(frame.isVisible());
+    EXPECT_FALSE(watch.isNull());
+
+    answer = true;
+    frame.close();
+    EXPECT_EQ(asked, 3);
+    QTRY_VERIFY(watch.isNull());
+    EXPECT_FALSE(frame.isVisible());
+}
+
+TEST_F(MainFrameTest, CaptionAddsTheActiveDocumentsTitle)
+{
+    // The caption as the window system shows it.
+    const auto caption = [&] { return Text(frame.windowHandle()->title()); };
+    EXPECT_EQ(caption(), "Quillet");
+    CChildFrame* child = AddChild("'PROD.SRCE(MEMBER1)'");
+    EXPECT_EQ(caption(), "Quillet - 'PROD.SRCE(MEMBER1)'");
+    child->SetTitle("b[*].txt");
+    EXPECT_EQ(caption(), "Quillet - b[*].txt");
+    child->showMaximized();
+    QTRY_COMPARE(caption(), std::string("Quillet - [b[*].txt]"));
+    child->showNormal();
+    QTRY_COMPARE(caption(), std::string("Quillet - b[*].txt"));
+    child->close();
+    QTRY_COMPARE(caption(), std::string("Quillet"));
+}
+
+TEST_F(MainFrameTest, WindowMenuListsTheOpenWindowsAndChecksTheActiveOne)
+{
+    CChildFrame* first = AddChild("one.txt");
+    CChildFrame* second = AddChild("two & three.txt");
+    QMenu* window = nullptr;
+    for (QAction* top : frame.menuBar()->actions())
+        if (top->text() == QStringLiteral("&Window"))
+            window = top->menu();
+    ASSERT_NE(window, nullptr);
+    emit window->aboutToShow();
+    std::vector<std::string> lines;
+    for (QAction* action : window->actions())
+        lines.push_back(action->isSeparator()
+                ? "-"
+                : Text(action->text()) + (action->isChecked() ? " (checked)" : ""));
+    const std::vector<std::string> expected = { "&Cascade", "&Tile", "&Arrange Icons", "-",
+        "&1 one.txt", "&2 two && three.txt (checked)" };
+    EXPECT_EQ(lines, expected);
+
+    window->actions()[4]->trigger();
+    EXPECT_EQ(frame.ActiveChild(), first);
+    emit window->aboutToShow();
+    EXPECT_EQ(window->actions().size(), 6);
+    EXPECT_TRUE(window->actions()[4]->isChecked());
+    EXPECT_FALSE(window->actions()[5]->isChecked());
+    (void)second;
+}
+
+TEST_F(MainFrameTest, ViewMenuTogglesToolbarAndStatusBarWithACheckMark)
+{
+    struct Case {
+        int id;
+        QWidget* bar;
+    } cases[]
+        = { { Cmd::ViewToolbar, frame.ToolBar() }, { Cmd::ViewStatusBar, frame.statusBar() } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        QAction* action = frame.CommandAction(c.id);
+        frame.UpdateCommandUI();
+        EXPECT_TRUE(action->isChecked());
+        EXPECT_TRUE(frame.RouteCommand(c.id));
+        frame.UpdateCommandUI();
+        EXPECT_FALSE(c.bar->isVisible());
+        EXPECT_FALSE(action->isChecked());
+        EXPECT_TRUE(frame.RouteCommand(c.id));
+        frame.UpdateCommandUI();
+        EXPECT_TRUE(c.bar->isVisible());
+        EXPECT_TRUE(action->isChecked());
+    }
+}
+
+TEST_F(MainFrameTest, PositionPaneIsExactlyAsWideAsTheLongestPositionText)
+{
+    const int measured = QFontMetrics(frame.statusBar()->font())
+                             .horizontalAdvance(QStringLiteral("Ln XXXXX,Col XXX"));
+    for (int width : { 520, 1400 }) {
+        SCOPED_TRACE(width);
+        frame.resize(width, 400);
+        QTRY_COMPARE(frame.statusBar()->width(), frame.width());
+        QApplication::processEvents();
+        EXPECT_EQ(Pane(1)->width(), measured);
+        // The message pane takes what the fixed panes leave.
+        EXPECT_GT(Pane(0)->width(), frame.width() / 4);
+        EXPECT_LT(Pane(0)->geometry().right(), Pane(1)->geometry().left());
+    }
+}
+
+TEST_F(MainFrameTest, PanesShowTextsAtOnce)
+{
+    EXPECT_EQ(frame.StatusText(), "Ready");
+    EXPECT_EQ(frame.PositionText(), "");
+    frame.ShowStatusText("Received OK.\xBA");
+    EXPECT_EQ(frame.StatusText(), "Received OK.\xBA");
+    frame.ShowPositionText(12345, 80, 0);
+    EXPECT_EQ(frame.PositionText(), "Ln 12345,Col 80");
+    frame.ShowPositionText(3, -1, 5120000);
+    EXPECT_EQ(frame.PositionText(), "Lns 3, 5000k");
+}
+
+TEST_F(MainFrameTest, ToolbarButtonShowsItsPromptAndTooltip)
+{
+    QWidget* receive = ToolButton(Cmd::FtpReceive);
+    EXPECT_EQ(Text(receive->toolTip()), "Receive");
+    QTest::mouseMove(receive);
+    QTRY_COMPARE(frame.StatusText(), std::string("Receive document from Remote Machine "));
+    QTest::mouseMove(Pane(0));
+    QTRY_COMPARE(frame.StatusText(), std::string("Ready"));
+}
+
+TEST_F(MainFrameTest, HighlightedMenuItemShowsItsPromptUntilTheMenuCloses)
+{
+    AddChild("a.txt");
+    QApplication::setActiveWindow(&frame);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    frame.ShowStatusText("Sent and Compared OK.");
+    QAction* fileTitle = frame.menuBar()->actions().front();
+    frame.menuBar()->setActiveAction(fileTitle);
+    QMenu* file = fileTitle->menu();
+    QTRY_VERIFY(file->isVisible());
+    file->setActiveAction(frame.CommandAction(Cmd::FtpSend));
+    QTRY_COMPARE(frame.StatusText(), std::string("Send active document to Remote Machine"));
+    file->hide();
+    QTRY_COMPARE(frame.StatusText(), std::string("Ready"));
+}
+
+TEST_F(MainFrameTest, IndicatorsFollowLockStateAndTheViewsOverwriteMode)
+{
+    KeyboardLocks locks;
+    frame.SetKeyboardLockSource([&] { return locks; });
+    const auto shown = [&] {
+        std::string text;
+        for (int pane = 2; pane <= 5; ++pane)
+            text += "[" + Text(Pane(pane)->text()) + "]";
+        return text;
+    };
+    frame.UpdateCommandUI();
+    EXPECT_EQ(shown(), "[][][][]");
+    locks = { true, false, true };
+    frame.UpdateCommandUI();
+    EXPECT_EQ(shown(), "[CAP][][SCRL][]");
+    locks = { false, true, false };
+    AddChild("a.txt");
+    view.states[Cmd::IndicatorOvr] = CommandState { true, false };
+    frame.UpdateCommandUI();
+    EXPECT_EQ(shown(), "[][NUM][][OVR]");
+    view.states[Cmd::IndicatorOvr] = CommandState { false, false };
+    frame.UpdateCommandUI();
+    EXPECT_EQ(shown(), "[][NUM][][]");
+}
+
+TEST_F(MainFrameTest, ActivationIsReportedToTheWindowsInTurn)
+{
+    std::vector<std::string> events;
+    const auto recordAs = [&](const std::string& name) {
+        return [&events, name](bool on) { events.push_back(name + (on ? " on" : " off")); };
+    };
+    CChildFrame* first = AddChild("one");
+    first->SetActivationHandler(recordAs("one"));
+    CChildFrame* second = AddChild("two");
+    second->SetActivationHandler(recordAs("two"));
+    events.clear();
+    frame.mdiArea()->setActiveSubWindow(first);
+    EXPECT_EQ(events, (std::vector<std::string> { "two off", "one on" }));
+    events.clear();
+    second->close();
+    frame.mdiArea()->setActiveSubWindow(first);
+    first->close();
+    QTRY_VERIFY(frame.ActiveChild() == nullptr);
+    EXPECT_EQ(events, (std::vector<std::string> { "one off" }));
+}
+
+TEST_F(MainFrameTest, EveryPaneAndToolbarButtonHasAnAccessibleName)
+{
+    EXPECT_FALSE(frame.accessibleName().isEmpty());
+    EXPECT_FALSE(frame.menuBar()->accessibleName().isEmpty());
+    EXPECT_FALSE(frame.ToolBar()->accessibleName().isEmpty());
+    EXPECT_FALSE(frame.statusBar()->accessibleName().isEmpty());
+    for (int pane = 0; pane <= 5; ++pane)
+        EXPECT_FALSE(Pane(pane)->accessibleName().isEmpty()) << pane;
+    for (bool withDocument : { false, true }) {
+        if (withDocument)
+            AddChild("a.txt");
+        std::vector<QMenu*> menus;
+        for (QAction* top : frame.menuBar()->actions())
+            menus.push_back(top->menu());
+        for (std::size_t i = 0; i < menus.size(); ++i) {
+            EXPECT_FALSE(menus[i]->accessibleName().isEmpty()) << Text(menus[i]->title());
+            for (QAction* item : menus[i]->actions())
+                if (item->menu())
+                    menus.push_back(item->menu());
+        }
+    }
+}
+
+TEST_F(MainFrameTest, AcceleratorKeysCarryOutTheirCommands)
+{
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int id;
+    } cases[] = {
+        { Qt::Key_N, Qt::ControlModifier, Cmd::FileNew },
+        { Qt::Key_O, Qt::ControlModifier, Cmd::FileOpen },
+        { Qt::Key_S, Qt::ControlModifier, Cmd::FileSave },
+        { Qt::Key_P, Qt::ControlModifier, Cmd::FilePrintPreview },
+        { Qt::Key_Z, Qt::ControlModifier, Cmd::EditUndo },
+        { Qt::Key_Backspace, Qt::AltModifier, Cmd::EditUndo },
+        { Qt::Key_X, Qt::ControlModifier, Cmd::EditCut },
+        { Qt::Key_Delete, Qt::ShiftModifier, Cmd::EditCut },
+        { Qt::Key_C, Qt::ControlModifier, Cmd::EditCopy },
+        { Qt::Key_Insert, Qt::ControlModifier, Cmd::EditCopy },
+        { Qt::Key_V, Qt::ControlModifier, Cmd::EditPaste },
+        { Qt::Key_Insert, Qt::ShiftModifier, Cmd::EditPaste },
+        { Qt::Key_A, Qt::ControlModifier, Cmd::EditSelectAll },
+        { Qt::Key_F, Qt::ControlModifier, Cmd::EditFind },
+        { Qt::Key_F3, Qt::NoModifier, Cmd::EditRepeat },
+        { Qt::Key_H, Qt::ControlModifier, Cmd::EditReplace },
+        { Qt::Key_G, Qt::ControlModifier, Cmd::GoToLine },
+    };
+    QApplication::setActiveWindow(&frame);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    QWidget* focus = AddChild("a.txt")->widget();
+    focus->setFocusPolicy(Qt::StrongFocus);
+    focus->setFocus();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        view = {};
+        view.handles = { c.id };
+        QTest::keyClick(focus, c.key, c.modifiers);
+        EXPECT_EQ(view.received, std::vector<int> { c.id });
+    }
+}

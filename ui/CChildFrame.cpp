@@ -1,0 +1,78 @@
+#include "ui/CChildFrame.h"
+
+#include <QCloseEvent>
+
+#include "resources/CommandIds.h"
+#include "ui/CommandActions.h"
+#include "ui/Icons.h"
+
+QString CaptionText(const std::string& title)
+{
+    QString caption = Latin1Text(title);
+    return caption.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+}
+
+CChildFrame::CChildFrame(QWidget* view, CommandTarget* viewTarget, CommandTarget* documentTarget)
+    : m_viewTarget(viewTarget)
+    , m_documentTarget(documentTarget)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowIcon(DocumentIcon());
+    setWidget(view);
+}
+
+void CChildFrame::SetActivationHandler(std::function<void(bool)> handler)
+{
+    m_activationHandler = std::move(handler);
+}
+
+void CChildFrame::NotifyActivation(bool active)
+{
+    if (m_activationHandler)
+        m_activationHandler(active);
+}
+
+bool CChildFrame::QueryClose()
+{
+    m_closeApproved = !m_closeQuery || m_closeQuery();
+    return m_closeApproved;
+}
+
+void CChildFrame::SetTitle(const std::string& title)
+{
+    m_title = title;
+    setWindowTitle(CaptionText(title));
+    setAccessibleName(Latin1Text(title));
+}
+
+bool CChildFrame::OnCommand(int id)
+{
+    if (m_viewTarget && m_viewTarget->OnCommand(id))
+        return true;
+    if (m_documentTarget && m_documentTarget->OnCommand(id))
+        return true;
+    if (id == Cmd::FileClose) {
+        close();
+        return true;
+    }
+    return false;
+}
+
+bool CChildFrame::OnUpdateCommand(int id, CommandState& state)
+{
+    if (m_viewTarget && m_viewTarget->OnUpdateCommand(id, state))
+        return true;
+    return m_documentTarget && m_documentTarget->OnUpdateCommand(id, state);
+}
+
+void CChildFrame::closeEvent(QCloseEvent* event)
+{
+    if (!m_closeApproved && !QueryClose()) {
+        event->ignore();
+        return;
+    }
+    QMdiSubWindow::closeEvent(event);
+    // A close that something else refused later must ask again next time.
+    if (!event->isAccepted())
+        m_closeApproved = false;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QMdiSubWindow>
+#include <functional>
+#include <string>
+
+#include "ui/CommandTarget.h"
+
+// One document window: the framework's child-window frame (caption with the document's title,
+// system menu, sizing border, minimise and maximise boxes) around a single view. Commands reach
+// the view first, then its document, then the window itself (Close).
+class CChildFrame : public QMdiSubWindow, public CommandTarget {
+    Q_OBJECT
+public:
+    // The view becomes the window's widget; both targets must outlive the window's use of them
+    // (the document template makes them the window's children).
+    CChildFrame(QWidget* view, CommandTarget* viewTarget, CommandTarget* documentTarget);
+
+    // What closing asks first: the document's save prompt. The window stays open when it gives
+    // false.
+    void SetCloseQuery(std::function<bool()> query) { m_closeQuery = std::move(query); }
+    // Called with true when the window becomes the active one, false when it stops being it.
+    void SetActivationHandler(std::function<void(bool)> handler);
+    void NotifyActivation(bool active);
+
+    // Asks the close query; after a yes, closing does not ask again.
+    bool QueryClose();
+
+    // The caption: the document's 8-bit title.
+    void SetTitle(const std::string& title);
+    std::string Title() const { return m_title; }
+
+    bool OnCommand(int id) override;
+    bool OnUpdateCommand(int id, CommandState& state) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    CommandTarget* m_viewTarget;
+    CommandTarget* m_documentTarget;
+    std::function<bool()> m_closeQuery;
+    std::function<void(bool)> m_activationHandler;
+    bool m_closeApproved = false;
+    std::string m_title;
+};
+
+// A caption for a Qt window: Qt reads "[*]" as the modified-mark placeholder, so a title's own
+// "[*]" is doubled to show as it is.
+[[nodiscard]] QString CaptionText(const std::string& title);

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QObject>
+#include <array>
+#include <map>
+
+#include "ui/RecentFileList.h"
+
+class QAction;
+
+// One action per command of the menus and the toolbar, shared by both, carrying its command id
+// (QAction::data), its menu text, its prompt (status tip) and its tooltip; the recent-file
+// slots of the File menus; and the accelerator keys, which are actions of their own so that a
+// key works whatever menu is shown. Triggering any of them emits commandTriggered with the id.
+class CommandActions : public QObject {
+    Q_OBJECT
+public:
+    explicit CommandActions(QWidget* owner);
+
+    // The action of a command of the menus or the toolbar; null for any other id.
+    QAction* Command(int id) const;
+    const std::map<int, QAction*>& Commands() const { return m_commands; }
+
+    // The greyed "Recent File" item shown while the list is empty.
+    QAction* RecentPlaceholder() const { return m_recentPlaceholder; }
+    QAction* RecentEntry(int index) const
+    {
+        return m_recentEntries[static_cast<std::size_t>(index)];
+    }
+    // Shows the list's entries as "&1 path" ... or the placeholder when it is empty.
+    void ShowRecentFiles(const RecentFileList& list);
+
+signals:
+    void commandTriggered(int id);
+
+private:
+    void CreateCommands();
+    void CreateRecentFileSlots();
+    void CreateAccelerators(QWidget* owner);
+    QAction* NewAction(int id, const QString& text);
+
+    std::map<int, QAction*> m_commands;
+    QAction* m_recentPlaceholder = nullptr;
+    std::array<QAction*, RecentFileList::Size> m_recentEntries {};
+};
+
+// An 8-bit text for display: one byte per character.
+[[nodiscard]] QString Latin1Text(std::string_view text);
