@@ -1,0 +1,9 @@
+#include "transfer/History.h"
+
+#include <algorithm>
+
+void AddToHistory(HistoryList& history, const std::string& value)
+{
+    if (std::find(history.begin(), history.end(), value) == history.end())
+        history.push_front(value);
+}
