@@ -1,0 +1,458 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "app/AppSettings.h"
+#include "transfer/CHelpTextDlg.h"
+#include "transfer/PromptForRemoteFile.h"
+
+namespace {
+// Runs `act` on the next modal dialog other than `current`, from inside the event loop that
+// dialog runs; fails the test when none shows before the deadline.
+void WhenModalShows(std::function<void(QWidget*)> act, QWidget* current = nullptr)
+{
+    auto* timer = new QTimer(qApp);
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    QObject::connect(timer, &QTimer::timeout, [timer, clock, act, current] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal != current && modal->isVisible()) {
+            timer->deleteLater();
+            timer->stop();
+            act(modal);
+        } else if (clock->elapsed() > 20000) {
+            timer->deleteLater();
+            timer->stop();
+            ADD_FAILURE() << "no modal dialog showed";
+        }
+    });
+    timer->start(5);
+}
+
+template <class T> T* Control(QWidget* dialog, const char* id)
+{
+    T* control = dialog->findChild<T*>(QString::fromLatin1(id));
+    if (!control)
+        ADD_FAILURE() << "no control " << id;
+    return control;
+}
+
+QComboBox* Box(QWidget* dialog, const char* id)
+{
+    return Control<QComboBox>(dialog, id);
+}
+QLineEdit* Edit(QWidget* dialog, const char* id)
+{
+    return Control<QLineEdit>(dialog, id);
+}
+void Click(QWidget* dialog, const char* id)
+{
+    Control<QPushButton>(dialog, id)->click();
+}
+
+std::string Bytes(const QString& text)
+{
+    const QByteArray bytes = text.toLatin1();
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+QString Latin1(const std::string& bytes)
+{
+    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+// Replaces whatever the field shows by typing, as the user would.
+void Type(QLineEdit* edit, const std::string& text)
+{
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    // Key names exist for ASCII only: other Latin-1 characters arrive as the text of a key.
+    for (const QChar ch : Latin1(text)) {
+        if (ch.unicode() < 0x80)
+            QTest::keyClick(edit, static_cast<char>(ch.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+}
+
+void TypeInBox(QWidget* dialog, const char* id, const std::string& text)
+{
+    Type(Box(dialog, id)->lineEdit(), text);
+}
+
+std::string Shown(QComboBox* box)
+{
+    return Bytes(box->currentText());
+}
+
+std::vector<std::string> Items(QComboBox* box)
+{
+    std::vector<std::string> items;
+    for (int i = 0; i < box->count(); ++i)
+        items.push_back(Bytes(box->itemText(i)));
+    return items;
+}
+
+const HistoryList seededMachines = { "localhost", "ftp.gnu.org" };
+const HistoryList seededTemplates
+    = { "'edvp.cxxprod.include(#)'", "'edvp.cxxprod.srce(#)'", "#.h", "#.c" };
+
+class RemoteFileSpecDlgTest : public ::testing::Test {
+protected:
+    // What an empty settings store gives at start-up.
+    void SetUp() override
+    {
+        AppSettings = AppSettingsRecord {};
+        AppSettings.Machine = "localhost";
+        AppSettings.Template = "#";
+        AppSettings.MachineHistory = seededMachines;
+        AppSettings.TemplateHistory = seededTemplates;
+        AppSettings.GlobalUserPass = 1;
+    }
+
+    // A window's values as its view takes them at creation.
+    static RemoteFileSpec NewWindowSpec()
+    {
+        return RemoteFileSpec { "", AppSettings.Machine, AppSettings.User, AppSettings.Password,
+            AppSettings.Template };
+    }
+};
+} // namespace
+
+TEST_F(RemoteFileSpecDlgTest, FirstPromptOffersTheSeedsAndRecordsTheLoneHashTemplate)
+{
+    RemoteFileSpec remote = NewWindowSpec();
+    remote.FileName = "'USER.SRCE(M\xC9MBER)'";
+    WhenModalShows([](QWidget* dialog) {
+        EXPECT_EQ(dialog->objectName(), "130");
+        EXPECT_EQ(dialog->windowTitle(), "Remote File Specification");
+        EXPECT_EQ(Shown(Box(dialog, "1038")), "localhost");
+        EXPECT_EQ(
+            Items(Box(dialog, "1038")), (std::vector<std::string> { "ftp.gnu.org", "localhost" }));
+        EXPECT_EQ(Shown(Box(dialog, "1041")), "'USER.SRCE(M\xC9MBER)'");
+        EXPECT_EQ(Shown(Box(dialog, "1037")), "#");
+        // Sorted ignoring case, "#" added to the box's list only.
+        EXPECT_EQ(Items(Box(dialog, "1037")),
+            (std::vector<std::string> {
+                "#", "#.c", "#.h", "'edvp.cxxprod.include(#)'", "'edvp.cxxprod.srce(#)'" }));
+        EXPECT_EQ(AppSettings.TemplateHistory, seededTemplates);
+        EXPECT_EQ(Edit(dialog, "1001")->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(Control<QTextEdit>(dialog, "1007")->toPlainText(), "RECEIVE\nFILE");
+        EXPECT_EQ(dialog->focusWidget(), Box(dialog, "1038"));
+        Click(dialog, "1039");
+    });
+    ASSERT_EQ(PromptForRemoteFile(remote, 1), 0);
+
+    EXPECT_EQ(remote.FileName, "'USER.SRCE(M\xC9MBER)'");
+    EXPECT_EQ(remote.Machine, "localhost");
+    EXPECT_EQ(remote.Template, "#");
+    EXPECT_EQ(AppSettings.TemplateHistory.front(), "#");
+    EXPECT_EQ(AppSettings.TemplateHistory.size(), seededTemplates.size() + 1);
+    EXPECT_EQ(AppSettings.MachineHistory, seededMachines);
+    EXPECT_EQ(AppSettings.FileNameHistory, HistoryList { "'USER.SRCE(M\xC9MBER)'" });
+}
+
+TEST_F(RemoteFileSpecDlgTest, ControlsFollowTheTabOrderAndTheLabelTakesNoFocus)
+{
+    RemoteFileSpec remote = NewWindowSpec();
+    WhenModalShows([](QWidget* dialog) {
+        const QStringList expected
+            = { "1038", "1002", "1001", "1041", "1037", "1039", "1032", "2" };
+        QStringList order;
+        QWidget* widget = Box(dialog, "1038");
+        do {
+            if (expected.contains(widget->objectName()) && !order.contains(widget->objectName()))
+                order << widget->objectName();
+            widget = widget->nextInFocusChain();
+        } while (widget != Box(dialog, "1038"));
+        EXPECT_EQ(order, expected);
+        EXPECT_EQ(Control<QTextEdit>(dialog, "1007")->focusPolicy(), Qt::NoFocus);
+        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+            SCOPED_TRACE(Bytes(button->text()));
+            EXPECT_FALSE(button->autoDefault());
+            EXPECT_FALSE(button->isDefault());
+        }
+        Click(dialog, "2");
+    });
+    EXPECT_EQ(PromptForRemoteFile(remote, 0), 1);
+}
+
+TEST_F(RemoteFileSpecDlgTest, DirectionLabelNamesTheTransfer)
+{
+    struct Case {
+        int direction;
+        QString label;
+    } cases[] = { { 1, "RECEIVE\nFILE" }, { 0, "SEND\nFILE" }, { 2, "SEND\nFILE" } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.direction);
+        RemoteFileSpec remote = NewWindowSpec();
+        QString shown;
+        WhenModalShows([&shown](QWidget* dialog) {
+            shown = Control<QTextEdit>(dialog, "1007")->toPlainText();
+            Click(dialog, "2");
+        });
+        EXPECT_EQ(PromptForRemoteFile(remote, c.direction), 1);
+        EXPECT_EQ(shown, c.label);
+    }
+}
+
+TEST_F(RemoteFileSpecDlgTest, TypedMachineEntersTheHistoryOnlyWhenNew)
+{
+    struct Case {
+        const char* why;
+        std::string typed;
+        HistoryList history;
+    } cases[] = {
+        { "equal to an entry", "ftp.gnu.org", seededMachines },
+        { "differing only in case", "LOCALHOST", { "LOCALHOST", "localhost", "ftp.gnu.org" } },
+        { "new, with an 8-bit byte", "h\xF6st.example.net",
+            { "h\xF6st.example.net", "localhost", "ftp.gnu.org" } },
+        { "a prefix of an entry", "local", { "local", "localhost", "ftp.gnu.org" } },
+        { "empty", "", { "", "localhost", "ftp.gnu.org" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        SetUp();
+        RemoteFileSpec remote = NewWindowSpec();
+        WhenModalShows([&c](QWidget* dialog) {
+            TypeInBox(dialog, "1038", c.typed);
+            Click(dialog, "1039");
+        });
+        ASSERT_EQ(PromptForRemoteFile(remote, 1), 0);
+        EXPECT_EQ(remote.Machine, c.typed);
+        EXPECT_EQ(AppSettings.Machine, c.typed);
+        EXPECT_EQ(AppSettings.MachineHistory, c.history);
+    }
+}
+
+TEST_F(RemoteFileSpecDlgTest, EntryDifferingOnlyInCaseIsSelectedAndItsTextTaken)
+{
+    AppSettings.Machine = "mvs.example.com";
+    AppSettings.MachineHistory.push_front("MVS.EXAMPLE.COM");
+    const HistoryList machines = AppSettings.MachineHistory;
+    RemoteFileSpec remote = NewWindowSpec();
+    WhenModalShows([](QWidget* dialog) {
+        QComboBox* box = Box(dialog, "1038");
+        EXPECT_EQ(Shown(box), "MVS.EXAMPLE.COM");
+        EXPECT_EQ(box->count(), 3);
+        Click(dialog, "1039");
+    });
+    ASSERT_EQ(PromptForRemoteFile(remote, 1), 0);
+    EXPECT_EQ(remote.Machine, "MVS.EXAMPLE.COM");
+    EXPECT_EQ(AppSettings.MachineHistory, machines);
+}
+
+TEST_F(RemoteFileSpecDlgTest, TemplateExpandsTheNameAndBothNamesEnterTheHistory)
+{
+    AppSettings.FileNameHistory = { "older" };
+    RemoteFileSpec remote = NewWindowSpec();
+    remote.FileName = "older";
+    WhenModalShows([](QWidget* dialog) {
+        TypeInBox(dialog, "1041", "MYFILE");
+        TypeInBox(dialog, "1037", "'FullQual.OtherPDS(#)'");
+        Type(Edit(dialog, "1002"), "ibmuser");
+        Type(Edit(dialog, "1001"), "pa ss\xA7");
+        Click(dialog, "1039");
+    });
+    ASSERT_EQ(PromptForRemoteFile(remote, 0), 0);
+
+    EXPECT_EQ(remote.FileName, "'FullQual.OtherPDS(MYFILE)'");
+    EXPECT_EQ(remote.Template, "'FullQual.OtherPDS(#)'");
+    EXPECT_EQ(remote.User, "ibmuser");
+    EXPECT_EQ(remote.Password, "pa ss\xA7");
+    EXPECT_EQ(AppSettings.FileNameHistory,
+        (HistoryList { "'FullQual.OtherPDS(MYFILE)'", "MYFILE", "older" }));
+    EXPECT_EQ(AppSettings.TemplateHistory.front(), "'FullQual.OtherPDS(#)'");
+    // One user ID and password for all windows: the accepted values are the shared ones now.
+    EXPECT_EQ(AppSettings.Machine, "localhost");
+    EXPECT_EQ(AppSettings.User, "ibmuser");
+    EXPECT_EQ(AppSettings.Password, "pa ss\xA7");
+    EXPECT_EQ(AppSettings.Template, "'FullQual.OtherPDS(#)'");
+    // The password is a login secret, never a history entry.
+    for (const HistoryList* history :
+        { &AppSettings.MachineHistory, &AppSettings.FileNameHistory, &AppSettings.TemplateHistory })
+        for (const std::string& entry : *history)
+            EXPECT_EQ(entry.find("pa ss"), std::string::npos);
+}
+
+TEST_F(RemoteFileSpecDlgTest, CancelKeepsOnlyTheSharedLoginTakenBeforeTheDialog)
+{
+    struct Case {
+        const char* how;
+        std::function<void(QWidget*)> close;
+    } cases[] = {
+        { "Cancel button", [](QWidget* dialog) { Click(dialog, "2"); } },
+        { "Escape key",
+            [](QWidget* dialog) { QTest::keyClick(Box(dialog, "1041"), Qt::Key_Escape); } },
+        { "window closed", [](QWidget* dialog) { dialog->close(); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        SetUp();
+        AppSettings.Machine = "shared.example.com";
+        AppSettings.User = "alice";
+        AppSettings.Password = "s3cret";
+        RemoteFileSpec remote { "USER.SRCE(A)", "own.example.com", "bob", "pw", "#.c" };
+        std::string shownUser;
+        WhenModalShows([&c, &shownUser](QWidget* dialog) {
+            shownUser = Bytes(Edit(dialog, "1002")->text());
+            TypeInBox(dialog, "1038", "typed.example.com");
+            TypeInBox(dialog, "1041", "TYPED");
+            Type(Edit(dialog, "1002"), "carol");
+            c.close(dialog);
+        });
+        EXPECT_EQ(PromptForRemoteFile(remote, 1), 1);
+
+        EXPECT_EQ(shownUser, "alice");
+        EXPECT_EQ(remote.Machine, "shared.example.com");
+        EXPECT_EQ(remote.User, "alice");
+        EXPECT_EQ(remote.Password, "s3cret");
+        EXPECT_EQ(remote.FileName, "USER.SRCE(A)");
+        EXPECT_EQ(remote.Template, "#.c");
+        EXPECT_EQ(AppSettings.Machine, "shared.example.com");
+        EXPECT_EQ(AppSettings.User, "alice");
+        EXPECT_EQ(AppSettings.Template, "#");
+        EXPECT_EQ(AppSettings.MachineHistory, seededMachines);
+        EXPECT_TRUE(AppSettings.FileNameHistory.empty());
+        EXPECT_EQ(AppSettings.TemplateHistory, seededTemplates);
+    }
+}
+
+TEST_F(RemoteFileSpecDlgTest, OkWithoutSharedLoginKeepsTheSharedValuesButGrowsHistories)
+{
+    AppSettings.GlobalUserPass = 0;
+    AppSettings.User = "alice";
+    AppSettings.Password = "s3cret";
+    RemoteFileSpec remote { "prog", "own.example.com", "bob", "pw", "#" };
+    WhenModalShows([](QWidget* dialog) {
+        EXPECT_EQ(Shown(Box(dialog, "1038")), "own.example.com");
+        EXPECT_EQ(Edit(dialog, "1002")->text(), "bob");
+        EXPECT_EQ(Edit(dialog, "1001")->text(), "pw");
+        QComboBox* templates = Box(dialog, "1037");
+        templates->setCurrentIndex(templates->findText("#.c"));
+        Type(Edit(dialog, "1001"), "new pw");
+        Click(dialog, "1039");
+    });
+    ASSERT_EQ(PromptForRemoteFile(remote, 0), 0);
+
+    EXPECT_EQ(remote.Machine, "own.example.com");
+    EXPECT_EQ(remote.User, "bob");
+    EXPECT_EQ(remote.Password, "new pw");
+    EXPECT_EQ(remote.FileName, "prog.c");
+    EXPECT_EQ(remote.Template, "#.c");
+    EXPECT_EQ(AppSettings.Machine, "localhost");
+    EXPECT_EQ(AppSettings.User, "alice");
+    EXPECT_EQ(AppSettings.Password, "s3cret");
+    EXPECT_EQ(AppSettings.Template, "#");
+    EXPECT_EQ(AppSettings.MachineHistory,
+        (HistoryList { "own.example.com", "localhost", "ftp.gnu.org" }));
+    EXPECT_EQ(AppSettings.FileNameHistory, (HistoryList { "prog.c", "prog" }));
+    EXPECT_EQ(AppSettings.TemplateHistory, seededTemplates);
+}
+
+TEST_F(RemoteFileSpecDlgTest, EnterInAnyControlLeavesTheDialogOpenAndTheTextAsTyped)
+{
+    RemoteFileSpec remote = NewWindowSpec();
+    WhenModalShows([](QWidget* dialog) {
+        TypeInBox(dialog, "1038", "LOCALHOST");
+        TypeInBox(dialog, "1041", "ftp.gnu.org");
+        QSignalSpy finished(static_cast<QDialog*>(dialog), &QDialog::finished);
+        const std::vector<QWidget*> controls
+            = { Box(dialog, "1038")->lineEdit(), Box(dialog, "1038"), Edit(dialog, "1002"),
+                  Edit(dialog, "1001"), Box(dialog, "1041")->lineEdit(),
+                  Box(dialog, "1037")->lineEdit(), Control<QWidget>(dialog, "1039"),
+                  Control<QWidget>(dialog, "1032"), Control<QWidget>(dialog, "2"), dialog };
+        for (QWidget* control : controls) {
+            SCOPED_TRACE(Bytes(control->objectName()));
+            QTest::keyClick(control, Qt::Key_Return);
+            QTest::keyClick(control, Qt::Key_Enter, Qt::KeypadModifier);
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_EQ(QApplication::activeModalWidget(), dialog);
+        }
+        EXPECT_EQ(finished.count(), 0);
+        EXPECT_EQ(Shown(Box(dialog, "1038")), "LOCALHOST");
+        Click(dialog, "1039");
+    });
+    ASSERT_EQ(PromptForRemoteFile(remote, 1), 0);
+    EXPECT_EQ(remote.Machine, "LOCALHOST");
+    EXPECT_EQ(remote.FileName, "ftp.gnu.org");
+}
+
+TEST_F(RemoteFileSpecDlgTest, HelpButtonShowsTheHelpTextAndChangesNothing)
+{
+    const std::vector<std::string> lines = {
+        "Machine:",
+        "  DNS Name (ftp.example.com) or IP address (192.0.2.10) of",
+        "  Remote Machine.",
+        "",
+        "User ID and Password:",
+        "  Your Login Name and Password for the Remote machine.",
+        "",
+        "File Name:",
+        "  Enter name (and optional Path) of File on Remote Machine.",
+        "  (The Template Box may be used to modify the Path.)",
+        "",
+        "Template:",
+        "  Expand the File Name Using Template.",
+        "",
+        "  eg:  /FullPath/#   or  'FullQual.OtherPDS(#)' ",
+        "       The # will be replaced by the text from the",
+        "       File Name Edit Box.",
+        "",
+        "Notes:",
+        "  If a Full Path is specified in the File Name Box the",
+        "  Template Box should be left Blank or as a single #.",
+        "",
+        "  For MVS machines 'normal' conventions apply.",
+        "  ie. Defaults to your HQual unless enclosed in 'quotes'",
+        "",
+        "    eg:    MYQUAL.MYPDS(MYFILE)",
+        "    or:  ' FULLQUAL.OTHERPDS(FILE) '",
+    };
+    ASSERT_EQ(lines.size(), 27u);
+    std::string withLineEnds;
+    for (const std::string& line : lines)
+        withLineEnds += line + "\r\n";
+    EXPECT_EQ(CHelpTextDlg::HelpText(), withLineEnds);
+
+    RemoteFileSpec remote = NewWindowSpec();
+    std::vector<std::string> shown;
+    bool helpClosed = false;
+    WhenModalShows([&](QWidget* dialog) {
+        WhenModalShows(
+            [&](QWidget* help) {
+                EXPECT_EQ(help->objectName(), "136");
+                EXPECT_TRUE(help->windowFlags().testFlag(Qt::FramelessWindowHint));
+                auto* edit = Control<QPlainTextEdit>(help, "1015");
+                EXPECT_TRUE(edit->isReadOnly());
+                for (const QString& line : edit->toPlainText().split('\n'))
+                    shown.push_back(Bytes(line));
+                auto* dismiss = help->findChild<QPushButton*>();
+                EXPECT_EQ(dismiss->text(), "Dismiss");
+                EXPECT_TRUE(dismiss->isDefault());
+                dismiss->click();
+            },
+            dialog);
+        Click(dialog, "1032");
+        helpClosed = true;
+        EXPECT_TRUE(dialog->isVisible());
+        Click(dialog, "2");
+    });
+    EXPECT_EQ(PromptForRemoteFile(remote, 1), 1);
+
+    EXPECT_TRUE(helpClosed);
+    std::vector<std::string> expected = lines;
+    expected.push_back(""); // after the last line end
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(AppSettings.MachineHistory, seededMachines);
+    EXPECT_EQ(AppSettings.TemplateHistory, seededTemplates);
+}

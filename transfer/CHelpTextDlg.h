@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QDialog>
+#include <string>
+
+class QPlainTextEdit;
+
+// Dialog 136: the help text of the remote file specification dialog, in a bordered pop-up
+// without a caption bar, closed by its default button "Dismiss".
+class CHelpTextDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit CHelpTextDlg(QWidget* parent = nullptr);
+
+    // The help text as the dialog holds it: 27 lines, each ending in CR LF.
+    [[nodiscard]] static const std::string& HelpText();
+
+private:
+    QPlainTextEdit* m_edit = nullptr;
+};

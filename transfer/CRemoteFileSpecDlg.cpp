@@ -1,0 +1,276 @@
+#include "transfer/CRemoteFileSpecDlg.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <initializer_list>
+#include <optional>
+
+#include "transfer/CHelpTextDlg.h"
+#include "transfer/History.h"
+#include "transfer/TemplateExpansion.h"
+#include "ui/DialogUnits.h"
+#include "ui/Icons.h"
+
+namespace {
+// Every value is 8-bit: one byte is one character on screen.
+QString ToQt(const std::string& bytes)
+{
+    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+std::string ToBytes(const QString& text)
+{
+    const QByteArray bytes = text.toLatin1();
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+void Place(QWidget* control, int x, int y, int width, int height)
+{
+    const QWidget* dialog = control->window();
+    control->setGeometry(DialogUnits::ToPixelsX(dialog, x), DialogUnits::ToPixelsY(dialog, y),
+        DialogUnits::ToPixelsX(dialog, width), DialogUnits::ToPixelsY(dialog, height));
+}
+
+// A combo box keeps the height its style wants; how far its list drops is set by the number of
+// entries it shows.
+void PlaceBox(QComboBox* box, int x, int y, int width)
+{
+    const QWidget* dialog = box->window();
+    box->setGeometry(DialogUnits::ToPixelsX(dialog, x), DialogUnits::ToPixelsY(dialog, y),
+        DialogUnits::ToPixelsX(dialog, width), box->sizeHint().height());
+}
+
+void AddStatic(QWidget* dialog, const QString& text, QWidget* buddy, int x, int y)
+{
+    auto* label = new QLabel(text, dialog);
+    label->setBuddy(buddy);
+    label->move(DialogUnits::ToPixelsX(dialog, x), DialogUnits::ToPixelsY(dialog, y));
+    label->resize(label->sizeHint());
+}
+
+QComboBox* NewBox(QWidget* dialog, const char* id, const QString& name, int listItems)
+{
+    auto* box = new QComboBox(dialog);
+    box->setObjectName(QString::fromLatin1(id));
+    box->setAccessibleName(name);
+    box->setEditable(true);
+    // The box never adds what is typed to its list, and never completes it either: the value
+    // is passed on exactly as typed.
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setCompleter(nullptr);
+    box->setMaxVisibleItems(listItems);
+    return box;
+}
+
+QLineEdit* NewEdit(QWidget* dialog, const char* id, const QString& name)
+{
+    auto* edit = new QLineEdit(dialog);
+    edit->setObjectName(QString::fromLatin1(id));
+    edit->setAccessibleName(name);
+    return edit;
+}
+
+QPushButton* NewButton(QWidget* dialog, const char* id, const QString& text)
+{
+    auto* button = new QPushButton(text, dialog);
+    button->setObjectName(QString::fromLatin1(id));
+    button->setAccessibleName(text);
+    // No button is ever the default one, so Enter cannot press any of them.
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+// The list keeps itself in alphabetical order, ignoring letter case; a new entry goes after
+// those equal to it.
+int InsertSorted(QComboBox* box, const QString& text)
+{
+    int index = 0;
+    while (index < box->count() && box->itemText(index).compare(text, Qt::CaseInsensitive) <= 0)
+        ++index;
+    box->insertItem(index, text);
+    return index;
+}
+
+// Selects the entry whose whole text matches the value, ignoring letter case, or adds the value
+// to the box's list (never to the history) and selects it.
+void SelectOrAdd(QComboBox* box, const QString& value)
+{
+    int index = box->findText(value, Qt::MatchFixedString);
+    if (index < 0)
+        index = InsertSorted(box, value);
+    box->setCurrentIndex(index);
+    box->setEditText(box->itemText(index));
+}
+
+void Fill(QComboBox* box, const HistoryList& history)
+{
+    box->clear();
+    for (const std::string& entry : history)
+        InsertSorted(box, ToQt(entry));
+}
+
+// A selected entry shows its own text in the edit field and typing deselects it, so the edit
+// text is the selected entry's text, or else what was typed.
+std::string BoxValue(const QComboBox* box)
+{
+    return ToBytes(box->currentText());
+}
+
+bool IsEnterKey(const QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+} // namespace
+
+CRemoteFileSpecDlg::CRemoteFileSpecDlg(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("130"));
+    setWindowTitle(QStringLiteral("Remote File Specification"));
+    setAccessibleName(windowTitle());
+    setModal(true);
+    CreateControls();
+    SetTabOrder();
+    for (QWidget* control :
+        std::initializer_list<QWidget*> { m_machineBox, m_userEdit, m_passwordEdit, m_fileNameBox,
+            m_templateBox, m_okButton, m_helpButton, m_cancelButton, m_directionLabel,
+            m_machineBox->lineEdit(), m_fileNameBox->lineEdit(), m_templateBox->lineEdit() })
+        control->installEventFilter(this);
+    setFixedSize(DialogUnits::ToPixels(this, 189, 142));
+}
+
+void CRemoteFileSpecDlg::CreateControls()
+{
+    m_machineBox = NewBox(this, "1038", QStringLiteral("Machine"), 6);
+    PlaceBox(m_machineBox, 39, 7, 114);
+    m_userEdit = NewEdit(this, "1002", QStringLiteral("User ID"));
+    Place(m_userEdit, 40, 30, 55, 14);
+    m_passwordEdit = NewEdit(this, "1001", QStringLiteral("Password"));
+    m_passwordEdit->setEchoMode(QLineEdit::Password);
+    Place(m_passwordEdit, 40, 53, 55, 14);
+    m_fileNameBox = NewBox(this, "1041", QStringLiteral("File Name"), 11);
+    PlaceBox(m_fileNameBox, 40, 76, 143);
+    m_templateBox = NewBox(this, "1037", QStringLiteral("Template"), 8);
+    PlaceBox(m_templateBox, 40, 99, 143);
+
+    m_okButton = NewButton(this, "1039", QStringLiteral("OK"));
+    Place(m_okButton, 7, 121, 50, 14);
+    m_helpButton = NewButton(this, "1032", QStringLiteral("Help"));
+    Place(m_helpButton, 115, 53, 50, 14);
+    m_cancelButton = NewButton(this, "2", QStringLiteral("Cancel"));
+    Place(m_cancelButton, 132, 121, 50, 14);
+    connect(m_okButton, &QPushButton::clicked, this, &CRemoteFileSpecDlg::OnOK);
+    connect(m_helpButton, &QPushButton::clicked, this, &CRemoteFileSpecDlg::OnHelp);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+
+    m_directionLabel = new QTextEdit(this);
+    m_directionLabel->setObjectName(QStringLiteral("1007"));
+    m_directionLabel->setAccessibleName(QStringLiteral("Direction"));
+    m_directionLabel->setReadOnly(true);
+    m_directionLabel->setFocusPolicy(Qt::NoFocus);
+    m_directionLabel->setFrameShape(QFrame::NoFrame);
+    m_directionLabel->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_directionLabel->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_directionLabel->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
+    QPalette transparent = m_directionLabel->palette();
+    transparent.setColor(QPalette::Base, Qt::transparent);
+    m_directionLabel->setPalette(transparent);
+    m_directionLabel->viewport()->setAutoFillBackground(false);
+    Place(m_directionLabel, 115, 30, 50, 17);
+
+    AddStatic(this, QStringLiteral("Machine"), m_machineBox, 5, 10);
+    AddStatic(this, QStringLiteral("User ID"), m_userEdit, 5, 33);
+    AddStatic(this, QStringLiteral("Password"), m_passwordEdit, 5, 56);
+    AddStatic(this, QStringLiteral("File Name"), m_fileNameBox, 5, 79);
+    AddStatic(this, QStringLiteral("Template"), m_templateBox, 5, 102);
+    auto* icon = new QLabel(this);
+    icon->setAccessibleName(QStringLiteral("Quillet"));
+    Place(icon, 161, 7, 20, 20);
+    icon->setPixmap(AppIcon().pixmap(icon->size()));
+}
+
+void CRemoteFileSpecDlg::SetTabOrder()
+{
+    setTabOrder(m_machineBox, m_userEdit);
+    setTabOrder(m_userEdit, m_passwordEdit);
+    setTabOrder(m_passwordEdit, m_fileNameBox);
+    setTabOrder(m_fileNameBox, m_templateBox);
+    setTabOrder(m_templateBox, m_okButton);
+    setTabOrder(m_okButton, m_helpButton);
+    setTabOrder(m_helpButton, m_cancelButton);
+}
+
+int CRemoteFileSpecDlg::DoModal()
+{
+    OnInitDialog();
+    return exec();
+}
+
+void CRemoteFileSpecDlg::OnInitDialog()
+{
+    m_userEdit->setText(ToQt(m_strUser));
+    m_passwordEdit->setText(ToQt(m_strPassword));
+    QString direction = ToQt(m_strDirection);
+    direction.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    m_directionLabel->setPlainText(direction);
+
+    Fill(m_machineBox, AppSettings.MachineHistory);
+    Fill(m_fileNameBox, AppSettings.FileNameHistory);
+    Fill(m_templateBox, AppSettings.TemplateHistory);
+    SelectOrAdd(m_machineBox, ToQt(m_strMachine));
+    SelectOrAdd(m_fileNameBox, ToQt(m_strFileName));
+    // The template given is carried but never offered again: the box always starts at "#".
+    SelectOrAdd(m_templateBox, QStringLiteral("#"));
+    m_machineBox->setFocus();
+}
+
+void CRemoteFileSpecDlg::OnOK()
+{
+    const std::string machine = BoxValue(m_machineBox);
+    std::string fileName = BoxValue(m_fileNameBox);
+    const std::string templ = BoxValue(m_templateBox);
+    AddToHistory(AppSettings.MachineHistory, machine);
+    AddToHistory(AppSettings.FileNameHistory, fileName);
+    AddToHistory(AppSettings.TemplateHistory, templ);
+    if (std::optional<std::string> expanded = ExpandTemplate(fileName, templ)) {
+        fileName = *expanded;
+        AddToHistory(AppSettings.FileNameHistory, fileName);
+    }
+    m_strMachine = machine;
+    m_strFileName = fileName;
+    m_strTemplate = templ;
+    m_strUser = ToBytes(m_userEdit->text());
+    m_strPassword = ToBytes(m_passwordEdit->text());
+    accept();
+}
+
+void CRemoteFileSpecDlg::OnHelp()
+{
+    CHelpTextDlg help(this);
+    help.exec();
+}
+
+// Enter never accepts the dialog, whichever control has the focus; only OK does.
+bool CRemoteFileSpecDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (IsEnterKey(event))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+void CRemoteFileSpecDlg::keyPressEvent(QKeyEvent* event)
+{
+    if (IsEnterKey(event)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDialog>
+#include <string>
+
+#include "app/AppSettings.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTextEdit;
+
+// Dialog 130, "Remote File Specification": machine, user ID, password, remote file name and
+// template, offered from the histories. Only the OK button accepts; OK also records the values
+// in the histories and expands the file name through the template.
+class CRemoteFileSpecDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit CRemoteFileSpecDlg(QWidget* parent = nullptr);
+
+    // Puts the values into the controls, runs the dialog modally and gives QDialog::Accepted
+    // or QDialog::Rejected.
+    int DoModal();
+
+    // The dialog's copies: given before DoModal, read after it ended with OK.
+    std::string m_strFileName;
+    std::string m_strMachine;
+    std::string m_strUser;
+    std::string m_strPassword;
+    std::string m_strTemplate;
+    std::string m_strDirection; // CR LF between its lines
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void CreateControls();
+    void SetTabOrder();
+    void OnInitDialog();
+    void OnOK();
+    void OnHelp();
+
+    QComboBox* m_machineBox = nullptr;
+    QLineEdit* m_userEdit = nullptr;
+    QLineEdit* m_passwordEdit = nullptr;
+    QComboBox* m_fileNameBox = nullptr;
+    QComboBox* m_templateBox = nullptr;
+    QPushButton* m_okButton = nullptr;
+    QPushButton* m_helpButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
+    QTextEdit* m_directionLabel = nullptr;
+};
