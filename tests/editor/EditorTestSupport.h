@@ -91,7 +91,12 @@ template <class T> void WhenModal(std::function<void(T*)> act)
     timer->start();
 }
 
-inline std::string Bytes(const char* text, std::size_t size)
+// A text of the given length in lines of 100 bytes ending in CR LF (the last may be cut), as
+// large files really are; one huge line would only measure the text layout.
+inline std::string LinesOfText(long length, char fill = 'x')
 {
-    return std::string(text, size);
+    std::string text(static_cast<std::size_t>(length), fill);
+    for (std::size_t end = 100; end <= text.size(); end += 100)
+        text.replace(end - 2, 2, "\r\n");
+    return text;
 }
