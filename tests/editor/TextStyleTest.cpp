@@ -1,0 +1,387 @@
+#include <QButtonGroup>
+#include <QColorDialog>
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <cstring>
+#include <gtest/gtest.h>
+
+#include "editor/TextStyle.h"
+#include "resources/CommandIds.h"
+#include "tests/editor/EditorTestSupport.h"
+#include "ui/CTextStyleDlg.h"
+#include "ui/TextStyleCommands.h"
+
+namespace {
+// The look the control shows, as its default style holds it.
+struct ShownLook {
+    std::string face;
+    long hundredthsOfPoint = 0;
+    long text = 0;
+    long background = 0;
+    bool bold = false;
+    bool italic = false;
+    bool operator==(const ShownLook&) const = default;
+};
+
+ShownLook Shown(CRichEditCtrl& control)
+{
+    const auto style = static_cast<unsigned long>(QsciScintillaBase::STYLE_DEFAULT);
+    char face[64] = {};
+    control.SendScintilla(QsciScintillaBase::SCI_STYLEGETFONT, style, face);
+    return { face, control.SendScintilla(QsciScintillaBase::SCI_STYLEGETSIZEFRACTIONAL, style),
+        control.SendScintilla(QsciScintillaBase::SCI_STYLEGETFORE, style),
+        control.SendScintilla(QsciScintillaBase::SCI_STYLEGETBACK, style),
+        control.SendScintilla(QsciScintillaBase::SCI_STYLEGETBOLD, style) != 0,
+        control.SendScintilla(QsciScintillaBase::SCI_STYLEGETITALIC, style) != 0 };
+}
+
+constexpr long Rgb(long red, long green, long blue)
+{
+    return red | (green << 8) | (blue << 16);
+}
+
+void SetFontRecord(const char* face, int height, int weight, int italic)
+{
+    AppSettings.Font = LOGFONT {};
+    std::strncpy(AppSettings.Font.lfFaceName, face, sizeof AppSettings.Font.lfFaceName - 1);
+    AppSettings.Font.lfHeight = height;
+    AppSettings.Font.lfWeight = weight;
+    AppSettings.Font.lfItalic = static_cast<std::uint8_t>(italic);
+}
+
+bool MeasuresFixedPitch(const QFont& font)
+{
+    const QFontMetrics metrics(font);
+    return metrics.horizontalAdvance(QLatin1Char('i'))
+        == metrics.horizontalAdvance(QLatin1Char('W'));
+}
+} // namespace
+
+TEST(TextStyle, PresetsHaveTheirFacesColoursAndTenPoints)
+{
+    AppSettingsRecord settings;
+    struct Case {
+        int style;
+        const char* face;
+        COLORREF text;
+        COLORREF background;
+    } cases[] = {
+        { 1, "Courier", 0, 14273729 },
+        { 2, "Fixedsys", 0, 14273729 },
+        { 3, "Fixedsys", 60160, 0 },
+        { 4, "Fixedsys", 10025880, 0 },
+        { 5, "Fixedsys", 16776960, 0 },
+        { 6, "Fixedsys", 13353215, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        const auto look = LookOfTextStyle(c.style, settings);
+        ASSERT_TRUE(look);
+        EXPECT_EQ(look->format.faceName, c.face);
+        EXPECT_EQ(look->format.sizeTwips, 200);
+        EXPECT_EQ(look->format.colour, c.text);
+        EXPECT_EQ(look->background, c.background);
+        EXPECT_FALSE(look->format.bold);
+        EXPECT_FALSE(look->format.italic);
+    }
+    for (int outside : { -1, 7, 100 }) {
+        SCOPED_TRACE(outside);
+        EXPECT_FALSE(LookOfTextStyle(outside, settings));
+    }
+}
+
+TEST(TextStyle, CustomStyleComesFromTheFontRecordAndColours)
+{
+    struct Case {
+        const char* name;
+        int height;
+        int weight;
+        int italic;
+        COLORREF fg;
+        COLORREF bg;
+        int twips;
+        bool bold;
+        COLORREF shownBg; // also what the settings hold afterwards
+    } cases[] = {
+        { "the default record", -12, 400, 0, 0xFFFFFF, 0, 144, false, 0 },
+        { "bold above 400", -16, 401, 0, 0xFFFFFF, 0, 192, true, 0 },
+        { "italic", -10, 700, 1, 0x00FF00, 0x000080, 120, true, 0x000080 },
+        { "both black: white background", -12, 400, 0, 0, 0, 144, false, 0xFFFFFF },
+        { "equal colours: the inverse", -12, 400, 0, 0x123456, 0x123456, 144, false, 0xEDCBA9 },
+        { "height 0: the presets' size", 0, 400, 0, 1, 2, 200, false, 2 },
+        { "a cell height counts the same", 12, 400, 0, 1, 2, 144, false, 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppSettingsRecord settings;
+        std::strcpy(settings.Font.lfFaceName, "Fixedsys");
+        settings.Font.lfHeight = c.height;
+        settings.Font.lfWeight = c.weight;
+        settings.Font.lfItalic = static_cast<std::uint8_t>(c.italic);
+        settings.fgColour = c.fg;
+        settings.bgColour = c.bg;
+        const auto look = LookOfTextStyle(0, settings);
+        ASSERT_TRUE(look);
+        EXPECT_EQ(look->format.faceName, "Fixedsys");
+        EXPECT_EQ(look->format.sizeTwips, c.twips);
+        EXPECT_EQ(look->format.bold, c.bold);
+        EXPECT_EQ(look->format.italic, c.italic != 0);
+        EXPECT_EQ(look->format.colour, c.fg);
+        EXPECT_EQ(look->background, c.shownBg);
+        EXPECT_EQ(settings.bgColour, c.shownBg);
+    }
+}
+
+TEST(TextStyle, NewWindowInStyleThreeIsGreenOnBlackFixedsysTenPoint)
+{
+    AppSettings.TextStyle = 3;
+    EditorWindow window;
+    EXPECT_EQ(
+        Shown(window.control()), (ShownLook { "Fixedsys", 1000, Rgb(0, 235, 0), 0, false, false }));
+    // "Fixedsys" is a name kept in the settings; an installed fixed-pitch face shows it.
+    const QFontInfo shownFace { QFont(QStringLiteral("Fixedsys")) };
+    EXPECT_TRUE(QFontDatabase::families().contains(shownFace.family()))
+        << shownFace.family().toStdString();
+    EXPECT_TRUE(MeasuresFixedPitch(QFont(shownFace.family())));
+    EXPECT_TRUE(MeasuresFixedPitch(QFont(QStringLiteral("Courier"))));
+    EXPECT_EQ(window.view.m_rectMargin, QMargins(720, 720, 720, 720));
+    EXPECT_EQ(window.control().GetLimitText(), 5120000);
+}
+
+TEST(TextStyle, AStyleOutsideTheTableLeavesTheControlsOwnLook)
+{
+    AppSettings.TextStyle = 9;
+    EditorWindow window;
+    CRichEditCtrl plain;
+    EXPECT_EQ(Shown(window.control()), Shown(plain));
+    AppSettings.TextStyle = 5;
+    window.view.ApplyTextStyle(5, true);
+    const ShownLook cyan = Shown(window.control());
+    window.view.ApplyTextStyle(7, true);
+    window.view.ApplyTextStyle(-1, true);
+    EXPECT_EQ(Shown(window.control()), cyan);
+}
+
+TEST(TextStyle, RestylingKeepsSelectionAndCaret)
+{
+    AppSettings.TextStyle = 1;
+    EditorWindow window;
+    window.control().SetWindowText("some text\r\nand more\r\n");
+    window.control().SetSel(12, 3);
+    window.view.ApplyTextStyle(4, true);
+    EXPECT_EQ(window.control().SendScintilla(QsciScintillaBase::SCI_GETANCHOR), 12);
+    EXPECT_EQ(window.control().SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS), 3);
+    EXPECT_EQ(Shown(window.control()).text, Rgb(152, 251, 152));
+}
+
+TEST(TextStyle, FontInOneWindowMakesOnlyThatWindowCustom)
+{
+    AppSettings.TextStyle = 4;
+    SetFontRecord("Fixedsys", -12, 400, 0);
+    AppSettings.fgColour = Rgb(255, 255, 0);
+    AppSettings.bgColour = Rgb(0, 0, 128);
+    EditorWindow commanding;
+    EditorWindow other;
+    const ShownLook paleGreen = Shown(other.control());
+    WhenModal<QFontDialog>([](QFontDialog* dialog) {
+        QFont font(QStringLiteral("DejaVu Sans Mono"));
+        font.setPointSize(12);
+        font.setBold(true);
+        dialog->setCurrentFont(font);
+        dialog->accept();
+    });
+    EXPECT_TRUE(commanding.view.OnCommand(Cmd::Font));
+    EXPECT_EQ(AppSettings.TextStyle, 0);
+    EXPECT_STREQ(AppSettings.Font.lfFaceName, "DejaVu Sans Mono");
+    EXPECT_EQ(AppSettings.Font.lfHeight, -16) << "12 points at 96 dpi";
+    EXPECT_EQ(AppSettings.Font.lfWeight, 700);
+    EXPECT_EQ(Shown(commanding.control()),
+        (ShownLook {
+            "DejaVu Sans Mono", 12 * 16 * 5, Rgb(255, 255, 0), Rgb(0, 0, 128), true, false }));
+    EXPECT_EQ(Shown(other.control()), paleGreen);
+}
+
+TEST(TextStyle, ColourCommandsStoreTheColourAndRestyleTheWindow)
+{
+    struct Case {
+        int command;
+        COLORREF AppSettingsRecord::*colour;
+    } cases[] = {
+        { Cmd::ForegroundColour, &AppSettingsRecord::fgColour },
+        { Cmd::BackgroundColour, &AppSettingsRecord::bgColour },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        AppSettings.TextStyle = 2;
+        SetFontRecord("Courier", -12, 400, 0);
+        AppSettings.fgColour = Rgb(10, 10, 10);
+        AppSettings.bgColour = Rgb(200, 200, 200);
+        EditorWindow window;
+        WhenModal<QColorDialog>([](QColorDialog* dialog) {
+            dialog->setCurrentColor(QColor(1, 2, 3));
+            dialog->accept();
+        });
+        EXPECT_TRUE(window.view.OnCommand(c.command));
+        EXPECT_EQ(AppSettings.*c.colour, static_cast<COLORREF>(Rgb(1, 2, 3)));
+        EXPECT_EQ(AppSettings.TextStyle, 0);
+        const ShownLook shown = Shown(window.control());
+        EXPECT_EQ(shown.text, static_cast<long>(AppSettings.fgColour));
+        EXPECT_EQ(shown.background, static_cast<long>(AppSettings.bgColour));
+        EXPECT_EQ(shown.hundredthsOfPoint, 720);
+    }
+}
+
+TEST(TextStyle, CancelInAnyDialogChangesNothing)
+{
+    const int commands[]
+        = { Cmd::ViewSelectTextStyle, Cmd::Font, Cmd::ForegroundColour, Cmd::BackgroundColour };
+    for (int command : commands) {
+        SCOPED_TRACE(command);
+        AppSettings.TextStyle = 6;
+        SetFontRecord("Fixedsys", -12, 400, 0);
+        AppSettings.fgColour = 1;
+        AppSettings.bgColour = 2;
+        EditorWindow window;
+        const ShownLook before = Shown(window.control());
+        WhenModal<QDialog>([](QDialog* dialog) { dialog->reject(); });
+        EXPECT_TRUE(window.view.OnCommand(command));
+        EXPECT_FALSE(TextStyleCommands::StyleAccepted());
+        EXPECT_EQ(AppSettings.TextStyle, 6);
+        EXPECT_EQ(AppSettings.Font.lfHeight, -12);
+        EXPECT_EQ(AppSettings.fgColour, 1u);
+        EXPECT_EQ(AppSettings.bgColour, 2u);
+        EXPECT_EQ(Shown(window.control()), before);
+    }
+}
+
+TEST(TextStyle, SelectTextStyleOpensOnTheCurrentStyleAndRestylesOnOk)
+{
+    AppSettings.TextStyle = 2;
+    EditorWindow window;
+    std::string checked;
+    WhenModal<CTextStyleDlg>([&checked](CTextStyleDlg* dialog) {
+        auto* group = dialog->findChild<QButtonGroup*>();
+        checked
+            = group->checkedButton() ? group->checkedButton()->objectName().toStdString() : "none";
+        dialog->findChild<QRadioButton*>(QStringLiteral("1030"))->click();
+        dialog->findChild<QPushButton*>(QStringLiteral("1"))->click();
+    });
+    EXPECT_TRUE(window.view.OnCommand(Cmd::ViewSelectTextStyle));
+    EXPECT_EQ(checked, "1020");
+    EXPECT_EQ(AppSettings.TextStyle, 5);
+    EXPECT_EQ(Shown(window.control()).text, Rgb(0, 255, 255));
+}
+
+TEST(TextStyle, AStyleOutsideTheTableOpensWithNoneSelectedAndOkStoresMinusOne)
+{
+    AppSettings.TextStyle = 42;
+    EditorWindow window;
+    const ShownLook before = Shown(window.control());
+    bool anyChecked = true;
+    WhenModal<CTextStyleDlg>([&anyChecked](CTextStyleDlg* dialog) {
+        anyChecked = dialog->findChild<QButtonGroup*>()->checkedButton() != nullptr;
+        dialog->findChild<QPushButton*>(QStringLiteral("1"))->click();
+    });
+    EXPECT_TRUE(window.view.OnCommand(Cmd::ViewSelectTextStyle));
+    EXPECT_FALSE(anyChecked);
+    EXPECT_EQ(AppSettings.TextStyle, -1);
+    EXPECT_TRUE(TextStyleCommands::StyleAccepted());
+    EXPECT_EQ(Shown(window.control()), before) << "style -1 restyles nothing";
+}
+
+TEST(TextStyle, TheFramesOperationsStoreTheChoiceButKeepTheStyleNumber)
+{
+    AppSettings.TextStyle = 3;
+    AppSettings.fgColour = 0;
+    TextStyleCommands::StyleAccepted() = false;
+    WhenModal<QColorDialog>([](QColorDialog* dialog) {
+        dialog->setCurrentColor(QColor(9, 8, 7));
+        dialog->accept();
+    });
+    TextStyleCommands::OnForegroundColour(nullptr);
+    EXPECT_TRUE(TextStyleCommands::StyleAccepted());
+    EXPECT_EQ(AppSettings.fgColour, static_cast<COLORREF>(Rgb(9, 8, 7)));
+    EXPECT_EQ(AppSettings.TextStyle, 3);
+}
+
+TEST(TextStyle, StyleDialogHasItsCaptionLabelsAndOneGroupOfSevenButtons)
+{
+    CTextStyleDlg dialog;
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Set Text Style"));
+    EXPECT_EQ(dialog.objectName(), QStringLiteral("133"));
+    EXPECT_EQ(dialog.m_nStyle, -1);
+    QStringList labels;
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        if (!label->text().isEmpty())
+            labels << label->text();
+    EXPECT_EQ(labels, (QStringList { "User Defined Style:", "Predefined Styles (default size):" }));
+    struct Case {
+        const char* id;
+        const char* text;
+    } cases[] = {
+        { "1018", "Custom." },
+        { "1019", "Black on Grey Courier (ala. VC++)." },
+        { "1020", "Black on Grey Fixed (Notepad)." },
+        { "1021", "Green on Black Fixed (MVS)." },
+        { "1029", "Pale Green on Black Fixed." },
+        { "1030", "Cyan on Black Fixed." },
+        { "1031", "Pink on Black Fixed." },
+    };
+    auto* group = dialog.findChild<QButtonGroup*>();
+    ASSERT_NE(group, nullptr);
+    EXPECT_TRUE(group->exclusive());
+    ASSERT_EQ(group->buttons().size(), 7);
+    for (int position = 0; position < 7; ++position) {
+        SCOPED_TRACE(position);
+        QAbstractButton* button = group->button(position);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->objectName().toStdString(), cases[position].id);
+        EXPECT_EQ(button->text().toStdString(), cases[position].text);
+        EXPECT_FALSE(button->accessibleName().isEmpty());
+    }
+    EXPECT_NE(dialog.findChild<QPushButton*>(QStringLiteral("1")), nullptr);
+    EXPECT_NE(dialog.findChild<QPushButton*>(QStringLiteral("2")), nullptr);
+    EXPECT_FALSE(dialog.windowIcon().isNull());
+}
+
+TEST(TextStyle, FontRecordMapsToQtFontsAndBack)
+{
+    struct Case {
+        const char* face;
+        int height;
+        int weight;
+        int italic;
+        double points;
+        int qtWeight;
+    } cases[] = {
+        { "Fixedsys", -12, 400, 0, 9.0, QFont::Normal },
+        { "Courier", -16, 700, 1, 12.0, QFont::Bold },
+        { "DejaVu Sans Mono", -13, 400, 0, 9.75, QFont::Normal },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.face);
+        LOGFONT record;
+        std::strcpy(record.lfFaceName, c.face);
+        record.lfHeight = c.height;
+        record.lfWeight = c.weight;
+        record.lfItalic = static_cast<std::uint8_t>(c.italic);
+        const QFont font = TextStyleCommands::FontFromLogFont(record);
+        EXPECT_EQ(font.family().toStdString(), c.face);
+        EXPECT_DOUBLE_EQ(font.pointSizeF(), c.points);
+        EXPECT_EQ(font.weight(), c.qtWeight);
+        EXPECT_EQ(font.italic(), c.italic != 0);
+        const LOGFONT back = TextStyleCommands::LogFontFromFont(font);
+        EXPECT_STREQ(back.lfFaceName, c.face);
+        EXPECT_EQ(back.lfHeight, c.height);
+        EXPECT_EQ(back.lfWeight, c.weight);
+        EXPECT_EQ(back.lfItalic, c.italic);
+        EXPECT_EQ(back.lfWidth, 0);
+        EXPECT_EQ(back.lfCharSet, 0);
+    }
+}
