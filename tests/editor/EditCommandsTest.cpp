@@ -1,0 +1,213 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "editor/CFindReplaceDlg.h"
+#include "editor/TextFinder.h"
+#include "resources/CommandIds.h"
+#include "tests/editor/EditorTestSupport.h"
+
+namespace {
+bool Enabled(CVellView& view, int id)
+{
+    CommandState state;
+    EXPECT_TRUE(view.OnUpdateCommand(id, state)) << id;
+    return state.enabled;
+}
+
+std::pair<long, long> Selection(CRichEditCtrl& control)
+{
+    long start = 0;
+    long end = 0;
+    control.GetSel(start, end);
+    return { start, end };
+}
+
+CFindReplaceDlg* OpenDialog(EditorWindow& window, int command)
+{
+    EXPECT_TRUE(window.view.OnCommand(command));
+    auto* dialog = window.view.findChild<CFindReplaceDlg*>();
+    EXPECT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog && dialog->isVisible());
+    return dialog;
+}
+
+void Press(QDialog* dialog, const char* id)
+{
+    auto* button = dialog->findChild<QPushButton*>(QString::fromLatin1(id));
+    ASSERT_NE(button, nullptr) << id;
+    ASSERT_TRUE(button->isEnabled()) << id;
+    button->click();
+}
+
+void Type(QDialog* dialog, const char* id, const char* text)
+{
+    auto* edit = dialog->findChild<QLineEdit*>(QString::fromLatin1(id));
+    ASSERT_NE(edit, nullptr) << id;
+    edit->setText(QString::fromLatin1(text));
+}
+} // namespace
+
+TEST(EditCommands, StateFollowsSelectionClipboardAndUndo)
+{
+    EditorWindow window;
+    QApplication::clipboard()->clear();
+    EXPECT_FALSE(Enabled(window.view, Cmd::EditUndo));
+    EXPECT_FALSE(Enabled(window.view, Cmd::EditCut));
+    EXPECT_FALSE(Enabled(window.view, Cmd::EditCopy));
+    EXPECT_FALSE(Enabled(window.view, Cmd::EditPaste));
+    QTest::keyClicks(&window.control(), "typed");
+    EXPECT_TRUE(Enabled(window.view, Cmd::EditUndo));
+    window.control().SetSel(0, 2);
+    EXPECT_TRUE(Enabled(window.view, Cmd::EditCut));
+    EXPECT_TRUE(Enabled(window.view, Cmd::EditCopy));
+    QApplication::clipboard()->setText(QStringLiteral("clip"));
+    EXPECT_TRUE(Enabled(window.view, Cmd::EditPaste));
+    EXPECT_TRUE(Enabled(window.view, Cmd::EditSelectAll));
+    EXPECT_TRUE(Enabled(window.view, Cmd::EditFind));
+}
+
+TEST(EditCommands, UndoCutCopyPasteAndSelectAll)
+{
+    EditorWindow window;
+    window.control().SetWindowText(std::string("one\rtwo\n\0three", 14));
+    window.control().EmptyUndoBuffer();
+    EXPECT_TRUE(window.view.OnCommand(Cmd::EditSelectAll));
+    EXPECT_EQ(Selection(window.control()), std::make_pair(0L, 14L));
+    window.control().SetSel(3, 9);
+    EXPECT_TRUE(window.view.OnCommand(Cmd::EditCopy));
+    EXPECT_EQ(
+        QApplication::clipboard()->text().toLatin1().toStdString(), std::string("\rtwo\n\0", 6));
+    EXPECT_TRUE(window.view.OnCommand(Cmd::EditCut));
+    EXPECT_EQ(window.Text(), "onethree");
+    window.control().SetSel(8, 8);
+    EXPECT_TRUE(window.view.OnCommand(Cmd::EditPaste));
+    EXPECT_EQ(window.Text(), std::string("onethree\rtwo\n\0", 14)) << "pasted byte for byte";
+    EXPECT_TRUE(window.view.OnCommand(Cmd::EditUndo));
+    EXPECT_EQ(window.Text(), "onethree");
+    EXPECT_TRUE(window.view.OnCommand(Cmd::EditUndo));
+    EXPECT_EQ(window.Text(), std::string("one\rtwo\n\0three", 14));
+}
+
+TEST(EditCommands, PasteByCommandStopsAtTheTextLimit)
+{
+    EditorWindow window;
+    window.control().SetWindowText(LinesOfText(5119998));
+    window.control().SetSel(0, 0);
+    QApplication::clipboard()->setText(QStringLiteral("abcdef"));
+    EXPECT_TRUE(window.view.OnCommand(Cmd::EditPaste));
+    EXPECT_EQ(window.control().GetTextLength(), 5120000);
+    EXPECT_EQ(window.control().GetTextRange(0, 3), "abx");
+    QTest::keyClick(&window.control(), Qt::Key_Z);
+    EXPECT_EQ(window.control().GetTextLength(), 5120000) << "typing stops at the limit too";
+}
+
+TEST(EditCommands, FindNextSearchesTheBytesAsAsked)
+{
+    const std::string text = "Alpha beta alphabet ALPHA\r\nbeta \xBA"
+                             "alpha";
+    struct Case {
+        const char* name;
+        FindOptions options;
+        long caret;
+        long start; // -1: not found
+    } cases[] = {
+        { "down from the caret", { "alpha", "", false, false, true }, 1, 11 },
+        { "match case", { "ALPHA", "", true, false, true }, 0, 20 },
+        { "whole word skips alphabet", { "alpha", "", false, true, true }, 1, 20 },
+        { "up from the caret", { "beta", "", false, false, false }, 15, 6 },
+        { "wraps round the end", { "Alpha", "", true, false, true }, 10, 0 },
+        { "wraps round the start going up", { "bet", "", false, false, false }, 3, 27 },
+        { "high bytes",
+            { "\xBA"
+              "alpha",
+                "", true, false, true },
+            0, 32 },
+        { "absent", { "gamma", "", false, false, true }, 0, -1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRichEditCtrl control;
+        control.SetWindowText(text);
+        control.SetSel(c.caret, c.caret);
+        const bool found = TextFinder(control).FindNext(c.options);
+        EXPECT_EQ(found, c.start >= 0);
+        if (found)
+            EXPECT_EQ(Selection(control),
+                std::make_pair(c.start, c.start + static_cast<long>(c.options.findWhat.size())));
+        else
+            EXPECT_EQ(Selection(control), std::make_pair(c.caret, c.caret)) << "nothing moves";
+    }
+}
+
+TEST(EditCommands, FindDialogFindsAndF3Repeats)
+{
+    LastFind() = {};
+    EditorWindow window;
+    window.control().SetWindowText("cat dog cat dog cat");
+    MessageRecorder messages;
+    CFindReplaceDlg* dialog = OpenDialog(window, Cmd::EditFind);
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Find"));
+    Type(dialog, "1152", "dog");
+    Press(dialog, "1");
+    EXPECT_EQ(Selection(window.control()), std::make_pair(4L, 7L));
+    EXPECT_TRUE(window.view.OnCommand(Cmd::EditRepeat));
+    EXPECT_EQ(Selection(window.control()), std::make_pair(12L, 15L));
+    dialog->findChild<QRadioButton*>(QStringLiteral("1056"))->click(); // up
+    Press(dialog, "1");
+    EXPECT_EQ(Selection(window.control()), std::make_pair(4L, 7L));
+    EXPECT_TRUE(messages.requests.empty());
+
+    Type(dialog, "1152", "bird");
+    Press(dialog, "1");
+    EXPECT_EQ(messages.Texts(), std::vector<std::string> { "Cannot find the string 'bird'." });
+    EXPECT_EQ(Selection(window.control()), std::make_pair(4L, 7L));
+}
+
+TEST(EditCommands, FindNextWithoutASearchOpensFind)
+{
+    LastFind() = {};
+    EditorWindow window;
+    window.control().SetWindowText("a word here");
+    window.control().SetSel(2, 6);
+    EXPECT_TRUE(window.view.OnCommand(Cmd::EditRepeat));
+    auto* dialog = window.view.findChild<CFindReplaceDlg*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(dialog->IsFindOnly());
+    EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("1152"))->text(), QStringLiteral("word"))
+        << "the selection is offered";
+}
+
+TEST(EditCommands, ReplaceReplacesTheMatchAndFindsTheNext)
+{
+    LastFind() = {};
+    EditorWindow window;
+    window.control().SetWindowText("red\r\nRED\nred\rred");
+    MessageRecorder messages;
+    CFindReplaceDlg* dialog = OpenDialog(window, Cmd::EditReplace);
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Replace"));
+    Type(dialog, "1152", "red");
+    Type(dialog, "1153", "blue");
+    dialog->findChild<QCheckBox*>(QStringLiteral("1041"))->setChecked(true); // match case
+    Press(dialog, "1024"); // nothing selected yet: finds the first
+    EXPECT_EQ(Selection(window.control()), std::make_pair(0L, 3L));
+    Press(dialog, "1024");
+    EXPECT_EQ(window.Text(), "blue\r\nRED\nred\rred");
+    EXPECT_EQ(Selection(window.control()), std::make_pair(10L, 13L)) << "case kept RED";
+    Press(dialog, "1025");
+    EXPECT_EQ(window.Text(), "blue\r\nRED\nblue\rblue") << "line ends untouched";
+    EXPECT_TRUE(messages.requests.empty());
+    window.control().undo();
+    EXPECT_EQ(window.Text(), "blue\r\nRED\nred\rred") << "Replace All is one undo step";
+    Press(dialog, "1025");
+    Press(dialog, "1025");
+    EXPECT_EQ(messages.Texts(), std::vector<std::string> { "Cannot find the string 'red'." });
+}
