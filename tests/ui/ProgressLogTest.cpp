@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "ui/CMainFrame.h"
+#include "ui/CStatusDlg.h"
+#include "ui/MessageBox.h"
+#include "ui/ProgressLog.h"
+
+namespace {
+struct ShownBox {
+    std::string text;
+    MsgButtons buttons;
+    std::string paneMeanwhile;
+};
+
+// Answers OK to every box, noting what it showed and what the pane held while it was up.
+class BoxRecorder {
+public:
+    explicit BoxRecorder(CMainFrame& frame)
+    {
+        SetMessageBoxAnswerer([this, &frame](const MessageBoxRequest& request) {
+            boxes.push_back({ request.text, request.buttons, frame.StatusText() });
+            return int(IDOK);
+        });
+    }
+    ~BoxRecorder() { SetMessageBoxAnswerer({}); }
+    BoxRecorder(const BoxRecorder&) = delete;
+    BoxRecorder& operator=(const BoxRecorder&) = delete;
+
+    std::vector<ShownBox> boxes;
+};
+} // namespace
+
+TEST(ProgressLog, ReportFailureShowsTheBoxThenOneLineInThePane)
+{
+    struct Case {
+        std::string text;
+        std::string pane;
+    } cases[] = {
+        { "FTP Get Failed or Rejected.\nCould Not Retrieve File!",
+            "FTP Get Failed or Rejected. Could Not Retrieve File!" },
+        { "a\nb\n\nc", "a b  c" },
+        { "keeps\r\ncarriage returns", "keeps\r carriage returns" },
+        { "one line", "one line" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        CMainFrame frame;
+        frame.ShowStatusText("before");
+        CStatusDlg status;
+        status.Create();
+        status.AddLine("a step");
+        BoxRecorder recorder(frame);
+        ProgressLog::ReportFailure(c.text);
+        ASSERT_EQ(recorder.boxes.size(), 1u);
+        EXPECT_EQ(recorder.boxes[0].text, c.text) << "the box keeps its line breaks";
+        EXPECT_EQ(recorder.boxes[0].buttons, MsgButtons::Ok);
+        EXPECT_EQ(recorder.boxes[0].paneMeanwhile, "before")
+            << "the pane changes once the box is closed";
+        EXPECT_EQ(frame.StatusText(), c.pane);
+        EXPECT_EQ(status.Text(), "a step") << "the Status window gets no line";
+    }
+}
+
+TEST(ProgressLog, ReportStepWritesThePaneAndAddsALine)
+{
+    CMainFrame frame;
+    CStatusDlg status;
+    status.Create();
+    ProgressLog::ReportStep(status, "Connecting...");
+    ProgressLog::ReportStep(status, "Receiving File...");
+    EXPECT_EQ(frame.StatusText(), "Receiving File...");
+    EXPECT_EQ(status.Text(), "Connecting...\r\nReceiving File...");
+}
+
+TEST(ProgressLog, ShowStatusReplacesThePaneText)
+{
+    CMainFrame frame;
+    ProgressLog::ShowStatus("FTP: User Aborted.");
+    EXPECT_EQ(frame.StatusText(), "FTP: User Aborted.");
+    ProgressLog::ShowStatus(std::string("byte \xBA", 6));
+    EXPECT_EQ(frame.StatusText(), "byte \xBA");
+}
+
+TEST(ProgressLog, WithoutAMainWindowOnlyTheBoxShows)
+{
+    ASSERT_EQ(MainFrame(), nullptr);
+    std::vector<std::string> shown;
+    SetMessageBoxAnswerer([&shown](const MessageBoxRequest& request) {
+        shown.push_back(request.text);
+        return int(IDOK);
+    });
+    ProgressLog::ShowStatus("nowhere to go");
+    ProgressLog::ReportFailure("still told\nin a box");
+    SetMessageBoxAnswerer({});
+    EXPECT_EQ(shown, std::vector<std::string> { "still told\nin a box" });
+}

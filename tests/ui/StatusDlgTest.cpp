@@ -1,0 +1,71 @@
+#include <QAbstractButton>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <gtest/gtest.h>
+
+#include "text/Format.h"
+#include "ui/CStatusDlg.h"
+
+namespace {
+QPlainTextEdit* Edit(CStatusDlg& dialog)
+{
+    return dialog.findChild<QPlainTextEdit*>(QStringLiteral("1015"));
+}
+} // namespace
+
+TEST(StatusDlg, IsAModelessStatusWindowWithoutCloseBoxOrButtons)
+{
+    CStatusDlg dialog;
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Status"));
+    EXPECT_EQ(dialog.objectName(), QStringLiteral("132"));
+    EXPECT_FALSE(dialog.isModal());
+    EXPECT_FALSE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(dialog.windowFlags() & Qt::WindowSystemMenuHint);
+    EXPECT_TRUE(dialog.findChildren<QAbstractButton*>().isEmpty());
+    EXPECT_TRUE(dialog.findChildren<QDialogButtonBox*>().isEmpty());
+    QPlainTextEdit* edit = Edit(dialog);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->isReadOnly());
+    EXPECT_TRUE(edit->toPlainText().isEmpty());
+    EXPECT_FALSE(edit->accessibleName().isEmpty());
+    bool hasIcon = false;
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        hasIcon = hasIcon || !label->pixmap().isNull();
+    EXPECT_TRUE(hasIcon);
+
+    dialog.Create();
+    EXPECT_TRUE(dialog.isVisible());
+}
+
+TEST(StatusDlg, LinesAreJoinedByCrLfWithNoLeadingBreak)
+{
+    CStatusDlg dialog;
+    dialog.Create();
+    dialog.AddLine("Connecting...");
+    EXPECT_EQ(dialog.Text(), "Connecting...");
+    EXPECT_EQ(Edit(dialog)->toPlainText(), QStringLiteral("Connecting..."));
+    dialog.AddLine("Receiving File \xBA");
+    dialog.AddLine("Received OK.");
+    EXPECT_EQ(dialog.Text(), "Connecting...\r\nReceiving File \xBA\r\nReceived OK.");
+    EXPECT_EQ(Edit(dialog)->toPlainText(),
+        QString::fromLatin1("Connecting...\nReceiving File \xBA\nReceived OK."));
+}
+
+TEST(StatusDlg, ShowsTheNewestLine)
+{
+    CStatusDlg dialog;
+    dialog.Create();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    for (int i = 1; i <= 30; ++i)
+        dialog.AddLine(Format("Step %d", i));
+    QScrollBar* bar = Edit(dialog)->verticalScrollBar();
+    EXPECT_GT(bar->maximum(), 0) << "more lines than the window shows";
+    EXPECT_EQ(bar->value(), bar->maximum());
+    const QTextCursor last
+        = Edit(dialog)->cursorForPosition(QPoint(5, Edit(dialog)->viewport()->height() - 5));
+    EXPECT_EQ(last.block().text(), QStringLiteral("Step 30"));
+}
