@@ -1,0 +1,99 @@
+// Load, whole-text read and save of a file at the 5,120,000-byte text limit, through a real
+// editor window (offscreen).
+#include <QApplication>
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "editor/CRichEditCtrl.h"
+#include "editor/CVellDoc.h"
+#include "editor/CVellView.h"
+#include "editor/GetWholeText.h"
+
+namespace {
+constexpr long FileSize = 5120000;
+
+// 80-column lines ending in CR LF, bytes of every value but the line-end ones.
+std::string LimitSizedText()
+{
+    std::string text(FileSize, ' ');
+    for (long i = 0; i < FileSize; ++i) {
+        const long column = i % 82;
+        text[static_cast<std::size_t>(i)] = column == 80 ? '\r'
+            : column == 81                               ? '\n'
+                                                         : static_cast<char>(32 + (i % 200));
+    }
+    return text;
+}
+
+struct Workspace {
+    Workspace()
+    {
+        std::string pattern
+            = std::filesystem::temp_directory_path().string() + "/quillet-bench-XXXXXX";
+        folder = mkdtemp(pattern.data());
+        file = folder + "/limit.qlt";
+        std::ofstream(file, std::ios::binary) << LimitSizedText();
+        view.OnInitialUpdate();
+        doc.OnNewDocument();
+    }
+    ~Workspace() { std::filesystem::remove_all(folder); }
+
+    std::string folder;
+    std::string file;
+    CVellDoc doc;
+    CVellView view { &doc };
+};
+
+Workspace& Shared()
+{
+    static Workspace workspace;
+    return workspace;
+}
+
+void BM_Load(benchmark::State& state)
+{
+    Workspace& w = Shared();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(w.doc.OnOpenDocument(w.file));
+    state.SetBytesProcessed(state.iterations() * FileSize);
+}
+BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
+
+void BM_GetWholeText(benchmark::State& state)
+{
+    Workspace& w = Shared();
+    w.doc.OnOpenDocument(w.file);
+    std::string text;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(GetWholeText(text, w.view.GetRichEditCtrl()));
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.SetBytesProcessed(state.iterations() * FileSize);
+}
+BENCHMARK(BM_GetWholeText)->Unit(benchmark::kMillisecond);
+
+void BM_Save(benchmark::State& state)
+{
+    Workspace& w = Shared();
+    w.doc.OnOpenDocument(w.file);
+    const std::string target = w.folder + "/saved.qlt";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(w.doc.OnSaveDocument(target));
+    state.SetBytesProcessed(state.iterations() * FileSize);
+}
+BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
