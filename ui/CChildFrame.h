@@ -23,8 +23,10 @@ public:
     void SetActivationHandler(std::function<void(bool)> handler);
     void NotifyActivation(bool active);
 
-    // Asks the close query; after a yes, closing does not ask again.
+    // Asks the close query; after a yes, closing does not ask again until the approval is
+    // withdrawn (another window refused, so nothing closed after all).
     bool QueryClose();
+    void WithdrawCloseApproval() { m_closeApproved = false; }
 
     // The caption: the document's 8-bit title.
     void SetTitle(const std::string& title);

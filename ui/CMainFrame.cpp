@@ -470,6 +470,10 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     for (QMdiSubWindow* window : windows) {
         auto* child = qobject_cast<CChildFrame*>(window);
         if (child && !child->QueryClose()) {
+            // Those asked already stay open too, and must be asked again when they close.
+            for (QMdiSubWindow* asked : windows)
+                if (auto* other = qobject_cast<CChildFrame*>(asked))
+                    other->WithdrawCloseApproval();
             event->ignore();
             return;
         }

@@ -568,3 +568,25 @@ TEST_F(MainFrameTest, AcceleratorKeysCarryOutTheirCommands)
         EXPECT_EQ(view.received, std::vector<int> { c.id });
     }
 }
+
+TEST_F(MainFrameTest, AWindowAnsweredBeforeACancelledExitIsAskedAgainWhenItCloses)
+{
+    std::vector<std::string> asked;
+    CChildFrame* first = AddChild("one");
+    first->SetCloseQuery([&] {
+        asked.push_back("one");
+        return true;
+    });
+    CChildFrame* second = AddChild("two");
+    second->SetCloseQuery([&] {
+        asked.push_back("two");
+        return false;
+    });
+    QPointer<CChildFrame> watch(first);
+    frame.close();
+    EXPECT_EQ(asked, (std::vector<std::string> { "one", "two" }));
+    EXPECT_FALSE(watch.isNull());
+    first->close();
+    EXPECT_EQ(asked, (std::vector<std::string> { "one", "two", "one" }));
+    QTRY_VERIFY(watch.isNull());
+}

@@ -1,0 +1,76 @@
+#include "app/CAboutDlg.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include "resources/CommandIds.h"
+#include "ui/DialogUnits.h"
+#include "ui/Icons.h"
+
+namespace {
+// Static controls have no id of their own.
+const QString kStaticId = QStringLiteral("-1");
+
+// Places a control by its template rectangle, in dialog units.
+void Place(QWidget* dialog, QWidget* control, int x, int y, int width, int height)
+{
+    control->setGeometry(
+        QRect(QPoint(DialogUnits::ToPixelsX(dialog, x), DialogUnits::ToPixelsY(dialog, y)),
+            DialogUnits::ToPixels(dialog, width, height)));
+}
+
+QLabel* CentredText(QWidget* dialog, const QString& text, const QString& name)
+{
+    auto* label = new QLabel(text, dialog);
+    label->setObjectName(kStaticId);
+    label->setAccessibleName(name);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    return label;
+}
+} // namespace
+
+CAboutDlg::CAboutDlg(QWidget* parent)
+    : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("About Quillet"));
+    setObjectName(QString::number(Res::AboutBox));
+    setAccessibleName(QStringLiteral("About Quillet"));
+    setModal(true);
+
+    // The frame first, so that the controls it surrounds lie above it.
+    auto* group = new QGroupBox(this);
+    group->setObjectName(kStaticId);
+    group->setAccessibleName(QStringLiteral("Program"));
+    Place(this, group, 7, 7, 199, 61);
+
+    auto* icon = new QLabel(this);
+    icon->setObjectName(kStaticId);
+    icon->setAccessibleName(QStringLiteral("Quillet"));
+    icon->setPixmap(AppIcon().pixmap(DialogUnits::ToPixels(this, 20, 20)));
+    Place(this, icon, 15, 25, 20, 20);
+
+    QLabel* version
+        = CentredText(this, QStringLiteral("Quillet. Remote File Editor.\n( Version  1.7c)"),
+            QStringLiteral("Version"));
+    Place(this, version, 57, 18, 97, 18);
+
+    QLabel* motto
+        = CentredText(this, QStringLiteral("Keeps every byte, as it is."), QStringLiteral("Motto"));
+    motto->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Place(this, motto, 43, 42, 127, 14);
+
+    QLabel* empty = CentredText(this, QString(), QStringLiteral("Notes"));
+    empty->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    Place(this, empty, 17, 78, 180, 39);
+
+    auto* ok = new QPushButton(QStringLiteral("Understood"), this);
+    ok->setObjectName(QStringLiteral("1"));
+    ok->setAccessibleName(QStringLiteral("Understood"));
+    ok->setDefault(true);
+    ok->setAutoDefault(true);
+    Place(this, ok, 79, 125, 45, 14);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    setFixedSize(DialogUnits::ToPixels(this, 213, 146));
+}

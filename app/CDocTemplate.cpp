@@ -1,0 +1,100 @@
+#include "app/CDocTemplate.h"
+
+#include <QLayout>
+#include <QMdiArea>
+#include <filesystem>
+
+#include "editor/CVellDoc.h"
+#include "editor/CVellView.h"
+#include "ui/BusyCursor.h"
+#include "ui/CChildFrame.h"
+#include "ui/CMainFrame.h"
+
+std::string FullPath(const std::string& path)
+{
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(path, ec);
+    return ec ? path : full.lexically_normal().string();
+}
+
+CDocTemplate::CDocTemplate(CMainFrame& frame)
+    : m_frame(frame)
+{ }
+
+CVellDoc* CDocTemplate::OpenDocumentFile(const std::string& path)
+{
+    const std::string fullPath = path.empty() ? std::string() : FullPath(path);
+    if (!fullPath.empty())
+        for (CVellDoc* open : Documents())
+            if (open->GetPathName() == fullPath) {
+                m_frame.mdiArea()->setActiveSubWindow(FrameOf(open));
+                return open;
+            }
+
+    auto* document = new CVellDoc;
+    CChildFrame* child = CreateNewFrame(document);
+    bool ready = false;
+    if (fullPath.empty()) {
+        document->SetTitle(UntitledTitle);
+        ready = document->OnNewDocument();
+    } else {
+        BusyCursor busy;
+        ready = document->OnOpenDocument(fullPath);
+        if (ready)
+            document->SetPathName(fullPath);
+    }
+    if (!ready) {
+        // Nothing to save: the window goes without asking.
+        child->SetCloseQuery({});
+        child->close();
+        return nullptr;
+    }
+    InitialUpdateFrame(child, document);
+    return document;
+}
+
+CChildFrame* CDocTemplate::CreateNewFrame(CVellDoc* document)
+{
+    auto* view = new CVellView(document);
+    auto* child = new CChildFrame(view, view, document);
+    // The document lives and dies with its one window.
+    document->setParent(child);
+    child->SetCloseQuery([document] { return document->SaveModified(); });
+    child->SetActivationHandler([view](bool active) { view->OnActivateView(active); });
+    QObject::connect(document, &CVellDoc::titleChanged, child,
+        [child, document] { child->SetTitle(document->GetTitle()); });
+    if (m_viewDecorator)
+        m_viewDecorator(*view);
+    m_frame.AddChildFrame(child);
+    return child;
+}
+
+void CDocTemplate::InitialUpdateFrame(CChildFrame* child, CVellDoc* document)
+{
+    child->SetTitle(document->GetTitle());
+    document->GetView()->OnInitialUpdate();
+    // A new window takes most of the client area, as document windows traditionally open;
+    // before the frame is first shown, its layout has to be worked out for that.
+    if (QLayout* layout = m_frame.layout())
+        layout->activate();
+    const QSize area = m_frame.mdiArea()->size();
+    if (area.width() > 100 && area.height() > 100)
+        child->resize(area * 3 / 4);
+    child->show();
+    m_frame.mdiArea()->setActiveSubWindow(child);
+    child->widget()->setFocus();
+}
+
+std::vector<CVellDoc*> CDocTemplate::Documents() const
+{
+    std::vector<CVellDoc*> documents;
+    for (QMdiSubWindow* window : m_frame.mdiArea()->subWindowList(QMdiArea::CreationOrder))
+        if (auto* document = window->findChild<CVellDoc*>(QString(), Qt::FindDirectChildrenOnly))
+            documents.push_back(document);
+    return documents;
+}
+
+CChildFrame* CDocTemplate::FrameOf(const CVellDoc* document) const
+{
+    return qobject_cast<CChildFrame*>(document->parent());
+}

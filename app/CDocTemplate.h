@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class CChildFrame;
+class CMainFrame;
+class CVellDoc;
+class CVellView;
+
+// The one document type: a CVellDoc shown by a CVellView in a CChildFrame, with menu 129.
+class CDocTemplate {
+public:
+    // The type's file filter (a field of string 129).
+    static constexpr const char* FilterName = "Quillet Docs(*.qlt)";
+    // A new document's title: the type names none, so the framework's default applies.
+    static constexpr const char* UntitledTitle = "Untitled";
+
+    explicit CDocTemplate(CMainFrame& frame);
+    CDocTemplate(const CDocTemplate&) = delete;
+    CDocTemplate& operator=(const CDocTemplate&) = delete;
+
+    // With an empty path: a new empty document window. Otherwise the file opened in a new
+    // window, or the window already showing it brought to the front. Null when the document
+    // could not be created or opened (its window is gone again).
+    CVellDoc* OpenDocumentFile(const std::string& path);
+
+    // Where each newly created view gets its further command handlers (the transfer
+    // commands), before its document is loaded.
+    using ViewDecorator = std::function<void(CVellView&)>;
+    void SetViewDecorator(ViewDecorator decorator) { m_viewDecorator = std::move(decorator); }
+
+    // The open documents, oldest window first.
+    std::vector<CVellDoc*> Documents() const;
+
+private:
+    CChildFrame* CreateNewFrame(CVellDoc* document);
+    void InitialUpdateFrame(CChildFrame* child, CVellDoc* document);
+    CChildFrame* FrameOf(const CVellDoc* document) const;
+
+    CMainFrame& m_frame;
+    ViewDecorator m_viewDecorator;
+};
+
+// The full form of a path, as documents keep it: absolute, with "." and ".." resolved.
+[[nodiscard]] std::string FullPath(const std::string& path);

@@ -1,0 +1,191 @@
+#include "app/CVellApp.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QPageSetupDialog>
+#include <QPrinter>
+#include <unistd.h>
+
+#include "app/AppSettings.h"
+#include "app/CAboutDlg.h"
+#include "app/CDocTemplate.h"
+#include "app/SettingsStore.h"
+#include "app/StartupFolders.h"
+#include "resources/CommandIds.h"
+#include "resources/StringTable.h"
+#include "ui/CMainFrame.h"
+#include "ui/MessageBox.h"
+#include "ui/RecentFileList.h"
+
+namespace {
+CVellApp* g_app = nullptr;
+
+std::string LocalPath(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+QString OpenFilter()
+{
+    return QString::fromLatin1(CDocTemplate::FilterName) + QStringLiteral(";;All Files (*)");
+}
+} // namespace
+
+CVellApp* TheApp()
+{
+    return g_app;
+}
+
+CVellApp::CVellApp()
+{
+    g_app = this;
+}
+
+CVellApp::~CVellApp()
+{
+    // The windows go before the document type they were made from.
+    m_mainFrame.reset();
+    m_docTemplate.reset();
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+CacheFolderStandIns CVellApp::StandInFolders()
+{
+    // The cache folder is the one the settings name when the store holds none, so that the
+    // exact comparison of the check sees the default as the usual folder.
+    return { SettingsStore::DefaultCacheFolder(), LocalPath(QDir::homePath()) };
+}
+
+bool CVellApp::InitInstance(const std::vector<std::string>& arguments)
+{
+    // The settings store's keys: company, then the application title (string 57344).
+    QCoreApplication::setOrganizationName(QStringLiteral("Harnwell"));
+    QCoreApplication::setApplicationName(
+        QString::fromLatin1(StringTable::Text(StringTable::AppTitle)));
+    LoadSettings();
+    m_settingsLoaded = true;
+    RecentFiles().Load();
+
+    m_mainFrame = std::make_unique<CMainFrame>();
+    m_mainFrame->SetApplicationTarget(this);
+    m_docTemplate = std::make_unique<CDocTemplate>(*m_mainFrame);
+
+    if (!ProcessShellCommand(arguments))
+        return false;
+    m_mainFrame->show();
+    m_mainFrame->repaint();
+
+    CheckCacheFolder();
+    AppSettings.WorkingDir = StartupFolders::WorkingDir();
+    if (AppSettings.HelpPath.empty())
+        AppSettings.HelpPath = StartupFolders::DefaultHelpPath(AppSettings.WorkingDir);
+    if (!AppSettings.FilePath.empty() && ::chdir(AppSettings.FilePath.c_str()) != 0) {
+        // Staying in the start-up directory is all that can be done.
+    }
+    return true;
+}
+
+int CVellApp::ExitInstance(int exitCode)
+{
+    if (m_settingsLoaded)
+        SaveSettings();
+    RecentFiles().Save();
+    return exitCode;
+}
+
+bool CVellApp::ProcessShellCommand(const std::vector<std::string>& arguments)
+{
+    // The first argument that is not an option names a file to open; "--" ends the options.
+    bool options = true;
+    for (const std::string& argument : arguments) {
+        if (options && argument == "--") {
+            options = false;
+            continue;
+        }
+        if (options && !argument.empty() && argument[0] == '-')
+            continue;
+        return m_docTemplate->OpenDocumentFile(argument) != nullptr;
+    }
+    return m_docTemplate->OpenDocumentFile({}) != nullptr;
+}
+
+void CVellApp::CheckCacheFolder()
+{
+    const CacheFolderStandIns standIns = StandInFolders();
+    // The usual cache folder is ours to make; an existing one keeps its mode.
+    StartupFolders::MakePrivateFolder(standIns.cacheFolder);
+    AppSettings.FilePath = ::CheckCacheFolder(AppSettings.FilePath, standIns,
+        [](const std::string& text) { MessageBox(text, MsgButtons::Ok); });
+}
+
+bool CVellApp::OnCommand(int id)
+{
+    switch (id) {
+    case Cmd::AppAbout:
+        OnAppAbout();
+        return true;
+    case Cmd::FileNew:
+        OnFileNew();
+        return true;
+    case Cmd::FileOpen:
+        OnFileOpen();
+        return true;
+    case Cmd::FilePrintSetup:
+        OnFilePrintSetup();
+        return true;
+    case Cmd::AppExit:
+        m_mainFrame->close();
+        return true;
+    default:
+        if (id >= Cmd::RecentFileFirst && id < Cmd::RecentFileFirst + RecentFileList::Size) {
+            OnOpenRecentFile(id - Cmd::RecentFileFirst);
+            return true;
+        }
+        return false;
+    }
+}
+
+void CVellApp::OnAppAbout()
+{
+    CAboutDlg about(m_mainFrame.get());
+    about.exec();
+}
+
+void CVellApp::OnFileNew()
+{
+    m_docTemplate->OpenDocumentFile({});
+}
+
+void CVellApp::OnFileOpen()
+{
+    const QString path = QFileDialog::getOpenFileName(
+        m_mainFrame.get(), QStringLiteral("Open"), QString(), OpenFilter());
+    if (!path.isEmpty())
+        m_docTemplate->OpenDocumentFile(LocalPath(path));
+}
+
+QPrinter& CVellApp::Printer()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>();
+    return *m_printer;
+}
+
+void CVellApp::OnFilePrintSetup()
+{
+    QPageSetupDialog dialog(&Printer(), m_mainFrame.get());
+    dialog.exec();
+}
+
+void CVellApp::OnOpenRecentFile(int index)
+{
+    const auto& entries = RecentFiles().Entries();
+    if (index >= static_cast<int>(entries.size()))
+        return;
+    const std::string path = entries[static_cast<std::size_t>(index)];
+    // The document reports why it could not open the file; the list forgets it.
+    if (!m_docTemplate->OpenDocumentFile(path))
+        RecentFiles().Remove(path);
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QObject>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CacheFolderCheck.h"
+#include "ui/CommandTarget.h"
+
+class CDocTemplate;
+class CMainFrame;
+class QPrinter;
+
+// The application object: start-up and shut-down, the last link of the command route (About,
+// New, Open, Print Setup, the recent files, Exit), the document type and the main window.
+class CVellApp : public QObject, public CommandTarget {
+    Q_OBJECT
+public:
+    CVellApp();
+    ~CVellApp() override;
+    CVellApp(const CVellApp&) = delete;
+    CVellApp& operator=(const CVellApp&) = delete;
+
+    // Start-up with the program's arguments (Qt's own already taken out); false when the
+    // application is to end at once.
+    bool InitInstance(const std::vector<std::string>& arguments);
+    // Shut-down: saves the settings (when they were loaded) and the recent-file list; gives the
+    // process's exit code.
+    int ExitInstance(int exitCode = 0);
+
+    CMainFrame* GetMainWnd() const { return m_mainFrame.get(); }
+    CDocTemplate* GetDocTemplate() const { return m_docTemplate.get(); }
+    // The printer that Print Setup configures, for the print commands to use.
+    QPrinter& Printer();
+
+    // What stands for the fixed folders here: the per-user cache folder and the home folder.
+    [[nodiscard]] static CacheFolderStandIns StandInFolders();
+
+    bool OnCommand(int id) override;
+
+private:
+    bool ProcessShellCommand(const std::vector<std::string>& arguments);
+    void CheckCacheFolder();
+    void OnAppAbout();
+    void OnFileNew();
+    void OnFileOpen();
+    void OnFilePrintSetup();
+    void OnOpenRecentFile(int index);
+
+    std::unique_ptr<CMainFrame> m_mainFrame;
+    std::unique_ptr<CDocTemplate> m_docTemplate;
+    std::unique_ptr<QPrinter> m_printer;
+    bool m_settingsLoaded = false;
+};
+
+// The process's application object; null when there is none.
+CVellApp* TheApp();

@@ -1,0 +1,350 @@
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <cstdio>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "app/AppSettings.h"
+#include "app/CDocTemplate.h"
+#include "app/CVellApp.h"
+#include "app/SettingsStore.h"
+#include "editor/CRichEditCtrl.h"
+#include "editor/CVellDoc.h"
+#include "editor/CVellView.h"
+#include "resources/CommandIds.h"
+#include "tests/support/TempDir.h"
+#include "ui/CChildFrame.h"
+#include "ui/CMainFrame.h"
+#include "ui/MessageBox.h"
+#include "ui/RecentFileList.h"
+
+namespace {
+// Runs `act` on the next modal dialog of type T once it shows (polled, no fixed wait).
+template <class T> void WhenModal(std::function<void(T*)> act)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
+        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            act(dialog);
+        }
+    });
+    timer->start();
+}
+
+std::string CurrentDir()
+{
+    char buffer[4096];
+    return getcwd(buffer, sizeof buffer) ? buffer : "";
+}
+
+std::string ViewText(CVellDoc* document)
+{
+    CRichEditCtrl& control = document->GetView()->GetRichEditCtrl();
+    return control.GetTextRange(0, control.GetTextLength());
+}
+
+std::string StoredSetting(const std::string& key)
+{
+    SettingsStore store;
+    return store.GetProfileString("Settings", key, "<none>");
+}
+
+std::string ConfFile()
+{
+    return std::string(getenv("XDG_CONFIG_HOME")) + "/Harnwell/Quillet v1.7.conf";
+}
+
+void StoreSetting(const std::string& key, const std::string& value)
+{
+    SettingsStore store;
+    store.WriteProfileString("Settings", key, value);
+    store.Sync();
+}
+
+// Every test starts as a fresh process would: empty settings record, no recent files, message
+// boxes answered and recorded.
+class CVellAppTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        AppSettings = AppSettingsRecord();
+        RecentFiles() = RecentFileList();
+        std::remove(ConfFile().c_str());
+        startDir = CurrentDir();
+        SetMessageBoxAnswerer([this](const MessageBoxRequest& request) {
+            messages.push_back(request.text);
+            return answer;
+        });
+    }
+    void TearDown() override
+    {
+        SetMessageBoxAnswerer({});
+        if (chdir(startDir.c_str()) != 0)
+            ADD_FAILURE() << "cannot return to " << startDir;
+    }
+
+    int OpenWindows() const
+    {
+        return static_cast<int>(theApp->GetMainWnd()->mdiArea()->subWindowList().size());
+    }
+    CVellDoc* ActiveDocument() const
+    {
+        CChildFrame* child = theApp->GetMainWnd()->ActiveChild();
+        return child ? child->findChild<CVellDoc*>() : nullptr;
+    }
+
+    std::string startDir;
+    std::vector<std::string> messages;
+    int answer = IDOK;
+    TempDir files;
+    std::unique_ptr<CVellApp> theApp = std::make_unique<CVellApp>();
+};
+} // namespace
+
+TEST_F(CVellAppTest, StartsWithOneEmptyUntitledWindowAndTheCacheFolderAsCurrentDirectory)
+{
+    ASSERT_TRUE(theApp->InitInstance({}));
+    CMainFrame* frame = theApp->GetMainWnd();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(MainFrame(), frame);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(OpenWindows(), 1);
+    CVellDoc* document = ActiveDocument();
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->GetTitle(), "Untitled");
+    EXPECT_EQ(document->GetPathName(), "");
+    EXPECT_FALSE(document->IsModified());
+    EXPECT_EQ(ViewText(document), "");
+    EXPECT_EQ(frame->windowTitle().toStdString(), "Quillet - Untitled");
+    EXPECT_EQ(frame->ShownMenu(), 129);
+
+    // No stored settings: the usual cache folder, made private, and no message.
+    const std::string cache = SettingsStore::DefaultCacheFolder();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(AppSettings.FilePath, cache);
+    struct stat status { };
+    ASSERT_EQ(stat(cache.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
+    EXPECT_EQ(AppSettings.WorkingDir, startDir);
+    EXPECT_EQ(AppSettings.HelpPath, startDir + "/QuilletHelp.htm");
+    EXPECT_EQ(CurrentDir(), cache);
+}
+
+TEST_F(CVellAppTest, OpensTheFileNamedOnTheCommandLineRelativeToTheStartDirectory)
+{
+    const std::string bytes("SYS1.PARMLIB\r\n\xBA pipe\r\n\0nul\r\n", 26);
+    WriteFileBytes(files.file("job.qlt"), bytes);
+    ASSERT_EQ(chdir(files.path().c_str()), 0);
+    ASSERT_TRUE(theApp->InitInstance({ "-style=fusion", "job.qlt", "ignored.txt" }));
+    EXPECT_EQ(OpenWindows(), 1);
+    CVellDoc* document = ActiveDocument();
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->GetPathName(), files.file("job.qlt"));
+    EXPECT_EQ(document->GetTitle(), "job.qlt");
+    EXPECT_EQ(ViewText(document), bytes);
+    EXPECT_EQ(theApp->GetMainWnd()->windowTitle().toStdString(), "Quillet - job.qlt");
+    EXPECT_EQ(RecentFiles().Entries(), std::vector<std::string> { files.file("job.qlt") });
+    EXPECT_EQ(AppSettings.WorkingDir, files.path());
+}
+
+TEST_F(CVellAppTest, AFileThatCannotBeOpenedEndsTheStart)
+{
+    EXPECT_FALSE(theApp->InitInstance({ files.file("missing.qlt") }));
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_FALSE(theApp->GetMainWnd()->isVisible());
+    EXPECT_EQ(OpenWindows(), 0);
+}
+
+TEST_F(CVellAppTest, ExitWritesTheStoreAndTheNextStartReadsItBack)
+{
+    ASSERT_TRUE(theApp->InitInstance({}));
+    AppSettings.Machine = "mvs1.example.com";
+    AppSettings.TextStyle = 5;
+    RecentFiles().Add(files.file("a.qlt"));
+    theApp->GetMainWnd()->close();
+    EXPECT_EQ(theApp->ExitInstance(0), 0);
+    theApp.reset();
+
+    const std::string conf = ConfFile();
+    ASSERT_TRUE(FileExists(conf));
+    EXPECT_NE(ReadFileBytes(conf).find("mvs1.example.com"), std::string::npos);
+
+    AppSettings = AppSettingsRecord();
+    RecentFiles() = RecentFileList();
+    theApp = std::make_unique<CVellApp>();
+    ASSERT_TRUE(theApp->InitInstance({}));
+    EXPECT_EQ(AppSettings.Machine, "mvs1.example.com");
+    EXPECT_EQ(AppSettings.TextStyle, 5);
+    EXPECT_EQ(RecentFiles().Entries(), std::vector<std::string> { files.file("a.qlt") });
+}
+
+TEST_F(CVellAppTest, StoredFoldersAreCheckedAndTheReplacementIsSavedAtExit)
+{
+    const std::string cache = SettingsStore::DefaultCacheFolder();
+    struct Case {
+        const char* name;
+        std::string storedFolder;
+        std::string storedHelp;
+        std::string folder;
+        std::string help;
+        std::vector<std::string> messages;
+    } cases[] = {
+        { "other missing folder", files.file("gone"), "", cache, startDir + "/QuilletHelp.htm",
+            { "Local File Folder " + files.file("gone") + " is missing or invalid.\nUsing " + cache
+                + " for File Cache Instead." } },
+        { "existing folder and help file kept", files.path(), "/nowhere/Help.htm", files.path(),
+            "/nowhere/Help.htm", {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppSettings = AppSettingsRecord();
+        messages.clear();
+        StoreSetting("FilePath", c.storedFolder);
+        StoreSetting("HelpPath", c.storedHelp);
+        theApp = std::make_unique<CVellApp>();
+        ASSERT_TRUE(theApp->InitInstance({}));
+        EXPECT_EQ(messages, c.messages);
+        EXPECT_EQ(AppSettings.FilePath, c.folder);
+        EXPECT_EQ(AppSettings.HelpPath, c.help);
+        EXPECT_EQ(CurrentDir(), c.folder);
+        theApp->GetMainWnd()->close();
+        theApp->ExitInstance(0);
+        theApp.reset();
+        EXPECT_EQ(StoredSetting("FilePath"), c.folder);
+        ASSERT_EQ(chdir(startDir.c_str()), 0);
+    }
+}
+
+TEST_F(CVellAppTest, NewOpenAndCloseCommandsManageDocumentWindows)
+{
+    ASSERT_TRUE(theApp->InitInstance({}));
+    CMainFrame* frame = theApp->GetMainWnd();
+    EXPECT_TRUE(frame->RouteCommand(Cmd::FileNew));
+    EXPECT_EQ(OpenWindows(), 2);
+    EXPECT_EQ(ActiveDocument()->GetTitle(), "Untitled");
+
+    WriteFileBytes(files.file("member.qlt"), "LINE 1\r\n");
+    WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+        EXPECT_TRUE(dialog->nameFilters().contains(QStringLiteral("Quillet Docs(*.qlt)")));
+        EXPECT_TRUE(dialog->nameFilters().contains(QStringLiteral("All Files (*)")));
+        dialog->selectFile(QString::fromStdString(files.file("member.qlt")));
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    });
+    EXPECT_TRUE(frame->RouteCommand(Cmd::FileOpen));
+    EXPECT_EQ(OpenWindows(), 3);
+    EXPECT_EQ(ActiveDocument()->GetTitle(), "member.qlt");
+    EXPECT_EQ(ViewText(ActiveDocument()), "LINE 1\r\n");
+
+    // Opening it again brings its window forward instead of a second copy.
+    frame->mdiArea()->activatePreviousSubWindow();
+    EXPECT_NE(theApp->GetDocTemplate()->OpenDocumentFile(files.file("member.qlt")), nullptr);
+    EXPECT_EQ(OpenWindows(), 3);
+    EXPECT_EQ(ActiveDocument()->GetTitle(), "member.qlt");
+
+    EXPECT_TRUE(frame->RouteCommand(Cmd::FileClose));
+    QTRY_COMPARE(OpenWindows(), 2);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(CVellAppTest, ExitAsksForEachModifiedDocumentAndCancelKeepsQuilletRunning)
+{
+    ASSERT_TRUE(theApp->InitInstance({}));
+    CMainFrame* frame = theApp->GetMainWnd();
+    ActiveDocument()->SetModifiedFlag(true);
+    answer = IDCANCEL;
+    EXPECT_TRUE(frame->RouteCommand(Cmd::AppExit));
+    EXPECT_EQ(messages, std::vector<std::string> { "Save changes to Untitled?" });
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(OpenWindows(), 1);
+
+    answer = IDNO;
+    EXPECT_TRUE(frame->RouteCommand(Cmd::AppExit));
+    EXPECT_EQ(messages.size(), 2u);
+    QTRY_COMPARE(OpenWindows(), 0);
+    EXPECT_FALSE(frame->isVisible());
+}
+
+TEST_F(CVellAppTest, AChosenRecentFileOpensAndAMissingOneIsReportedAndForgotten)
+{
+    WriteFileBytes(files.file("kept.qlt"), "kept\r\n");
+    ASSERT_TRUE(theApp->InitInstance({}));
+    RecentFiles().Add(files.file("kept.qlt"));
+    RecentFiles().Add(files.file("vanished.qlt"));
+    CMainFrame* frame = theApp->GetMainWnd();
+
+    EXPECT_TRUE(frame->RouteCommand(Cmd::RecentFileFirst + 1));
+    EXPECT_EQ(ActiveDocument()->GetPathName(), files.file("kept.qlt"));
+    EXPECT_TRUE(messages.empty());
+
+    ASSERT_EQ(RecentFiles().Entries().front(), files.file("kept.qlt"));
+    EXPECT_TRUE(frame->RouteCommand(Cmd::RecentFileFirst + 1));
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(RecentFiles().Entries(), std::vector<std::string> { files.file("kept.qlt") });
+    EXPECT_EQ(OpenWindows(), 2);
+}
+
+TEST_F(CVellAppTest, AboutShowsTheProgramAndClosesWithUnderstood)
+{
+    ASSERT_TRUE(theApp->InitInstance({}));
+    bool shown = false;
+    WhenModal<QDialog>([&](QDialog* about) {
+        shown = true;
+        EXPECT_EQ(about->windowTitle().toStdString(), "About Quillet");
+        EXPECT_EQ(about->objectName().toStdString(), "100");
+        std::vector<std::string> texts;
+        for (QLabel* label : about->findChildren<QLabel*>())
+            if (!label->text().isEmpty())
+                texts.push_back(label->text().toStdString());
+        EXPECT_NE(
+            std::find(texts.begin(), texts.end(), "Quillet. Remote File Editor.\n( Version  1.7c)"),
+            texts.end());
+        auto* ok = about->findChild<QPushButton*>(QStringLiteral("1"));
+        ASSERT_NE(ok, nullptr);
+        EXPECT_EQ(ok->text().toStdString(), "Understood");
+        EXPECT_TRUE(ok->isDefault());
+        for (QWidget* control : about->findChildren<QWidget*>())
+            EXPECT_FALSE(control->accessibleName().isEmpty()) << control->metaObject()->className();
+        QMetaObject::invokeMethod(ok, "click", Qt::QueuedConnection);
+    });
+    EXPECT_TRUE(theApp->GetMainWnd()->RouteCommand(Cmd::AppAbout));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(CVellAppTest, EachNewViewGetsItsHandlersBeforeItsDocumentLoads)
+{
+    ASSERT_TRUE(theApp->InitInstance({}));
+    std::vector<std::string> decorated;
+    theApp->GetDocTemplate()->SetViewDecorator(
+        [&](CVellView& view) { decorated.push_back(view.GetDocument()->GetPathName()); });
+    WriteFileBytes(files.file("x.qlt"), "x\r\n");
+    ASSERT_NE(theApp->GetDocTemplate()->OpenDocumentFile(files.file("x.qlt")), nullptr);
+    ASSERT_NE(theApp->GetDocTemplate()->OpenDocumentFile({}), nullptr);
+    EXPECT_EQ(decorated, (std::vector<std::string> { "", "" }));
+    EXPECT_EQ(theApp->GetDocTemplate()->Documents().size(), 3u);
+}
+
+TEST_F(CVellAppTest, PrintSetupShowsThePageSetupOfTheApplicationsPrinter)
+{
+    ASSERT_TRUE(theApp->InitInstance({}));
+    bool shown = false;
+    WhenModal<QDialog>([&](QDialog* dialog) {
+        shown = true;
+        QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+    });
+    EXPECT_TRUE(theApp->GetMainWnd()->RouteCommand(Cmd::FilePrintSetup));
+    EXPECT_TRUE(shown);
+}
