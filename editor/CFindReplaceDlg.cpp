@@ -50,6 +50,8 @@ CFindReplaceDlg::CFindReplaceDlg(bool findOnly, QWidget* parent)
     m_wholeWord->setObjectName(QStringLiteral("1040"));
     m_matchCase = new QCheckBox(QStringLiteral("Match &case"), this);
     m_matchCase->setObjectName(QStringLiteral("1041"));
+    m_wholeWord->setAccessibleName(QStringLiteral("Match whole word only"));
+    m_matchCase->setAccessibleName(QStringLiteral("Match case"));
 
     auto* left = new QVBoxLayout;
     left->addLayout(fields);
@@ -65,6 +67,9 @@ CFindReplaceDlg::CFindReplaceDlg(bool findOnly, QWidget* parent)
         m_down = new QRadioButton(QStringLiteral("&Down"), direction);
         m_down->setObjectName(QStringLiteral("1057"));
         m_down->setChecked(true);
+        direction->setAccessibleName(QStringLiteral("Direction"));
+        m_up->setAccessibleName(QStringLiteral("Up"));
+        m_down->setAccessibleName(QStringLiteral("Down"));
         auto* directions = new QHBoxLayout(direction);
         directions->addWidget(m_up);
         directions->addWidget(m_down);

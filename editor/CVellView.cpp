@@ -53,6 +53,13 @@ CVellView::CVellView(CVellDoc* document, QWidget* parent)
     name();
 }
 
+CVellView::~CVellView()
+{
+    // The document holds no text of its own: it must not reach for a view that is gone.
+    if (m_document && m_document->GetView() == this)
+        m_document->SetView(nullptr);
+}
+
 void CVellView::OnInitialUpdate()
 {
     m_control->SetWordWrap(false);

@@ -19,6 +19,7 @@ class CVellView : public QWidget, public CommandTarget {
     Q_OBJECT
 public:
     explicit CVellView(CVellDoc* document, QWidget* parent = nullptr);
+    ~CVellView() override;
 
     CVellDoc* GetDocument() const { return m_document; }
     CRichEditCtrl& GetRichEditCtrl() const { return *m_control; }
@@ -56,7 +57,7 @@ private:
     void ReplaceAllFromDialog();
     void TextNotFound(const std::string& findWhat);
 
-    CVellDoc* m_document;
+    QPointer<CVellDoc> m_document; // may go first; the view then has no document to tell
     CRichEditCtrl* m_control;
     std::vector<CommandTarget*> m_handlers;
     QPointer<CFindReplaceDlg> m_findDialog;
