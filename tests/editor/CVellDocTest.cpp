@@ -434,3 +434,24 @@ TEST(VellDoc, SaveWithoutAPathNameAsksAndCancelChangesNothing)
     EXPECT_EQ(window.doc.GetPathName(), "");
     EXPECT_EQ(window.Text(), "work");
 }
+
+TEST(VellDoc, ReplacingTheTextMarksTheDocumentModifiedUnlessItIsTheSame)
+{
+    TempDir dir;
+    WriteFileBytes(dir.file("doc.qlt"), "as received\r\n");
+    EditorWindow window;
+    ASSERT_TRUE(window.doc.OnOpenDocument(dir.file("doc.qlt")));
+    window.control().SetWindowText("as received\r\n");
+    EXPECT_FALSE(window.doc.IsModified()) << "a conversion that changed nothing";
+    window.control().SetWindowText("as converted\r\n");
+    EXPECT_TRUE(window.doc.IsModified());
+}
+
+TEST(VellDoc, TheTextIsNamedAfterItsDocument)
+{
+    EditorWindow window;
+    window.doc.SetTitle("'USER.SRCE(MEMBER1)'");
+    EXPECT_EQ(window.control().accessibleName(), QStringLiteral("'USER.SRCE(MEMBER1)'"));
+    EXPECT_FALSE(window.control().accessibleDescription().isEmpty());
+    EXPECT_EQ(window.view.accessibleName(), QStringLiteral("'USER.SRCE(MEMBER1)'"));
+}
