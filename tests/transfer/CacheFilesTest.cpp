@@ -1,0 +1,164 @@
+#include "transfer/CacheFiles.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/support/TempDir.h"
+#include "transfer/CacheNames.h"
+#include "ui/MessageBox.h"
+
+namespace {
+// What stands at a path: nothing, a file with these bytes, or a folder holding one file.
+struct Entry {
+    enum Kind { None, File, Folder } kind = None;
+    std::string bytes;
+};
+const Entry kNone {};
+Entry FileWith(const std::string& bytes)
+{
+    return { Entry::File, bytes };
+}
+const Entry kFolder { Entry::Folder, "" };
+
+class CacheFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetMessageBoxAnswerer([this](const MessageBoxRequest& request) {
+            boxes.push_back(request.text);
+            return IDOK;
+        });
+    }
+    void TearDown() override { SetMessageBoxAnswerer({}); }
+
+    static void Make(const std::string& path, const Entry& entry)
+    {
+        if (entry.kind == Entry::File)
+            WriteFileBytes(path, entry.bytes);
+        if (entry.kind == Entry::Folder) {
+            std::filesystem::create_directory(path);
+            WriteFileBytes(path + "/inside", "kept");
+        }
+    }
+
+    static void ExpectEntry(const std::string& path, const Entry& entry)
+    {
+        SCOPED_TRACE(path);
+        std::error_code ec;
+        switch (entry.kind) {
+        case Entry::None:
+            EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path, ec)));
+            break;
+        case Entry::File:
+            EXPECT_TRUE(std::filesystem::is_regular_file(path, ec));
+            EXPECT_EQ(ReadFileBytes(path), entry.bytes);
+            break;
+        case Entry::Folder:
+            EXPECT_TRUE(std::filesystem::is_directory(path, ec));
+            EXPECT_EQ(ReadFileBytes(path + "/inside"), "kept");
+            break;
+        }
+    }
+
+    TempDir dir;
+    std::vector<std::string> boxes;
+};
+} // namespace
+
+TEST_F(CacheFilesTest, RotationMovesEachCopyOnAndStopsAtTheFirstFailure)
+{
+    // "%s" and "%d" in the names: the messages must show paths as they are.
+    const std::string remote = "/u/%s/prog%d.c";
+    enum Box { NoBox, RemovalOfOldCopy, RenameOfTempFile };
+    struct Case {
+        const char* name;
+        Entry temp, cache, old; // before
+        int result;
+        Entry tempAfter, cacheAfter, oldAfter;
+        Box box;
+        const char* reason;
+    } cases[] = {
+        { "first receive", FileWith("new\r\n"), kNone, kNone, 0, kNone, FileWith("new\r\n"), kNone,
+            NoBox, "" },
+        { "second receive", FileWith("new"), FileWith("prev"), kNone, 0, kNone, FileWith("new"),
+            FileWith("prev"), NoBox, "" },
+        { "later receive", FileWith("new"), FileWith("prev"), FileWith("older"), 0, kNone,
+            FileWith("new"), FileWith("prev"), NoBox, "" },
+        { "old copy cannot be removed", FileWith("new"), FileWith("prev"), kFolder, 1,
+            FileWith("new"), FileWith("prev"), kFolder, RemovalOfOldCopy, "Is a directory" },
+        // Step 3 fails: the previous cache file is already the old copy.
+        { "no temporary file", kNone, FileWith("prev"), FileWith("older"), 1, kNone, kNone,
+            FileWith("prev"), RenameOfTempFile, "No such file or directory" },
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = dir.file("case" + std::to_string(++n));
+        std::filesystem::create_directory(folder);
+        const std::string temp = TempFilePath(folder);
+        const std::string cache = CacheFilePath(folder, remote);
+        const std::string old = OldCopyPath(folder, remote);
+        boxes.clear();
+        Make(temp, c.temp);
+        Make(cache, c.cache);
+        Make(old, c.old);
+
+        EXPECT_EQ(RotateCacheFilesFor(folder, remote), c.result);
+
+        ExpectEntry(temp, c.tempAfter);
+        ExpectEntry(cache, c.cacheAfter);
+        ExpectEntry(old, c.oldAfter);
+        const std::string failed = std::string("\nFailed (") + c.reason + ") !";
+        std::vector<std::string> expected;
+        if (c.box == RemovalOfOldCopy)
+            expected.push_back("Removal of " + old + failed);
+        if (c.box == RenameOfTempFile)
+            expected.push_back("Rename\nof " + temp + "\nto " + cache + failed);
+        EXPECT_EQ(boxes, expected);
+    }
+}
+
+TEST_F(CacheFilesTest, MissingFilesAreNoFailureExceptForRenameFile)
+{
+    const std::string missing = dir.file("missing%s.qlt");
+    const std::string target = dir.file("target.qlt");
+    EXPECT_EQ(RemoveIfPresent(missing), 0);
+    EXPECT_EQ(RenameIfPresent(missing, target), 0);
+    EXPECT_TRUE(boxes.empty());
+
+    EXPECT_EQ(RenameFile(missing, target), 1);
+    EXPECT_EQ(boxes,
+        std::vector<std::string> { "Rename\nof " + missing + "\nto " + target
+            + "\nFailed (No such file or directory) !" });
+    EXPECT_FALSE(FileExists(target));
+}
+
+TEST_F(CacheFilesTest, FailedRenameLeavesBothInPlace)
+{
+    const std::string from = dir.file("cache.qlt");
+    const std::string to = dir.file("old_cache.qlt");
+    Make(from, FileWith("text"));
+    Make(to, kFolder); // a file cannot replace a folder, not even for root
+    EXPECT_EQ(RenameIfPresent(from, to), 1);
+    EXPECT_EQ(boxes,
+        std::vector<std::string> {
+            "Rename\nof " + from + "\nto " + to + "\nFailed (Is a directory) !" });
+    ExpectEntry(from, FileWith("text"));
+    ExpectEntry(to, kFolder);
+}
+
+TEST_F(CacheFilesTest, RemoveIfPresentDeletesTheFileOnly)
+{
+    const std::string path = dir.file("old_x.qlt");
+    Make(path, FileWith("x"));
+    EXPECT_EQ(RemoveIfPresent(path), 0);
+    ExpectEntry(path, kNone);
+    // A dangling link counts as present and goes too; its target is never touched.
+    std::filesystem::create_symlink(dir.file("nowhere"), path);
+    EXPECT_EQ(RemoveIfPresent(path), 0);
+    ExpectEntry(path, kNone);
+    EXPECT_TRUE(boxes.empty());
+}

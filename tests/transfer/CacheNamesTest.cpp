@@ -1,0 +1,107 @@
+#include "transfer/CacheNames.h"
+
+#include <gtest/gtest.h>
+
+TEST(CacheNames, EncodeAndDecodeTheDocumentedExamples)
+{
+    struct Case {
+        std::string remote;
+        std::string encoded;
+        std::string decoded; // what the encoded stem reads back as
+    } cases[] = {
+        { "/u/joe/prog.c", "%u%joe%prog.c", "/u/joe/prog.c" },
+        { "'USER.SRCE(MEMBER1)'", "'USER.SRCE(MEMBER1)'", "'USER.SRCE(MEMBER1)'" },
+        { "100%.txt", "100%%.txt", "100%.txt" },
+        // "/" then "%" and "%" then "/" encode alike; the stem reads back as the latter.
+        { "a/%b", "a%%%b", "a%/b" },
+        { "a%/b", "a%%%b", "a%/b" },
+        { "dir/", "dir%", "dir" }, // a trailing "%" stands for nothing
+        { "", "", "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.remote);
+        EXPECT_EQ(EncodeCacheName(c.remote), c.encoded);
+        EXPECT_EQ(DecodeCacheName(c.encoded), c.decoded);
+    }
+}
+
+TEST(CacheNames, DecodeKeepsANameThatHoldsASlash)
+{
+    struct Case {
+        std::string name;
+        std::string decoded;
+    } cases[] = {
+        { "/u/joe/prog.c", "/u/joe/prog.c" },
+        { "a/b%c%%d", "a/b%c%%d" },
+        { "%%", "%" },
+        { "%", "" },
+        { "x%", "x" },
+        { "%x", "/x" },
+        { "%%%%", "%%" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DecodeCacheName(c.name), c.decoded);
+    }
+}
+
+TEST(CacheNames, StripCacheExtensionOnlyWhenTheFirstOneEndsTheName)
+{
+    struct Case {
+        std::string name;
+        std::string stripped;
+    } cases[] = {
+        { "%u%joe%prog.c.qlt", "%u%joe%prog.c" },
+        { "prog.c", "prog.c" },
+        { ".qlt", ".qlt" }, // nothing stands before it
+        { "x.qlt.qlt", "x.qlt.qlt" }, // its first ".qlt" is not at the end
+        { "x.qltx", "x.qltx" },
+        { "a.qlt", "a" },
+        { "", "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(StripCacheExtension(c.name), c.stripped);
+    }
+}
+
+TEST(CacheNames, ATitleGivesBackTheRemoteName)
+{
+    struct Case {
+        std::string title;
+        std::string remote;
+    } cases[] = {
+        { "%u%joe%prog.c.qlt", "/u/joe/prog.c" }, // a cache file opened from disk
+        { "%u%joe%prog.c", "/u/joe/prog.c" }, // the same without its extension
+        { "/u/joe/prog.c", "/u/joe/prog.c" }, // after a receive the title is the remote name
+        { "'USER.SRCE(MEMBER1)'.qlt", "'USER.SRCE(MEMBER1)'" },
+        { "100%%.txt.qlt", "100%.txt" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        EXPECT_EQ(DecodeCacheName(StripCacheExtension(c.title)), c.remote);
+    }
+}
+
+TEST(CacheNames, PathsJoinTheFolderAsItIsSet)
+{
+    struct Case {
+        std::string folder;
+        std::string remote;
+        std::string cacheFile;
+        std::string oldCopy;
+        std::string tempFile;
+    } cases[] = {
+        { "/home/joe/.cache/q", "/u/joe/prog.c", "/home/joe/.cache/q/%u%joe%prog.c.qlt",
+            "/home/joe/.cache/q/old_%u%joe%prog.c.qlt", "/home/joe/.cache/q/Temp.qlt" },
+        { "/tmp/", "'USER.SRCE(MEMBER1)'", "/tmp//'USER.SRCE(MEMBER1)'.qlt",
+            "/tmp//old_'USER.SRCE(MEMBER1)'.qlt", "/tmp//Temp.qlt" },
+        { "c", "100%.txt", "c/100%%.txt.qlt", "c/old_100%%.txt.qlt", "c/Temp.qlt" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder + " " + c.remote);
+        EXPECT_EQ(CacheFilePath(c.folder, c.remote), c.cacheFile);
+        EXPECT_EQ(OldCopyPath(c.folder, c.remote), c.oldCopy);
+        EXPECT_EQ(TempFilePath(c.folder), c.tempFile);
+    }
+}

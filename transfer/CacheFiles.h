@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+// The guarded file operations that rotate a remote file's copies in the cache folder. Each
+// gives 0 when it did not fail and 1 when it failed; a failure has shown its own message box
+// (OK button) and writes nothing to the message pane or the Status window.
+
+// Deletes the file when one of that name exists.
+[[nodiscard]] int RemoveIfPresent(const std::string& path);
+// Moves the file to `to` when one named `from` exists; `to` must not exist yet.
+[[nodiscard]] int RenameIfPresent(const std::string& from, const std::string& to);
+// Moves the file to `to`, always attempted; `to` must not exist yet.
+[[nodiscard]] int RenameFile(const std::string& from, const std::string& to);
+
+// After a fetch into the temporary file: the old copy goes, the cache file becomes the old
+// copy, the temporary file becomes the cache file. The first failure ends the rotation.
+// The order matters: a rename would silently replace an existing target, so each target is
+// moved away before anything is moved onto it.
+[[nodiscard]] int RotateCacheFiles(
+    const std::string& tempFile, const std::string& cacheFile, const std::string& oldCopy);
+// The same for a remote name's files in a cache folder (names of CacheNames.h).
+[[nodiscard]] int RotateCacheFilesFor(const std::string& folder, const std::string& remoteName);
