@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
@@ -33,6 +34,20 @@ constexpr int kIdleUpdateMs = 200;
 constexpr int kIndicatorIds[]
     = { Cmd::IndicatorCaps, Cmd::IndicatorNum, Cmd::IndicatorScrl, Cmd::IndicatorOvr };
 constexpr const char* kIndicatorNames[] = { "Caps Lock", "Num Lock", "Scroll Lock", "Overwrite" };
+
+// Commands only a document window's view or document carries out: with no such window there
+// is nobody to do them, so their items and buttons are greyed.
+constexpr int kDocumentWindowCommands[] = { Cmd::FileClose, Cmd::FileSave, Cmd::FileSaveAs,
+    Cmd::FtpReceive, Cmd::FtpAutoReceive, Cmd::FtpSend, Cmd::FtpAutoSend, Cmd::FilePrintPreview,
+    Cmd::EditUndo, Cmd::EditCut, Cmd::EditCopy, Cmd::EditPaste, Cmd::EditSelectAll, Cmd::EditFind,
+    Cmd::EditRepeat, Cmd::EditReplace, Cmd::GoToLine, Cmd::ViewOptions, Cmd::ViewSelectTextStyle,
+    Cmd::DetabNow, Cmd::WindowNew, Cmd::WindowCascade, Cmd::WindowTile, Cmd::WindowArrange };
+
+bool NeedsDocumentWindow(int id)
+{
+    return std::find(std::begin(kDocumentWindowCommands), std::end(kDocumentWindowCommands), id)
+        != std::end(kDocumentWindowCommands);
+}
 
 QString IdleText()
 {
@@ -419,23 +434,17 @@ bool CMainFrame::OnCommand(int id)
 
 bool CMainFrame::OnUpdateCommand(int id, CommandState& state)
 {
-    switch (id) {
-    case Cmd::FilePrintPreview:
-        // Reached only when the active view, if any, does not answer for itself.
-        if (ActiveChild())
-            return false;
+    // Reached only when the active window, if any, did not answer for itself.
+    if (NeedsDocumentWindow(id) && !ActiveChild()) {
         state.enabled = false;
         return true;
+    }
+    switch (id) {
     case Cmd::ViewToolbar:
         state.checked = !m_toolBar->isHidden();
         return true;
     case Cmd::ViewStatusBar:
         state.checked = !statusBar()->isHidden();
-        return true;
-    case Cmd::WindowCascade:
-    case Cmd::WindowTile:
-    case Cmd::WindowArrange:
-        state.enabled = ActiveChild() != nullptr;
         return true;
     case Cmd::IndicatorCaps:
     case Cmd::IndicatorNum:

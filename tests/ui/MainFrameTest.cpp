@@ -273,7 +273,8 @@ TEST_F(MainFrameTest, CommandsGoToViewThenDocumentThenWindowThenFrameThenApplica
         bool documentHandles;
         std::vector<int> view, document, app;
     };
-    const int id = Cmd::GoToLine;
+    // A command the frame never handles itself, so the route passes it on.
+    const int id = Cmd::FileNew;
     const Case cases[] = {
         { "view first", true, true, true, { id }, {}, {} },
         { "then its document", true, false, true, { id }, { id }, {} },
@@ -589,4 +590,42 @@ TEST_F(MainFrameTest, AWindowAnsweredBeforeACancelledExitIsAskedAgainWhenItClose
     first->close();
     EXPECT_EQ(asked, (std::vector<std::string> { "one", "two", "one" }));
     QTRY_VERIFY(watch.isNull());
+}
+
+TEST_F(MainFrameTest, DocumentCommandsAreGreyedWithoutADocumentWindow)
+{
+    struct Case {
+        int id;
+        bool enabledWithoutWindow;
+    } cases[] = {
+        { Cmd::FileNew, true },
+        { Cmd::FileOpen, true },
+        { Cmd::AppAbout, true },
+        { Cmd::FrameOptions, true },
+        { Cmd::FrameSelectTextStyle, true },
+        { Cmd::Font, true },
+        { Cmd::HelpWindow, true },
+        { Cmd::AppExit, true },
+        { Cmd::FileSave, false },
+        { Cmd::FileClose, false },
+        { Cmd::EditCut, false },
+        { Cmd::EditCopy, false },
+        { Cmd::EditPaste, false },
+        { Cmd::FtpSend, false },
+        { Cmd::FtpAutoSend, false },
+        { Cmd::FtpReceive, false },
+        { Cmd::FtpAutoReceive, false },
+        { Cmd::DetabNow, false },
+        { Cmd::FilePrintPreview, false },
+        { Cmd::WindowCascade, false },
+    };
+    for (bool withWindow : { false, true }) {
+        if (withWindow)
+            AddChild("a.txt");
+        frame.UpdateCommandUI();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(c.id) + (withWindow ? " with a window" : " without"));
+            EXPECT_EQ(frame.CommandAction(c.id)->isEnabled(), withWindow || c.enabledWithoutWindow);
+        }
+    }
 }
