@@ -167,23 +167,25 @@ bool CVellView::OnEditCommand(int id)
 bool CVellView::OnStyleCommand(int id)
 {
     using namespace TextStyleCommands;
-    StyleAccepted() = false;
+    void (*operation)(QWidget*) = nullptr;
     switch (id) {
     case Cmd::ViewSelectTextStyle:
-        OnSelectTextStyle(this);
+        operation = &OnSelectTextStyle;
         break;
     case Cmd::Font:
-        OnFont(this);
+        operation = &OnFont;
         break;
     case Cmd::ForegroundColour:
-        OnForegroundColour(this);
+        operation = &OnForegroundColour;
         break;
     case Cmd::BackgroundColour:
-        OnBackgroundColour(this);
+        operation = &OnBackgroundColour;
         break;
     default:
         return false;
     }
+    StyleAccepted() = false;
+    operation(this);
     if (!StyleAccepted())
         return true;
     // A font or colour chosen in a window makes that window's style the custom one.
