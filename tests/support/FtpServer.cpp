@@ -1,0 +1,102 @@
+#include "tests/support/FtpServer.h"
+
+#include <QProcess>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+// Debian's interpreter: the one that has pyftpdlib, whatever comes first on PATH.
+constexpr char kPython[] = "/usr/bin/python3";
+constexpr auto kStartDeadline = std::chrono::seconds(20);
+
+QString Local(const std::string& text)
+{
+    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+}
+} // namespace
+
+FtpServer::FtpServer()
+    : FtpServer(Options())
+{ }
+
+FtpServer::FtpServer(const Options& options)
+    : m_options(options)
+    , m_root(m_dir.file("home"))
+    , m_log(m_dir.file("commands.log"))
+{
+    mkdir(m_root.c_str(), 0700);
+    Start();
+    if (!started())
+        ADD_FAILURE() << "FTP server did not start: " << m_error;
+}
+
+FtpServer::~FtpServer()
+{
+    if (!m_process)
+        return;
+    m_process->terminate();
+    if (!m_process->waitForFinished(5000)) {
+        m_process->kill();
+        m_process->waitForFinished(5000);
+    }
+}
+
+void FtpServer::Start()
+{
+    m_process = std::make_unique<QProcess>();
+    m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QStringList args { QStringLiteral(QUILLET_FTP_SERVER_SCRIPT), "--root", Local(m_root), "--log",
+        Local(m_log), "--user", Local(m_options.user), "--password", Local(m_options.password) };
+    if (!m_options.stall.empty())
+        args << "--stall" << Local(m_options.stall);
+    m_process->start(QString::fromLatin1(kPython), args);
+    if (!m_process->waitForStarted(10000)) {
+        m_error = "cannot start " + std::string(kPython);
+        return;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + kStartDeadline;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (m_process->canReadLine()) {
+            const QByteArray line = m_process->readLine().trimmed();
+            if (line.startsWith("PORT "))
+                m_port = line.mid(5).toInt();
+            if (m_port != 0)
+                return;
+            continue;
+        }
+        if (m_process->state() == QProcess::NotRunning) {
+            m_error = "the server ended before it listened";
+            return;
+        }
+        m_process->waitForReadyRead(100);
+    }
+    m_error = "no PORT line before the deadline";
+}
+
+std::vector<std::string> FtpServer::commands() const
+{
+    std::vector<std::string> lines;
+    const std::string log = ReadFileBytes(m_log);
+    std::size_t start = 0;
+    while (start < log.size()) {
+        std::size_t end = log.find('\n', start);
+        if (end == std::string::npos)
+            end = log.size();
+        lines.push_back(log.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::vector<std::string> FtpServer::arguments(const std::string& verb) const
+{
+    std::vector<std::string> found;
+    for (const std::string& line : commands()) {
+        if (line == verb)
+            found.emplace_back();
+        else if (line.rfind(verb + " ", 0) == 0)
+            found.push_back(line.substr(verb.size() + 1));
+    }
+    return found;
+}

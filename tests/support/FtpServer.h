@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/support/TempDir.h"
+
+class QProcess;
+
+// A real FTP server of the test's own (tests/support/ftp_server.py under Debian's python3) on
+// 127.0.0.1 and a free port, with one user whose home folder is root(). It logs every command
+// it receives; the server stops when the object goes.
+class FtpServer {
+public:
+    struct Options {
+        std::string user = "joe";
+        std::string password = "secret";
+        // "GREETING" holds the greeting back; a verb such as "RETR" gets no answer.
+        std::string stall;
+    };
+
+    FtpServer();
+    explicit FtpServer(const Options& options);
+    ~FtpServer();
+    FtpServer(const FtpServer&) = delete;
+    FtpServer& operator=(const FtpServer&) = delete;
+
+    // False (with the reason in error()) when the server did not come up in time.
+    bool started() const { return m_port != 0; }
+    const std::string& error() const { return m_error; }
+
+    int port() const { return m_port; }
+    const std::string& root() const { return m_root; }
+    std::string machine() const { return "127.0.0.1:" + std::to_string(m_port); }
+    const std::string& user() const { return m_options.user; }
+    const std::string& password() const { return m_options.password; }
+
+    // A path in the user's home folder.
+    std::string file(const std::string& name) const { return m_root + "/" + name; }
+
+    // Every command received so far, in order: verb and argument, the password as "****".
+    std::vector<std::string> commands() const;
+    // The commands received with this verb, the argument only ("TYPE" gives "I", "A", ...).
+    std::vector<std::string> arguments(const std::string& verb) const;
+
+private:
+    void Start();
+
+    Options m_options;
+    TempDir m_dir;
+    std::string m_root;
+    std::string m_log;
+    std::unique_ptr<QProcess> m_process;
+    int m_port = 0;
+    std::string m_error;
+};

@@ -1,0 +1,84 @@
+"""A local FTP server for the transfer tests (run with Debian's /usr/bin/python3).
+
+Listens on 127.0.0.1 on a free port and prints "PORT <n>" on stdout once it accepts
+connections. One user, whose home folder is --root. Every command received is written to
+--log as one line, verb and argument (the password masked), flushed at once. Names are kept
+byte for byte: bytes that are not UTF-8 pass through as surrogates and go back to the same
+bytes on disk and in the log.
+
+--stall GREETING keeps the greeting back; --stall VERB answers nothing to that command. Both
+let a test meet the client's time-outs.
+"""
+
+import argparse
+import logging
+import os
+import sys
+import threading
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+
+ENCODING = ("utf8", "surrogateescape")
+
+
+def make_handler(log_file, stall):
+    class LoggingHandler(FTPHandler):
+        unicode_errors = "surrogateescape"
+        # A refused login answers at once; the default waits three seconds.
+        auth_failed_timeout = 0.01
+        banner = "Quillet test server ready."
+
+        def handle(self):
+            if stall == "GREETING":
+                self.on_connect()
+                return
+            super().handle()
+
+        def pre_process_command(self, line, cmd, arg):
+            shown = "****" if cmd == "PASS" else arg
+            entry = cmd if not shown else cmd + " " + shown
+            log_file.write(entry.encode(*ENCODING) + b"\n")
+            log_file.flush()
+            if cmd == stall:
+                return
+            super().pre_process_command(line, cmd, arg)
+
+    return LoggingHandler
+
+
+def exit_with_parent():
+    """Ends the server when stdin closes: the test that started it has ended, however."""
+    sys.stdin.buffer.read()
+    os._exit(0)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--root", required=True, help="the user's home folder")
+    parser.add_argument("--log", required=True, help="file that receives every command")
+    parser.add_argument("--user", default="joe")
+    parser.add_argument("--password", default="secret")
+    parser.add_argument("--stall", default="", help="GREETING or a command verb")
+    args = parser.parse_args()
+
+    logging.basicConfig(level=logging.ERROR, stream=sys.stderr)
+    authorizer = DummyAuthorizer()
+    authorizer.add_user(args.user, args.password, args.root, perm="elradfmwMT")
+
+    log_file = open(args.log, "ab", buffering=0)
+    handler = make_handler(log_file, args.stall.upper())
+    handler.authorizer = authorizer
+    handler.permit_foreign_addresses = False
+
+    threading.Thread(target=exit_with_parent, daemon=True).start()
+    server = FTPServer(("127.0.0.1", 0), handler)
+    port = server.socket.getsockname()[1]
+    sys.stdout.write("PORT %d\n" % port)
+    sys.stdout.flush()
+    server.serve_forever(handle_exit=True)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,535 @@
+#include <QTimer>
+#include <algorithm>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <string>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
+
+#include "tests/support/FtpServer.h"
+#include "tests/support/TempDir.h"
+#include "transfer/CStatusInternetSession.h"
+#include "transfer/RemoteName.h"
+#include "ui/CMainFrame.h"
+#include "ui/InternetStatusText.h"
+#include "ui/MessageBox.h"
+
+namespace {
+// A session that also keeps every status code and every text the message pane showed.
+class RecordingSession : public CStatusInternetSession {
+public:
+    using CStatusInternetSession::CStatusInternetSession;
+
+    void OnStatusCallback(unsigned long context, unsigned long status, const void* info,
+        unsigned long length) override
+    {
+        codes.push_back(status);
+        if (info)
+            infos.emplace_back(static_cast<const char*>(info), length);
+        CStatusInternetSession::OnStatusCallback(context, status, info, length);
+        CMainFrame* frame = MainFrame();
+        if (frame && !InternetStatusText(static_cast<int>(status)).empty())
+            paneTexts.push_back(frame->StatusText());
+    }
+
+    bool Saw(unsigned long code) const
+    {
+        return std::find(codes.begin(), codes.end(), code) != codes.end();
+    }
+
+    std::vector<unsigned long> codes;
+    std::vector<std::string> infos;
+    std::vector<std::string> paneTexts;
+};
+
+std::string AllBytesBut(char left)
+{
+    std::string bytes;
+    for (int b = 0; b < 256; ++b) {
+        if (static_cast<char>(b) != left)
+            bytes += static_cast<char>(b);
+    }
+    return bytes;
+}
+
+// A port on which nothing listens: bound, so no one else takes it, but never listening, so
+// every connection to it is refused.
+class RefusingPort {
+public:
+    RefusingPort()
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        socklen_t length = sizeof address;
+        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length);
+        m_port = ntohs(address.sin_port);
+    }
+    ~RefusingPort() { ::close(m_fd); }
+    RefusingPort(const RefusingPort&) = delete;
+    RefusingPort& operator=(const RefusingPort&) = delete;
+    std::string machine() const { return "127.0.0.1:" + std::to_string(m_port); }
+
+private:
+    int m_fd = -1;
+    int m_port = 0;
+};
+
+class FtpSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetMessageBoxAnswerer([this](const MessageBoxRequest& request) {
+            boxes.push_back(request);
+            return IDOK;
+        });
+        std::filesystem::create_directories(server.file("u/joe"));
+    }
+    void TearDown() override { SetMessageBoxAnswerer({}); }
+
+    FtpConnectResult Connect(CStatusInternetSession& session)
+    {
+        return session.GetFtpConnection(server.machine(), server.user(), server.password());
+    }
+
+    std::vector<std::string> BoxTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const MessageBoxRequest& box : boxes)
+            texts.push_back(box.text);
+        return texts;
+    }
+
+    // The verbs the server received, without their arguments.
+    std::vector<std::string> Verbs() const
+    {
+        std::vector<std::string> verbs;
+        for (const std::string& line : server.commands())
+            verbs.push_back(line.substr(0, line.find(' ')));
+        return verbs;
+    }
+
+    CMainFrame frame;
+    FtpServer server;
+    TempDir local;
+    std::vector<MessageBoxRequest> boxes;
+};
+} // namespace
+
+TEST(FtpAddress, MachineGivesHostAndPort)
+{
+    struct Case {
+        const char* machine;
+        bool valid;
+        FtpAddress address;
+    } cases[] = {
+        { "mvs1.example.com", true, { "mvs1.example.com", 21, false } },
+        { "127.0.0.1:2121", true, { "127.0.0.1", 2121, false } },
+        { "host:65535", true, { "host", 65535, false } },
+        { "[::1]", true, { "::1", 21, true } },
+        { "[fe80::1]:990", true, { "fe80::1", 990, true } },
+        { "", false, {} },
+        { ":21", false, {} },
+        { "host:", false, {} },
+        { "host:0", false, {} },
+        { "host:65536", false, {} },
+        { "host:21x", false, {} },
+        { "host:-1", false, {} },
+        { "host:21:22", false, {} },
+        { "[::1", false, {} },
+        { "[]:21", false, {} },
+        { "[::1]21", false, {} },
+        { "[::g]", false, {} },
+        // Bytes that would change what the URL means, or end the host early.
+        { "ho st", false, {} },
+        { "host/evil", false, {} },
+        { "user@host", false, {} },
+        { "host#x", false, {} },
+        { "host?x", false, {} },
+        { "host%2F", false, {} },
+        { "host\r\n", false, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.machine);
+        const std::optional<FtpAddress> address = ParseMachine(c.machine);
+        ASSERT_EQ(address.has_value(), c.valid);
+        if (address) {
+            EXPECT_EQ(*address, c.address);
+        }
+    }
+    EXPECT_EQ(FtpUrlBase({ "::1", 2121, true }), "ftp://[::1]:2121/");
+    EXPECT_EQ(FtpUrlBase({ "mvs1", 21, false }), "ftp://mvs1:21/");
+}
+
+TEST(FtpRemoteName, NamesAreEncodedWholeAndRefusedWithLineBreaks)
+{
+    struct Case {
+        std::string name;
+        std::string encoded;
+        std::string refusal; // empty: sendable
+    } cases[] = {
+        { "'USER.SRCE(MEMBER1)'", "%27USER.SRCE%28MEMBER1%29%27", "" },
+        { "/u/joe/prog.c", "%2Fu%2Fjoe%2Fprog.c", "" },
+        { "a b%41#;type=i", "a%20b%2541%23%3Btype%3Di", "" },
+        { "Az09-._~", "Az09-._~", "" },
+        { "\xBA\xFF", "%BA%FF", "" },
+        { "prog\r.c", "prog%0D.c",
+            "Remote File Name holds a carriage return (CR) at character 5 and cannot be sent to "
+            "the FTP server." },
+        { "x\nDELE y", "x%0ADELE%20y",
+            "Remote File Name holds a line feed (LF) at character 2 and cannot be sent to the FTP "
+            "server." },
+        { std::string("nul\0", 4), "nul%00",
+            "Remote File Name holds a NUL byte at character 4 and cannot be sent to the FTP "
+            "server." },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PercentEncodeName(c.name), c.encoded);
+        EXPECT_EQ(IsSendableRemoteName(c.name), c.refusal.empty());
+        EXPECT_EQ(UnsendableRemoteNameMessage(c.name), c.refusal);
+    }
+}
+
+TEST_F(FtpSessionTest, SetupTimeoutsSetsAllFiveFixedValues)
+{
+    RecordingSession session;
+    ASSERT_TRUE(session.SetupTimeouts());
+    EXPECT_EQ(session.OptionValue(CStatusInternetSession::ConnectTimeout), 30000);
+    EXPECT_EQ(session.OptionValue(CStatusInternetSession::ControlSendTimeout), 15000);
+    EXPECT_EQ(session.OptionValue(CStatusInternetSession::ControlReceiveTimeout), 15000);
+    EXPECT_EQ(session.OptionValue(CStatusInternetSession::DataSendTimeout), 45000);
+    EXPECT_EQ(session.OptionValue(CStatusInternetSession::DataReceiveTimeout), 45000);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(FtpSessionTest, ATimeoutThatCannotBeSetIsReportedAfterAllFiveWereTried)
+{
+    FtpTimeouts timeouts;
+    timeouts.controlSendMs = -1;
+    RecordingSession session(timeouts);
+    EXPECT_FALSE(session.SetupTimeouts());
+    EXPECT_EQ(BoxTexts(), std::vector<std::string> { "Could Not Set an FTP Timeout Value!" });
+    EXPECT_EQ(frame.StatusText(), "Could Not Set an FTP Timeout Value!");
+    EXPECT_EQ(session.OptionValue(CStatusInternetSession::DataReceiveTimeout), 45000);
+}
+
+TEST_F(FtpSessionTest, GetFileKeepsExactlyTheBytesTheServerSends)
+{
+    struct Case {
+        const char* name;
+        std::string onServer;
+        std::string received; // in TYPE A the server puts CR before every lone LF
+    } cases[] = {
+        { "CR LF lines", "//JOB1 JOB\r\n//STEP EXEC\r\n", "//JOB1 JOB\r\n//STEP EXEC\r\n" },
+        { "lone LF lines", "a\nb\n", "a\r\nb\r\n" },
+        { "lone CR", "a\rb\r", "a\rb\r" },
+        { "every byte but LF", AllBytesBut('\n'), AllBytesBut('\n') },
+        { "empty file", "", "" },
+    };
+    RecordingSession session;
+    ASSERT_TRUE(session.SetupTimeouts());
+    FtpConnectResult connect = Connect(session);
+    ASSERT_EQ(connect.result, FtpResult::Ok);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(server.file("u/joe/prog.c"), c.onServer);
+        WriteFileBytes(local.file("Temp.qlt"), "an earlier, longer fetch\r\n");
+        EXPECT_EQ(
+            connect.connection->GetFile("/u/joe/prog.c", local.file("Temp.qlt")), FtpResult::Ok);
+        EXPECT_EQ(ReadFileBytes(local.file("Temp.qlt")), c.received);
+    }
+    connect.connection->Close();
+    EXPECT_TRUE(boxes.empty());
+
+    // One login; each RETR in text type, the name as given, over an active data connection.
+    EXPECT_EQ(server.arguments("USER"), std::vector<std::string> { "joe" });
+    EXPECT_EQ(server.arguments("PASS"), std::vector<std::string> { "****" });
+    EXPECT_EQ(
+        server.arguments("RETR"), std::vector<std::string>(std::size(cases), "/u/joe/prog.c"));
+    const std::vector<std::string> commands = server.commands();
+    const std::vector<std::string> verbs = Verbs();
+    for (std::size_t i = 1; i < verbs.size(); ++i) {
+        if (verbs[i] == "RETR") {
+            EXPECT_EQ(commands[i - 1], "TYPE A");
+        }
+    }
+    const auto count
+        = [&](const char* verb) { return std::count(verbs.begin(), verbs.end(), verb); };
+    EXPECT_EQ(count("EPRT") + count("PORT"), static_cast<long>(std::size(cases)));
+    EXPECT_EQ(count("PASV") + count("EPSV") + count("CWD") + count("SIZE"), 0);
+    EXPECT_EQ(verbs.back(), "QUIT");
+}
+
+TEST_F(FtpSessionTest, PutFileSendsTheBytesUnderTheNameAsGiven)
+{
+    struct Case {
+        std::string remote;
+        std::string onServerDisk; // where the server stored it, in its home folder
+        std::string sent;
+        std::string stored; // in TYPE A the server turns CR LF into LF
+    } cases[] = {
+        { "'USER.SRCE(MEMBER1)'", "'USER.SRCE(MEMBER1)'", "//JOB1 JOB\r\n// EXEC\r\n",
+            "//JOB1 JOB\n// EXEC\n" },
+        { "my file %41 #1.txt", "my file %41 #1.txt", AllBytesBut('\r'), AllBytesBut('\r') },
+        { "/u/joe/prog.c", "u/joe/prog.c", "", "" },
+    };
+    RecordingSession session;
+    ASSERT_TRUE(session.SetupTimeouts());
+    FtpConnectResult connect = Connect(session);
+    ASSERT_EQ(connect.result, FtpResult::Ok);
+    std::vector<std::string> stors;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.remote);
+        WriteFileBytes(local.file("send.qlt"), c.sent);
+        EXPECT_EQ(connect.connection->PutFile(local.file("send.qlt"), c.remote), FtpResult::Ok);
+        EXPECT_EQ(ReadFileBytes(server.file(c.onServerDisk)), c.stored);
+        EXPECT_EQ(ReadFileBytes(local.file("send.qlt")), c.sent);
+        stors.push_back(c.remote);
+    }
+    // A fetch after a send goes over the same login, again in text type.
+    EXPECT_EQ(
+        connect.connection->GetFile("'USER.SRCE(MEMBER1)'", local.file("Temp.qlt")), FtpResult::Ok);
+    EXPECT_EQ(ReadFileBytes(local.file("Temp.qlt")), "//JOB1 JOB\r\n// EXEC\r\n");
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(server.arguments("STOR"), stors);
+    EXPECT_EQ(server.arguments("USER").size(), 1u);
+    EXPECT_EQ(server.arguments("TYPE").back(), "A");
+}
+
+TEST_F(FtpSessionTest, ARefusedFetchIsAPlainFailureThatLeavesTheLocalFileAlone)
+{
+    struct Case {
+        const char* name;
+        std::string remote;
+        bool localExists;
+    } cases[] = {
+        { "missing file, local copy kept", "/u/joe/missing.c", true },
+        { "missing file, no local copy made", "'USER.NOSUCH(X)'", false },
+        { "a folder is no file", "/u/joe/", true },
+        { "no name", "", true },
+    };
+    RecordingSession session;
+    ASSERT_TRUE(session.SetupTimeouts());
+    FtpConnectResult connect = Connect(session);
+    ASSERT_EQ(connect.result, FtpResult::Ok);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = local.file("Temp.qlt");
+        std::filesystem::remove(path);
+        if (c.localExists)
+            WriteFileBytes(path, "keep me\r\n");
+        EXPECT_EQ(connect.connection->GetFile(c.remote, path), FtpResult::Failed);
+        EXPECT_EQ(FileExists(path), c.localExists);
+        if (c.localExists) {
+            EXPECT_EQ(ReadFileBytes(path), "keep me\r\n");
+        }
+    }
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(server.arguments("LIST").size() + server.arguments("NLST").size(), 0u);
+}
+
+TEST_F(FtpSessionTest, LocalFilesThatCannotBeUsedFailPlainly)
+{
+    WriteFileBytes(server.file("u/joe/prog.c"), "text\r\n");
+    WriteFileBytes(local.file("plain"), "a file, not a folder");
+    RecordingSession session;
+    FtpConnectResult connect = Connect(session);
+    ASSERT_EQ(connect.result, FtpResult::Ok);
+    // The fetch target's folder is a plain file; the file to send does not exist.
+    EXPECT_EQ(connect.connection->GetFile("/u/joe/prog.c", local.file("plain/Temp.qlt")),
+        FtpResult::Failed);
+    EXPECT_EQ(
+        connect.connection->PutFile(local.file("missing.qlt"), "/u/joe/prog.c"), FtpResult::Failed);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(server.arguments("STOR").empty());
+    EXPECT_EQ(ReadFileBytes(server.file("u/joe/prog.c")), "text\r\n");
+}
+
+TEST_F(FtpSessionTest, NamesWithLineBreaksAreRefusedWithNothingSent)
+{
+    WriteFileBytes(server.file("victim"), "still here");
+    RecordingSession session;
+    FtpConnectResult connect = Connect(session);
+    ASSERT_EQ(connect.result, FtpResult::Ok);
+    const std::size_t before = server.commands().size();
+    WriteFileBytes(local.file("send.qlt"), "x");
+    EXPECT_EQ(connect.connection->GetFile("a\r\nDELE victim", local.file("Temp.qlt")),
+        FtpResult::Exception);
+    EXPECT_EQ(connect.connection->PutFile(local.file("send.qlt"), "b\nDELE victim"),
+        FtpResult::Exception);
+    EXPECT_EQ(BoxTexts(),
+        (std::vector<std::string> {
+            UnsendableRemoteNameMessage("a\r\n"), UnsendableRemoteNameMessage("b\n") }));
+    EXPECT_EQ(server.commands().size(), before);
+    EXPECT_EQ(ReadFileBytes(server.file("victim")), "still here");
+    EXPECT_FALSE(FileExists(local.file("Temp.qlt")));
+}
+
+TEST_F(FtpSessionTest, LoginTextsWithLineBreaksAreRefusedBeforeConnecting)
+{
+    struct Case {
+        std::string user;
+        std::string password;
+        std::string box;
+    } cases[] = {
+        { "joe\r\nDELE victim", "secret",
+            "User ID holds a line break or NUL byte and cannot be sent to the FTP server." },
+        { "joe", "secret\nDELE victim",
+            "Password holds a line break or NUL byte and cannot be sent to the FTP server." },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        boxes.clear();
+        RecordingSession session;
+        const FtpConnectResult connect
+            = session.GetFtpConnection(server.machine(), c.user, c.password);
+        EXPECT_EQ(connect.result, FtpResult::Exception);
+        EXPECT_FALSE(connect.connection);
+        EXPECT_EQ(BoxTexts(), std::vector<std::string> { c.box });
+        EXPECT_TRUE(session.codes.empty());
+    }
+    EXPECT_TRUE(server.commands().empty());
+}
+
+TEST_F(FtpSessionTest, WrongPasswordEndsWithOneClearMessageAndNeverShowsThePassword)
+{
+    const std::string wrong = "Wr0ngPa55";
+    RecordingSession session;
+    ASSERT_TRUE(session.SetupTimeouts());
+    const FtpConnectResult connect = session.GetFtpConnection(server.machine(), "joe", wrong);
+    EXPECT_EQ(connect.result, FtpResult::Exception);
+    EXPECT_FALSE(connect.connection);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].icon, MsgIcon::Exclamation);
+    EXPECT_EQ(boxes[0].text.rfind("Login denied\n530 ", 0), 0u) << boxes[0].text;
+    EXPECT_EQ(server.arguments("PASS"), std::vector<std::string> { "****" });
+
+    std::vector<std::string> shown = session.paneTexts;
+    shown.insert(shown.end(), session.infos.begin(), session.infos.end());
+    shown.push_back(boxes[0].text);
+    for (const std::string& text : shown)
+        EXPECT_EQ(text.find(wrong), std::string::npos) << text;
+}
+
+TEST_F(FtpSessionTest, StatusTextsFollowTheConnectionAndNeverHoldThePassword)
+{
+    WriteFileBytes(server.file("u/joe/prog.c"), "text\r\n");
+    {
+        RecordingSession session;
+        ASSERT_TRUE(session.SetupTimeouts());
+        FtpConnectResult connect = Connect(session);
+        ASSERT_EQ(connect.result, FtpResult::Ok);
+        for (unsigned long code : { 20, 21, 30, 31, 40, 42, 60, 100 })
+            EXPECT_TRUE(session.Saw(code)) << code;
+        EXPECT_EQ(
+            connect.connection->GetFile("/u/joe/prog.c", local.file("Temp.qlt")), FtpResult::Ok);
+        const std::size_t beforeClose = session.codes.size();
+        session.Close(); // closes the connection it gave out
+        EXPECT_FALSE(connect.connection->IsOpen());
+        const std::vector<unsigned long> closing(
+            session.codes.begin() + beforeClose, session.codes.end());
+        EXPECT_NE(std::find(closing.begin(), closing.end(), 50), closing.end());
+        EXPECT_NE(std::find(closing.begin(), closing.end(), 51), closing.end());
+        // The handle's last code leaves the pane as it was.
+        EXPECT_EQ(closing.back(), 70u);
+        EXPECT_EQ(frame.StatusText(), "FTP: Connection Closed");
+
+        for (const std::string& text : session.paneTexts) {
+            EXPECT_EQ(text.rfind("FTP: ", 0), 0u) << text;
+            EXPECT_EQ(text.find(server.password()), std::string::npos) << text;
+        }
+        EXPECT_TRUE(boxes.empty());
+    }
+    EXPECT_EQ(Verbs().back(), "QUIT");
+}
+
+TEST_F(FtpSessionTest, ANameToResolveShowsResolving)
+{
+    RecordingSession session;
+    const FtpConnectResult connect = session.GetFtpConnection(
+        "localhost:" + std::to_string(server.port()), server.user(), server.password());
+    ASSERT_EQ(connect.result, FtpResult::Ok) << (boxes.empty() ? "" : boxes[0].text);
+    const auto at = [&](unsigned long code) {
+        return std::find(session.codes.begin(), session.codes.end(), code) - session.codes.begin();
+    };
+    ASSERT_TRUE(session.Saw(10));
+    ASSERT_TRUE(session.Saw(11));
+    EXPECT_LT(at(10), at(11));
+    EXPECT_LT(at(11), at(20));
+    EXPECT_EQ(session.infos.front(), "localhost");
+}
+
+TEST_F(FtpSessionTest, NoServerListeningIsReportedOnceAsTheInternetException)
+{
+    const RefusingPort port;
+    RecordingSession session;
+    ASSERT_TRUE(session.SetupTimeouts());
+    const FtpConnectResult connect
+        = session.GetFtpConnection(port.machine(), server.user(), server.password());
+    EXPECT_EQ(connect.result, FtpResult::Exception);
+    EXPECT_FALSE(connect.connection);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Couldn't connect to server");
+    EXPECT_EQ(boxes[0].icon, MsgIcon::Exclamation);
+}
+
+TEST_F(FtpSessionTest, AMachineThatIsNoHostGivesNoConnectionAndNoMessage)
+{
+    RecordingSession session;
+    const FtpConnectResult connect
+        = session.GetFtpConnection("host/evil:21", server.user(), server.password());
+    EXPECT_EQ(connect.result, FtpResult::Failed);
+    EXPECT_FALSE(connect.connection);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(session.codes.empty());
+}
+
+TEST(FtpStall, AServerThatNeverGreetsMeetsTheConnectTimeout)
+{
+    std::vector<MessageBoxRequest> boxes;
+    SetMessageBoxAnswerer([&](const MessageBoxRequest& request) {
+        boxes.push_back(request);
+        return IDOK;
+    });
+    FtpServer server(FtpServer::Options { "joe", "secret", "GREETING" });
+    FtpTimeouts timeouts;
+    timeouts.connectMs = 300;
+    RecordingSession session(timeouts);
+    ASSERT_TRUE(session.SetupTimeouts());
+    const FtpConnectResult connect = session.GetFtpConnection(server.machine(), "joe", "secret");
+    SetMessageBoxAnswerer({});
+    EXPECT_EQ(connect.result, FtpResult::Exception);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Timeout was reached");
+}
+
+TEST(FtpStall, AnUnansweredRetrMeetsTheControlTimeoutWhileEventsGoOn)
+{
+    std::vector<MessageBoxRequest> boxes;
+    SetMessageBoxAnswerer([&](const MessageBoxRequest& request) {
+        boxes.push_back(request);
+        return IDOK;
+    });
+    FtpServer server(FtpServer::Options { "joe", "secret", "RETR" });
+    WriteFileBytes(server.file("prog.c"), "text\r\n");
+    TempDir local;
+    FtpTimeouts timeouts;
+    timeouts.controlReceiveMs = 1000;
+    RecordingSession session(timeouts);
+    ASSERT_TRUE(session.SetupTimeouts());
+    FtpConnectResult connect = session.GetFtpConnection(server.machine(), "joe", "secret");
+    ASSERT_EQ(connect.result, FtpResult::Ok);
+    bool eventHandled = false;
+    QTimer::singleShot(0, [&] { eventHandled = true; });
+    EXPECT_EQ(connect.connection->GetFile("prog.c", local.file("Temp.qlt")), FtpResult::Exception);
+    SetMessageBoxAnswerer({});
+    EXPECT_TRUE(eventHandled); // the wait handled events while it lasted
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text.rfind("Timeout was reached", 0), 0u) << boxes[0].text;
+    EXPECT_FALSE(FileExists(local.file("Temp.qlt")));
+}

@@ -1,0 +1,458 @@
+#include "transfer/CFtpConnection.h"
+
+#include <QCoreApplication>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "transfer/CStatusInternetSession.h"
+#include "ui/MessageBox.h"
+
+// How the session's five time-outs reach libcurl:
+// - connect (2): CURLOPT_CONNECTTIMEOUT_MS, which covers the TCP connect and the FTP login
+//   (greeting, USER, PASS): libcurl counts both as its connect phase.
+// - control send (5): libcurl has no option of its own for it. A command is a few bytes
+//   written into the socket buffer; a server that stops reading shows up as a missing reply,
+//   which the control receive time-out ends.
+// - control receive (6): CURLOPT_SERVER_RESPONSE_TIMEOUT, the wait for each reply, in whole
+//   seconds (rounded up).
+// - data send (7) and data receive (8), the one of the transfer's direction:
+//   CURLOPT_ACCEPTTIMEOUT_MS for the server's connection back to us (active mode), and
+//   CURLOPT_LOW_SPEED_LIMIT of 1 byte per second over CURLOPT_LOW_SPEED_TIME (whole seconds)
+//   for a data connection that stalls.
+
+namespace {
+constexpr unsigned long kContext = 1;
+// How long one wait on the sockets lasts before the events are handled again.
+constexpr int kPollMs = 50;
+
+// Sets options in turn and keeps the first failure; the rest are then skipped.
+struct OptionSetter {
+    CURL* easy;
+    CURLcode rc = CURLE_OK;
+    template <typename T> void operator()(CURLoption option, T value)
+    {
+        if (rc == CURLE_OK)
+            rc = curl_easy_setopt(easy, option, value);
+    }
+};
+
+long WholeSeconds(long milliseconds)
+{
+    return (milliseconds + 999) / 1000;
+}
+
+// A server's refusal of the file itself, or a local file that could not be read or written:
+// a plain failure that the caller reports in its own words.
+bool IsPlainFailure(CURLcode code)
+{
+    switch (code) {
+    case CURLE_REMOTE_FILE_NOT_FOUND:
+    case CURLE_FTP_COULDNT_RETR_FILE:
+    case CURLE_UPLOAD_FAILED:
+    case CURLE_REMOTE_ACCESS_DENIED:
+    case CURLE_REMOTE_DISK_FULL:
+    case CURLE_WRITE_ERROR:
+    case CURLE_READ_ERROR:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Nothing but a name that ends in a file: libcurl would list a folder for an empty name or
+// one ending in "/", and that listing must never pass for the file.
+bool NamesAFile(const std::string& remoteName)
+{
+    return !remoteName.empty() && remoteName.back() != '/';
+}
+
+bool WriteAll(int fd, const char* data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+std::string TrimLineEnd(const char* data, size_t size)
+{
+    std::string line(data, size);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.pop_back();
+    return line;
+}
+} // namespace
+
+CFtpConnection::CFtpConnection(CStatusInternetSession& session, FtpAddress address)
+    : m_session(&session)
+    , m_address(std::move(address))
+{ }
+
+CFtpConnection::~CFtpConnection()
+{
+    Close();
+}
+
+void CFtpConnection::Status(unsigned long code, const std::string& info)
+{
+    if (m_session)
+        m_session->OnStatusCallback(
+            kContext, code, info.empty() ? nullptr : info.c_str(), info.size());
+}
+
+bool CFtpConnection::Configure(const std::string& user, const std::string& password)
+{
+    m_multi = curl_multi_init();
+    m_easy = curl_easy_init();
+    m_prequote = curl_slist_append(nullptr, "TYPE A");
+    if (!m_multi || !m_easy || !m_prequote) {
+        ReportException(curl_easy_strerror(CURLE_OUT_OF_MEMORY));
+        return false;
+    }
+    Status(60); // handle created
+    CURLcode rc = SetLoginOptions(user, password);
+    if (rc == CURLE_OK)
+        rc = SetStatusHooks();
+    if (rc == CURLE_OK)
+        rc = SetControlTimeouts();
+    if (rc == CURLE_OK)
+        return true;
+    ReportException(ExceptionText(rc));
+    return false;
+}
+
+CURLcode CFtpConnection::SetLoginOptions(const std::string& user, const std::string& password)
+{
+    const std::string base = FtpUrlBase(m_address);
+    OptionSetter set { m_easy };
+    set(CURLOPT_URL, base.c_str());
+    set(CURLOPT_PROTOCOLS_STR, "ftp");
+    set(CURLOPT_NOSIGNAL, 1L);
+    // The credentials go in their own options, never into the URL.
+    set(CURLOPT_USERNAME, user.c_str());
+    set(CURLOPT_PASSWORD, password.c_str());
+    // Active mode on the control connection's own address: PORT or EPRT.
+    set(CURLOPT_FTPPORT, "-");
+    // No CWD: the whole name goes to RETR/STOR as it stands, MVS names included.
+    set(CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_NOCWD));
+    set(CURLOPT_PATH_AS_IS, 1L);
+    // Binary on our side: "TYPE A" goes as a pre-transfer command, so the server converts
+    // line ends and libcurl passes every byte as it comes.
+    set(CURLOPT_TRANSFERTEXT, 0L);
+    // Servers that refuse SIZE would otherwise stop the fetch.
+    set(CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
+    return set.rc;
+}
+
+CURLcode CFtpConnection::SetStatusHooks()
+{
+    OptionSetter set { m_easy };
+    set(CURLOPT_RESOLVER_START_FUNCTION, &CFtpConnection::OnResolverStart);
+    set(CURLOPT_RESOLVER_START_DATA, this);
+    set(CURLOPT_OPENSOCKETFUNCTION, &CFtpConnection::OnOpenSocket);
+    set(CURLOPT_OPENSOCKETDATA, this);
+    set(CURLOPT_CLOSESOCKETFUNCTION, &CFtpConnection::OnCloseSocket);
+    set(CURLOPT_CLOSESOCKETDATA, this);
+    // libcurl's trace goes only to OnDebug, which classifies it for the status codes and never
+    // prints or keeps what was sent (the PASS command passes through it).
+    set(CURLOPT_DEBUGFUNCTION, &CFtpConnection::OnDebug);
+    set(CURLOPT_DEBUGDATA, this);
+    set(CURLOPT_VERBOSE, 1L);
+    return set.rc;
+}
+
+CURLcode CFtpConnection::SetControlTimeouts()
+{
+    OptionSetter set { m_easy };
+    if (const auto ms = m_session->OptionValue(CStatusInternetSession::ConnectTimeout))
+        set(CURLOPT_CONNECTTIMEOUT_MS, *ms);
+    if (const auto ms = m_session->OptionValue(CStatusInternetSession::ControlReceiveTimeout))
+        set(CURLOPT_SERVER_RESPONSE_TIMEOUT, WholeSeconds(*ms));
+    return set.rc;
+}
+
+FtpResult CFtpConnection::Connect()
+{
+    // A transfer without a body on the server's root: libcurl connects and logs in, and the
+    // logged-in connection stays with the multi handle for the transfers that follow.
+    CURLcode rc = curl_easy_setopt(m_easy, CURLOPT_NOBODY, 1L);
+    if (rc == CURLE_OK)
+        rc = Perform();
+    if (rc == CURLE_OK)
+        return FtpResult::Ok;
+    ReportException(ExceptionText(rc));
+    return FtpResult::Exception;
+}
+
+bool CFtpConnection::SetTransferOptions(
+    const std::string& remoteName, bool upload, long dataTimeoutMs)
+{
+    const std::string url = FtpUrlBase(m_address) + PercentEncodeName(remoteName);
+    OptionSetter set { m_easy };
+    set(CURLOPT_URL, url.c_str());
+    set(CURLOPT_NOBODY, 0L);
+    set(CURLOPT_UPLOAD, upload ? 1L : 0L);
+    // libcurl does not track a TYPE sent this way, so it goes with every transfer.
+    set(CURLOPT_PREQUOTE, m_prequote);
+    set(CURLOPT_WRITEFUNCTION, &CFtpConnection::OnWrite);
+    set(CURLOPT_WRITEDATA, this);
+    set(CURLOPT_READFUNCTION, &CFtpConnection::OnRead);
+    set(CURLOPT_READDATA, this);
+    set(CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(upload ? m_localSize : -1));
+    if (dataTimeoutMs > 0) {
+        set(CURLOPT_ACCEPTTIMEOUT_MS, dataTimeoutMs);
+        set(CURLOPT_LOW_SPEED_LIMIT, 1L);
+        set(CURLOPT_LOW_SPEED_TIME, WholeSeconds(dataTimeoutMs));
+    }
+    if (set.rc == CURLE_OK)
+        return true;
+    ReportException(ExceptionText(set.rc));
+    return false;
+}
+
+CURLcode CFtpConnection::Perform()
+{
+    m_lastReply.clear();
+    if (curl_multi_add_handle(m_multi, m_easy) != CURLM_OK)
+        return CURLE_FAILED_INIT;
+    CURLcode result = CURLE_FAILED_INIT;
+    bool done = false;
+    while (!done) {
+        int running = 0;
+        if (curl_multi_perform(m_multi, &running) != CURLM_OK)
+            break;
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(m_multi, &left)) {
+            if (message->msg == CURLMSG_DONE && message->easy_handle == m_easy) {
+                result = message->data.result;
+                done = true;
+            }
+        }
+        if (done || running == 0)
+            break;
+        if (curl_multi_poll(m_multi, nullptr, 0, kPollMs, nullptr) != CURLM_OK)
+            break;
+        // Repaints and the desktop's liveness checks go on; user input waits for the end of
+        // the command.
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    curl_multi_remove_handle(m_multi, m_easy);
+    Status(100); // request complete
+    return result;
+}
+
+FtpResult CFtpConnection::GetFile(const std::string& remoteName, const std::string& localPath)
+{
+    if (!IsOpen())
+        return FtpResult::Failed;
+    if (!IsSendableRemoteName(remoteName)) {
+        ReportException(UnsendableRemoteNameMessage(remoteName));
+        return FtpResult::Exception;
+    }
+    if (!NamesAFile(remoteName))
+        return FtpResult::Failed;
+    m_localPath = localPath;
+    m_localError = 0;
+    const auto timeout = m_session->OptionValue(CStatusInternetSession::DataReceiveTimeout);
+    if (!SetTransferOptions(remoteName, false, timeout.value_or(0)))
+        return FtpResult::Exception;
+    const CURLcode rc = Perform();
+    if (rc == CURLE_OK && !FinishLocalTarget())
+        return FtpResult::Failed;
+    CloseLocalFile();
+    return TransferResult(rc);
+}
+
+FtpResult CFtpConnection::PutFile(const std::string& localPath, const std::string& remoteName)
+{
+    if (!IsOpen())
+        return FtpResult::Failed;
+    if (!IsSendableRemoteName(remoteName)) {
+        ReportException(UnsendableRemoteNameMessage(remoteName));
+        return FtpResult::Exception;
+    }
+    if (!NamesAFile(remoteName))
+        return FtpResult::Failed;
+    m_localError = 0;
+    m_localFd = ::open(localPath.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st;
+    if (m_localFd < 0 || ::fstat(m_localFd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        CloseLocalFile();
+        return FtpResult::Failed;
+    }
+    m_localSize = st.st_size;
+    const auto timeout = m_session->OptionValue(CStatusInternetSession::DataSendTimeout);
+    FtpResult result = FtpResult::Exception;
+    if (SetTransferOptions(remoteName, true, timeout.value_or(0)))
+        result = TransferResult(Perform());
+    CloseLocalFile();
+    return result;
+}
+
+FtpResult CFtpConnection::TransferResult(CURLcode code)
+{
+    if (m_localError != 0)
+        return FtpResult::Failed;
+    if (code == CURLE_OK)
+        return FtpResult::Ok;
+    if (IsPlainFailure(code))
+        return FtpResult::Failed;
+    ReportException(ExceptionText(code));
+    return FtpResult::Exception;
+}
+
+void CFtpConnection::Close()
+{
+    if (m_easy && m_multi)
+        curl_multi_remove_handle(m_multi, m_easy);
+    // The multi handle holds the logged-in connection: cleaning it up sends QUIT and closes
+    // the socket (OnCloseSocket needs this object still whole).
+    if (m_multi)
+        curl_multi_cleanup(m_multi);
+    m_multi = nullptr;
+    if (m_easy) {
+        curl_easy_cleanup(m_easy);
+        Status(70); // handle closing
+    }
+    m_easy = nullptr;
+    curl_slist_free_all(m_prequote);
+    m_prequote = nullptr;
+    CloseLocalFile();
+    if (m_session)
+        m_session->Forget(this);
+    m_session = nullptr;
+}
+
+std::string CFtpConnection::ExceptionText(CURLcode code) const
+{
+    // Not libcurl's error buffer: in active mode it can hold a stray "inet_ntop() failed"
+    // that hides the real cause.
+    std::string text = curl_easy_strerror(code);
+    if (!m_lastReply.empty())
+        text += "\n" + m_lastReply;
+    return text;
+}
+
+void CFtpConnection::ReportException(const std::string& text)
+{
+    MessageBox(text, MsgButtons::Ok, MsgIcon::Exclamation);
+}
+
+bool CFtpConnection::OpenLocalTarget()
+{
+    if (m_localFd >= 0)
+        return true;
+    m_localFd = ::open(m_localPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (m_localFd < 0)
+        m_localError = errno;
+    return m_localFd >= 0;
+}
+
+bool CFtpConnection::FinishLocalTarget()
+{
+    // An empty remote file sends no data: its local copy is made here.
+    if (!OpenLocalTarget())
+        return false;
+    const int fd = m_localFd;
+    m_localFd = -1;
+    if (::close(fd) != 0) {
+        m_localError = errno;
+        return false;
+    }
+    return true;
+}
+
+void CFtpConnection::CloseLocalFile()
+{
+    if (m_localFd >= 0)
+        ::close(m_localFd);
+    m_localFd = -1;
+}
+
+int CFtpConnection::OnResolverStart(void*, void*, void* self)
+{
+    auto* connection = static_cast<CFtpConnection*>(self);
+    connection->m_resolving = true;
+    connection->Status(10, connection->m_address.host); // resolving name
+    return 0;
+}
+
+curl_socket_t CFtpConnection::OnOpenSocket(void* self, curlsocktype, curl_sockaddr* address)
+{
+    auto* connection = static_cast<CFtpConnection*>(self);
+    if (connection->m_resolving) {
+        connection->m_resolving = false;
+        connection->Status(11, connection->m_address.host); // name resolved
+    }
+    connection->Status(20); // connecting to server
+    return ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+}
+
+int CFtpConnection::OnCloseSocket(void* self, curl_socket_t socket)
+{
+    auto* connection = static_cast<CFtpConnection*>(self);
+    connection->Status(50); // closing connection
+    const int result = ::close(socket);
+    connection->Status(51); // connection closed
+    return result;
+}
+
+int CFtpConnection::OnDebug(CURL*, curl_infotype type, char* data, size_t size, void* self)
+{
+    auto* connection = static_cast<CFtpConnection*>(self);
+    switch (type) {
+    case CURLINFO_TEXT:
+        if (std::string_view(data, size).starts_with("Connected to"))
+            connection->Status(21); // connected to server
+        break;
+    case CURLINFO_HEADER_OUT:
+        connection->Status(30); // sending request
+        connection->Status(31); // request sent
+        break;
+    case CURLINFO_HEADER_IN:
+        connection->m_lastReply = TrimLineEnd(data, size);
+        connection->Status(40); // receiving response
+        connection->Status(42); // control-channel response received
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+size_t CFtpConnection::OnWrite(char* data, size_t size, size_t count, void* self)
+{
+    auto* connection = static_cast<CFtpConnection*>(self);
+    const size_t bytes = size * count;
+    if (!connection->OpenLocalTarget())
+        return 0;
+    if (!WriteAll(connection->m_localFd, data, bytes)) {
+        connection->m_localError = errno != 0 ? errno : EIO;
+        return 0;
+    }
+    return bytes;
+}
+
+size_t CFtpConnection::OnRead(char* buffer, size_t size, size_t count, void* self)
+{
+    auto* connection = static_cast<CFtpConnection*>(self);
+    for (;;) {
+        const ssize_t got = ::read(connection->m_localFd, buffer, size * count);
+        if (got >= 0)
+            return static_cast<size_t>(got);
+        if (errno != EINTR)
+            break;
+    }
+    connection->m_localError = errno;
+    return CURL_READFUNC_ABORT;
+}

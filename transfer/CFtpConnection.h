@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <curl/curl.h>
+#include <string>
+
+#include "transfer/RemoteName.h"
+
+class CStatusInternetSession;
+
+// How an FTP call ended. Failed: the server refused the file (or the local file could not be
+// read or written); nothing has been shown, the caller reports it. Exception: the internet
+// exception (connection lost, time-out, protocol error), already shown in its error box; the
+// caller goes straight to its clean-up.
+enum class FtpResult { Ok, Failed, Exception };
+
+// One logged-in FTP connection, made by CStatusInternetSession::GetFtpConnection: one libcurl
+// easy handle driven through a multi handle, so every transfer reuses the one login. Active
+// mode; each transfer sends "TYPE A" itself and moves the bytes untouched on this side (the
+// server does the text conversion). Names go to RETR/STOR byte for byte.
+//
+// While a call runs, the user-interface thread waits on the sockets in short steps and in
+// between handles every event but user input: windows repaint, input waits for the command's
+// end.
+class CFtpConnection {
+public:
+    ~CFtpConnection();
+    CFtpConnection(const CFtpConnection&) = delete;
+    CFtpConnection& operator=(const CFtpConnection&) = delete;
+
+    // Fetches the remote file into localPath, replacing what was there, with exactly the bytes
+    // the server sends. The local file is written only once the server sends the file, so a
+    // refused fetch leaves it as it was.
+    FtpResult GetFile(const std::string& remoteName, const std::string& localPath);
+    // Sends the local file's bytes as they are. Ok means the server accepted the whole file.
+    FtpResult PutFile(const std::string& localPath, const std::string& remoteName);
+    // Logs out and closes the connection; calls after it fail. Safe to call more than once.
+    void Close();
+
+    bool IsOpen() const { return m_easy != nullptr; }
+
+private:
+    friend class CStatusInternetSession;
+    CFtpConnection(CStatusInternetSession& session, FtpAddress address);
+
+    bool Configure(const std::string& user, const std::string& password);
+    CURLcode SetLoginOptions(const std::string& user, const std::string& password);
+    CURLcode SetStatusHooks();
+    CURLcode SetControlTimeouts();
+    FtpResult Connect();
+    bool SetTransferOptions(const std::string& remoteName, bool upload, long dataTimeoutMs);
+    CURLcode Perform();
+    FtpResult TransferResult(CURLcode code);
+    void ReportException(const std::string& text);
+    std::string ExceptionText(CURLcode code) const;
+    void Status(unsigned long code, const std::string& info = {});
+
+    bool OpenLocalTarget();
+    bool FinishLocalTarget();
+    void CloseLocalFile();
+
+    static int OnResolverStart(void* resolverState, void* reserved, void* self);
+    static curl_socket_t OnOpenSocket(void* self, curlsocktype purpose, curl_sockaddr* address);
+    static int OnCloseSocket(void* self, curl_socket_t socket);
+    static int OnDebug(CURL* handle, curl_infotype type, char* data, size_t size, void* self);
+    static size_t OnWrite(char* data, size_t size, size_t count, void* self);
+    static size_t OnRead(char* buffer, size_t size, size_t count, void* self);
+
+    CStatusInternetSession* m_session;
+    FtpAddress m_address;
+    CURLM* m_multi = nullptr;
+    CURL* m_easy = nullptr;
+    curl_slist* m_prequote = nullptr;
+    std::string m_lastReply;
+    bool m_resolving = false;
+
+    // The local side of the transfer in progress.
+    std::string m_localPath;
+    int m_localFd = -1;
+    int m_localError = 0;
+    std::int64_t m_localSize = 0;
+};

@@ -1,0 +1,129 @@
+#include "transfer/CStatusInternetSession.h"
+
+#include <algorithm>
+#include <climits>
+#include <curl/curl.h>
+
+#include "ui/InternetStatusText.h"
+#include "ui/MessageBox.h"
+#include "ui/ProgressLog.h"
+
+namespace {
+// libcurl's global set-up, once for the process, before the first handle.
+void InitialiseCurlOnce()
+{
+    static const CURLcode result = curl_global_init(CURL_GLOBAL_DEFAULT);
+    (void)result;
+}
+
+bool IsTimeoutOption(int option)
+{
+    switch (option) {
+    case CStatusInternetSession::ConnectTimeout:
+    case CStatusInternetSession::ControlSendTimeout:
+    case CStatusInternetSession::ControlReceiveTimeout:
+    case CStatusInternetSession::DataSendTimeout:
+    case CStatusInternetSession::DataReceiveTimeout:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A login text that cannot be sent is refused as the exception is: one box, no connection.
+FtpConnectResult RefuseLoginText(const char* what)
+{
+    MessageBox(
+        std::string(what) + " holds a line break or NUL byte and cannot be sent to the FTP server.",
+        MsgButtons::Ok, MsgIcon::Exclamation);
+    return { FtpResult::Exception, nullptr };
+}
+} // namespace
+
+CStatusInternetSession::CStatusInternetSession()
+    : CStatusInternetSession(FtpTimeouts())
+{ }
+
+CStatusInternetSession::CStatusInternetSession(const FtpTimeouts& timeouts)
+    : m_timeouts(timeouts)
+{
+    InitialiseCurlOnce();
+}
+
+CStatusInternetSession::~CStatusInternetSession()
+{
+    Close();
+}
+
+bool CStatusInternetSession::SetOption(int option, long milliseconds)
+{
+    if (!IsTimeoutOption(option) || milliseconds <= 0 || milliseconds > INT32_MAX)
+        return false;
+    m_options[static_cast<std::size_t>(option)] = milliseconds;
+    return true;
+}
+
+std::optional<long> CStatusInternetSession::OptionValue(int option) const
+{
+    if (!IsTimeoutOption(option))
+        return std::nullopt;
+    return m_options[static_cast<std::size_t>(option)];
+}
+
+bool CStatusInternetSession::SetupTimeouts()
+{
+    // All five are set even when one fails, as the fixed order says.
+    bool ok = SetOption(ConnectTimeout, m_timeouts.connectMs);
+    ok = SetOption(ControlSendTimeout, m_timeouts.controlSendMs) && ok;
+    ok = SetOption(ControlReceiveTimeout, m_timeouts.controlReceiveMs) && ok;
+    ok = SetOption(DataSendTimeout, m_timeouts.dataSendMs) && ok;
+    ok = SetOption(DataReceiveTimeout, m_timeouts.dataReceiveMs) && ok;
+    if (!ok)
+        ProgressLog::ReportFailure("Could Not Set an FTP Timeout Value!");
+    return ok;
+}
+
+FtpConnectResult CStatusInternetSession::GetFtpConnection(
+    const std::string& machine, const std::string& user, const std::string& password)
+{
+    const std::optional<FtpAddress> address = ParseMachine(machine);
+    if (!address)
+        return { FtpResult::Failed, nullptr };
+    if (!IsSendableLoginText(user))
+        return RefuseLoginText("User ID");
+    if (!IsSendableLoginText(password))
+        return RefuseLoginText("Password");
+
+    std::unique_ptr<CFtpConnection> connection(new CFtpConnection(*this, *address));
+    m_connections.push_back(connection.get());
+    if (!connection->Configure(user, password))
+        return { FtpResult::Exception, nullptr };
+    const FtpResult result = connection->Connect();
+    if (result != FtpResult::Ok)
+        return { result, nullptr };
+    return { FtpResult::Ok, std::move(connection) };
+}
+
+void CStatusInternetSession::Close()
+{
+    // Each Close takes the connection off the list.
+    while (!m_connections.empty())
+        m_connections.back()->Close();
+}
+
+void CStatusInternetSession::Forget(CFtpConnection* connection)
+{
+    m_connections.erase(
+        std::remove(m_connections.begin(), m_connections.end(), connection), m_connections.end());
+}
+
+void CStatusInternetSession::OnStatusCallback(
+    unsigned long context, unsigned long status, const void* info, unsigned long length)
+{
+    (void)context;
+    (void)info;
+    (void)length;
+    const std::string text = InternetStatusText(static_cast<int>(status));
+    if (!text.empty())
+        ProgressLog::ShowStatus("FTP: " + text);
+}

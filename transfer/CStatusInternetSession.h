@@ -1,0 +1,86 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "transfer/CFtpConnection.h"
+
+// The time-outs a session gives its connections, in milliseconds.
+struct FtpTimeouts {
+    long connectMs = 30000;
+    long controlSendMs = 15000;
+    long controlReceiveMs = 15000;
+    long dataSendMs = 45000;
+    long dataReceiveMs = 45000;
+};
+
+struct FtpConnectResult {
+    // Ok with a connection; Failed: none, nothing shown yet (the caller's "Could Not Establish
+    // FTP Connection!"); Exception: none, the error box has been shown.
+    FtpResult result = FtpResult::Failed;
+    std::unique_ptr<CFtpConnection> connection;
+};
+
+// The FTP session of one transfer command. Its status notifications go to the message pane
+// as "FTP: " and the status text. Closing the session (or destroying it) closes every
+// connection it gave out that is still open.
+class CStatusInternetSession {
+public:
+    // The session option numbers of the time-outs.
+    enum Option {
+        ConnectTimeout = 2,
+        ControlSendTimeout = 5,
+        ControlReceiveTimeout = 6,
+        DataSendTimeout = 7,
+        DataReceiveTimeout = 8,
+    };
+
+    // The program's session, with the fixed time-outs.
+    CStatusInternetSession();
+    // A session whose SetupTimeouts sets these values instead (tests shorten them).
+    explicit CStatusInternetSession(const FtpTimeouts& timeouts);
+    virtual ~CStatusInternetSession();
+    CStatusInternetSession(const CStatusInternetSession&) = delete;
+    CStatusInternetSession& operator=(const CStatusInternetSession&) = delete;
+
+    // One time-out option, a 4-byte count of milliseconds above 0. False for an unknown option
+    // or a value out of range.
+    [[nodiscard]] bool SetOption(int option, long milliseconds);
+    // Sets all five time-outs, always all five, in option order. Unless all succeed, reports
+    // "Could Not Set an FTP Timeout Value!" and gives false.
+    [[nodiscard]] bool SetupTimeouts();
+    // The value set for an option, or none (libcurl's own default then applies).
+    [[nodiscard]] std::optional<long> OptionValue(int option) const;
+
+    // Connects and logs in. `machine` is "host", "host:port", "[v6addr]" or "[v6addr]:port"
+    // (port 21 when none is given).
+    //
+    // A machine that is no host (and port) gives Failed: nothing was tried and nothing shown.
+    // Every failure of the connect and login itself (name not resolved, refused, time-out,
+    // login denied) is the internet exception: one error box with libcurl's text and the
+    // server's last reply, so a wrong password ends with that one clear message.
+    // A user ID or password holding CR, LF or NUL is refused the same way before anything is
+    // sent.
+    FtpConnectResult GetFtpConnection(
+        const std::string& machine, const std::string& user, const std::string& password);
+
+    // Closes the connections still open. The session stays usable for new connections.
+    void Close();
+
+    // The status callback: maps the status code to its text and, unless the text is empty,
+    // shows "FTP: " and the text in the message pane. Only the code is used; `info` is the host
+    // name for 10 and 11 and empty otherwise (never a command sent, so never the password).
+    virtual void OnStatusCallback(
+        unsigned long context, unsigned long status, const void* info, unsigned long length);
+
+private:
+    friend class CFtpConnection;
+    void Forget(CFtpConnection* connection);
+
+    FtpTimeouts m_timeouts;
+    std::array<std::optional<long>, 9> m_options {};
+    std::vector<CFtpConnection*> m_connections;
+};
