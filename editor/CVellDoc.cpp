@@ -12,7 +12,7 @@
 #include "editor/CVellView.h"
 #include "editor/DocumentStatus.h"
 #include "editor/GetWholeText.h"
-#include "editor/TextSizes.h"
+#include "text/TextSizes.h"
 #include "editor/UniqueFd.h"
 #include "resources/CommandIds.h"
 #include "text/Format.h"

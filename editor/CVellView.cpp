@@ -7,13 +7,16 @@
 #include "editor/CFindReplaceDlg.h"
 #include "editor/CRichEditCtrl.h"
 #include "editor/CVellDoc.h"
+#include "editor/GetWholeText.h"
 #include "editor/TextFinder.h"
-#include "editor/TextSizes.h"
 #include "editor/TextStyle.h"
 #include "resources/CommandIds.h"
+#include "text/CharacterCheck.h"
 #include "text/Format.h"
+#include "text/TextSizes.h"
 #include "ui/BusyCursor.h"
 #include "ui/MessageBox.h"
+#include "ui/ProgressLog.h"
 #include "ui/TextStyleCommands.h"
 
 namespace {
@@ -253,4 +256,26 @@ void CVellView::TextNotFound(const std::string& findWhat)
 {
     MessageBox(Format("Cannot find the string '%s'.", findWhat.c_str()), MsgButtons::Ok,
         MsgIcon::Information);
+}
+
+int CVellView::CheckAndConvertChars(bool silent)
+{
+    std::string text;
+    if (!GetWholeText(text, *m_control))
+        return 1;
+    const bool large = m_control->GetTextLength() > TextSizes::LargeText;
+    const CharacterCheckSettings settings { AppSettings.ConvertUnprint != 0,
+        AppSettings.ConvertPipe != 0 };
+    const CharacterCheckCounts counts = CheckAndConvertText(
+        text, settings, [](const std::string& line) { ProgressLog::ShowStatus(line); });
+    if (counts.nonPrintable == 0 && counts.badPipes == 0)
+        return 0;
+    if (ConvertedTextReplaces(counts, settings)) {
+        if (large)
+            ProgressLog::ShowStatus("Resetting Document Text, wait...");
+        m_control->SetWindowText(text);
+    }
+    if (!silent)
+        MessageBox(CharacterCheckWarning(counts, settings), MsgButtons::Ok);
+    return 0;
 }

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "editor/CVellDoc.h"
 #include "transfer/RemoteFileSpec.h"
 #include "ui/CommandTarget.h"
 
 class CFindReplaceDlg;
 class CRichEditCtrl;
-class CVellDoc;
 
 // The editor window's view: the edit control filling the child frame, the window's remote
 // file specification and its per-window flags.
@@ -31,6 +31,11 @@ public:
     // Gives the control the look of a text style (0 custom, 1 to 6 presets); any other value
     // changes nothing. Selection and caret stay where they are.
     void ApplyTextStyle(int style, bool restyleExisting);
+
+    // Scans the whole text for non-printable bytes and MVS bad pipes, converts them as the
+    // settings ask and, unless silent, tells the user what it found. 0 when the scan ran, 1 when
+    // the text could not be read (the user has been told).
+    int CheckAndConvertChars(bool silent);
 
     // Further handlers of this window's commands (the transfer commands), asked after the
     // view's own; the view does not own them.

@@ -4,7 +4,7 @@
 
 #include "editor/CRichEditCtrl.h"
 #include "editor/DocumentStatus.h"
-#include "editor/TextSizes.h"
+#include "text/TextSizes.h"
 #include "text/Format.h"
 #include "ui/MessageBox.h"
 

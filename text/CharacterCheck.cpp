@@ -1,6 +1,7 @@
 #include "text/CharacterCheck.h"
 
 #include "text/Format.h"
+#include "text/TextSizes.h"
 
 namespace {
 constexpr unsigned char kBadPipe = 0xBA;
@@ -29,7 +30,8 @@ CharacterCheckCounts CheckAndConvertText(
     std::string& text, CharacterCheckSettings settings, const CharCheckProgress& progress)
 {
     CharacterCheckCounts counts;
-    const bool showProgress = progress && text.size() > kCharCheckProgressAbove;
+    const bool showProgress
+        = progress && text.size() > static_cast<std::size_t>(TextSizes::LargeText);
     int examined = 0;
     for (char& byte : text) {
         const ByteClass kind = ClassifyByte(static_cast<unsigned char>(byte));

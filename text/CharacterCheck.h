@@ -23,14 +23,11 @@ struct CharacterCheckCounts {
     int badPipes = 0;
 };
 
-// Texts longer than this get progress lines (and the caller's "Resetting" line).
-inline constexpr std::size_t kCharCheckProgressAbove = 1024000;
-
 // Receives each progress text ("Char Convert/Check (%d)...").
 using CharCheckProgress = std::function<void(const std::string&)>;
 
 // Walks the whole text once, converting in place. For a text longer than
-// kCharCheckProgressAbove, `progress` gets a line at bytes 1, 100,001, 200,001, ...
+// TextSizes::LargeText characters, `progress` gets a line at bytes 1, 100,001, 200,001, ...
 CharacterCheckCounts CheckAndConvertText(
     std::string& text, CharacterCheckSettings settings, const CharCheckProgress& progress = {});
 

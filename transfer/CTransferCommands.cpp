@@ -1,0 +1,30 @@
+#include "transfer/CTransferCommands.h"
+
+#include "editor/CVellView.h"
+#include "resources/CommandIds.h"
+#include "transfer/Receive.h"
+
+void CTransferCommands::AttachTo(CVellView& view)
+{
+    view.AddCommandHandler(new CTransferCommands(view));
+}
+
+CTransferCommands::CTransferCommands(CVellView& view)
+    : QObject(&view)
+    , m_view(view)
+{
+}
+
+bool CTransferCommands::OnCommand(int id)
+{
+    switch (id) {
+    case Cmd::FtpReceive:
+        OnFtpReceive(m_view);
+        return true;
+    case Cmd::FtpAutoReceive:
+        OnFtpAutoReceive(m_view);
+        return true;
+    default:
+        return false;
+    }
+}

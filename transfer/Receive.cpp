@@ -1,0 +1,116 @@
+#include "transfer/Receive.h"
+
+#include "app/AppSettings.h"
+#include "editor/CVellDoc.h"
+#include "editor/CVellView.h"
+#include "transfer/CStatusInternetSession.h"
+#include "transfer/CacheFiles.h"
+#include "transfer/CacheNames.h"
+#include "transfer/PromptForRemoteFile.h"
+#include "transfer/RemoteName.h"
+#include "ui/BusyCursor.h"
+#include "ui/CStatusDlg.h"
+#include "ui/MessageBox.h"
+#include "ui/ProgressLog.h"
+
+using ProgressLog::ReportFailure;
+using ProgressLog::ReportStep;
+using ProgressLog::ShowStatus;
+
+namespace {
+// Steps 7 to 13 of a receive: time-outs, connection, fetch, rotation, reading and checking.
+// Gives true when the window now holds the received file.
+bool FetchAndLoad(CVellView& view, CStatusDlg& status)
+{
+    const RemoteFileSpec& remote = view.m_RemoteFileSpec;
+    CStatusInternetSession session;
+    if (!session.SetupTimeouts())
+        return false;
+
+    ReportStep(status, "FTP: Opening Connection...");
+    FtpConnectResult connect = session.GetFtpConnection(remote.Machine, remote.User, remote.Password);
+    if (connect.result == FtpResult::Failed)
+        ReportFailure("Could Not Establish FTP Connection!");
+    if (connect.result != FtpResult::Ok)
+        return false;
+
+    CFtpConnection& connection = *connect.connection;
+    const std::string& folder = AppSettings.FilePath;
+    ReportStep(status, "FTP: Downloading File...");
+    const FtpResult fetched = connection.GetFile(remote.FileName, TempFilePath(folder));
+    if (fetched == FtpResult::Failed)
+        ReportFailure("FTP Get Failed or Rejected.\nCould Not Retrieve File!");
+    if (fetched != FtpResult::Ok)
+        return false;
+
+    ReportStep(status, "Renaming Local Files...");
+    if (RotateCacheFilesFor(folder, remote.FileName))
+        return false;
+
+    ReportStep(status, "Reading From Disk...");
+    CVellDoc& document = *view.GetDocument();
+    const std::string cacheFile = CacheFilePath(folder, remote.FileName);
+    if (!document.OnOpenDocument(cacheFile)) {
+        ReportFailure("Could Not Read File from Local Disk!");
+        return false;
+    }
+    ReportStep(status, "Checking for Bad Characters...");
+    if (view.CheckAndConvertChars(AppSettings.NoWarnUnprint != 0)) {
+        ReportStep(status, "Receive Error.");
+        return false;
+    }
+    document.SetPathName(cacheFile);
+    document.SetTitle(remote.FileName);
+    view.m_bPriorRemote = true;
+    return true;
+}
+} // namespace
+
+void OnFtpReceive(CVellView& view)
+{
+    CVellDoc& document = *view.GetDocument();
+    if (document.IsModified()
+        && MessageBox("This will OVERWRITE your changes.\nDo you wish to continue?",
+               MsgButtons::YesNo)
+            != IDYES) {
+        ShowStatus("FTP: User Aborted.");
+        return;
+    }
+
+    RemoteFileSpec& remote = view.m_RemoteFileSpec;
+    remote.FileName = DecodeCacheName(StripCacheExtension(document.GetTitle()));
+    if (!view.m_bSkipPrompt && PromptForRemoteFile(remote, 1, &view) != 0)
+        return;
+    // A line break in the name would end the FTP command early and start another one.
+    if (!IsSendableRemoteName(remote.FileName)) {
+        ReportFailure(UnsendableRemoteNameMessage(remote.FileName));
+        return;
+    }
+
+    CStatusDlg status;
+    status.Create();
+    ReportStep(status, "FTP: Establishing Internet Session...");
+    if (!view.m_bConnectNoted) {
+        view.m_bConnectNoted = true;
+        status.AddLine("(Initial connection may be slow!?)");
+    }
+    bool received = false;
+    {
+        BusyCursor busy;
+        received = FetchAndLoad(view, status);
+    }
+    if (received)
+        ReportStep(status, "Received OK.");
+}
+
+void OnFtpAutoReceive(CVellView& view)
+{
+    if (!view.m_bPriorRemote) {
+        ShowStatus("NO PRIOR Remote Operation! Using Normal Receive.");
+        OnFtpReceive(view);
+        return;
+    }
+    view.m_bSkipPrompt = true;
+    OnFtpReceive(view);
+    view.m_bSkipPrompt = false;
+}
