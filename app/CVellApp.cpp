@@ -12,8 +12,10 @@
 #include "app/CDocTemplate.h"
 #include "app/SettingsStore.h"
 #include "app/StartupFolders.h"
+#include "editor/CVellView.h"
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
+#include "transfer/CTransferCommands.h"
 #include "ui/CMainFrame.h"
 #include "ui/MessageBox.h"
 #include "ui/RecentFileList.h"
@@ -71,6 +73,7 @@ bool CVellApp::InitInstance(const std::vector<std::string>& arguments)
     m_mainFrame = std::make_unique<CMainFrame>();
     m_mainFrame->SetApplicationTarget(this);
     m_docTemplate = std::make_unique<CDocTemplate>(*m_mainFrame);
+    m_docTemplate->SetViewDecorator([](CVellView& view) { CTransferCommands::AttachTo(view); });
 
     if (!ProcessShellCommand(arguments))
         return false;

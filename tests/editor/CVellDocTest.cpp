@@ -7,7 +7,7 @@
 #include <sys/resource.h>
 
 #include "resources/CommandIds.h"
-#include "tests/editor/EditorTestSupport.h"
+#include "tests/support/EditorTestSupport.h"
 #include "tests/support/TempDir.h"
 #include "text/Format.h"
 

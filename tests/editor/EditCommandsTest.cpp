@@ -10,7 +10,7 @@
 #include "editor/CFindReplaceDlg.h"
 #include "editor/TextFinder.h"
 #include "resources/CommandIds.h"
-#include "tests/editor/EditorTestSupport.h"
+#include "tests/support/EditorTestSupport.h"
 
 namespace {
 bool Enabled(CVellView& view, int id)

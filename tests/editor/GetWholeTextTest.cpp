@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/GetWholeText.h"
-#include "tests/editor/EditorTestSupport.h"
+#include "tests/support/EditorTestSupport.h"
 #include "text/Format.h"
 
 TEST(GetWholeText, ReturnsEveryByteAndLeavesSelectionAndCaret)

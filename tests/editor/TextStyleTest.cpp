@@ -13,7 +13,7 @@
 
 #include "editor/TextStyle.h"
 #include "resources/CommandIds.h"
-#include "tests/editor/EditorTestSupport.h"
+#include "tests/support/EditorTestSupport.h"
 #include "ui/CTextStyleDlg.h"
 #include "ui/TextStyleCommands.h"
 
