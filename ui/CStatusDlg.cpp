@@ -10,6 +10,19 @@
 #include "ui/DialogUnits.h"
 #include "ui/Icons.h"
 
+namespace {
+CStatusDlg::LineObserver& Observer()
+{
+    static CStatusDlg::LineObserver observer;
+    return observer;
+}
+} // namespace
+
+void CStatusDlg::SetLineObserver(LineObserver observer)
+{
+    Observer() = std::move(observer);
+}
+
 CStatusDlg::CStatusDlg()
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
@@ -57,4 +70,6 @@ void CStatusDlg::AddLine(const std::string& text)
     m_edit->setPlainText(shown);
     m_edit->verticalScrollBar()->setValue(m_edit->verticalScrollBar()->maximum());
     repaint();
+    if (Observer())
+        Observer()(text);
 }

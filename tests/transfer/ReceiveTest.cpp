@@ -1,0 +1,337 @@
+// Receive and Auto Receive end to end: a real editor window, the real prompt, libcurl against
+// a real FTP server on 127.0.0.1, and real files in a cache folder of the test's own.
+#include <QComboBox>
+#include <QPushButton>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "app/AppSettings.h"
+#include "editor/CRichEditCtrl.h"
+#include "resources/CommandIds.h"
+#include "tests/support/EditorTestSupport.h"
+#include "tests/support/FtpServer.h"
+#include "tests/support/TempDir.h"
+#include "transfer/CRemoteFileSpecDlg.h"
+#include "transfer/CTransferCommands.h"
+#include "ui/CStatusDlg.h"
+#include "ui/RecentFileList.h"
+
+namespace {
+// Every line any Status window shows, in order.
+class StatusLines {
+public:
+    StatusLines()
+    {
+        CStatusDlg::SetLineObserver([this](const std::string& line) { lines.push_back(line); });
+    }
+    ~StatusLines() { CStatusDlg::SetLineObserver({}); }
+    StatusLines(const StatusLines&) = delete;
+    StatusLines& operator=(const StatusLines&) = delete;
+
+    std::vector<std::string> lines;
+};
+
+// Accepts the next remote file prompt with this file name typed in, after `check` has seen it.
+void AcceptPrompt(
+    const std::string& fileName,
+    std::function<void(CRemoteFileSpecDlg*)> check = [](CRemoteFileSpecDlg*) {})
+{
+    WhenModal<CRemoteFileSpecDlg>([fileName, check](CRemoteFileSpecDlg* dialog) {
+        check(dialog);
+        dialog->findChild<QComboBox*>("1041")->setEditText(QString::fromLatin1(fileName.c_str()));
+        dialog->findChild<QPushButton*>("1039")->click();
+    });
+}
+
+std::string Shown(const QComboBox* box)
+{
+    return box->currentText().toLatin1().toStdString();
+}
+
+class Receive : public ::testing::Test {
+protected:
+    Receive()
+    {
+        AppSettings = AppSettingsRecord {};
+        AppSettings.Machine = server.machine();
+        AppSettings.User = server.user();
+        AppSettings.Password = server.password();
+        AppSettings.Template = "#";
+        AppSettings.FilePath = cache.path();
+        AppSettings.GlobalUserPass = 0;
+        AppSettings.ConvertPipe = 1;
+        AppSettings.ConvertUnprint = 1;
+        AppSettings.TextStyle = 3;
+        window = std::make_unique<EditorWindow>();
+        CTransferCommands::AttachTo(window->view);
+    }
+
+    void SetUp() override { ASSERT_TRUE(server.started()) << server.error(); }
+
+    void ServerFile(const std::string& name, const std::string& bytes)
+    {
+        const std::filesystem::path path = server.file(name);
+        std::filesystem::create_directories(path.parent_path());
+        WriteFileBytes(path.string(), bytes);
+    }
+
+    void Command(int id) { ASSERT_TRUE(window->view.OnCommand(id)); }
+    CVellDoc& doc() { return window->doc; }
+    CVellView& view() { return window->view; }
+
+    FtpServer server;
+    TempDir cache;
+    CMainFrame frame;
+    MessageRecorder messages;
+    StatusLines status;
+    std::unique_ptr<EditorWindow> window;
+};
+
+const std::string kProgram = "int main()\r\n{\r\n    return 0;\r\n}\r\n";
+} // namespace
+
+TEST_F(Receive, FirstReceiveCachesTheBytesAndOpensThemUnderTheRemoteName)
+{
+    ServerFile("u/joe/prog.c", kProgram);
+    AcceptPrompt("/u/joe/prog.c", [](CRemoteFileSpecDlg* dialog) {
+        EXPECT_EQ(
+            dialog->findChild<QWidget*>("1007")->property("plainText").toString(), "RECEIVE\nFILE");
+    });
+    Command(Cmd::FtpReceive);
+
+    const std::string cacheFile = cache.file("%u%joe%prog.c.qlt");
+    EXPECT_EQ(ReadFileBytes(cacheFile), kProgram);
+    EXPECT_FALSE(FileExists(cache.file("old_%u%joe%prog.c.qlt")));
+    EXPECT_FALSE(FileExists(cache.file("Temp.qlt")));
+    EXPECT_EQ(window->Text(), kProgram);
+    EXPECT_EQ(doc().GetTitle(), "/u/joe/prog.c");
+    EXPECT_EQ(doc().GetPathName(), cacheFile);
+    EXPECT_FALSE(doc().IsModified());
+    EXPECT_TRUE(view().m_bPriorRemote);
+    EXPECT_EQ(RecentFiles().Entries().front(), cacheFile);
+    EXPECT_EQ(frame.StatusText(), "Received OK.");
+    EXPECT_EQ(status.lines,
+        (std::vector<std::string> { "FTP: Establishing Internet Session...",
+            "(Initial connection may be slow!?)", "FTP: Opening Connection...",
+            "FTP: Downloading File...", "Renaming Local Files...", "Reading From Disk...",
+            "Checking for Bad Characters...", "Received OK." }));
+    EXPECT_TRUE(messages.requests.empty());
+}
+
+TEST_F(Receive, SecondReceiveKeepsTheFirstCopyAsTheOldOneAndNotesTheSlowConnectionOnce)
+{
+    ServerFile("u/joe/prog.c", "first\r\n");
+    AcceptPrompt("/u/joe/prog.c");
+    Command(Cmd::FtpReceive);
+    ServerFile("u/joe/prog.c", "second\r\n");
+    status.lines.clear();
+    Command(Cmd::FtpAutoReceive); // no prompt: the window has received before
+
+    EXPECT_EQ(ReadFileBytes(cache.file("%u%joe%prog.c.qlt")), "second\r\n");
+    EXPECT_EQ(ReadFileBytes(cache.file("old_%u%joe%prog.c.qlt")), "first\r\n");
+    EXPECT_EQ(window->Text(), "second\r\n");
+    ASSERT_GE(status.lines.size(), 2u);
+    EXPECT_EQ(status.lines[1], "FTP: Opening Connection...");
+    EXPECT_EQ(
+        server.arguments("RETR"), (std::vector<std::string> { "/u/joe/prog.c", "/u/joe/prog.c" }));
+}
+
+TEST_F(Receive, AutoReceiveWithoutAPriorTransferSaysSoAndPrompts)
+{
+    ServerFile("notes.txt", "n\r\n");
+    bool prompted = false;
+    AcceptPrompt("notes.txt", [&](CRemoteFileSpecDlg*) {
+        prompted = true;
+        EXPECT_EQ(frame.StatusText(), "NO PRIOR Remote Operation! Using Normal Receive.");
+    });
+    Command(Cmd::FtpAutoReceive);
+    EXPECT_TRUE(prompted);
+    EXPECT_EQ(doc().GetTitle(), "notes.txt");
+    EXPECT_FALSE(view().m_bSkipPrompt);
+}
+
+TEST_F(Receive, ADocumentOpenedFromItsCacheFileOffersTheRemoteName)
+{
+    ServerFile("u/joe/prog.c", kProgram);
+    doc().SetTitle("%u%joe%prog.c.qlt");
+    AcceptPrompt("/u/joe/prog.c", [](CRemoteFileSpecDlg* dialog) {
+        EXPECT_EQ(Shown(dialog->findChild<QComboBox*>("1041")), "/u/joe/prog.c");
+    });
+    Command(Cmd::FtpReceive);
+    EXPECT_EQ(doc().GetTitle(), "/u/joe/prog.c");
+}
+
+TEST_F(Receive, ModifiedDocumentAsksBeforeOverwriting)
+{
+    ServerFile("a.txt", "remote\r\n");
+    window->control().SetWindowText("mine\r\n");
+    doc().SetModifiedFlag(true);
+    view().m_bPriorRemote = true;
+    doc().SetTitle("a.txt");
+
+    messages.answers = { IDNO };
+    Command(Cmd::FtpAutoReceive);
+    ASSERT_EQ(messages.Texts(),
+        (std::vector<std::string> {
+            "This will OVERWRITE your changes.\nDo you wish to continue?" }));
+    EXPECT_EQ(messages.requests[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(frame.StatusText(), "FTP: User Aborted.");
+    EXPECT_TRUE(status.lines.empty());
+    EXPECT_EQ(window->Text(), "mine\r\n");
+    EXPECT_TRUE(server.commands().empty());
+
+    messages.answers = { IDYES };
+    Command(Cmd::FtpAutoReceive);
+    EXPECT_EQ(window->Text(), "remote\r\n");
+    EXPECT_FALSE(doc().IsModified());
+}
+
+TEST_F(Receive, ConvertsAndReportsCharactersBySetting)
+{
+    // Two bad pipes, three control bytes and one accented letter.
+    const std::string received = std::string("a\xBA"
+                                             "b\x01\x02\r\n\xE9\x7F\xBA\r\n");
+    struct Case {
+        int convertPipe;
+        int convertUnprint;
+        std::string text;
+        std::string warning;
+    } cases[] = {
+        { 1, 1, "a|b@@\r\n@@|\r\n",
+            "Warning:\n4 Non Printable chars Converted to @.\n2 MVS Bad Pipe chars Converted to "
+            "Pipes.\n" },
+        { 0, 1, "a@b@@\r\n@@@\r\n",
+            "Warning:\n4 Non Printable chars Converted to @.\n2 MVS Bad Pipe chars Converted to "
+            "@.\n" },
+        { 0, 0, received,
+            "Warning:\n4 Non Printable chars Detected.\n2 MVS Bad Pipe chars Detected.\n" },
+    };
+    ServerFile("mvs.txt", received);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        AppSettings.ConvertPipe = c.convertPipe;
+        AppSettings.ConvertUnprint = c.convertUnprint;
+        messages.requests.clear();
+        view().m_bPriorRemote = true;
+        doc().SetTitle("mvs.txt");
+        Command(Cmd::FtpAutoReceive);
+        EXPECT_EQ(window->Text(), c.text);
+        EXPECT_EQ(messages.Texts(), std::vector<std::string> { c.warning });
+        // What the window shows differs from the cache file: a later save or send must write
+        // the converted text, so the document counts as changed.
+        EXPECT_EQ(doc().IsModified(), c.convertPipe || c.convertUnprint);
+        doc().SetModifiedFlag(false);
+        // The cache keeps what the server sent; only the window is converted.
+        EXPECT_EQ(ReadFileBytes(cache.file("mvs.txt.qlt")), received);
+    }
+}
+
+TEST_F(Receive, NoWarnUnprintConvertsWithoutABox)
+{
+    ServerFile("mvs.txt", "x\xBA\r\n");
+    AppSettings.NoWarnUnprint = 1;
+    view().m_bPriorRemote = true;
+    doc().SetTitle("mvs.txt");
+    Command(Cmd::FtpAutoReceive);
+    EXPECT_EQ(window->Text(), "x|\r\n");
+    EXPECT_TRUE(messages.requests.empty());
+    EXPECT_EQ(frame.StatusText(), "Received OK.");
+}
+
+TEST_F(Receive, NamesReachTheServerVerbatimInAsciiTypeAndActiveMode)
+{
+    const std::string member = "'USER.SRCE(MEMBER1)'";
+    ServerFile(member, "//JOB\r\n");
+    AcceptPrompt(member);
+    Command(Cmd::FtpReceive);
+
+    EXPECT_EQ(ReadFileBytes(cache.file(member + ".qlt")), "//JOB\r\n");
+    EXPECT_EQ(doc().GetTitle(), member);
+    EXPECT_EQ(server.arguments("RETR"), std::vector<std::string> { member });
+    const std::vector<std::string> types = server.arguments("TYPE");
+    EXPECT_NE(std::find(types.begin(), types.end(), "A"), types.end());
+    EXPECT_EQ(server.arguments("PORT").size() + server.arguments("EPRT").size(), 1u);
+    EXPECT_TRUE(server.arguments("PASV").empty());
+    EXPECT_TRUE(server.arguments("EPSV").empty());
+}
+
+TEST_F(Receive, ANameWithALineBreakIsRefusedBeforeAnyConnection)
+{
+    view().m_bPriorRemote = true;
+    doc().SetTitle("a.txt\r\nDELE b.txt");
+    Command(Cmd::FtpAutoReceive);
+    ASSERT_EQ(messages.requests.size(), 1u);
+    EXPECT_NE(
+        messages.requests[0].text.find("cannot be sent to the FTP server"), std::string::npos);
+    EXPECT_TRUE(status.lines.empty());
+    EXPECT_TRUE(server.commands().empty());
+}
+
+// The ways out that leave the window and the cache as they were.
+TEST_F(Receive, FailuresLeaveTheDocumentAndTheCacheFilesAlone)
+{
+    struct Case {
+        const char* what;
+        std::function<void(RemoteFileSpec&)> arrange;
+        std::string remoteName;
+        std::vector<std::string> messageStarts;
+    } cases[] = {
+        { "no server listening", [](RemoteFileSpec& r) { r.Machine = "127.0.0.1:1"; }, "prog.c",
+            { "Couldn't connect to server" } },
+        { "wrong password", [](RemoteFileSpec& r) { r.Password = "wrong"; }, "prog.c",
+            { "Login denied" } },
+        { "missing remote file", [](RemoteFileSpec&) {}, "missing.c",
+            { "FTP Get Failed or Rejected.\nCould Not Retrieve File!" } },
+    };
+    ServerFile("prog.c", "remote\r\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        window = std::make_unique<EditorWindow>();
+        CTransferCommands::AttachTo(view());
+        window->control().SetWindowText("local\r\n");
+        doc().SetModifiedFlag(false);
+        WriteFileBytes(cache.file(c.remoteName + ".qlt"), "cached");
+        WriteFileBytes(cache.file("old_" + c.remoteName + ".qlt"), "older");
+        c.arrange(view().m_RemoteFileSpec);
+        view().m_bPriorRemote = true;
+        doc().SetTitle(c.remoteName);
+        messages.requests.clear();
+        status.lines.clear();
+
+        Command(Cmd::FtpAutoReceive);
+
+        ASSERT_EQ(messages.requests.size(), c.messageStarts.size());
+        for (std::size_t i = 0; i < c.messageStarts.size(); ++i)
+            EXPECT_EQ(messages.requests[i].text.rfind(c.messageStarts[i], 0), 0u)
+                << messages.requests[i].text;
+        EXPECT_EQ(window->Text(), "local\r\n");
+        EXPECT_EQ(doc().GetTitle(), c.remoteName);
+        EXPECT_EQ(ReadFileBytes(cache.file(c.remoteName + ".qlt")), "cached");
+        EXPECT_EQ(ReadFileBytes(cache.file("old_" + c.remoteName + ".qlt")), "older");
+        EXPECT_NE(frame.StatusText(), "Received OK.");
+        EXPECT_EQ(std::count(status.lines.begin(), status.lines.end(), "Received OK."), 0);
+    }
+}
+
+TEST_F(Receive, AnOldCopyThatCannotBeRemovedStopsTheRotation)
+{
+    ServerFile("prog.c", "new\r\n");
+    WriteFileBytes(cache.file("prog.c.qlt"), "cached");
+    // A non-empty folder in the old copy's place cannot be removed, not even by root.
+    std::filesystem::create_directory(cache.file("old_prog.c.qlt"));
+    WriteFileBytes(cache.file("old_prog.c.qlt/keep"), "k");
+    view().m_bPriorRemote = true;
+    doc().SetTitle("prog.c");
+
+    Command(Cmd::FtpAutoReceive);
+
+    ASSERT_EQ(messages.requests.size(), 1u);
+    EXPECT_EQ(messages.requests[0].text.rfind(
+                  "Removal of " + cache.file("old_prog.c.qlt") + "\nFailed (", 0),
+        0u);
+    EXPECT_EQ(ReadFileBytes(cache.file("prog.c.qlt")), "cached");
+    EXPECT_EQ(ReadFileBytes(cache.file("old_prog.c.qlt/keep")), "k");
+    EXPECT_EQ(ReadFileBytes(cache.file("Temp.qlt")), "new\r\n");
+    EXPECT_EQ(window->Text(), "");
+    EXPECT_EQ(status.lines.back(), "Renaming Local Files...");
+}
