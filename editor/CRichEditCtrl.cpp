@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <Qsci/qscicommandset.h>
 #include <algorithm>
 #include <cstring>
 
@@ -211,6 +212,33 @@ void CRichEditCtrl::SetWordWrap(bool wrap)
     SendScintilla(SCI_SETWRAPMODE, static_cast<unsigned long>(wrap ? SC_WRAP_WORD : SC_WRAP_NONE));
 }
 
+void CRichEditCtrl::LeaveKeysToWindow(const QList<QKeySequence>& keys)
+{
+    QsciCommandSet* commands = standardCommands();
+    for (const QKeySequence& sequence : keys) {
+        if (sequence.isEmpty())
+            continue;
+        const QKeyCombination combination = sequence[0];
+        m_windowKeys.append(combination);
+        // QScintilla claims, ahead of the window's shortcuts, every key it has a binding for;
+        // unbinding also clears the key from the control's own key map.
+        const int key = combination.toCombined();
+        while (QsciCommand* command = commands->boundTo(key)) {
+            if (command->key() == key)
+                command->setKey(0);
+            if (command->alternateKey() == key)
+                command->setAlternateKey(0);
+        }
+    }
+}
+
+bool CRichEditCtrl::IsLeftToWindow(const QKeyEvent* event) const
+{
+    const QKeyCombination pressed(
+        event->modifiers() & ~Qt::KeypadModifier, static_cast<Qt::Key>(event->key()));
+    return m_windowKeys.contains(pressed);
+}
+
 bool CRichEditCtrl::CanUndo() const
 {
     return SendScintilla(SCI_CANUNDO) != 0;
@@ -247,6 +275,11 @@ void CRichEditCtrl::OnModified(int position, int type, const char* text, int len
 
 void CRichEditCtrl::keyPressEvent(QKeyEvent* event)
 {
+    // A key left to the window reaches the control only when no shortcut took it.
+    if (IsLeftToWindow(event)) {
+        event->ignore();
+        return;
+    }
     // The clipboard keys go through the byte-exact operations, not QScintilla's own.
     if (event->matches(QKeySequence::Paste)) {
         Paste();

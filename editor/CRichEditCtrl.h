@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QClipboard>
+#include <QKeyCombination>
+#include <QKeySequence>
+#include <QList>
 #include <Qsci/qsciscintilla.h>
 #include <string>
 #include <string_view>
@@ -67,6 +70,11 @@ public:
 
     void SetWordWrap(bool wrap);
 
+    // Leaves these keys to the window's shortcuts: QScintilla drops its own bindings of them
+    // and no longer claims them ahead of the window. Such a key that no shortcut takes does
+    // nothing in the control.
+    void LeaveKeysToWindow(const QList<QKeySequence>& keys);
+
     bool CanUndo() const;
     bool CanPaste() const;
     void EmptyUndoBuffer();
@@ -103,8 +111,10 @@ private:
     };
 
     void PasteFrom(QClipboard::Mode mode);
+    bool IsLeftToWindow(const QKeyEvent* event) const;
     void OnModified(int position, int type, const char* text, int length);
 
     long m_limit = 0;
     int m_userInput = 0;
+    QList<QKeyCombination> m_windowKeys;
 };

@@ -15,6 +15,7 @@
 #include "text/Format.h"
 #include "text/TextSizes.h"
 #include "ui/BusyCursor.h"
+#include "ui/CommandActions.h"
 #include "ui/MessageBox.h"
 #include "ui/ProgressLog.h"
 #include "ui/TextStyleCommands.h"
@@ -42,6 +43,9 @@ CVellView::CVellView(CVellDoc* document, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_control);
     setFocusProxy(m_control);
+    // The frame's accelerators (undo and the clipboard keys among them) go through the command
+    // route, which consults each command's state first.
+    m_control->LeaveKeysToWindow(CommandActions::AcceleratorKeys());
     document->SetView(this);
 
     connect(m_control, &CRichEditCtrl::savePointChanged, document, &CVellDoc::OnSavePointChanged);

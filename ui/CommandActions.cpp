@@ -28,6 +28,11 @@ template <typename Visit> void ForEachCommand(const std::vector<MenuItem>& items
     }
 }
 
+QKeySequence KeyOf(const Accelerator& accelerator)
+{
+    return QKeySequence(Latin1Text(accelerator.key), QKeySequence::PortableText);
+}
+
 // A menu shows "&" as a mnemonic marker, so a path's own "&" is doubled.
 QString MenuEscaped(const QString& text)
 {
@@ -101,12 +106,19 @@ void CommandActions::ShowRecentFiles(const RecentFileList& list)
     }
 }
 
+QList<QKeySequence> CommandActions::AcceleratorKeys()
+{
+    QList<QKeySequence> keys;
+    for (const Accelerator& accelerator : AcceleratorTable::MainFrame())
+        keys.append(KeyOf(accelerator));
+    return keys;
+}
+
 void CommandActions::CreateAccelerators(QWidget* owner)
 {
     std::map<int, QList<QKeySequence>> keys;
     for (const Accelerator& accelerator : AcceleratorTable::MainFrame())
-        keys[accelerator.id].append(
-            QKeySequence(Latin1Text(accelerator.key), QKeySequence::PortableText));
+        keys[accelerator.id].append(KeyOf(accelerator));
     for (const auto& [id, sequences] : keys) {
         auto* key = new QAction(this);
         key->setData(id);

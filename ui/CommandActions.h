@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QKeySequence>
+#include <QList>
 #include <QObject>
 #include <array>
 #include <map>
@@ -29,6 +31,9 @@ public:
     }
     // Shows the list's entries as "&1 path" ... or the placeholder when it is empty.
     void ShowRecentFiles(const RecentFileList& list);
+
+    // Every key of the accelerator table, for controls that must leave them to the window.
+    [[nodiscard]] static QList<QKeySequence> AcceleratorKeys();
 
 signals:
     void commandTriggered(int id);

@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -11,6 +12,8 @@
 #include "editor/TextFinder.h"
 #include "resources/CommandIds.h"
 #include "tests/support/EditorTestSupport.h"
+#include "ui/CChildFrame.h"
+#include "ui/CommandActions.h"
 
 namespace {
 bool Enabled(CVellView& view, int id)
@@ -51,6 +54,57 @@ void Type(QDialog* dialog, const char* id, const char* text)
     ASSERT_NE(edit, nullptr) << id;
     edit->setText(QString::fromLatin1(text));
 }
+
+std::string ClipboardBytes()
+{
+    return QApplication::clipboard()->text().toLatin1().toStdString();
+}
+
+void SetClipboardBytes(const std::string& bytes)
+{
+    QApplication::clipboard()->setText(
+        QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
+
+// An editor window inside a real, active frame with the focus in its text, as the user has
+// it: keys meet the frame's accelerators and every command they stand for takes the route.
+class EditKeysInAFrame : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto* document = new CVellDoc;
+        view = new CVellView(document);
+        auto* child = new CChildFrame(view, view, document);
+        document->setParent(child);
+        frame.AddChildFrame(child);
+        view->OnInitialUpdate();
+        document->OnNewDocument();
+        child->show();
+        frame.show();
+        frame.mdiArea()->setActiveSubWindow(child);
+        QApplication::setActiveWindow(&frame);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+        control().setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return control().hasFocus(); }));
+        auto* actions = frame.findChild<CommandActions*>();
+        ASSERT_NE(actions, nullptr);
+        QObject::connect(actions, &CommandActions::commandTriggered, &frame,
+            [this](int id) { routed.push_back(id); });
+    }
+
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(&control(), key, modifiers);
+    }
+    CRichEditCtrl& control() { return view->GetRichEditCtrl(); }
+    std::string Text() { return control().GetTextRange(0, control().GetTextLength()); }
+
+    CMainFrame frame;
+    CVellView* view = nullptr;
+    std::vector<int> routed;
+};
+
+const std::string kMixed("one\rtwo\n\0three", 14);
 } // namespace
 
 TEST(EditCommands, StateFollowsSelectionClipboardAndUndo)
@@ -210,4 +264,102 @@ TEST(EditCommands, ReplaceReplacesTheMatchAndFindsTheNext)
     Press(dialog, "1025");
     Press(dialog, "1025");
     EXPECT_EQ(messages.Texts(), std::vector<std::string> { "Cannot find the string 'red'." });
+}
+
+TEST_F(EditKeysInAFrame, ClipboardKeysTakeTheRouteAndKeepEveryByte)
+{
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        long start, end; // the selection before the key
+        int command;
+        std::string text; // afterwards
+        std::string clipboard; // afterwards
+    } cases[] = {
+        { "Ctrl+C copies", Qt::Key_C, Qt::ControlModifier, 3, 9, Cmd::EditCopy, kMixed,
+            std::string("\rtwo\n\0", 6) },
+        { "Ctrl+Insert copies", Qt::Key_Insert, Qt::ControlModifier, 2, 5, Cmd::EditCopy, kMixed,
+            "e\rt" },
+        { "Ctrl+X cuts", Qt::Key_X, Qt::ControlModifier, 3, 9, Cmd::EditCut, "onethree",
+            std::string("\rtwo\n\0", 6) },
+        { "Shift+Delete cuts", Qt::Key_Delete, Qt::ShiftModifier, 0, 4, Cmd::EditCut,
+            std::string("two\n\0three", 10), "one\r" },
+        { "Ctrl+V pastes as it is", Qt::Key_V, Qt::ControlModifier, 14, 14, Cmd::EditPaste,
+            kMixed + std::string("a\rb\n\0\xBA", 6), std::string("a\rb\n\0\xBA", 6) },
+        { "Shift+Insert pastes over the selection", Qt::Key_Insert, Qt::ShiftModifier, 3, 9,
+            Cmd::EditPaste, std::string("onea\rb\n\0\xBAthree", 14),
+            std::string("a\rb\n\0\xBA", 6) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        control().SetWindowText(kMixed);
+        control().SetSel(c.start, c.end);
+        SetClipboardBytes(std::string("a\rb\n\0\xBA", 6));
+        routed.clear();
+        Key(c.key, c.modifiers);
+        EXPECT_EQ(routed, std::vector<int> { c.command });
+        EXPECT_EQ(Text(), c.text);
+        EXPECT_EQ(ClipboardBytes(), c.clipboard);
+        EXPECT_FALSE(control().overwriteMode()) << "the Insert key's modifiers keep insert mode";
+    }
+}
+
+TEST_F(EditKeysInAFrame, KeysOfDisabledCommandsDoNothing)
+{
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int command;
+    } cases[] = {
+        { "Cut without a selection", Qt::Key_X, Qt::ControlModifier, Cmd::EditCut },
+        { "Cut by Shift+Delete without a selection", Qt::Key_Delete, Qt::ShiftModifier,
+            Cmd::EditCut },
+        { "Copy without a selection", Qt::Key_C, Qt::ControlModifier, Cmd::EditCopy },
+        { "Undo with nothing to undo", Qt::Key_Z, Qt::ControlModifier, Cmd::EditUndo },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        control().SetWindowText(kMixed);
+        control().EmptyUndoBuffer();
+        control().SetSel(5, 5);
+        SetClipboardBytes("kept");
+        routed.clear();
+        Key(c.key, c.modifiers);
+        EXPECT_EQ(routed, std::vector<int> { c.command });
+        EXPECT_EQ(Text(), kMixed);
+        EXPECT_EQ(ClipboardBytes(), "kept");
+        EXPECT_EQ(Selection(control()), std::make_pair(5L, 5L));
+    }
+}
+
+TEST_F(EditKeysInAFrame, UndoAndSelectAllByKeyRedoAndCaretKeysAsUsual)
+{
+    control().SetWindowText("first\r\nsecond");
+    control().EmptyUndoBuffer();
+    control().SetSel(5, 5);
+    QTest::keyClicks(&control(), "XY");
+    ASSERT_EQ(Text(), "firstXY\r\nsecond");
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Text(), "first\r\nsecond");
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(Text(), "firstXY\r\nsecond") << "redo stays the control's own key";
+    Key(Qt::Key_Backspace, Qt::AltModifier);
+    EXPECT_EQ(Text(), "first\r\nsecond");
+    EXPECT_EQ(routed, (std::vector<int> { Cmd::EditUndo, Cmd::EditUndo }));
+
+    Key(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(Selection(control()), std::make_pair(0L, 13L));
+    EXPECT_EQ(routed.back(), Cmd::EditSelectAll);
+
+    routed.clear();
+    Key(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(Selection(control()), std::make_pair(0L, 0L));
+    Key(Qt::Key_Down);
+    Key(Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(Selection(control()), std::make_pair(7L, 13L));
+    Key(Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Selection(control()), std::make_pair(7L, 7L));
+    EXPECT_TRUE(routed.empty()) << "caret keys are the control's own";
 }
