@@ -5,9 +5,7 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <cstdio>
-#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
@@ -22,6 +20,7 @@
 #include "editor/CVellDoc.h"
 #include "editor/CVellView.h"
 #include "resources/CommandIds.h"
+#include "tests/support/ModalDialog.h"
 #include "tests/support/TempDir.h"
 #include "ui/CChildFrame.h"
 #include "ui/CMainFrame.h"
@@ -29,21 +28,6 @@
 #include "ui/RecentFileList.h"
 
 namespace {
-// Runs `act` on the next modal dialog of type T once it shows (polled, no fixed wait).
-template <class T> void WhenModal(std::function<void(T*)> act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
-        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(dialog);
-        }
-    });
-    timer->start();
-}
-
 std::string CurrentDir()
 {
     char buffer[4096];

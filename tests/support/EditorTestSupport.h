@@ -1,9 +1,8 @@
 #pragma once
 
 // Shared pieces of the editor tests: a window over a document, recorders for the status
-// texts and message boxes, and a helper that acts on the next modal dialog.
-#include <QApplication>
-#include <QTimer>
+// texts and message boxes, and (from ModalDialog.h) the helper that acts on the next modal
+// dialog.
 #include <deque>
 #include <functional>
 #include <string>
@@ -13,6 +12,7 @@
 #include "editor/CVellDoc.h"
 #include "editor/CVellView.h"
 #include "editor/DocumentStatus.h"
+#include "tests/support/ModalDialog.h"
 #include "ui/CMainFrame.h"
 #include "ui/MessageBox.h"
 
@@ -74,22 +74,6 @@ struct EditorWindow {
     CVellDoc doc;
     CVellView view { &doc };
 };
-
-// Runs `act` on the next modal dialog of type T as soon as it is shown (polling, no fixed
-// wait); the dialog's exec() is what lets the timer run.
-template <class T> void WhenModal(std::function<void(T*)> act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
-        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(dialog);
-        }
-    });
-    timer->start();
-}
 
 // A text of the given length in lines of 100 bytes ending in CR LF (the last may be cut), as
 // large files really are; one huge line would only measure the text layout.

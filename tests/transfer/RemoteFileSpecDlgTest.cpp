@@ -1,43 +1,20 @@
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
-#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
 #include "app/AppSettings.h"
+#include "tests/support/ModalDialog.h"
 #include "transfer/CHelpTextDlg.h"
 #include "transfer/PromptForRemoteFile.h"
 
 namespace {
-// Runs `act` on the next modal dialog other than `current`, from inside the event loop that
-// dialog runs; fails the test when none shows before the deadline.
-void WhenModalShows(std::function<void(QWidget*)> act, QWidget* current = nullptr)
-{
-    auto* timer = new QTimer(qApp);
-    auto clock = std::make_shared<QElapsedTimer>();
-    clock->start();
-    QObject::connect(timer, &QTimer::timeout, [timer, clock, act, current] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal != current && modal->isVisible()) {
-            timer->deleteLater();
-            timer->stop();
-            act(modal);
-        } else if (clock->elapsed() > 20000) {
-            timer->deleteLater();
-            timer->stop();
-            ADD_FAILURE() << "no modal dialog showed";
-        }
-    });
-    timer->start(5);
-}
-
 template <class T> T* Control(QWidget* dialog, const char* id)
 {
     T* control = dialog->findChild<T*>(QString::fromLatin1(id));
@@ -132,7 +109,7 @@ TEST_F(RemoteFileSpecDlgTest, FirstPromptOffersTheSeedsAndRecordsTheLoneHashTemp
 {
     RemoteFileSpec remote = NewWindowSpec();
     remote.FileName = "'USER.SRCE(M\xC9MBER)'";
-    WhenModalShows([](QWidget* dialog) {
+    WhenModal([](QWidget* dialog) {
         EXPECT_EQ(dialog->objectName(), "130");
         EXPECT_EQ(dialog->windowTitle(), "Remote File Specification");
         EXPECT_EQ(Shown(Box(dialog, "1038")), "localhost");
@@ -164,7 +141,7 @@ TEST_F(RemoteFileSpecDlgTest, FirstPromptOffersTheSeedsAndRecordsTheLoneHashTemp
 TEST_F(RemoteFileSpecDlgTest, ControlsFollowTheTabOrderAndTheLabelTakesNoFocus)
 {
     RemoteFileSpec remote = NewWindowSpec();
-    WhenModalShows([](QWidget* dialog) {
+    WhenModal([](QWidget* dialog) {
         const QStringList expected
             = { "1038", "1002", "1001", "1041", "1037", "1039", "1032", "2" };
         QStringList order;
@@ -196,7 +173,7 @@ TEST_F(RemoteFileSpecDlgTest, DirectionLabelNamesTheTransfer)
         SCOPED_TRACE(c.direction);
         RemoteFileSpec remote = NewWindowSpec();
         QString shown;
-        WhenModalShows([&shown](QWidget* dialog) {
+        WhenModal([&shown](QWidget* dialog) {
             shown = Control<QTextEdit>(dialog, "1007")->toPlainText();
             Click(dialog, "2");
         });
@@ -223,7 +200,7 @@ TEST_F(RemoteFileSpecDlgTest, TypedMachineEntersTheHistoryOnlyWhenNew)
         SCOPED_TRACE(c.why);
         SetUp();
         RemoteFileSpec remote = NewWindowSpec();
-        WhenModalShows([&c](QWidget* dialog) {
+        WhenModal([&c](QWidget* dialog) {
             TypeInBox(dialog, "1038", c.typed);
             Click(dialog, "1039");
         });
@@ -240,7 +217,7 @@ TEST_F(RemoteFileSpecDlgTest, EntryDifferingOnlyInCaseIsSelectedAndItsTextTaken)
     AppSettings.MachineHistory.push_front("MVS.EXAMPLE.COM");
     const HistoryList machines = AppSettings.MachineHistory;
     RemoteFileSpec remote = NewWindowSpec();
-    WhenModalShows([](QWidget* dialog) {
+    WhenModal([](QWidget* dialog) {
         QComboBox* box = Box(dialog, "1038");
         EXPECT_EQ(Shown(box), "MVS.EXAMPLE.COM");
         EXPECT_EQ(box->count(), 3);
@@ -256,7 +233,7 @@ TEST_F(RemoteFileSpecDlgTest, TemplateExpandsTheNameAndBothNamesEnterTheHistory)
     AppSettings.FileNameHistory = { "older" };
     RemoteFileSpec remote = NewWindowSpec();
     remote.FileName = "older";
-    WhenModalShows([](QWidget* dialog) {
+    WhenModal([](QWidget* dialog) {
         TypeInBox(dialog, "1041", "MYFILE");
         TypeInBox(dialog, "1037", "'FullQual.OtherPDS(#)'");
         Type(Edit(dialog, "1002"), "ibmuser");
@@ -303,7 +280,7 @@ TEST_F(RemoteFileSpecDlgTest, CancelKeepsOnlyTheSharedLoginTakenBeforeTheDialog)
         AppSettings.Password = "s3cret";
         RemoteFileSpec remote { "USER.SRCE(A)", "own.example.com", "bob", "pw", "#.c" };
         std::string shownUser;
-        WhenModalShows([&c, &shownUser](QWidget* dialog) {
+        WhenModal([&c, &shownUser](QWidget* dialog) {
             shownUser = Bytes(Edit(dialog, "1002")->text());
             TypeInBox(dialog, "1038", "typed.example.com");
             TypeInBox(dialog, "1041", "TYPED");
@@ -333,7 +310,7 @@ TEST_F(RemoteFileSpecDlgTest, OkWithoutSharedLoginKeepsTheSharedValuesButGrowsHi
     AppSettings.User = "alice";
     AppSettings.Password = "s3cret";
     RemoteFileSpec remote { "prog", "own.example.com", "bob", "pw", "#" };
-    WhenModalShows([](QWidget* dialog) {
+    WhenModal([](QWidget* dialog) {
         EXPECT_EQ(Shown(Box(dialog, "1038")), "own.example.com");
         EXPECT_EQ(Edit(dialog, "1002")->text(), "bob");
         EXPECT_EQ(Edit(dialog, "1001")->text(), "pw");
@@ -362,7 +339,7 @@ TEST_F(RemoteFileSpecDlgTest, OkWithoutSharedLoginKeepsTheSharedValuesButGrowsHi
 TEST_F(RemoteFileSpecDlgTest, EnterInAnyControlLeavesTheDialogOpenAndTheTextAsTyped)
 {
     RemoteFileSpec remote = NewWindowSpec();
-    WhenModalShows([](QWidget* dialog) {
+    WhenModal([](QWidget* dialog) {
         TypeInBox(dialog, "1038", "LOCALHOST");
         TypeInBox(dialog, "1041", "ftp.gnu.org");
         QSignalSpy finished(static_cast<QDialog*>(dialog), &QDialog::finished);
@@ -427,8 +404,8 @@ TEST_F(RemoteFileSpecDlgTest, HelpButtonShowsTheHelpTextAndChangesNothing)
     RemoteFileSpec remote = NewWindowSpec();
     std::vector<std::string> shown;
     bool helpClosed = false;
-    WhenModalShows([&](QWidget* dialog) {
-        WhenModalShows(
+    WhenModal([&](QWidget* dialog) {
+        WhenModal(
             [&](QWidget* help) {
                 EXPECT_EQ(help->objectName(), "136");
                 EXPECT_TRUE(help->windowFlags().testFlag(Qt::FramelessWindowHint));
