@@ -10,17 +10,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "ui/Latin1Text.h"
+
 namespace {
-QString Latin1(const std::string& text)
-{
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string Bytes(const QString& text)
-{
-    return text.toLatin1().toStdString();
-}
-
 QLineEdit* NamedEdit(const char* id, const QString& name, QWidget* parent)
 {
     auto* edit = new QLineEdit(parent);
@@ -122,10 +114,10 @@ void CFindReplaceDlg::UpdateButtons()
 
 void CFindReplaceDlg::SetOptions(const FindOptions& options)
 {
-    m_findWhat->setText(Latin1(options.findWhat));
+    m_findWhat->setText(Latin1Text(options.findWhat));
     m_findWhat->selectAll();
     if (m_replaceWith)
-        m_replaceWith->setText(Latin1(options.replaceWith));
+        m_replaceWith->setText(Latin1Text(options.replaceWith));
     m_wholeWord->setChecked(options.wholeWord);
     m_matchCase->setChecked(options.matchCase);
     if (m_up)
@@ -135,8 +127,9 @@ void CFindReplaceDlg::SetOptions(const FindOptions& options)
 FindOptions CFindReplaceDlg::Options() const
 {
     FindOptions options;
-    options.findWhat = Bytes(m_findWhat->text());
-    options.replaceWith = m_replaceWith ? Bytes(m_replaceWith->text()) : LastFind().replaceWith;
+    options.findWhat = Latin1Bytes(m_findWhat->text());
+    options.replaceWith
+        = m_replaceWith ? Latin1Bytes(m_replaceWith->text()) : LastFind().replaceWith;
     options.wholeWord = m_wholeWord->isChecked();
     options.matchCase = m_matchCase->isChecked();
     options.down = m_down ? m_down->isChecked() : true;

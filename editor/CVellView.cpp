@@ -16,16 +16,12 @@
 #include "text/TextSizes.h"
 #include "ui/BusyCursor.h"
 #include "ui/CommandActions.h"
+#include "ui/Latin1Text.h"
 #include "ui/MessageBox.h"
 #include "ui/ProgressLog.h"
 #include "ui/TextStyleCommands.h"
 
 namespace {
-QString Latin1(const std::string& text)
-{
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // Half an inch on every side.
 constexpr int PrintMarginTwips = 720;
 } // namespace
@@ -51,7 +47,7 @@ CVellView::CVellView(CVellDoc* document, QWidget* parent)
     connect(m_control, &CRichEditCtrl::savePointChanged, document, &CVellDoc::OnSavePointChanged);
     // Screen readers name the text after its document.
     auto name = [this] {
-        const QString title = Latin1(m_document->GetTitle());
+        const QString title = Latin1Text(m_document->GetTitle());
         m_control->setAccessibleName(title);
         m_control->setAccessibleDescription(QStringLiteral("Text of ") + title);
         setAccessibleName(title);

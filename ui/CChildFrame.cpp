@@ -3,8 +3,8 @@
 #include <QCloseEvent>
 
 #include "resources/CommandIds.h"
-#include "ui/CommandActions.h"
 #include "ui/Icons.h"
+#include "ui/Latin1Text.h"
 
 QString CaptionText(const std::string& title)
 {

@@ -23,6 +23,7 @@
 #include "ui/CChildFrame.h"
 #include "ui/CommandActions.h"
 #include "ui/Icons.h"
+#include "ui/Latin1Text.h"
 #include "ui/TextStyleCommands.h"
 
 namespace {
@@ -200,12 +201,12 @@ void CMainFrame::ShowPositionText(long line, int column, int size)
 
 std::string CMainFrame::StatusText() const
 {
-    return m_messagePane->text().toLatin1().toStdString();
+    return Latin1Bytes(m_messagePane->text());
 }
 
 std::string CMainFrame::PositionText() const
 {
-    return m_positionPane->text().toLatin1().toStdString();
+    return Latin1Bytes(m_positionPane->text());
 }
 
 void CMainFrame::AddChildFrame(CChildFrame* child)

@@ -9,6 +9,7 @@
 
 #include "ui/DialogUnits.h"
 #include "ui/Icons.h"
+#include "ui/Latin1Text.h"
 
 namespace {
 CStatusDlg::LineObserver& Observer()
@@ -65,7 +66,7 @@ void CStatusDlg::AddLine(const std::string& text)
     else
         m_strText += "\r\n" + text;
     // The edit shows each CR LF as one line break.
-    QString shown = QString::fromLatin1(m_strText.data(), static_cast<qsizetype>(m_strText.size()));
+    QString shown = Latin1Text(m_strText);
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     m_edit->setPlainText(shown);
     m_edit->verticalScrollBar()->setValue(m_edit->verticalScrollBar()->maximum());

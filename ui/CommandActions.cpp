@@ -10,11 +10,7 @@
 #include "resources/StringTable.h"
 #include "text/Format.h"
 #include "ui/Icons.h"
-
-QString Latin1Text(std::string_view text)
-{
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
+#include "ui/Latin1Text.h"
 
 namespace {
 // Every command item of a menu, nested popups included.

@@ -48,6 +48,3 @@ private:
     QAction* m_recentPlaceholder = nullptr;
     std::array<QAction*, RecentFileList::Size> m_recentEntries {};
 };
-
-// An 8-bit text for display: one byte per character.
-[[nodiscard]] QString Latin1Text(std::string_view text);

@@ -5,6 +5,7 @@
 
 #include "resources/CommandIds.h"
 #include "ui/CommandActions.h"
+#include "ui/Latin1Text.h"
 
 QString PlainMenuText(const QString& text)
 {

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "ui/Latin1Text.h"
+
 namespace {
 MessageBoxAnswerer& Answerer()
 {
@@ -37,8 +39,7 @@ int MessageBox(const std::string& text, MsgButtons buttons, MsgIcon icon)
         shown = QMessageBox::Yes | QMessageBox::No;
     else if (buttons == MsgButtons::YesNoCancel)
         shown = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    QMessageBox box(QtIcon(icon), QStringLiteral("Quillet v1.7"),
-        QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())), shown,
+    QMessageBox box(QtIcon(icon), QStringLiteral("Quillet v1.7"), Latin1Text(text), shown,
         QApplication::activeWindow());
     box.setAccessibleName(QStringLiteral("Quillet v1.7"));
     const int pressed = box.exec();
