@@ -5,13 +5,9 @@
 #include <QPixmap>
 
 namespace {
-QPixmap DrawAppIcon(int size)
+// Both icons are drawn on a 32 by 32 grid and scaled to each size.
+void DrawAppIcon(QPainter& p)
 {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 32.0, size / 32.0);
     // A green-on-black page (the MVS look) with a quill stroke across it.
     p.setPen(QPen(QColor(0, 120, 0), 1.5));
     p.setBrush(Qt::black);
@@ -21,16 +17,10 @@ QPixmap DrawAppIcon(int size)
         p.drawLine(QPointF(8, y), QPointF(20, y));
     p.setPen(QPen(QColor(230, 200, 120), 2.5, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(14, 27), QPointF(30, 6));
-    return pixmap;
 }
 
-QPixmap DrawDocumentIcon(int size)
+void DrawDocumentIcon(QPainter& p)
 {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 32.0, size / 32.0);
     // A white page with a folded corner and green lines of text.
     QPainterPath page;
     page.moveTo(6, 2);
@@ -46,14 +36,21 @@ QPixmap DrawDocumentIcon(int size)
     p.setPen(QPen(QColor(0, 140, 0), 2));
     for (int y = 14; y <= 26; y += 4)
         p.drawLine(QPointF(10, y), QPointF(23, y));
-    return pixmap;
 }
 
-QIcon IconAtSizes(QPixmap (*draw)(int))
+QIcon IconAtSizes(void (*draw)(QPainter&))
 {
     QIcon icon;
-    for (int size : { 16, 20, 32, 40, 64, 128 })
-        icon.addPixmap(draw(size));
+    for (int size : { 16, 20, 32, 40, 64, 128 }) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(size / 32.0, size / 32.0);
+        draw(p);
+        p.end();
+        icon.addPixmap(pixmap);
+    }
     return icon;
 }
 } // namespace
