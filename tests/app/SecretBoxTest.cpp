@@ -6,17 +6,10 @@
 
 #include "app/LegacyPassword.h"
 #include "app/SecretBox.h"
+#include "tests/support/AllBytes.h"
 #include "tests/support/TempDir.h"
 
 namespace {
-
-std::string EveryByte()
-{
-    std::string bytes;
-    for (int i = 0; i < 256; ++i)
-        bytes += static_cast<char>(i);
-    return bytes;
-}
 
 mode_t ModeOf(const std::string& path)
 {
@@ -56,7 +49,7 @@ TEST_F(SecretBoxTest, PasswordsRoundTripAndAreNeverStoredAsDigitsAlone)
     } cases[] = {
         { "one letter", "a" },
         { "digits only", "123456" },
-        { "every byte value", EveryByte() },
+        { "every byte value", AllBytes() },
         { "long", std::string(1000, 'x') },
     };
     for (const Case& c : cases) {

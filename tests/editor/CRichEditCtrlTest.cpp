@@ -6,25 +6,13 @@
 
 #include "editor/CRichEditCtrl.h"
 #include "editor/CharFormat.h"
+#include "tests/support/AllBytes.h"
+#include "tests/support/ClipboardBytes.h"
 
 namespace {
-std::string AllBytes()
-{
-    std::string bytes;
-    for (int i = 0; i < 256; ++i)
-        bytes += static_cast<char>(i);
-    return bytes;
-}
-
 std::string Text(const CRichEditCtrl& control)
 {
     return control.GetTextRange(0, control.GetTextLength());
-}
-
-void SetClipboardBytes(const std::string& bytes)
-{
-    QApplication::clipboard()->setText(
-        QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
 long Style(const CRichEditCtrl& control, unsigned int message, unsigned long style)
@@ -167,7 +155,7 @@ TEST(RichEditCtrl, ClipboardKeysKeepBytesWhole)
     control.SetWindowText(bytes);
     control.SetSel(0, -1);
     QTest::keyClick(&control, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(QApplication::clipboard()->text().toLatin1().toStdString(), bytes);
+    EXPECT_EQ(ClipboardBytes(), bytes);
     QTest::keyClick(&control, Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(control.GetTextLength(), 0);
     QTest::keyClick(&control, Qt::Key_V, Qt::ControlModifier);

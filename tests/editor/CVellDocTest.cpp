@@ -7,19 +7,12 @@
 #include <sys/resource.h>
 
 #include "resources/CommandIds.h"
+#include "tests/support/AllBytes.h"
 #include "tests/support/EditorTestSupport.h"
 #include "tests/support/TempDir.h"
 #include "text/Format.h"
 
 namespace {
-std::string AllBytes()
-{
-    std::string bytes;
-    for (int i = 0; i < 256; ++i)
-        bytes += static_cast<char>(i);
-    return bytes;
-}
-
 std::vector<std::string> LoadingLines(std::initializer_list<long> counts)
 {
     std::vector<std::string> lines;

@@ -11,6 +11,7 @@
 #include "editor/CFindReplaceDlg.h"
 #include "editor/TextFinder.h"
 #include "resources/CommandIds.h"
+#include "tests/support/ClipboardBytes.h"
 #include "tests/support/EditorTestSupport.h"
 #include "ui/CChildFrame.h"
 #include "ui/CommandActions.h"
@@ -53,17 +54,6 @@ void Type(QDialog* dialog, const char* id, const char* text)
     auto* edit = dialog->findChild<QLineEdit*>(QString::fromLatin1(id));
     ASSERT_NE(edit, nullptr) << id;
     edit->setText(QString::fromLatin1(text));
-}
-
-std::string ClipboardBytes()
-{
-    return QApplication::clipboard()->text().toLatin1().toStdString();
-}
-
-void SetClipboardBytes(const std::string& bytes)
-{
-    QApplication::clipboard()->setText(
-        QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
 // An editor window inside a real, active frame with the focus in its text, as the user has
@@ -135,8 +125,7 @@ TEST(EditCommands, UndoCutCopyPasteAndSelectAll)
     EXPECT_EQ(Selection(window.control()), std::make_pair(0L, 14L));
     window.control().SetSel(3, 9);
     EXPECT_TRUE(window.view.OnCommand(Cmd::EditCopy));
-    EXPECT_EQ(
-        QApplication::clipboard()->text().toLatin1().toStdString(), std::string("\rtwo\n\0", 6));
+    EXPECT_EQ(ClipboardBytes(), std::string("\rtwo\n\0", 6));
     EXPECT_TRUE(window.view.OnCommand(Cmd::EditCut));
     EXPECT_EQ(window.Text(), "onethree");
     window.control().SetSel(8, 8);

@@ -4,19 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/AllBytes.h"
+
 namespace {
 constexpr CharacterCheckSettings kOff { false, false };
 constexpr CharacterCheckSettings kUnprint { true, false };
 constexpr CharacterCheckSettings kPipe { false, true };
 constexpr CharacterCheckSettings kBoth { true, true };
-
-std::string AllBytes()
-{
-    std::string bytes;
-    for (int b = 0; b < 256; ++b)
-        bytes += static_cast<char>(b);
-    return bytes;
-}
 } // namespace
 
 TEST(CharacterCheck, ClassifiesBytesAtTheEdgesOfEachClass)
