@@ -1,5 +1,7 @@
 #include "transfer/CFtpConnection.h"
 
+#include <optional>
+
 #include <QCoreApplication>
 #include <cerrno>
 #include <fcntl.h>
@@ -251,7 +253,7 @@ CURLcode CFtpConnection::Perform()
     return result;
 }
 
-FtpResult CFtpConnection::GetFile(const std::string& remoteName, const std::string& localPath)
+std::optional<FtpResult> CFtpConnection::RefuseTransfer(const std::string& remoteName)
 {
     if (!IsOpen())
         return FtpResult::Failed;
@@ -261,6 +263,13 @@ FtpResult CFtpConnection::GetFile(const std::string& remoteName, const std::stri
     }
     if (!NamesAFile(remoteName))
         return FtpResult::Failed;
+    return std::nullopt;
+}
+
+FtpResult CFtpConnection::GetFile(const std::string& remoteName, const std::string& localPath)
+{
+    if (const std::optional<FtpResult> refused = RefuseTransfer(remoteName))
+        return *refused;
     m_localPath = localPath;
     m_localError = 0;
     const auto timeout = m_session->OptionValue(CStatusInternetSession::DataReceiveTimeout);
@@ -275,14 +284,8 @@ FtpResult CFtpConnection::GetFile(const std::string& remoteName, const std::stri
 
 FtpResult CFtpConnection::PutFile(const std::string& localPath, const std::string& remoteName)
 {
-    if (!IsOpen())
-        return FtpResult::Failed;
-    if (!IsSendableRemoteName(remoteName)) {
-        ReportException(UnsendableRemoteNameMessage(remoteName));
-        return FtpResult::Exception;
-    }
-    if (!NamesAFile(remoteName))
-        return FtpResult::Failed;
+    if (const std::optional<FtpResult> refused = RefuseTransfer(remoteName))
+        return *refused;
     m_localError = 0;
     m_localFd = ::open(localPath.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat st;

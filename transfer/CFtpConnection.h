@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <curl/curl.h>
+#include <optional>
 #include <string>
 
 #include "transfer/RemoteName.h"
@@ -43,6 +44,9 @@ private:
     friend class CStatusInternetSession;
     CFtpConnection(CStatusInternetSession& session, FtpAddress address);
 
+    // How a transfer of this name ends before it starts (closed, unsendable, no file name), or
+    // none when it may start.
+    std::optional<FtpResult> RefuseTransfer(const std::string& remoteName);
     bool Configure(const std::string& user, const std::string& password);
     CURLcode SetLoginOptions(const std::string& user, const std::string& password);
     CURLcode SetStatusHooks();

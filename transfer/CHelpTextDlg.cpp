@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "ui/DialogUnits.h"
+#include "ui/Latin1Text.h"
 
 namespace {
 QRect Units(const QWidget* dialog, int x, int y, int width, int height)
@@ -70,7 +71,7 @@ CHelpTextDlg::CHelpTextDlg(QWidget* parent)
     m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_edit->setLineWrapMode(QPlainTextEdit::NoWrap);
     const std::string& text = HelpText();
-    QString shown = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    QString shown = Latin1Text(text);
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     m_edit->setPlainText(shown);
     m_edit->setGeometry(Units(this, 7, 7, 284, 83));

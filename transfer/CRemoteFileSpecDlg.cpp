@@ -14,19 +14,9 @@
 #include "transfer/TemplateExpansion.h"
 #include "ui/DialogUnits.h"
 #include "ui/Icons.h"
+#include "ui/Latin1Text.h"
 
 namespace {
-// Every value is 8-bit: one byte is one character on screen.
-QString ToQt(const std::string& bytes)
-{
-    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
-std::string ToBytes(const QString& text)
-{
-    const QByteArray bytes = text.toLatin1();
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
 
 void Place(QWidget* control, int x, int y, int width, int height)
 {
@@ -111,14 +101,14 @@ void Fill(QComboBox* box, const HistoryList& history)
 {
     box->clear();
     for (const std::string& entry : history)
-        InsertSorted(box, ToQt(entry));
+        InsertSorted(box, Latin1Text(entry));
 }
 
 // A selected entry shows its own text in the edit field and typing deselects it, so the edit
 // text is the selected entry's text, or else what was typed.
 std::string BoxValue(const QComboBox* box)
 {
-    return ToBytes(box->currentText());
+    return Latin1Bytes(box->currentText());
 }
 
 bool IsEnterKey(const QEvent* event)
@@ -216,17 +206,17 @@ int CRemoteFileSpecDlg::DoModal()
 
 void CRemoteFileSpecDlg::OnInitDialog()
 {
-    m_userEdit->setText(ToQt(m_strUser));
-    m_passwordEdit->setText(ToQt(m_strPassword));
-    QString direction = ToQt(m_strDirection);
+    m_userEdit->setText(Latin1Text(m_strUser));
+    m_passwordEdit->setText(Latin1Text(m_strPassword));
+    QString direction = Latin1Text(m_strDirection);
     direction.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     m_directionLabel->setPlainText(direction);
 
     Fill(m_machineBox, AppSettings.MachineHistory);
     Fill(m_fileNameBox, AppSettings.FileNameHistory);
     Fill(m_templateBox, AppSettings.TemplateHistory);
-    SelectOrAdd(m_machineBox, ToQt(m_strMachine));
-    SelectOrAdd(m_fileNameBox, ToQt(m_strFileName));
+    SelectOrAdd(m_machineBox, Latin1Text(m_strMachine));
+    SelectOrAdd(m_fileNameBox, Latin1Text(m_strFileName));
     // The template given is carried but never offered again: the box always starts at "#".
     SelectOrAdd(m_templateBox, QStringLiteral("#"));
     m_machineBox->setFocus();
@@ -247,8 +237,8 @@ void CRemoteFileSpecDlg::OnOK()
     m_strMachine = machine;
     m_strFileName = fileName;
     m_strTemplate = templ;
-    m_strUser = ToBytes(m_userEdit->text());
-    m_strPassword = ToBytes(m_passwordEdit->text());
+    m_strUser = Latin1Bytes(m_userEdit->text());
+    m_strPassword = Latin1Bytes(m_passwordEdit->text());
     accept();
 }
 

@@ -12,8 +12,7 @@ void CTransferCommands::AttachTo(CVellView& view)
 CTransferCommands::CTransferCommands(CVellView& view)
     : QObject(&view)
     , m_view(view)
-{
-}
+{ }
 
 bool CTransferCommands::OnCommand(int id)
 {

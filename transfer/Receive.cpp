@@ -28,7 +28,8 @@ bool FetchAndLoad(CVellView& view, CStatusDlg& status)
         return false;
 
     ReportStep(status, "FTP: Opening Connection...");
-    FtpConnectResult connect = session.GetFtpConnection(remote.Machine, remote.User, remote.Password);
+    FtpConnectResult connect
+        = session.GetFtpConnection(remote.Machine, remote.User, remote.Password);
     if (connect.result == FtpResult::Failed)
         ReportFailure("Could Not Establish FTP Connection!");
     if (connect.result != FtpResult::Ok)
@@ -70,8 +71,8 @@ void OnFtpReceive(CVellView& view)
 {
     CVellDoc& document = *view.GetDocument();
     if (document.IsModified()
-        && MessageBox("This will OVERWRITE your changes.\nDo you wish to continue?",
-               MsgButtons::YesNo)
+        && MessageBox(
+               "This will OVERWRITE your changes.\nDo you wish to continue?", MsgButtons::YesNo)
             != IDYES) {
         ShowStatus("FTP: User Aborted.");
         return;
