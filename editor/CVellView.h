@@ -13,8 +13,8 @@
 class CFindReplaceDlg;
 class CRichEditCtrl;
 
-// The editor window's view: the edit control filling the child frame, the window's remote
-// file specification and its per-window flags.
+// The editor window's view: the edit control filling the child frame, where the window's
+// text lives remotely (RemoteFileSpec) and its per-window flags.
 class CVellView : public QWidget, public CommandTarget {
     Q_OBJECT
 public:

@@ -5,7 +5,7 @@
 
 class QPlainTextEdit;
 
-// Dialog 136: the help text of the remote file specification dialog, in a bordered pop-up
+// Dialog 136: the help text of the remote file dialog (130), in a bordered pop-up
 // without a caption bar, closed by its default button "Dismiss".
 class CHelpTextDlg : public QDialog {
     Q_OBJECT
