@@ -53,7 +53,7 @@ CHelpTextDlg::CHelpTextDlg(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("136"));
-    setAccessibleName(QStringLiteral("Remote File Specification Help"));
+    setAccessibleName(QStringLiteral("Remote File Help"));
     setWindowTitle(accessibleName());
     setModal(true);
 
