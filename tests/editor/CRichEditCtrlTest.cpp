@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
@@ -257,4 +258,24 @@ TEST(RichEditCtrl, WordWrapIsOffAndReadsDoNotMoveTheSelection)
     (void)control.GetTextRange(0, 10);
     EXPECT_EQ(control.SendScintilla(QsciScintillaBase::SCI_GETANCHOR), 7);
     EXPECT_EQ(control.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS), 3);
+}
+
+TEST(RichEditCtrl, ScreenReadersSeeTheTextAndTheSelection)
+{
+    CRichEditCtrl control;
+    control.SetWindowText("ab\r\ncd\r\n");
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&control);
+    ASSERT_NE(accessible, nullptr);
+    QAccessibleTextInterface* text = accessible->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->characterCount(), 8);
+    EXPECT_EQ(text->text(0, 8), "ab\r\ncd\r\n");
+    control.SetSel(1, 5);
+    int a = -7, b = -7;
+    text->selection(0, &a, &b);
+    EXPECT_EQ(text->selectionCount(), 1);
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 5);
+    control.SetWindowText("\xE9t\xE9\r\n");
+    EXPECT_EQ(text->text(0, 5), QString::fromLatin1("\xE9t\xE9\r\n"));
 }
