@@ -360,7 +360,9 @@ void CMainFrame::FillWindowList(QMenu* menu)
     m_windowList.push_back(menu->addSeparator());
     for (qsizetype i = 0; i < windows.size(); ++i) {
         QMdiSubWindow* window = windows[i];
-        QString title = window->windowTitle();
+        // The document's own title: the caption form doubles "[*]" for the title bar only.
+        const auto* child = qobject_cast<const CChildFrame*>(window);
+        QString title = child ? Latin1Text(child->Title()) : window->windowTitle();
         title.replace(QLatin1Char('&'), QLatin1String("&&"));
         QAction* entry = menu->addAction(
             (i < 9 ? Latin1Text(Format("&%d ", static_cast<int>(i + 1))) : QString()) + title);

@@ -360,7 +360,7 @@ TEST_F(MainFrameTest, CaptionAddsTheActiveDocumentsTitle)
 TEST_F(MainFrameTest, WindowMenuListsTheOpenWindowsAndChecksTheActiveOne)
 {
     CChildFrame* first = AddChild("one.txt");
-    CChildFrame* second = AddChild("two & three.txt");
+    CChildFrame* second = AddChild("two & 'A(B[*])'.txt");
     QMenu* window = nullptr;
     for (QAction* top : frame.menuBar()->actions())
         if (top->text() == QStringLiteral("&Window"))
@@ -373,7 +373,7 @@ TEST_F(MainFrameTest, WindowMenuListsTheOpenWindowsAndChecksTheActiveOne)
                 ? "-"
                 : Text(action->text()) + (action->isChecked() ? " (checked)" : ""));
     const std::vector<std::string> expected = { "&Cascade", "&Tile", "&Arrange Icons", "-",
-        "&1 one.txt", "&2 two && three.txt (checked)" };
+        "&1 one.txt", "&2 two && 'A(B[*])'.txt (checked)" };
     EXPECT_EQ(lines, expected);
 
     window->actions()[4]->trigger();
