@@ -11,15 +11,27 @@ std::size_t FindLineBreakOrNul(std::string_view text)
     return text.find_first_of(std::string_view("\r\n\0", 3));
 }
 
-const char* ByteName(char c)
+// The first control byte of a name, or npos: CR, LF and NUL would end the command early, and
+// libcurl refuses the other control bytes in a path only after the login.
+std::size_t FindControlByte(std::string_view name)
+{
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (static_cast<unsigned char>(name[i]) < 0x20)
+            return i;
+    return std::string_view::npos;
+}
+
+std::string ByteName(char c)
 {
     switch (c) {
     case '\r':
         return "a carriage return (CR)";
     case '\n':
         return "a line feed (LF)";
-    default:
+    case '\0':
         return "a NUL byte";
+    default:
+        return Format("a control byte (0x%02X)", static_cast<unsigned char>(c));
     }
 }
 
@@ -64,7 +76,7 @@ template <typename Pred> bool AllOf(std::string_view text, Pred pred)
 
 bool IsSendableRemoteName(std::string_view name)
 {
-    return FindLineBreakOrNul(name) == std::string_view::npos;
+    return FindControlByte(name) == std::string_view::npos;
 }
 
 bool IsSendableLoginText(std::string_view text)
@@ -74,12 +86,12 @@ bool IsSendableLoginText(std::string_view text)
 
 std::string UnsendableRemoteNameMessage(std::string_view name)
 {
-    const std::size_t at = FindLineBreakOrNul(name);
+    const std::size_t at = FindControlByte(name);
     if (at == std::string_view::npos)
         return "";
     return Format("Remote File Name holds %s at character %zu and cannot be sent to the FTP "
                   "server.",
-        ByteName(name[at]), at + 1);
+        ByteName(name[at]).c_str(), at + 1);
 }
 
 std::string PercentEncodeName(std::string_view name)

@@ -7,8 +7,9 @@
 // What goes to the FTP server from the user's input: the remote file name and the machine.
 // Both are used verbatim, so they are checked here before anything is sent.
 
-// A name holding CR, LF or NUL would end the FTP command early and start another one: such a
-// name is never sent.
+// A name holding CR, LF or NUL would end the FTP command early and start another one, and
+// libcurl refuses the other control bytes only after logging in: a name holding any byte
+// below 0x20 is never sent.
 [[nodiscard]] bool IsSendableRemoteName(std::string_view name);
 // The user's message for a name that is not sendable, naming the first byte at fault.
 [[nodiscard]] std::string UnsendableRemoteNameMessage(std::string_view name);

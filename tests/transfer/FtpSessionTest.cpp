@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/support/FtpServer.h"
+#include "tests/support/RefusingPort.h"
 #include "tests/support/TempDir.h"
 #include "transfer/CStatusInternetSession.h"
 #include "transfer/RemoteName.h"
@@ -53,31 +54,6 @@ std::string AllBytesBut(char left)
     }
     return bytes;
 }
-
-// A port on which nothing listens: bound, so no one else takes it, but never listening, so
-// every connection to it is refused.
-class RefusingPort {
-public:
-    RefusingPort()
-    {
-        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        socklen_t length = sizeof address;
-        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length);
-        m_port = ntohs(address.sin_port);
-    }
-    ~RefusingPort() { ::close(m_fd); }
-    RefusingPort(const RefusingPort&) = delete;
-    RefusingPort& operator=(const RefusingPort&) = delete;
-    std::string machine() const { return "127.0.0.1:" + std::to_string(m_port); }
-
-private:
-    int m_fd = -1;
-    int m_port = 0;
-};
 
 class FtpSessionTest : public ::testing::Test {
 protected:
@@ -165,7 +141,7 @@ TEST(FtpAddress, MachineGivesHostAndPort)
     EXPECT_EQ(FtpUrlBase({ "mvs1", 21, false }), "ftp://mvs1:21/");
 }
 
-TEST(FtpRemoteName, NamesAreEncodedWholeAndRefusedWithLineBreaks)
+TEST(FtpRemoteName, NamesAreEncodedWholeAndRefusedWithControlBytes)
 {
     struct Case {
         std::string name;
@@ -186,6 +162,14 @@ TEST(FtpRemoteName, NamesAreEncodedWholeAndRefusedWithLineBreaks)
         { std::string("nul\0", 4), "nul%00",
             "Remote File Name holds a NUL byte at character 4 and cannot be sent to the FTP "
             "server." },
+        // libcurl would refuse these only after the login, with a bare "bad URL" error.
+        { "a\tb", "a%09b",
+            "Remote File Name holds a control byte (0x09) at character 2 and cannot be sent to "
+            "the FTP server." },
+        { "\x1F", "%1F",
+            "Remote File Name holds a control byte (0x1F) at character 1 and cannot be sent to "
+            "the FTP server." },
+        { "del\x7F", "del%7F", "" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
