@@ -1,6 +1,7 @@
 #include "ui/MessageBox.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QMessageBox>
 
 #include "ui/Latin1Text.h"
@@ -42,7 +43,13 @@ int MessageBox(const std::string& text, MsgButtons buttons, MsgIcon icon)
     QMessageBox box(QtIcon(icon), QStringLiteral("Quillet v1.7"), Latin1Text(text), shown,
         QApplication::activeWindow());
     box.setAccessibleName(QStringLiteral("Quillet v1.7"));
+    // Names in the texts may hold "<" or "&": they are shown as they are, never as markup.
+    box.setTextFormat(Qt::PlainText);
+    // A box met during a long command waits for the user, so it shows the ordinary pointer
+    // even while the command's busy cursor is up.
+    QApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
     const int pressed = box.exec();
+    QApplication::restoreOverrideCursor();
     if (buttons == MsgButtons::Ok)
         return IDOK;
     if (pressed == QMessageBox::Yes)
