@@ -10,6 +10,7 @@
 #include "resources/CommandIds.h"
 #include "tests/support/EditorTestSupport.h"
 #include "tests/support/FtpServer.h"
+#include "tests/support/RefusingPort.h"
 #include "tests/support/TempDir.h"
 #include "transfer/CRemoteFileSpecDlg.h"
 #include "transfer/CTransferCommands.h"
@@ -76,6 +77,14 @@ protected:
     }
 
     void Command(int id) { ASSERT_TRUE(window->view.OnCommand(id)); }
+
+    // Every way out ends the busy cursor and destroys the Status window.
+    static void ExpectCommandCleanedUp()
+    {
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            EXPECT_EQ(qobject_cast<CStatusDlg*>(widget), nullptr);
+    }
     CVellDoc& doc() { return window->doc; }
     CVellView& view() { return window->view; }
 
@@ -116,6 +125,7 @@ TEST_F(Receive, FirstReceiveCachesTheBytesAndOpensThemUnderTheRemoteName)
             "FTP: Downloading File...", "Renaming Local Files...", "Reading From Disk...",
             "Checking for Bad Characters...", "Received OK." }));
     EXPECT_TRUE(messages.requests.empty());
+    ExpectCommandCleanedUp();
 }
 
 TEST_F(Receive, SecondReceiveKeepsTheFirstCopyAsTheOldOneAndNotesTheSlowConnectionOnce)
@@ -276,8 +286,12 @@ TEST_F(Receive, FailuresLeaveTheDocumentAndTheCacheFilesAlone)
         std::string remoteName;
         std::vector<std::string> messageStarts;
     } cases[] = {
-        { "no server listening", [](RemoteFileSpec& r) { r.Machine = "127.0.0.1:1"; }, "prog.c",
-            { "Couldn't connect to server" } },
+        { "no server listening",
+            [](RemoteFileSpec& r) {
+                static const RefusingPort port;
+                r.Machine = port.machine();
+            },
+            "prog.c", { "Couldn't connect to server" } },
         { "wrong password", [](RemoteFileSpec& r) { r.Password = "wrong"; }, "prog.c",
             { "Login denied" } },
         { "missing remote file", [](RemoteFileSpec&) {}, "missing.c",
@@ -310,7 +324,33 @@ TEST_F(Receive, FailuresLeaveTheDocumentAndTheCacheFilesAlone)
         EXPECT_EQ(ReadFileBytes(cache.file("old_" + c.remoteName + ".qlt")), "older");
         EXPECT_NE(frame.StatusText(), "Received OK.");
         EXPECT_EQ(std::count(status.lines.begin(), status.lines.end(), "Received OK."), 0);
+        ExpectCommandCleanedUp();
     }
+}
+
+TEST_F(Receive, ALostServerDuringTheFetchIsReportedOnceAndChangesNothing)
+{
+    FtpServer::Options options;
+    options.stall = "RETR"; // the fetch gets no answer: the control time-out ends it
+    FtpServer stalled(options);
+    ASSERT_TRUE(stalled.started()) << stalled.error();
+    WriteFileBytes(stalled.file("prog.c"), "remote\r\n");
+    WriteFileBytes(cache.file("prog.c.qlt"), "cached");
+    window->control().SetWindowText("local\r\n");
+    doc().SetModifiedFlag(false);
+    view().m_RemoteFileSpec.Machine = stalled.machine();
+    view().m_bPriorRemote = true;
+    doc().SetTitle("prog.c");
+
+    Command(Cmd::FtpAutoReceive);
+
+    ASSERT_EQ(messages.requests.size(), 1u);
+    EXPECT_EQ(messages.requests[0].icon, MsgIcon::Exclamation);
+    EXPECT_EQ(messages.requests[0].text.rfind("Timeout was reached", 0), 0u);
+    EXPECT_EQ(window->Text(), "local\r\n");
+    EXPECT_EQ(ReadFileBytes(cache.file("prog.c.qlt")), "cached");
+    EXPECT_EQ(status.lines.back(), "FTP: Downloading File...");
+    ExpectCommandCleanedUp();
 }
 
 TEST_F(Receive, AnOldCopyThatCannotBeRemovedStopsTheRotation)
@@ -334,4 +374,5 @@ TEST_F(Receive, AnOldCopyThatCannotBeRemovedStopsTheRotation)
     EXPECT_EQ(ReadFileBytes(cache.file("Temp.qlt")), "new\r\n");
     EXPECT_EQ(window->Text(), "");
     EXPECT_EQ(status.lines.back(), "Renaming Local Files...");
+    ExpectCommandCleanedUp();
 }
