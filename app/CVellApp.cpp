@@ -150,6 +150,25 @@ bool CVellApp::OnCommand(int id)
     }
 }
 
+bool CVellApp::OnUpdateCommand(int id, CommandState& state)
+{
+    switch (id) {
+    case Cmd::AppAbout:
+    case Cmd::FileNew:
+    case Cmd::FileOpen:
+    case Cmd::FilePrintSetup:
+    case Cmd::AppExit:
+        state.enabled = true;
+        return true;
+    default:
+        if (id >= Cmd::RecentFileFirst && id < Cmd::RecentFileFirst + RecentFileList::Size) {
+            state.enabled = true;
+            return true;
+        }
+        return false;
+    }
+}
+
 void CVellApp::OnAppAbout()
 {
     CAboutDlg about(m_mainFrame.get());

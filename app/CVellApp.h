@@ -38,6 +38,7 @@ public:
     [[nodiscard]] static CacheFolderStandIns StandInFolders();
 
     bool OnCommand(int id) override;
+    bool OnUpdateCommand(int id, CommandState& state) override;
 
 private:
     bool ProcessShellCommand(const std::vector<std::string>& arguments);

@@ -12,10 +12,10 @@
 #include "editor/CVellView.h"
 #include "editor/DocumentStatus.h"
 #include "editor/GetWholeText.h"
-#include "text/TextSizes.h"
 #include "editor/UniqueFd.h"
 #include "resources/CommandIds.h"
 #include "text/Format.h"
+#include "text/TextSizes.h"
 #include "ui/BusyCursor.h"
 #include "ui/MessageBox.h"
 #include "ui/RecentFileList.h"
@@ -268,9 +268,14 @@ bool CVellDoc::OnCommand(int id)
 
 bool CVellDoc::OnUpdateCommand(int id, CommandState& state)
 {
-    if (id == Cmd::FileSave) {
+    switch (id) {
+    case Cmd::FileSave:
         state.enabled = IsModified();
         return true;
+    case Cmd::FileSaveAs:
+        state.enabled = true;
+        return true;
+    default:
+        return false;
     }
-    return false;
 }

@@ -27,3 +27,15 @@ bool CTransferCommands::OnCommand(int id)
         return false;
     }
 }
+
+bool CTransferCommands::OnUpdateCommand(int id, CommandState& state)
+{
+    switch (id) {
+    case Cmd::FtpReceive:
+    case Cmd::FtpAutoReceive:
+        state.enabled = true;
+        return true;
+    default:
+        return false;
+    }
+}

@@ -15,6 +15,7 @@ public:
     static void AttachTo(CVellView& view);
 
     bool OnCommand(int id) override;
+    bool OnUpdateCommand(int id, CommandState& state) override;
 
 private:
     explicit CTransferCommands(CVellView& view);

@@ -62,7 +62,13 @@ bool CChildFrame::OnUpdateCommand(int id, CommandState& state)
 {
     if (m_viewTarget && m_viewTarget->OnUpdateCommand(id, state))
         return true;
-    return m_documentTarget && m_documentTarget->OnUpdateCommand(id, state);
+    if (m_documentTarget && m_documentTarget->OnUpdateCommand(id, state))
+        return true;
+    if (id == Cmd::FileClose) {
+        state.enabled = true;
+        return true;
+    }
+    return false;
 }
 
 void CChildFrame::closeEvent(QCloseEvent* event)

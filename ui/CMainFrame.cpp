@@ -36,20 +36,6 @@ constexpr int kIndicatorIds[]
     = { Cmd::IndicatorCaps, Cmd::IndicatorNum, Cmd::IndicatorScrl, Cmd::IndicatorOvr };
 constexpr const char* kIndicatorNames[] = { "Caps Lock", "Num Lock", "Scroll Lock", "Overwrite" };
 
-// Commands only a document window's view or document carries out: with no such window there
-// is nobody to do them, so their items and buttons are greyed.
-constexpr int kDocumentWindowCommands[] = { Cmd::FileClose, Cmd::FileSave, Cmd::FileSaveAs,
-    Cmd::FtpReceive, Cmd::FtpAutoReceive, Cmd::FtpSend, Cmd::FtpAutoSend, Cmd::FilePrintPreview,
-    Cmd::EditUndo, Cmd::EditCut, Cmd::EditCopy, Cmd::EditPaste, Cmd::EditSelectAll, Cmd::EditFind,
-    Cmd::EditRepeat, Cmd::EditReplace, Cmd::GoToLine, Cmd::ViewOptions, Cmd::ViewSelectTextStyle,
-    Cmd::DetabNow, Cmd::WindowNew, Cmd::WindowCascade, Cmd::WindowTile, Cmd::WindowArrange };
-
-bool NeedsDocumentWindow(int id)
-{
-    return std::find(std::begin(kDocumentWindowCommands), std::end(kDocumentWindowCommands), id)
-        != std::end(kDocumentWindowCommands);
-}
-
 QString IdleText()
 {
     return Latin1Text(StringTable::Text(StringTable::IdleMessage));
@@ -244,7 +230,11 @@ bool CMainFrame::RouteUpdate(int id, CommandState& state)
         return true;
     if (OnUpdateCommand(id, state))
         return true;
-    return m_appTarget && m_appTarget->OnUpdateCommand(id, state);
+    if (m_appTarget && m_appTarget->OnUpdateCommand(id, state))
+        return true;
+    // Nobody on the route carries the command out: its items and buttons are greyed.
+    state.enabled = false;
+    return false;
 }
 
 void CMainFrame::UpdateCommandUI()
@@ -438,11 +428,21 @@ bool CMainFrame::OnCommand(int id)
 bool CMainFrame::OnUpdateCommand(int id, CommandState& state)
 {
     // Reached only when the active window, if any, did not answer for itself.
-    if (NeedsDocumentWindow(id) && !ActiveChild()) {
+    switch (id) {
+    case Cmd::FilePrintPreview:
         state.enabled = false;
         return true;
-    }
-    switch (id) {
+    case Cmd::FrameSelectTextStyle:
+    case Cmd::Font:
+    case Cmd::ForegroundColour:
+    case Cmd::BackgroundColour:
+        state.enabled = true;
+        return true;
+    case Cmd::WindowCascade:
+    case Cmd::WindowTile:
+    case Cmd::WindowArrange:
+        state.enabled = ActiveChild() != nullptr;
+        return true;
     case Cmd::ViewToolbar:
         state.checked = !m_toolBar->isHidden();
         return true;

@@ -10,7 +10,8 @@ struct CommandState {
 
 // One link of the command route: the active view, then its document, then the frame, then the
 // application. A link that returns true has handled the command (or answered its state query)
-// and the route stops there.
+// and the route stops there. A link answers the state query of every command it carries out;
+// a command no link answers for is greyed and not carried out.
 class CommandTarget {
 public:
     virtual ~CommandTarget() = default;

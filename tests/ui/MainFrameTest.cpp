@@ -33,12 +33,17 @@ public:
         received.push_back(id);
         return handles.count(id) > 0;
     }
+    // Answers for what it handles (enabled unless a state is given), as every link does.
     bool OnUpdateCommand(int id, CommandState& state) override
     {
         const auto found = states.find(id);
-        if (found == states.end())
+        if (found != states.end()) {
+            state = found->second;
+            return true;
+        }
+        if (handles.count(id) == 0)
             return false;
-        state = found->second;
+        state.enabled = true;
         return true;
     }
 };
@@ -95,6 +100,13 @@ protected:
         return child;
     }
 
+    // The application carries out every command of the menus, as far as the route reaches it.
+    void ApplicationHandlesEverything()
+    {
+        for (const QAction* action : frame.findChildren<QAction*>())
+            app.handles.insert(action->data().toInt());
+    }
+
     QLabel* Pane(int index) const
     {
         return frame.findChild<QLabel*>(QString::fromLatin1("pane%1").arg(index));
@@ -114,6 +126,7 @@ protected:
 
 TEST_F(MainFrameTest, MenusListEveryItemWithItsIdSeparatorsAndSubmenu)
 {
+    ApplicationHandlesEverything();
     const std::vector<std::string> noDocument = {
         "> &File",
         "  &New\tCtrl+N 57600",
@@ -151,7 +164,7 @@ TEST_F(MainFrameTest, MenusListEveryItemWithItsIdSeparatorsAndSubmenu)
         "  FTP Send... 32772",
         "  FTP Auto Send 32776",
         "  -",
-        "  &Print/Preview...\tCtrl+P 57607",
+        "  &Print/Preview...\tCtrl+P 57607 (grey)", // no view here answers for it
         "  -",
         "  Recent File 57616 (grey)",
         "  -",
@@ -224,6 +237,7 @@ TEST_F(MainFrameTest, ToolbarHoldsThirteenButtonsInOrderWithTheirGaps)
 
 TEST_F(MainFrameTest, RecentFilesReplaceThePlaceholderInBothFileMenus)
 {
+    ApplicationHandlesEverything();
     RecentFiles().Add("/tmp/old.txt");
     RecentFiles().Add("/tmp/R&D notes.qlt");
     for (bool withDocument : { false, true }) {
@@ -592,32 +606,28 @@ TEST_F(MainFrameTest, AWindowAnsweredBeforeACancelledExitIsAskedAgainWhenItClose
     QTRY_VERIFY(watch.isNull());
 }
 
-TEST_F(MainFrameTest, DocumentCommandsAreGreyedWithoutADocumentWindow)
+TEST_F(MainFrameTest, CommandsNobodyCarriesOutAreGreyed)
 {
+    app.handles = { Cmd::FileNew, Cmd::FileOpen, Cmd::AppAbout, Cmd::AppExit };
+    view.handles = { Cmd::EditCut, Cmd::FtpReceive };
+    document.handles = { Cmd::FileSave };
     struct Case {
         int id;
-        bool enabledWithoutWindow;
+        bool withoutWindow;
+        bool withWindow;
     } cases[] = {
-        { Cmd::FileNew, true },
-        { Cmd::FileOpen, true },
-        { Cmd::AppAbout, true },
-        { Cmd::FrameOptions, true },
-        { Cmd::FrameSelectTextStyle, true },
-        { Cmd::Font, true },
-        { Cmd::HelpWindow, true },
-        { Cmd::AppExit, true },
-        { Cmd::FileSave, false },
-        { Cmd::FileClose, false },
-        { Cmd::EditCut, false },
-        { Cmd::EditCopy, false },
-        { Cmd::EditPaste, false },
-        { Cmd::FtpSend, false },
-        { Cmd::FtpAutoSend, false },
-        { Cmd::FtpReceive, false },
-        { Cmd::FtpAutoReceive, false },
-        { Cmd::DetabNow, false },
-        { Cmd::FilePrintPreview, false },
-        { Cmd::WindowCascade, false },
+        { Cmd::FileNew, true, true }, { Cmd::AppAbout, true, true },
+        { Cmd::FrameSelectTextStyle, true, true }, // the frame's own
+        { Cmd::Font, true, true }, { Cmd::ViewToolbar, true, true },
+        { Cmd::FileSave, false, true }, // the window's document
+        { Cmd::FileClose, false, true }, // the window itself
+        { Cmd::EditCut, false, true }, // the window's view
+        { Cmd::FtpReceive, false, true }, { Cmd::WindowCascade, false, true },
+        { Cmd::FrameOptions, false, false }, // nobody
+        { Cmd::HelpWindow, false, false }, { Cmd::EditCopy, false, false },
+        { Cmd::FtpSend, false, false }, { Cmd::DetabNow, false, false },
+        { Cmd::FilePrintPreview, false,
+            false }, // the frame disables it when the view does not answer
     };
     for (bool withWindow : { false, true }) {
         if (withWindow)
@@ -625,7 +635,10 @@ TEST_F(MainFrameTest, DocumentCommandsAreGreyedWithoutADocumentWindow)
         frame.UpdateCommandUI();
         for (const Case& c : cases) {
             SCOPED_TRACE(std::to_string(c.id) + (withWindow ? " with a window" : " without"));
-            EXPECT_EQ(frame.CommandAction(c.id)->isEnabled(), withWindow || c.enabledWithoutWindow);
+            EXPECT_EQ(frame.CommandAction(c.id)->isEnabled(),
+                withWindow ? c.withWindow : c.withoutWindow);
         }
     }
+    EXPECT_FALSE(frame.RouteCommand(Cmd::FtpSend));
+    EXPECT_TRUE(view.received.empty());
 }
