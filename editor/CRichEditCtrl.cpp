@@ -1,11 +1,13 @@
 #include "editor/CRichEditCtrl.h"
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <Qsci/qscicommandset.h>
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "editor/CharFormat.h"
 #include "ui/TextStyleCommands.h"
@@ -13,6 +15,15 @@
 namespace {
 // QScintilla marks a rectangular selection on the clipboard with this format.
 const QString RectangularMime = QStringLiteral("text/x-qscintilla-rectangular");
+
+QMimeData* MimeDataOf(const QByteArray& text, bool rectangular)
+{
+    auto* mime = new QMimeData;
+    mime->setText(QString::fromLatin1(text));
+    if (rectangular)
+        mime->setData(RectangularMime, QByteArray());
+    return mime;
+}
 } // namespace
 
 CRichEditCtrl::CRichEditCtrl(QWidget* parent)
@@ -143,19 +154,9 @@ void CRichEditCtrl::PasteFrom(QClipboard::Mode mode)
         return;
     bool rectangular = false;
     QByteArray bytes = fromMimeData(mime, rectangular);
-    if (m_limit > 0) {
-        const long selected
-            = SendScintilla(SCI_GETSELECTIONEND) - SendScintilla(SCI_GETSELECTIONSTART);
-        const long room = std::max(m_limit - GetTextLength() + selected, 0L);
-        if (bytes.size() > room) {
-            // Cut at the limit, but never between the CR and LF of one line end.
-            qsizetype keep = room;
-            if (keep > 0 && bytes.at(keep - 1) == '\r' && bytes.at(keep) == '\n')
-                --keep;
-            bytes.truncate(keep);
-            QApplication::beep();
-        }
-    }
+    const long selected = SendScintilla(SCI_GETSELECTIONEND) - SendScintilla(SCI_GETSELECTIONSTART);
+    if (CutToLimit(bytes, selected))
+        QApplication::beep();
     if (bytes.isEmpty())
         return;
     // QScintilla's own paste converts line ends whatever the settings say; this one inserts
@@ -168,13 +169,28 @@ void CRichEditCtrl::PasteFrom(QClipboard::Mode mode)
     SendScintilla(SCI_SCROLLCARET);
 }
 
+bool CRichEditCtrl::CutToLimit(QByteArray& bytes, long removed) const
+{
+    if (m_limit <= 0)
+        return false;
+    const long room = std::max(m_limit - GetTextLength() + removed, 0L);
+    if (bytes.size() <= room)
+        return false;
+    // Cut at the limit, but never between the CR and LF of one line end.
+    qsizetype keep = room;
+    if (keep > 0 && bytes.at(keep - 1) == '\r' && bytes.at(keep) == '\n')
+        --keep;
+    bytes.truncate(keep);
+    return true;
+}
+
 void CRichEditCtrl::copy()
 {
     const std::string selected = GetSelText();
     if (selected.empty())
         return;
     QApplication::clipboard()->setMimeData(
-        toMimeData(QByteArray(selected.data(), static_cast<qsizetype>(selected.size())), false));
+        MimeDataOf(QByteArray(selected.data(), static_cast<qsizetype>(selected.size())), false));
 }
 
 void CRichEditCtrl::cut()
@@ -316,18 +332,123 @@ void CRichEditCtrl::mousePressEvent(QMouseEvent* event)
     QsciScintilla::mousePressEvent(event);
 }
 
+std::vector<CRichEditCtrl::Range> CRichEditCtrl::SelectionRanges() const
+{
+    std::vector<Range> ranges;
+    const long count = SendScintilla(SCI_GETSELECTIONS);
+    for (long i = 0; i < count; ++i) {
+        const auto n = static_cast<unsigned long>(i);
+        ranges.emplace_back(
+            SendScintilla(SCI_GETSELECTIONNSTART, n), SendScintilla(SCI_GETSELECTIONNEND, n));
+    }
+    return ranges;
+}
+
+QByteArray CRichEditCtrl::SelectionBytes() const
+{
+    std::vector<Range> ranges = SelectionRanges();
+    const bool rectangle = SendScintilla(SCI_GETSELECTIONMODE) == SC_SEL_RECTANGLE;
+    if (rectangle)
+        std::sort(ranges.begin(), ranges.end());
+    const long eolMode = SendScintilla(SCI_GETEOLMODE);
+    QByteArray bytes;
+    for (const auto& [start, end] : ranges) {
+        const std::string piece = GetTextRange(start, end);
+        bytes.append(piece.data(), static_cast<qsizetype>(piece.size()));
+        if (rectangle) {
+            if (eolMode != SC_EOL_LF)
+                bytes.append('\r');
+            if (eolMode != SC_EOL_CR)
+                bytes.append('\n');
+        }
+    }
+    return bytes;
+}
+
+bool CRichEditCtrl::IsOwnDrag(const QDropEvent* event) const
+{
+    // The platform names the drag's source; the data's identity ties a drop to this
+    // control's selection even where it does not.
+    const QObject* source = event->source();
+    return source == this || source == viewport()
+        || (m_outgoing && event->mimeData() == m_outgoing.data());
+}
+
+void CRichEditCtrl::HideDropCaret()
+{
+    QDragLeaveEvent leave;
+    QsciScintillaBase::dragLeaveEvent(&leave);
+}
+
 void CRichEditCtrl::dropEvent(QDropEvent* event)
 {
-    // QScintilla drops text as a C string: refuse text holding a NUL rather than cut it
-    // short (for a move within the window that would lose the rest).
-    bool rectangular = false;
-    if (event->mimeData()->hasText()
-        && fromMimeData(event->mimeData(), rectangular).contains('\0')) {
+    // QScintilla's own drop converts every line end and stops at a NUL; this one inserts the
+    // bytes as they are.
+    HideDropCaret();
+    const QMimeData* mime = event->mimeData();
+    if (isReadOnly() || !mime || !mime->hasText()) {
         event->ignore();
         return;
     }
+    bool rectangular = false;
+    QByteArray bytes = fromMimeData(mime, rectangular);
+    const QPoint at = event->position().toPoint();
+    long position = SendScintilla(
+        SCI_POSITIONFROMPOINT, static_cast<unsigned long>(at.x()), static_cast<long>(at.y()));
+
+    // Control held copies, as everywhere; otherwise a drag within the control moves.
+    const bool moving = IsOwnDrag(event) && (event->possibleActions() & Qt::MoveAction)
+        && !(event->modifiers() & Qt::ControlModifier);
+    std::vector<Range> source;
+    long removed = 0;
+    long removedBefore = 0;
+    if (moving) {
+        source = SelectionRanges();
+        for (const auto& [start, end] : source) {
+            if (start < position && position < end) {
+                event->ignore(); // into the dragged text itself: nothing to do
+                return;
+            }
+            removed += end - start;
+            if (end <= position)
+                removedBefore += end - start;
+        }
+    }
+
+    if (CutToLimit(bytes, removed)) {
+        QApplication::beep();
+        // A cut move would lose the rest, and so would a source that deletes what it thinks
+        // was moved: a move is refused whole, a drop from elsewhere becomes a copy.
+        if (moving || !(event->possibleActions() & Qt::CopyAction)) {
+            event->ignore();
+            return;
+        }
+        event->setDropAction(Qt::CopyAction);
+    } else if (moving) {
+        event->setDropAction(Qt::MoveAction);
+    } else if (IsOwnDrag(event)) {
+        event->setDropAction(Qt::CopyAction);
+    } else {
+        event->setDropAction(event->proposedAction());
+    }
+    if (bytes.isEmpty()) {
+        event->ignore();
+        return;
+    }
+
     UserInput input(*this);
-    QsciScintilla::dropEvent(event);
+    SendScintilla(SCI_BEGINUNDOACTION);
+    // From the end backwards, so the earlier ranges keep their offsets.
+    std::sort(source.begin(), source.end(), std::greater<>());
+    for (const auto& [start, end] : source)
+        SendScintilla(SCI_DELETERANGE, static_cast<unsigned long>(start), end - start);
+    position -= removedBefore;
+    SendScintilla(SCI_SETEMPTYSELECTION, static_cast<unsigned long>(position));
+    SendScintilla(SCI_ADDTEXT, static_cast<uintptr_t>(bytes.size()), bytes.constData());
+    SendScintilla(SCI_ENDUNDOACTION);
+    SendScintilla(SCI_SETSEL, static_cast<unsigned long>(position), position + bytes.size());
+    SendScintilla(SCI_SCROLLCARET);
+    event->accept();
 }
 
 QByteArray CRichEditCtrl::fromMimeData(const QMimeData* source, bool& rectangular) const
@@ -338,9 +459,12 @@ QByteArray CRichEditCtrl::fromMimeData(const QMimeData* source, bool& rectangula
 
 QMimeData* CRichEditCtrl::toMimeData(const QByteArray& text, bool rectangular) const
 {
-    auto* mime = new QMimeData;
-    mime->setText(QString::fromLatin1(text));
-    if (rectangular)
-        mime->setData(RectangularMime, QByteArray());
+    // Only QScintilla calls this, and only for the selection; text that is not the selection
+    // as QScintilla damages it goes as it came.
+    QByteArray bytes = SelectionBytes();
+    QByteArray damaged = bytes;
+    damaged.replace('\0', ' ');
+    QMimeData* mime = MimeDataOf(damaged == text ? bytes : text, rectangular);
+    m_outgoing = mime;
     return mime;
 }

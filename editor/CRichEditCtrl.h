@@ -4,9 +4,12 @@
 #include <QKeyCombination>
 #include <QKeySequence>
 #include <QList>
+#include <QPointer>
 #include <Qsci/qsciscintilla.h>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "app/AppSettings.h"
 
@@ -89,8 +92,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // A drop inserts the dragged bytes as they are (line ends and NUL included), as one
+    // undoable step; a drag within the control moves the selection.
     void dropEvent(QDropEvent* event) override;
     QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
+    // QScintilla makes the data of its drags and selections here from a C string with NUL
+    // bytes turned into spaces; the selection's own bytes go instead.
     QMimeData* toMimeData(const QByteArray& text, bool rectangular) const override;
 
 private:
@@ -110,11 +117,23 @@ private:
         CRichEditCtrl& m_control;
     };
 
+    using Range = std::pair<long, long>;
+
     void PasteFrom(QClipboard::Mode mode);
+    // Cuts bytes to what the text limit leaves once `removed` bytes are gone; true if cut.
+    bool CutToLimit(QByteArray& bytes, long removed) const;
+    std::vector<Range> SelectionRanges() const;
+    // The selection as QScintilla copies it: the ranges in turn, each row of a rectangle
+    // followed by a line end.
+    QByteArray SelectionBytes() const;
+    bool IsOwnDrag(const QDropEvent* event) const;
+    void HideDropCaret();
     bool IsLeftToWindow(const QKeyEvent* event) const;
     void OnModified(int position, int type, const char* text, int length);
 
     long m_limit = 0;
     int m_userInput = 0;
     QList<QKeyCombination> m_windowKeys;
+    // The data QScintilla last had made for a drag (or a selection) from this control.
+    mutable QPointer<QMimeData> m_outgoing;
 };
