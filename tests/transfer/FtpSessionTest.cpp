@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/support/EditorTestSupport.h"
 #include "tests/support/FtpServer.h"
 #include "tests/support/RefusingPort.h"
 #include "tests/support/TempDir.h"
@@ -475,18 +476,14 @@ TEST_F(FtpSessionTest, AMachineThatIsNoHostGivesNoConnectionAndNoMessage)
 
 TEST(FtpStall, AServerThatNeverGreetsMeetsTheConnectTimeout)
 {
-    std::vector<MessageBoxRequest> boxes;
-    SetMessageBoxAnswerer([&](const MessageBoxRequest& request) {
-        boxes.push_back(request);
-        return IDOK;
-    });
+    MessageRecorder messages;
+    std::vector<MessageBoxRequest>& boxes = messages.requests;
     FtpServer server(FtpServer::Options { "joe", "secret", "GREETING" });
     FtpTimeouts timeouts;
     timeouts.connectMs = 300;
     RecordingSession session(timeouts);
     ASSERT_TRUE(session.SetupTimeouts());
     const FtpConnectResult connect = session.GetFtpConnection(server.machine(), "joe", "secret");
-    SetMessageBoxAnswerer({});
     EXPECT_EQ(connect.result, FtpResult::Exception);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Timeout was reached");
@@ -494,11 +491,8 @@ TEST(FtpStall, AServerThatNeverGreetsMeetsTheConnectTimeout)
 
 TEST(FtpStall, AnUnansweredRetrMeetsTheControlTimeoutWhileEventsGoOn)
 {
-    std::vector<MessageBoxRequest> boxes;
-    SetMessageBoxAnswerer([&](const MessageBoxRequest& request) {
-        boxes.push_back(request);
-        return IDOK;
-    });
+    MessageRecorder messages;
+    std::vector<MessageBoxRequest>& boxes = messages.requests;
     FtpServer server(FtpServer::Options { "joe", "secret", "RETR" });
     WriteFileBytes(server.file("prog.c"), "text\r\n");
     TempDir local;
@@ -511,7 +505,6 @@ TEST(FtpStall, AnUnansweredRetrMeetsTheControlTimeoutWhileEventsGoOn)
     bool eventHandled = false;
     QTimer::singleShot(0, [&] { eventHandled = true; });
     EXPECT_EQ(connect.connection->GetFile("prog.c", local.file("Temp.qlt")), FtpResult::Exception);
-    SetMessageBoxAnswerer({});
     EXPECT_TRUE(eventHandled); // the wait handled events while it lasted
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text.rfind("Timeout was reached", 0), 0u) << boxes[0].text;
