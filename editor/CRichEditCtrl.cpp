@@ -260,10 +260,34 @@ bool CRichEditCtrl::CanUndo() const
     return SendScintilla(SCI_CANUNDO) != 0;
 }
 
-bool CRichEditCtrl::CanPaste() const
+namespace {
+bool QueryClipboardText()
 {
     const QMimeData* mime = QApplication::clipboard()->mimeData(QClipboard::Clipboard);
-    return mime && mime->hasText() && !isReadOnly();
+    return mime && mime->hasText();
+}
+
+// Whether the clipboard holds text, kept up to date by the clipboard's change signal: the Paste
+// state is asked on every idle update, and asking the clipboard's owner each time costs a
+// round trip to it (and a wait if that program is busy).
+bool ClipboardHasText()
+{
+    static bool hasText = false;
+    static const bool watching = [] {
+        QClipboard* clipboard = QApplication::clipboard();
+        QObject::connect(
+            clipboard, &QClipboard::dataChanged, clipboard, [] { hasText = QueryClipboardText(); });
+        hasText = QueryClipboardText();
+        return true;
+    }();
+    (void)watching;
+    return hasText;
+}
+} // namespace
+
+bool CRichEditCtrl::CanPaste() const
+{
+    return ClipboardHasText() && !isReadOnly();
 }
 
 void CRichEditCtrl::EmptyUndoBuffer()
