@@ -10,7 +10,7 @@ class QLineEdit;
 class QPushButton;
 class QTextEdit;
 
-// Dialog 130, "Remote File Specification": machine, user ID, password, remote file name and
+// Dialog 130, where the user names the remote file: machine, user ID, password, file name and
 // template, offered from the histories. Only the OK button accepts; OK also records the values
 // in the histories and expands the file name through the template.
 class CRemoteFileSpecDlg : public QDialog {
