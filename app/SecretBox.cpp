@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "text/UniqueFd.h"
+
 namespace {
 
 constexpr std::size_t kKeySize = crypto_secretbox_KEYBYTES;
@@ -25,25 +27,6 @@ struct SecretKey {
     ~SecretKey() { sodium_memzero(bytes.data(), bytes.size()); }
 };
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd)
-        : m_fd(fd)
-    { }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    int get() const { return m_fd; }
-    bool valid() const { return m_fd >= 0; }
-
-private:
-    int m_fd;
-};
-
 bool SodiumReady()
 {
     return sodium_init() >= 0;
@@ -52,12 +35,12 @@ bool SodiumReady()
 // Reads exactly one key from the file; anything else (missing, short, long) is no key.
 bool ReadKey(const std::string& path, SecretKey& key)
 {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.valid())
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.IsOpen())
         return false;
     std::size_t got = 0;
     while (got < key.bytes.size()) {
-        const ssize_t n = ::read(fd.get(), key.bytes.data() + got, key.bytes.size() - got);
+        const ssize_t n = ::read(fd.Get(), key.bytes.data() + got, key.bytes.size() - got);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -65,21 +48,7 @@ bool ReadKey(const std::string& path, SecretKey& key)
         got += static_cast<std::size_t>(n);
     }
     unsigned char extra = 0;
-    return ::read(fd.get(), &extra, 1) == 0;
-}
-
-bool WriteAll(int fd, const unsigned char* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
+    return ::read(fd.Get(), &extra, 1) == 0;
 }
 
 // Creates each missing folder on the way to the key file with mode 0700.
@@ -106,11 +75,14 @@ bool MakePrivateFolders(const std::string& filePath)
 bool StoreNewKey(const std::string& path, const SecretKey& key, bool replace)
 {
     std::string temp = path + ".XXXXXX";
-    FileDescriptor fd(::mkstemp(temp.data())); // mode 0600
-    if (!fd.valid())
+    UniqueFd fd(::mkstemp(temp.data())); // mode 0600
+    if (!fd.IsOpen())
         return false;
-    const bool written = ::fchmod(fd.get(), 0600) == 0
-        && WriteAll(fd.get(), key.bytes.data(), key.bytes.size()) && ::fsync(fd.get()) == 0;
+    const bool written = ::fchmod(fd.Get(), 0600) == 0
+        && WriteAll(fd.Get(),
+               std::string_view(reinterpret_cast<const char*>(key.bytes.data()), key.bytes.size()))
+            == 0
+        && ::fsync(fd.Get()) == 0;
     bool placed = false;
     if (written)
         placed = replace ? ::rename(temp.c_str(), path.c_str()) == 0

@@ -8,8 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "editor/UniqueFd.h"
 #include "text/Format.h"
+#include "text/UniqueFd.h"
 
 namespace {
 // The file the path names, following symbolic links (a dangling link is replaced).
@@ -47,20 +47,6 @@ UniqueFd CreateTemporary(const std::string& target, std::string& name)
             return fd;
     }
     return UniqueFd();
-}
-
-int WriteAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return 0;
 }
 
 // Writes, gives the temporary the target's permissions and owner, and flushes it to disk.

@@ -1,7 +1,5 @@
 #include "transfer/CFtpConnection.h"
 
-#include <optional>
-
 #include <QCoreApplication>
 #include <cerrno>
 #include <fcntl.h>
@@ -9,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "text/UniqueFd.h"
 #include "transfer/CStatusInternetSession.h"
 #include "ui/MessageBox.h"
 
@@ -69,20 +68,6 @@ bool IsPlainFailure(CURLcode code)
 bool NamesAFile(const std::string& remoteName)
 {
     return !remoteName.empty() && remoteName.back() != '/';
-}
-
-bool WriteAll(int fd, const char* data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        size -= static_cast<size_t>(written);
-    }
-    return true;
 }
 
 std::string TrimLineEnd(const char* data, size_t size)
@@ -439,8 +424,8 @@ size_t CFtpConnection::OnWrite(char* data, size_t size, size_t count, void* self
     const size_t bytes = size * count;
     if (!connection->OpenLocalTarget())
         return 0;
-    if (!WriteAll(connection->m_localFd, data, bytes)) {
-        connection->m_localError = errno != 0 ? errno : EIO;
+    if (const int error = WriteAll(connection->m_localFd, std::string_view(data, bytes))) {
+        connection->m_localError = error;
         return 0;
     }
     return bytes;

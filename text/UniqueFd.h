@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string_view>
 #include <unistd.h>
 
 // An open file descriptor, closed when the object goes; moves, never copies.
@@ -32,3 +33,7 @@ public:
 private:
     int m_fd;
 };
+
+// Writes all the bytes, going on after short writes and interruptions. 0 when done, otherwise
+// the error number of the failed write.
+[[nodiscard]] int WriteAll(int fd, std::string_view bytes);
