@@ -7,10 +7,10 @@
 #include <QPrinter>
 #include <unistd.h>
 
-#include "app/AppSettings.h"
+#include "settings/AppSettings.h"
 #include "app/CAboutDlg.h"
 #include "app/CDocTemplate.h"
-#include "app/SettingsStore.h"
+#include "settings/SettingsStore.h"
 #include "app/StartupFolders.h"
 #include "editor/CVellView.h"
 #include "resources/CommandIds.h"

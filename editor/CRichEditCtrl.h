@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/AppSettings.h"
+#include "settings/AppSettings.h"
 
 struct CharFormat;
 

@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "editor/AtomicFileWrite.h"
+#include "files/AtomicFileWrite.h"
 #include "editor/CRichEditCtrl.h"
 #include "editor/CVellView.h"
 #include "editor/DocumentStatus.h"
@@ -15,7 +15,7 @@
 #include "resources/CommandIds.h"
 #include "text/Format.h"
 #include "text/TextSizes.h"
-#include "text/UniqueFd.h"
+#include "files/UniqueFd.h"
 #include "ui/BusyCursor.h"
 #include "ui/MessageBox.h"
 #include "ui/RecentFileList.h"

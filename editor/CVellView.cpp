@@ -3,7 +3,7 @@
 #include <QVBoxLayout>
 #include <optional>
 
-#include "app/AppSettings.h"
+#include "settings/AppSettings.h"
 #include "editor/CFindReplaceDlg.h"
 #include "editor/CRichEditCtrl.h"
 #include "editor/CVellDoc.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "editor/CVellDoc.h"
-#include "transfer/RemoteFileSpec.h"
+#include "settings/RemoteFileSpec.h"
 #include "ui/CommandTarget.h"
 
 class CFindReplaceDlg;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/AppSettings.h"
+#include "settings/AppSettings.h"
 
 // One character format for the whole text: face, size, colour, bold and italic together.
 struct CharFormat {

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "app/AppSettings.h"
+#include "settings/AppSettings.h"
 #include "editor/CharFormat.h"
 
 // How one text style looks: the format of the whole text and the window's background.

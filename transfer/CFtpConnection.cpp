@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "text/UniqueFd.h"
+#include "files/UniqueFd.h"
 #include "transfer/CStatusInternetSession.h"
 #include "ui/MessageBox.h"
 

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <string>
 
-#include "app/AppSettings.h"
+#include "settings/AppSettings.h"
 
 class QComboBox;
 class QLineEdit;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/AppSettings.h"
+#include "settings/AppSettings.h"
 
 // Puts a value at the front of a history unless an entry equal to it byte for byte (letter
 // case significant) is already there; an existing entry is never moved.

@@ -1,6 +1,6 @@
 #include "transfer/PromptForRemoteFile.h"
 
-#include "app/AppSettings.h"
+#include "settings/AppSettings.h"
 #include "transfer/CRemoteFileSpecDlg.h"
 
 int PromptForRemoteFile(RemoteFileSpec& remote, int direction, QWidget* parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "transfer/RemoteFileSpec.h"
+#include "settings/RemoteFileSpec.h"
 
 class QWidget;
 

@@ -1,6 +1,6 @@
 #include "transfer/Receive.h"
 
-#include "app/AppSettings.h"
+#include "settings/AppSettings.h"
 #include "editor/CVellDoc.h"
 #include "editor/CVellView.h"
 #include "transfer/CStatusInternetSession.h"

@@ -12,10 +12,10 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/AppSettings.h"
+#include "settings/AppSettings.h"
 #include "app/CDocTemplate.h"
 #include "app/CVellApp.h"
-#include "app/SettingsStore.h"
+#include "settings/SettingsStore.h"
 #include "editor/CRichEditCtrl.h"
 #include "editor/CVellDoc.h"
 #include "editor/CVellView.h"

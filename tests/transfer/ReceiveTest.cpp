@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
-#include "app/AppSettings.h"
+#include "settings/AppSettings.h"
 #include "editor/CRichEditCtrl.h"
 #include "resources/CommandIds.h"
 #include "tests/support/EditorTestSupport.h"

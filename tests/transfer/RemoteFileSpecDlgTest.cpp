@@ -9,7 +9,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "app/AppSettings.h"
+#include "settings/AppSettings.h"
 #include "tests/support/ModalDialog.h"
 #include "transfer/CHelpTextDlg.h"
 #include "transfer/PromptForRemoteFile.h"

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "app/PasswordProtector.h"
+#include "settings/PasswordProtector.h"
 
 // Protects passwords with libsodium's secretbox (XSalsa20-Poly1305) under a random per-user key
 // kept in a file of its own. The protected text is "sbx1:" followed by the base64 of the nonce

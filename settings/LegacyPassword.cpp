@@ -1,4 +1,4 @@
-#include "app/LegacyPassword.h"
+#include "settings/LegacyPassword.h"
 
 #include <algorithm>
 

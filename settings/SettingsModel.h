@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "app/AppSettings.h"
+#include "settings/AppSettings.h"
 
 class PasswordProtector;
 class SettingsProfile;

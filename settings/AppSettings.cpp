@@ -1,8 +1,8 @@
-#include "app/AppSettings.h"
+#include "settings/AppSettings.h"
 
-#include "app/SecretBox.h"
-#include "app/SettingsModel.h"
-#include "app/SettingsStore.h"
+#include "settings/SecretBox.h"
+#include "settings/SettingsModel.h"
+#include "settings/SettingsStore.h"
 
 AppSettingsRecord AppSettings;
 

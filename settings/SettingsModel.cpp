@@ -1,12 +1,12 @@
-#include "app/SettingsModel.h"
+#include "settings/SettingsModel.h"
 
 #include <algorithm>
 #include <cstring>
 #include <utility>
 
-#include "app/LegacyPassword.h"
-#include "app/PasswordProtector.h"
-#include "app/SettingsProfile.h"
+#include "settings/LegacyPassword.h"
+#include "settings/PasswordProtector.h"
+#include "settings/SettingsProfile.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <set>
 #include <string>
 
-#include "app/AppSettings.h"
-#include "app/SettingsStore.h"
+#include "settings/AppSettings.h"
+#include "settings/SettingsStore.h"
 #include "tests/support/TempDir.h"
 
 using namespace std::string_literals;

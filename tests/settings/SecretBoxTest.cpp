@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "app/LegacyPassword.h"
-#include "app/SecretBox.h"
+#include "settings/LegacyPassword.h"
+#include "settings/SecretBox.h"
 #include "tests/support/AllBytes.h"
 #include "tests/support/TempDir.h"
 

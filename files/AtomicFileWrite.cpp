@@ -1,4 +1,4 @@
-#include "editor/AtomicFileWrite.h"
+#include "files/AtomicFileWrite.h"
 
 #include <cerrno>
 #include <climits>
@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "text/Format.h"
-#include "text/UniqueFd.h"
+#include "files/UniqueFd.h"
 
 namespace {
 // The file the path names, following symbolic links (a dangling link is replaced).

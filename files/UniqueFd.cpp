@@ -1,4 +1,4 @@
-#include "text/UniqueFd.h"
+#include "files/UniqueFd.h"
 
 #include <cerrno>
 

@@ -1,4 +1,4 @@
-#include "app/SecretBox.h"
+#include "settings/SecretBox.h"
 
 #include <array>
 #include <cerrno>
@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "text/UniqueFd.h"
+#include "files/UniqueFd.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "app/SecretBox.h"
-#include "app/SettingsModel.h"
-#include "app/SettingsProfile.h"
+#include "settings/SecretBox.h"
+#include "settings/SettingsModel.h"
+#include "settings/SettingsProfile.h"
 #include "tests/support/TempDir.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <QSettings>
 #include <string>
 
-#include "app/SettingsProfile.h"
+#include "settings/SettingsProfile.h"
 
 // The user's settings store: an INI file, ~/.config/Harnwell/Quillet v1.7.conf (under
 // $XDG_CONFIG_HOME when set). Texts are 8-bit and kept byte for byte: each byte is stored as

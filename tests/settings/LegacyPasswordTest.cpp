@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "app/LegacyPassword.h"
+#include "settings/LegacyPassword.h"
 
 TEST(LegacyPassword, KeysAreSignedByteSumsWithTruncatingRemainder)
 {
