@@ -7,14 +7,15 @@
 #include <QPrinter>
 #include <unistd.h>
 
-#include "settings/AppSettings.h"
 #include "app/CAboutDlg.h"
 #include "app/CDocTemplate.h"
-#include "settings/SettingsStore.h"
 #include "app/StartupFolders.h"
 #include "editor/CVellView.h"
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
+#include "settings/AppSettings.h"
+#include "settings/SettingsStore.h"
+#include "text/Format.h"
 #include "transfer/CTransferCommands.h"
 #include "ui/CMainFrame.h"
 #include "ui/MessageBox.h"
@@ -81,6 +82,7 @@ bool CVellApp::InitInstance(const std::vector<std::string>& arguments)
     m_mainFrame->repaint();
 
     CheckCacheFolder();
+    TellOfUnreadablePasswordKey();
     AppSettings.WorkingDir = StartupFolders::WorkingDir();
     if (AppSettings.HelpPath.empty())
         AppSettings.HelpPath = StartupFolders::DefaultHelpPath(AppSettings.WorkingDir);
@@ -88,6 +90,17 @@ bool CVellApp::InitInstance(const std::vector<std::string>& arguments)
         // Staying in the start-up directory is all that can be done.
     }
     return true;
+}
+
+// Said once per run: the stored password is kept for when the key can be read again.
+void CVellApp::TellOfUnreadablePasswordKey()
+{
+    if (AppSettings.PasswordKeyError.empty())
+        return;
+    MessageBox(Format("The key that protects the stored password could not be read (%s):\n%s\n"
+                      "The stored password is kept as it is, but this run starts with an empty "
+                      "password.",
+        AppSettings.PasswordKeyError.c_str(), SettingsStore::PasswordKeyFile().c_str()));
 }
 
 int CVellApp::ExitInstance(int exitCode)

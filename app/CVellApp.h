@@ -43,6 +43,7 @@ public:
 private:
     bool ProcessShellCommand(const std::vector<std::string>& arguments);
     void CheckCacheFolder();
+    void TellOfUnreadablePasswordKey();
     void OnAppAbout();
     void OnFileNew();
     void OnFileOpen();

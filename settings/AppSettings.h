@@ -53,6 +53,11 @@ struct AppSettingsRecord {
     COLORREF bgColour = 0;
     COLORREF fgColour = 0;
     std::string WorkingDir; // not stored
+    // The stored password text, kept when it could not be opened because its key file exists
+    // but cannot be read: written back unchanged at exit instead of being lost. Not stored.
+    std::string KeptStoredPassword;
+    // Why that key file could not be read, for the one message at start-up. Not stored.
+    std::string PasswordKeyError;
 };
 
 // The process-wide record.

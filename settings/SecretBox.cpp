@@ -18,6 +18,8 @@ namespace {
 constexpr std::size_t kKeySize = crypto_secretbox_KEYBYTES;
 constexpr int kBase64 = sodium_base64_VARIANT_ORIGINAL;
 
+} // namespace
+
 // The key bytes, wiped when they go out of scope.
 struct SecretKey {
     std::array<unsigned char, kKeySize> bytes {};
@@ -27,28 +29,41 @@ struct SecretKey {
     ~SecretKey() { sodium_memzero(bytes.data(), bytes.size()); }
 };
 
+namespace {
+
 bool SodiumReady()
 {
     return sodium_init() >= 0;
 }
 
-// Reads exactly one key from the file; anything else (missing, short, long) is no key.
-bool ReadKey(const std::string& path, SecretKey& key)
+enum class KeyFile { Read, Missing, NotAKey, Unreadable };
+
+// Reads exactly one key from the file. A file of any other size is no key at all; an error of
+// the open or a read (other than the file missing) leaves the key's state unknown.
+KeyFile ReadKey(const std::string& path, SecretKey& key, int& error)
 {
     UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.IsOpen())
-        return false;
+    if (!fd.IsOpen()) {
+        error = errno;
+        return error == ENOENT ? KeyFile::Missing : KeyFile::Unreadable;
+    }
     std::size_t got = 0;
-    while (got < key.bytes.size()) {
-        const ssize_t n = ::read(fd.Get(), key.bytes.data() + got, key.bytes.size() - got);
+    while (got <= key.bytes.size()) {
+        unsigned char extra = 0;
+        unsigned char* into = got < key.bytes.size() ? key.bytes.data() + got : &extra;
+        const std::size_t want = got < key.bytes.size() ? key.bytes.size() - got : 1;
+        const ssize_t n = ::read(fd.Get(), into, want);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
-            return false;
+        if (n < 0) {
+            error = errno;
+            return KeyFile::Unreadable;
+        }
+        if (n == 0)
+            break;
         got += static_cast<std::size_t>(n);
     }
-    unsigned char extra = 0;
-    return ::read(fd.Get(), &extra, 1) == 0;
+    return got == key.bytes.size() ? KeyFile::Read : KeyFile::NotAKey;
 }
 
 // Creates each missing folder on the way to the key file with mode 0700.
@@ -91,23 +106,6 @@ bool StoreNewKey(const std::string& path, const SecretKey& key, bool replace)
     return placed;
 }
 
-// The existing key, or a new one when there is none or it is damaged: a damaged key cannot open
-// anything sealed with it, so nothing is lost by replacing it.
-bool ReadOrCreateKey(const std::string& path, SecretKey& key)
-{
-    if (ReadKey(path, key))
-        return true;
-    if (!MakePrivateFolders(path))
-        return false;
-    struct stat st { };
-    const bool exists = ::lstat(path.c_str(), &st) == 0;
-    randombytes_buf(key.bytes.data(), key.bytes.size());
-    if (StoreNewKey(path, key, exists))
-        return true;
-    // Another process may have created the key at the same moment: use its key.
-    return ReadKey(path, key);
-}
-
 std::optional<std::vector<unsigned char>> FromBase64(std::string_view text)
 {
     std::vector<unsigned char> bin(text.size() / 4 * 3 + 3);
@@ -132,6 +130,28 @@ std::string ToBase64(const std::vector<unsigned char>& bin)
 
 } // namespace
 
+// The existing key, or a new one when there is none or the file is no key at all: such a file
+// cannot open anything, so nothing is lost by replacing it. A key that exists but cannot be
+// read is kept as it is; replacing it would lose every password sealed with it for good.
+bool SecretBox::ReadOrCreateKey(SecretKey& key)
+{
+    int error = 0;
+    const KeyFile state = ReadKey(m_keyFilePath, key, error);
+    if (state == KeyFile::Read)
+        return true;
+    if (state == KeyFile::Unreadable) {
+        m_keyReadError = std::strerror(error);
+        return false;
+    }
+    if (!MakePrivateFolders(m_keyFilePath))
+        return false;
+    randombytes_buf(key.bytes.data(), key.bytes.size());
+    if (StoreNewKey(m_keyFilePath, key, state == KeyFile::NotAKey))
+        return true;
+    // Another process may have created the key at the same moment: use its key.
+    return ReadKey(m_keyFilePath, key, error) == KeyFile::Read;
+}
+
 SecretBox::SecretBox(std::string keyFilePath)
     : m_keyFilePath(std::move(keyFilePath))
 { }
@@ -139,7 +159,7 @@ SecretBox::SecretBox(std::string keyFilePath)
 std::string SecretBox::Protect(const std::string& password)
 {
     SecretKey key;
-    if (!SodiumReady() || !ReadOrCreateKey(m_keyFilePath, key))
+    if (!SodiumReady() || !ReadOrCreateKey(key))
         return {};
     // nonce, then the sealed password with its authentication tag
     std::vector<unsigned char> box(
@@ -160,7 +180,13 @@ std::optional<std::string> SecretBox::Unprotect(const std::string& stored)
     if (!box || box->size() < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES)
         return std::nullopt;
     SecretKey key;
-    if (!SodiumReady() || !ReadKey(m_keyFilePath, key))
+    int error = 0;
+    if (!SodiumReady())
+        return std::nullopt;
+    const KeyFile state = ReadKey(m_keyFilePath, key, error);
+    if (state == KeyFile::Unreadable)
+        m_keyReadError = std::strerror(error);
+    if (state != KeyFile::Read)
         return std::nullopt;
     const unsigned char* sealed = box->data() + crypto_secretbox_NONCEBYTES;
     const std::size_t sealedSize = box->size() - crypto_secretbox_NONCEBYTES;

@@ -17,9 +17,13 @@ public:
 
     std::string Protect(const std::string& password) override;
     std::optional<std::string> Unprotect(const std::string& stored) override;
+    std::string KeyReadError() const override { return m_keyReadError; }
 
     static constexpr const char* kPrefix = "sbx1:";
 
 private:
+    bool ReadOrCreateKey(struct SecretKey& key);
+
     std::string m_keyFilePath;
+    std::string m_keyReadError;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "settings/LegacyPassword.h"
@@ -75,14 +76,30 @@ void SettingsModel::Load(AppSettingsRecord& settings) const
     settings.fgColour = static_cast<COLORREF>(ReadInt("fgColour", 60160));
 }
 
-std::string SettingsModel::ReadPassword(const AppSettingsRecord& settings) const
+std::string SettingsModel::ReadPassword(AppSettingsRecord& settings) const
 {
     const std::string stored = ReadText("n_map", "");
     if (stored.empty())
         return {};
     if (IsLegacyPasswordForm(stored))
         return DecodeLegacyPassword(stored, settings.Machine, settings.User);
-    return m_protector.Unprotect(stored).value_or(std::string());
+    if (std::optional<std::string> password = m_protector.Unprotect(stored))
+        return *password;
+    settings.PasswordKeyError = m_protector.KeyReadError();
+    if (!settings.PasswordKeyError.empty())
+        settings.KeptStoredPassword = stored;
+    return {};
+}
+
+// The protected password, or an empty text when protecting fails: the password is never
+// written in the clear. A stored text kept because its key could not be read goes back as it
+// was whenever there is nothing new that can be sealed in its place.
+std::string SettingsModel::StoredPasswordText(const AppSettingsRecord& settings) const
+{
+    const std::string sealed
+        = settings.Password.empty() ? std::string() : m_protector.Protect(settings.Password);
+    return sealed.empty() && !settings.KeptStoredPassword.empty() ? settings.KeptStoredPassword
+                                                                  : sealed;
 }
 
 HistoryList SettingsModel::ReadHistory(const char* countKey, const char* entryKey,
@@ -116,8 +133,7 @@ void SettingsModel::Save(const AppSettingsRecord& settings) const
     WriteText("Machine", settings.Machine);
     WriteText("User", settings.User);
     WriteText("Template", settings.Template);
-    // An empty text when protecting fails: the password is never written in the clear.
-    WriteText("n_map", settings.Password.empty() ? "" : m_protector.Protect(settings.Password));
+    WriteText("n_map", StoredPasswordText(settings));
 
     WriteHistory(settings.MachineHistory, kMaxMachinesSaved, "NumMachine", "Machine");
     WriteHistory(settings.FileNameHistory, kMaxFileNamesSaved, "NumFileName", "FileName");

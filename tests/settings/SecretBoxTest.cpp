@@ -1,7 +1,10 @@
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <sodium.h>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "settings/LegacyPassword.h"
@@ -130,4 +133,53 @@ TEST(SecretBox, KeyThatCannotBeMadeProtectsNothing)
     SecretBox box(dir.file("plain/secret.key"));
     EXPECT_EQ(box.Protect("secret"), "");
     EXPECT_EQ(box.Unprotect("sbx1:AAAA"), std::nullopt);
+}
+
+namespace {
+// Ways a key file can exist and still not be readable, as root too.
+struct UnreadableKey {
+    const char* why;
+    void (*make)(const std::string& path);
+};
+
+const UnreadableKey kUnreadableKeys[] = {
+    { "a folder in its place",
+        [](const std::string& path) { ASSERT_EQ(mkdir(path.c_str(), 0700), 0); } },
+    { "a link that loops",
+        [](const std::string& path) { ASSERT_EQ(symlink(path.c_str(), path.c_str()), 0); } },
+};
+} // namespace
+
+TEST_F(SecretBoxTest, KeyThatCannotBeReadIsKeptAndReportedNeverReplaced)
+{
+    for (const UnreadableKey& c : kUnreadableKeys) {
+        SCOPED_TRACE(c.why);
+        const std::string sealed = SecretBox(keyFile).Protect("secret");
+        ASSERT_EQ(rename(keyFile.c_str(), dir.file("saved.key").c_str()), 0);
+        c.make(keyFile);
+
+        SecretBox reader(keyFile);
+        EXPECT_EQ(reader.Unprotect(sealed), std::nullopt);
+        EXPECT_NE(reader.KeyReadError(), "");
+        SecretBox writer(keyFile);
+        EXPECT_EQ(writer.Protect("other"), "") << "no new key in place of one that exists";
+        EXPECT_NE(writer.KeyReadError(), "");
+
+        // What stands at the key's place is still there, and the real key opens the old text.
+        struct stat st { };
+        EXPECT_EQ(lstat(keyFile.c_str(), &st), 0);
+        EXPECT_FALSE(S_ISREG(st.st_mode));
+        ASSERT_EQ(std::system(("rm -rf '" + keyFile + "'").c_str()), 0);
+        ASSERT_EQ(rename(dir.file("saved.key").c_str(), keyFile.c_str()), 0);
+        EXPECT_EQ(SecretBox(keyFile).Unprotect(sealed), "secret");
+    }
+}
+
+TEST_F(SecretBoxTest, MissingOrSoundKeyReportsNoReadError)
+{
+    EXPECT_EQ(box.Unprotect("sbx1:AAAA"), std::nullopt);
+    EXPECT_EQ(box.KeyReadError(), "") << "a missing key is no read error";
+    const std::string sealed = box.Protect("secret");
+    EXPECT_EQ(box.Unprotect(sealed), "secret");
+    EXPECT_EQ(box.KeyReadError(), "");
 }

@@ -1,8 +1,11 @@
 #include <climits>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "settings/SecretBox.h"
 #include "settings/SettingsModel.h"
@@ -396,4 +399,44 @@ TEST(SettingsModel, PasswordThatCannotBeProtectedIsNotStoredInTheClear)
     settings.Password = "s3cret";
     SettingsModel(profile, secrets, "/cache").Save(settings);
     EXPECT_EQ(profile.FindText("n_map"), "");
+}
+
+TEST(SettingsModel, PasswordSealedUnderAKeyThatCannotBeReadIsKeptForLater)
+{
+    TempDir dir;
+    const std::string keyFile = dir.file("secret.key");
+    MemoryProfile profile;
+    SecretBox sealer(keyFile);
+    const std::string sealed = sealer.Protect("s3cret");
+    profile.Text("n_map") = sealed;
+    ASSERT_EQ(rename(keyFile.c_str(), dir.file("saved.key").c_str()), 0);
+    ASSERT_EQ(mkdir(keyFile.c_str(), 0700), 0); // exists, cannot be read as a key
+
+    struct Case {
+        const char* why;
+        std::string typedThisRun;
+    } cases[] = {
+        { "password left empty", "" },
+        { "new password typed, which cannot be sealed", "typed" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        SecretBox secrets(keyFile);
+        SettingsModel model(profile, secrets, "/cache");
+        AppSettingsRecord settings;
+        model.Load(settings);
+        EXPECT_EQ(settings.Password, "");
+        EXPECT_NE(settings.PasswordKeyError, "");
+        settings.Password = c.typedThisRun;
+        model.Save(settings);
+        EXPECT_EQ(profile.Text("n_map"), sealed) << "the stored text goes back unchanged";
+    }
+
+    ASSERT_EQ(rmdir(keyFile.c_str()), 0);
+    ASSERT_EQ(rename(dir.file("saved.key").c_str(), keyFile.c_str()), 0);
+    SecretBox secrets(keyFile);
+    AppSettingsRecord settings;
+    SettingsModel(profile, secrets, "/cache").Load(settings);
+    EXPECT_EQ(settings.Password, "s3cret");
+    EXPECT_EQ(settings.PasswordKeyError, "");
 }

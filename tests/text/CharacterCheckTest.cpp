@@ -116,21 +116,36 @@ TEST(CharacterCheck, OnlyTheFoundKindsGetAWarningLine)
     }
 }
 
-TEST(CharacterCheck, EveryByteValueIsExaminedAndConverted)
+namespace {
+// The byte table written out again, independently of the code under test: TAB, LF, CR and
+// 0x20-0x7E pass; 0xBA is the bad pipe; every other byte, NUL included, is non-printable.
+char ExpectedAfterCheck(int byte, CharacterCheckSettings settings)
 {
-    std::string text = AllBytes();
-    const CharacterCheckCounts counts = CheckAndConvertText(text, kBoth);
-    // 256 bytes less TAB, LF, CR, the 95 printable ones and the bad pipe.
-    EXPECT_EQ(counts.nonPrintable, 157);
-    EXPECT_EQ(counts.badPipes, 1);
-    ASSERT_EQ(text.size(), 256u);
-    for (int b = 0; b < 256; ++b) {
-        SCOPED_TRACE(b);
-        const char expected = b == 0xBA ? '|'
-            : ClassifyByte(static_cast<unsigned char>(b)) == ByteClass::Accepted
-            ? static_cast<char>(b)
-            : '@';
-        EXPECT_EQ(text[static_cast<std::size_t>(b)], expected);
+    const bool accepted
+        = byte == 0x09 || byte == 0x0A || byte == 0x0D || (byte >= 0x20 && byte <= 0x7E);
+    if (accepted)
+        return static_cast<char>(byte);
+    if (byte == 0xBA && settings.convertPipe)
+        return '|';
+    return settings.convertUnprint ? '@' : static_cast<char>(byte);
+}
+} // namespace
+
+TEST(CharacterCheck, EveryByteValueIsExaminedAndConvertedByEverySetting)
+{
+    for (const CharacterCheckSettings settings : { kOff, kUnprint, kPipe, kBoth }) {
+        SCOPED_TRACE(::testing::Message()
+            << "unprint " << settings.convertUnprint << ", pipe " << settings.convertPipe);
+        std::string text = AllBytes();
+        const CharacterCheckCounts counts = CheckAndConvertText(text, settings);
+        // 256 bytes less TAB, LF, CR, the 95 printable ones and the bad pipe.
+        EXPECT_EQ(counts.nonPrintable, 157);
+        EXPECT_EQ(counts.badPipes, 1);
+        ASSERT_EQ(text.size(), 256u);
+        for (int b = 0; b < 256; ++b) {
+            SCOPED_TRACE(b);
+            EXPECT_EQ(text[static_cast<std::size_t>(b)], ExpectedAfterCheck(b, settings));
+        }
     }
 }
 
