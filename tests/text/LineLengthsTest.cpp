@@ -1,0 +1,64 @@
+#include "text/LineLengths.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+std::string Chars(int n)
+{
+    return std::string(static_cast<std::size_t>(n), 'x');
+}
+} // namespace
+
+TEST(LineLengths, FirstLineOverEightyCharactersIsFound)
+{
+    struct Case {
+        const char* why;
+        std::string text;
+        std::optional<int> longLine;
+    } cases[] = {
+        { "empty text", "", std::nullopt },
+        { "80 and CR LF", Chars(80) + "\r\n" + Chars(80) + "\r\n", std::nullopt },
+        { "81 and CR LF", Chars(81) + "\r\n", 1 },
+        { "81 and a lone LF", Chars(81) + "\n", 1 },
+        { "last line of 81 without a line end", Chars(3) + "\r\n" + Chars(81), 2 },
+        { "last line of 80 without a line end", Chars(3) + "\r\n" + Chars(80), std::nullopt },
+        { "third line is the first long one", "a\r\nb\r\n" + Chars(90) + "\r\n" + Chars(99), 3 },
+        { "a lone CR is a character", Chars(80) + "\r\r\n", 1 },
+        { "a CR at the very end is a character", Chars(80) + "\r", 1 },
+        { "a TAB counts as one", Chars(79) + "\t\r\n", std::nullopt },
+        { "a lone LF line end", Chars(80) + "\n" + Chars(80) + "\n", std::nullopt },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(FirstLongLine(c.text), c.longLine);
+    }
+}
+
+TEST(LineLengths, LargeTextsReportEveryTenThousandthLineReached)
+{
+    struct Case {
+        std::size_t lines;
+        std::vector<std::string> progress;
+    } cases[] = {
+        { 102400, {} }, // exactly 1,024,000 characters
+        { 102401,
+            { "Length Checking Line 10000...", "Length Checking Line 20000...",
+                "Length Checking Line 30000...", "Length Checking Line 40000...",
+                "Length Checking Line 50000...", "Length Checking Line 60000...",
+                "Length Checking Line 70000...", "Length Checking Line 80000...",
+                "Length Checking Line 90000...", "Length Checking Line 100000..." } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        std::string text;
+        for (std::size_t i = 0; i < c.lines; ++i)
+            text += "xxxxxxxx\r\n";
+        std::vector<std::string> progress;
+        EXPECT_EQ(FirstLongLine(text, [&](const std::string& line) { progress.push_back(line); }),
+            std::nullopt);
+        EXPECT_EQ(progress, c.progress);
+    }
+}

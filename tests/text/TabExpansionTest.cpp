@@ -1,0 +1,124 @@
+#include "text/TabExpansion.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+using Outcome = TabExpansion::Outcome;
+
+std::string Spaces(int n)
+{
+    return std::string(static_cast<std::size_t>(n), ' ');
+}
+} // namespace
+
+TEST(TabExpansion, TabsBecomeSpacesToTheNextStopCountedFromTheLastLineFeed)
+{
+    struct Case {
+        const char* why;
+        std::string input;
+        std::string expected;
+    } cases[] = {
+        { "start of a line", "\tx", Spaces(8) + "x" },
+        { "column 5", "abcde\tx", "abcde" + Spaces(3) + "x" },
+        { "column 7", "abcdefg\tx", "abcdefg" + Spaces(1) + "x" },
+        { "column 8", "abcdefgh\tx", "abcdefgh" + Spaces(8) + "x" },
+        { "two in a row", "\t\t", Spaces(16) },
+        { "after CR LF the column starts again", "ab\tc\r\n\td",
+            "ab" + Spaces(6) + "c\r\n" + Spaces(8) + "d" },
+        { "a lone LF resets too", "abc\n\tx", "abc\n" + Spaces(8) + "x" },
+        { "a lone CR counts as a column", "a\rb\tx", "a\rb" + Spaces(5) + "x" },
+        { "NUL and high bytes count as columns", std::string("\0\xBA\xFF\t", 4),
+            std::string("\0\xBA\xFF", 3) + Spaces(5) },
+        { "tab at the very end", "abc\t", "abc" + Spaces(5) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const TabExpansion result = ExpandTabsInText(c.input);
+        EXPECT_EQ(result.outcome, Outcome::Expanded);
+        EXPECT_EQ(result.text, c.expected);
+    }
+}
+
+TEST(TabExpansion, TextWithoutTabsIsLeftAsItIs)
+{
+    for (const std::string& input :
+        { std::string(), std::string("abc\r\nd\re"), std::string(5000, 'x') }) {
+        SCOPED_TRACE(input.size());
+        const TabExpansion result = ExpandTabsInText(input);
+        EXPECT_EQ(result.outcome, Outcome::NoTabs);
+        EXPECT_EQ(result.text, "");
+    }
+}
+
+// Blocks are handed on at 99,992 bytes of output; a large text reports the line reached at
+// each hand-on, then the reset before the text is replaced.
+TEST(TabExpansion, LargeTextsReportTheLineAtEachBlockAndTheReset)
+{
+    struct Case {
+        const char* why;
+        std::string input;
+    } cases[] = {
+        { "exactly the large-text size: quiet", "\t" + std::string(1023999, 'x') },
+        { "one more: reports", "\t" + std::string(1024000, 'x') },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::vector<std::string> lines;
+        const TabExpansion result
+            = ExpandTabsInText(c.input, [&](const std::string& line) { lines.push_back(line); });
+        ASSERT_EQ(result.outcome, Outcome::Expanded);
+        EXPECT_EQ(result.text, Spaces(8) + c.input.substr(1));
+        std::vector<std::string> expected;
+        if (c.input.size() > 1024000) {
+            expected.assign(result.text.size() / 99992, "Detabbing Line 1...");
+            expected.push_back("Resetting Document Text, wait...");
+        }
+        EXPECT_EQ(lines, expected);
+    }
+}
+
+TEST(TabExpansion, ProgressNamesTheLineReachedWhenEachBlockIsHandedOn)
+{
+    std::string line = std::string(98, 'x') + "\r\n";
+    std::string input = "\t";
+    while (input.size() <= 1100000)
+        input += line;
+    const std::string expectedText = Spaces(8) + input.substr(1);
+
+    std::vector<std::string> lines;
+    const TabExpansion result
+        = ExpandTabsInText(input, [&](const std::string& text) { lines.push_back(text); });
+    ASSERT_EQ(result.text, expectedText);
+    std::vector<std::string> expected;
+    for (std::size_t end = 99992; end <= expectedText.size(); end += 99992) {
+        const auto feeds = std::count(expectedText.begin(), expectedText.begin() + long(end), '\n');
+        expected.push_back("Detabbing Line " + std::to_string(feeds + 1) + "...");
+    }
+    expected.push_back("Resetting Document Text, wait...");
+    EXPECT_EQ(lines, expected);
+}
+
+TEST(TabExpansion, LimitIsCheckedBeforeEachBlockSoAnExpansionMayPassItByLessThanABlock)
+{
+    struct Case {
+        const char* why;
+        std::string input;
+        Outcome outcome;
+        std::size_t size;
+    } cases[] = {
+        { "ends 7 bytes over the limit, checked before the last block",
+            "\t" + std::string(5119999, 'x'), Outcome::Expanded, 5120007 },
+        { "a block about to be added past the limit", std::string(700000, '\t'), Outcome::TooLarge,
+            0 },
+        { "every byte a tab at the limit", std::string(5120000, '\t'), Outcome::TooLarge, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const TabExpansion result = ExpandTabsInText(c.input);
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(result.text.size(), c.size);
+    }
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Lines longer than this, not counting their line end, are reported before a send.
+constexpr long kMaxLineLength = 80;
+
+// Receives each progress text ("Length Checking Line %d...").
+using LineLengthProgress = std::function<void(const std::string&)>;
+
+// The number (from 1) of the first line longer than kMaxLineLength characters, or nothing.
+// A CR directly before a LF is part of the line end; a lone CR is a character of its line.
+// Texts longer than TextSizes::LargeText report each line whose number is a multiple of
+// 10,000 as the walk reaches it.
+[[nodiscard]] std::optional<int> FirstLongLine(
+    std::string_view text, const LineLengthProgress& progress = {});

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+// Tab stops every 8 columns; a column is the count of bytes since the last LF (a CR counts).
+
+// Receives each progress text ("Detabbing Line %d...", "Resetting Document Text, wait...").
+using TabExpansionProgress = std::function<void(const std::string&)>;
+
+struct TabExpansion {
+    enum class Outcome {
+        NoTabs, // the text holds no TAB and stays as it is
+        Expanded, // `text` holds the expanded text
+        TooLarge, // the expansion grew past the text limit; the text stays as it is
+    };
+    Outcome outcome = Outcome::NoTabs;
+    std::string text;
+};
+
+// The text with every TAB replaced by the spaces up to the next stop. The output is handed on
+// in blocks of about 100,000 bytes; the limit is checked each time a block is about to be
+// added, so an expanded text may pass TextSizes::TextLimit by less than one block. Texts
+// longer than TextSizes::LargeText report a progress line per block.
+[[nodiscard]] TabExpansion ExpandTabsInText(
+    std::string_view text, const TabExpansionProgress& progress = {});
+
+// Spaces that a TAB typed at `column` becomes: 1 to 8.
+[[nodiscard]] constexpr int SpacesToNextTabStop(long column)
+{
+    return 8 - static_cast<int>(column % 8);
+}
