@@ -17,3 +17,19 @@ int WriteAll(int fd, std::string_view bytes)
     }
     return 0;
 }
+
+int ReadFull(int fd, char* into, std::size_t size, std::size_t& got)
+{
+    got = 0;
+    while (got < size) {
+        const ssize_t n = ::read(fd, into + got, size - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    return 0;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 #include <unistd.h>
 
@@ -37,3 +38,8 @@ private:
 // Writes all the bytes, going on after short writes and interruptions. 0 when done, otherwise
 // the error number of the failed write.
 [[nodiscard]] int WriteAll(int fd, std::string_view bytes);
+
+// Reads until `size` bytes are in or the file ends, going on after short reads and
+// interruptions; `got` tells how many came. 0 when done, otherwise the error number of the
+// failed read.
+[[nodiscard]] int ReadFull(int fd, char* into, std::size_t size, std::size_t& got);

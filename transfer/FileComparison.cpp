@@ -1,0 +1,114 @@
+#include "transfer/FileComparison.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+
+#include "files/UniqueFd.h"
+#include "text/Format.h"
+
+namespace {
+
+using Block = std::array<char, kComparisonBlockSize>;
+
+FileComparison FileError(const char* what, int error, const std::string& path)
+{
+    FileComparison failed;
+    failed.result = -1;
+    failed.error = Format("%s Error (%s) !\nFile: %s", what, std::strerror(error), path.c_str());
+    return failed;
+}
+
+// The bytes of a block from `reference` - 10 up to `reference` + 10, cut to what was read.
+std::string Excerpt(const Block& block, long read, long reference)
+{
+    const long from = std::clamp(reference - 10, 0L, read);
+    const long to = std::clamp(reference + 10, from, read);
+    return std::string(block.data() + from, static_cast<std::size_t>(to - from));
+}
+
+std::string HexLine(const std::string& bytes)
+{
+    std::string hex;
+    for (const char byte : bytes)
+        hex += Format("%02x ", static_cast<unsigned char>(byte));
+    return hex;
+}
+
+} // namespace
+
+FileComparison CompareFiles(const std::string& sentPath, const std::string& backPath)
+{
+    FileComparison out;
+    UniqueFd sent(::open(sentPath.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!sent.IsOpen())
+        return FileError("Open", errno, sentPath);
+    UniqueFd back(::open(backPath.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!back.IsOpen())
+        return FileError("Open", errno, backPath);
+
+    // Two blocks for the life of the call: 20 kB, whatever the files' size.
+    Block sentBlock;
+    Block backBlock;
+    long base = 0;
+    std::size_t nSent = 0;
+    do {
+        std::size_t nBack = 0;
+        if (const int error = ReadFull(sent.Get(), sentBlock.data(), sentBlock.size(), nSent))
+            return FileError("Read", error, sentPath);
+        if (const int error = ReadFull(back.Get(), backBlock.data(), backBlock.size(), nBack))
+            return FileError("Read", error, backPath);
+        const long sentCount = static_cast<long>(nSent);
+        const long backCount = static_cast<long>(nBack);
+        if (nSent != nBack) {
+            out.result = static_cast<int>(base + std::min(sentCount, backCount));
+            out.lengthsDiffer = true;
+            out.sentRead = base + sentCount;
+            out.backRead = base + backCount;
+            out.sentExcerpt = Excerpt(sentBlock, sentCount, sentCount - 10);
+            out.backExcerpt = Excerpt(backBlock, backCount, backCount - 10);
+        } else if (nSent != 0 && std::memcmp(sentBlock.data(), backBlock.data(), nSent) != 0) {
+            const auto [s, b] = std::mismatch(
+                sentBlock.begin(), sentBlock.begin() + sentCount, backBlock.begin());
+            const long k = s - sentBlock.begin();
+            out.result = static_cast<int>(base + k + 1);
+            out.sentRead = base + sentCount;
+            out.backRead = base + backCount;
+            out.sentExcerpt = Excerpt(sentBlock, sentCount, k + 1);
+            out.backExcerpt = Excerpt(backBlock, backCount, k + 1);
+        } else {
+            base += sentCount;
+        }
+    } while (nSent != 0 && out.result == 0 && !out.lengthsDiffer);
+    // One file empty and the other not differ at their first byte.
+    if (out.lengthsDiffer && out.result == 0)
+        out.result = 1;
+    return out;
+}
+
+std::string ComparisonReport(const FileComparison& c, long line, long column)
+{
+    std::string report = Format(
+        "Files Differ at character offset %d (aprox. Line %ld, Col %ld).", c.result, line, column);
+    report += c.lengthsDiffer
+        ? Format("\nFile Lengths differ! (Tx:%ld/Rx:%ld).", c.sentRead, c.backRead)
+        : std::string("\nMemcmp failed.");
+    report += "\nFile Buffers near the difference:\nTRANSMIT\n";
+    report += ReadableExcerpt(c.sentExcerpt) + "\n" + HexLine(c.sentExcerpt);
+    report += "\nRECEIVE\n";
+    report += ReadableExcerpt(c.backExcerpt) + "\n" + HexLine(c.backExcerpt);
+    return report;
+}
+
+std::string ReadableExcerpt(const std::string& bytes)
+{
+    std::string shown = bytes;
+    for (char& byte : shown) {
+        const auto value = static_cast<unsigned char>(byte);
+        if ((value < 0x20 && byte != '\n' && byte != '\r' && byte != '\t') || value == 0x7F)
+            byte = '.';
+    }
+    return shown;
+}

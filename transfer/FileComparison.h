@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+// The byte-for-byte comparison of the file that was sent with the copy fetched back, read in
+// blocks of 10,000 bytes with constant memory, and the report of their first difference.
+
+struct FileComparison {
+    // 0: the files are the same; above 0: where they differ, counted from 1 (for a length
+    // difference, the bytes equal before the shorter block ended); -1: a file error.
+    int result = 0;
+    std::string error; // "Open Error (...) !\nFile: ..." or "Read Error ..." when result is -1
+    bool lengthsDiffer = false; // the last blocks read differ in length, not compared
+    long sentRead = 0; // bytes read from each file up to the difference
+    long backRead = 0;
+    std::string sentExcerpt; // the bytes of each block around the difference
+    std::string backExcerpt;
+};
+
+constexpr std::size_t kComparisonBlockSize = 10000;
+
+[[nodiscard]] FileComparison CompareFiles(const std::string& sentPath, const std::string& backPath);
+
+// The report of a difference (result above 0). `line` (from 1) and `column` are where the
+// offset falls in the editor, which holds the text that was sent.
+[[nodiscard]] std::string ComparisonReport(
+    const FileComparison& comparison, long line, long column);
+
+// The excerpt as shown in the report: line breaks and TABs kept, every other control byte
+// shown as "." so the box and the status pane stay readable (the hex line has the true bytes).
+[[nodiscard]] std::string ReadableExcerpt(const std::string& bytes);
