@@ -3,7 +3,6 @@
 #include <QVBoxLayout>
 #include <optional>
 
-#include "settings/AppSettings.h"
 #include "editor/CFindReplaceDlg.h"
 #include "editor/CRichEditCtrl.h"
 #include "editor/CVellDoc.h"
@@ -11,6 +10,7 @@
 #include "editor/TextFinder.h"
 #include "editor/TextStyle.h"
 #include "resources/CommandIds.h"
+#include "settings/AppSettings.h"
 #include "text/CharacterCheck.h"
 #include "text/Format.h"
 #include "text/TextSizes.h"
@@ -94,6 +94,10 @@ bool CVellView::OnCommand(int id)
 {
     if (OnEditCommand(id) || OnStyleCommand(id))
         return true;
+    if (id == Cmd::DetabNow) {
+        OnDetabNow();
+        return true;
+    }
     for (CommandTarget* handler : m_handlers)
         if (handler->OnCommand(id))
             return true;
@@ -124,6 +128,7 @@ bool CVellView::OnUpdateCommand(int id, CommandState& state)
     case Cmd::Font:
     case Cmd::ForegroundColour:
     case Cmd::BackgroundColour:
+    case Cmd::DetabNow:
         state.enabled = true;
         return true;
     default:

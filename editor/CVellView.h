@@ -36,6 +36,14 @@ public:
     // settings ask and, unless silent, tells the user what it found. 0 when the scan ran, 1 when
     // the text could not be read (the user has been told).
     int CheckAndConvertChars(bool silent);
+    // Replaces every TAB by the spaces up to the next stop of 8 columns; a text without TAB is
+    // left as it is, selection and undo history included. 0 when done, 1 when it gave up (the
+    // text could not be read, or its expansion would pass the text limit; the user has been
+    // told) with the text unchanged.
+    int ExpandTabs();
+    // Asks whether to go on when a line is longer than 80 characters. 0 to go on, 1 to stop
+    // (the user said No, or the text could not be read).
+    int CheckLineLengths();
 
     // Further handlers of this window's commands (the transfer commands), asked after the
     // view's own; the view does not own them.
@@ -55,6 +63,7 @@ public:
 private:
     bool OnEditCommand(int id);
     bool OnStyleCommand(int id);
+    void OnDetabNow();
     void OnEditFindReplace(bool findOnly);
     void OnEditRepeat();
     void FindNextFromDialog();

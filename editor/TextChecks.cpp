@@ -1,0 +1,63 @@
+// The whole-text passes a send runs over the window before it leaves: tabs to spaces and the
+// long-line question, and the "Detab Now" command that runs the first on demand.
+#include "editor/CRichEditCtrl.h"
+#include "editor/CVellView.h"
+#include "editor/GetWholeText.h"
+#include "text/Format.h"
+#include "text/LineLengths.h"
+#include "text/TabExpansion.h"
+#include "ui/BusyCursor.h"
+#include "ui/MessageBox.h"
+#include "ui/ProgressLog.h"
+
+namespace {
+void ShowProgress(const std::string& line)
+{
+    ProgressLog::ShowStatus(line);
+}
+} // namespace
+
+int CVellView::ExpandTabs()
+{
+    std::string text;
+    if (!GetWholeText(text, *m_control))
+        return 1;
+    TabExpansion expansion = ExpandTabsInText(text, ShowProgress);
+    switch (expansion.outcome) {
+    case TabExpansion::Outcome::NoTabs:
+        return 0;
+    case TabExpansion::Outcome::TooLarge:
+        MessageBox(
+            "Expanded Document Too Large!\nIm not going to risk >5M in Windows", MsgButtons::Ok);
+        return 1;
+    case TabExpansion::Outcome::Expanded:
+        text.clear();
+        m_control->SetWindowText(expansion.text);
+        return 0;
+    }
+    return 1;
+}
+
+int CVellView::CheckLineLengths()
+{
+    std::string text;
+    if (!GetWholeText(text, *m_control))
+        return 1;
+    const std::optional<int> longLine = FirstLongLine(text, ShowProgress);
+    if (!longLine)
+        return 0;
+    const int answer = MessageBox(
+        Format("Line %d is Longer than 80 Chars!\nContinue?", *longLine), MsgButtons::YesNo);
+    return answer == IDYES ? 0 : 1;
+}
+
+void CVellView::OnDetabNow()
+{
+    {
+        BusyCursor busy;
+        ProgressLog::ShowStatus("Searching for and Converting TABS...");
+        // The outcome has been told already (or there was nothing to do): done either way.
+        (void)ExpandTabs();
+    }
+    ProgressLog::ShowStatus("TABS Done.");
+}
