@@ -3,6 +3,7 @@
 #include "editor/CVellView.h"
 #include "resources/CommandIds.h"
 #include "transfer/Receive.h"
+#include "transfer/Send.h"
 
 void CTransferCommands::AttachTo(CVellView& view)
 {
@@ -23,6 +24,12 @@ bool CTransferCommands::OnCommand(int id)
     case Cmd::FtpAutoReceive:
         OnFtpAutoReceive(m_view);
         return true;
+    case Cmd::FtpSend:
+        OnFtpSend(m_view);
+        return true;
+    case Cmd::FtpAutoSend:
+        OnFtpAutoSend(m_view);
+        return true;
     default:
         return false;
     }
@@ -33,6 +40,8 @@ bool CTransferCommands::OnUpdateCommand(int id, CommandState& state)
     switch (id) {
     case Cmd::FtpReceive:
     case Cmd::FtpAutoReceive:
+    case Cmd::FtpSend:
+    case Cmd::FtpAutoSend:
         state.enabled = true;
         return true;
     default:

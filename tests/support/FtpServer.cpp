@@ -50,6 +50,8 @@ void FtpServer::Start()
         Local(m_log), "--user", Local(m_options.user), "--password", Local(m_options.password) };
     if (!m_options.stall.empty())
         args << "--stall" << Local(m_options.stall);
+    if (!m_options.fault.empty())
+        args << "--fault" << Local(m_options.fault);
     m_process->start(QString::fromLatin1(kPython), args);
     if (!m_process->waitForStarted(10000)) {
         m_error = "cannot start " + std::string(kPython);

@@ -18,6 +18,9 @@ public:
         std::string password = "secret";
         // "GREETING" holds the greeting back; a verb such as "RETR" gets no answer.
         std::string stall;
+        // A misbehaviour of ftp_server.py's FAULTS: "stor-refused", "stor-fails-after-data",
+        // "stor-alters-byte", "stor-cuts-lines-at-80", "retr-alters-byte".
+        std::string fault;
     };
 
     FtpServer();

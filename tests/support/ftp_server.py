@@ -8,6 +8,8 @@ bytes on disk and in the log.
 
 --stall GREETING keeps the greeting back; --stall VERB answers nothing to that command. Both
 let a test meet the client's time-outs.
+
+--fault makes the server misbehave the way real hosts do (see FAULTS).
 """
 
 import argparse
@@ -22,8 +24,32 @@ from pyftpdlib.servers import FTPServer
 
 ENCODING = ("utf8", "surrogateescape")
 
+FAULTS = {
+    "": "none",
+    "stor-refused": "STOR answered 553 before any data",
+    "stor-fails-after-data": "STOR takes the data, then answers 451 instead of 226",
+    "stor-alters-byte": "the stored copy has its first 'x' turned into 'y'",
+    "stor-cuts-lines-at-80": "every stored line is cut after 80 characters (fixed-length records), 226 all the same",
+    "retr-alters-byte": "RETR sends the file with its first 'x' turned into 'y'",
+}
 
-def make_handler(log_file, stall):
+
+def altered_byte(data):
+    return data.replace(b"x", b"y", 1)
+
+
+def lines_cut_at_80(data):
+    return b"\n".join(line[:80] for line in data.split(b"\n"))
+
+
+def rewrite(path, change):
+    with open(path, "rb") as f:
+        data = f.read()
+    with open(path, "wb") as f:
+        f.write(change(data))
+
+
+def make_handler(log_file, stall, fault, scratch):
     class LoggingHandler(FTPHandler):
         unicode_errors = "surrogateescape"
         # A refused login answers at once; the default waits three seconds.
@@ -35,6 +61,35 @@ def make_handler(log_file, stall):
                 self.on_connect()
                 return
             super().handle()
+
+        def ftp_STOR(self, file, mode="w"):
+            if fault == "stor-refused":
+                self.respond("553 Requested action not taken.")
+                return None
+            self.fail_transfer_reply = fault == "stor-fails-after-data"
+            return super().ftp_STOR(file, mode)
+
+        def respond(self, resp, logfun=logging.debug):
+            if getattr(self, "fail_transfer_reply", False) and resp.startswith("226"):
+                self.fail_transfer_reply = False
+                resp = "451 Requested action aborted: local error in processing."
+            super().respond(resp, logfun)
+
+        def on_file_received(self, file):
+            if fault == "stor-alters-byte":
+                rewrite(file, altered_byte)
+            elif fault == "stor-cuts-lines-at-80":
+                rewrite(file, lines_cut_at_80)
+
+        def ftp_RETR(self, file):
+            if fault == "retr-alters-byte":
+                with open(file, "rb") as f:
+                    data = f.read()
+                copy = os.path.join(scratch, "retr-copy")
+                with open(copy, "wb") as f:
+                    f.write(altered_byte(data))
+                file = copy
+            return super().ftp_RETR(file)
 
         def pre_process_command(self, line, cmd, arg):
             shown = "****" if cmd == "PASS" else arg
@@ -61,6 +116,7 @@ def main():
     parser.add_argument("--user", default="joe")
     parser.add_argument("--password", default="secret")
     parser.add_argument("--stall", default="", help="GREETING or a command verb")
+    parser.add_argument("--fault", default="", choices=sorted(FAULTS), help="a misbehaviour")
     args = parser.parse_args()
 
     logging.basicConfig(level=logging.ERROR, stream=sys.stderr)
@@ -68,7 +124,8 @@ def main():
     authorizer.add_user(args.user, args.password, args.root, perm="elradfmwMT")
 
     log_file = open(args.log, "ab", buffering=0)
-    handler = make_handler(log_file, args.stall.upper())
+    scratch = os.path.dirname(os.path.abspath(args.log))
+    handler = make_handler(log_file, args.stall.upper(), args.fault, scratch)
     handler.authorizer = authorizer
     handler.permit_foreign_addresses = False
 

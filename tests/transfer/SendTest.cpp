@@ -1,0 +1,395 @@
+// Send and Auto Send end to end: a real editor window, the real prompt, libcurl against a real
+// FTP server on 127.0.0.1 (well-behaved, or misbehaving as hosts do), and real files.
+#include <QComboBox>
+#include <QPushButton>
+#include <algorithm>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "editor/CRichEditCtrl.h"
+#include "resources/CommandIds.h"
+#include "settings/AppSettings.h"
+#include "tests/support/EditorTestSupport.h"
+#include "tests/support/FtpServer.h"
+#include "tests/support/TempDir.h"
+#include "transfer/CRemoteFileSpecDlg.h"
+#include "transfer/CTransferCommands.h"
+#include "ui/CStatusDlg.h"
+
+namespace {
+// Every line any Status window shows, in order.
+class StatusLines {
+public:
+    StatusLines()
+    {
+        CStatusDlg::SetLineObserver([this](const std::string& line) { lines.push_back(line); });
+    }
+    ~StatusLines() { CStatusDlg::SetLineObserver({}); }
+    StatusLines(const StatusLines&) = delete;
+    StatusLines& operator=(const StatusLines&) = delete;
+
+    bool Holds(const std::string& line) const
+    {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+    std::vector<std::string> lines;
+};
+
+void AcceptPrompt(const std::string& fileName)
+{
+    WhenModal<CRemoteFileSpecDlg>([fileName](CRemoteFileSpecDlg* dialog) {
+        dialog->findChild<QComboBox*>("1041")->setEditText(QString::fromLatin1(fileName.c_str()));
+        dialog->findChild<QPushButton*>("1039")->click();
+    });
+}
+
+// What pyftpdlib keeps on disk of a text sent in ASCII type: its line ends as LF.
+std::string StoredAscii(std::string text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+            out += text[i];
+    return out;
+}
+
+std::size_t IndexOf(
+    const std::vector<std::string>& commands, const std::string& start, std::size_t from = 0)
+{
+    for (std::size_t i = from; i < commands.size(); ++i)
+        if (commands[i].rfind(start, 0) == 0)
+            return i;
+    return commands.size();
+}
+
+const std::string kSource = "//EDIT JOB x\r\n    MOVE A TO B.\r\n";
+
+class Send : public ::testing::Test {
+protected:
+    Send()
+    {
+        AppSettings = AppSettingsRecord {};
+        AppSettings.Machine = server.machine();
+        AppSettings.User = server.user();
+        AppSettings.Password = server.password();
+        AppSettings.Template = "#";
+        AppSettings.FilePath = cache.path();
+        AppSettings.GlobalUserPass = 0;
+        AppSettings.ConvertTab = 1;
+        AppSettings.WarnLen80 = 1;
+        AppSettings.SafeSend = 0;
+        NewWindow();
+    }
+    void SetUp() override { ASSERT_TRUE(server.started()) << server.error(); }
+
+    void NewWindow()
+    {
+        window = std::make_unique<EditorWindow>();
+        CTransferCommands::AttachTo(window->view);
+    }
+    // A window that has sent or received `remoteName` before, holding `text` (modified).
+    void PriorWindow(const std::string& remoteName, const std::string& text)
+    {
+        NewWindow();
+        window->control().SetWindowText(text);
+        view().m_bPriorRemote = true;
+        doc().SetTitle(remoteName);
+    }
+    void Command(int id) { ASSERT_TRUE(window->view.OnCommand(id)); }
+
+    static void ExpectCommandCleanedUp()
+    {
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            EXPECT_EQ(qobject_cast<CStatusDlg*>(widget), nullptr);
+    }
+    CVellDoc& doc() { return window->doc; }
+    CVellView& view() { return window->view; }
+
+    FtpServer server;
+    TempDir cache;
+    CMainFrame frame;
+    MessageRecorder messages;
+    StatusLines status;
+    std::unique_ptr<EditorWindow> window;
+};
+} // namespace
+
+TEST_F(Send, ReceiveEditAndSendProveTheServerHoldsTheText)
+{
+    const std::string member = "'USER.SRCE(MEMBER1)'";
+    WriteFileBytes(server.file(member), StoredAscii(kSource));
+    AcceptPrompt(member);
+    Command(Cmd::FtpReceive);
+    ASSERT_EQ(window->Text(), kSource);
+
+    const std::string edited = kSource + "    DISPLAY B.\r\n";
+    window->control().SetWindowText(edited);
+    ASSERT_TRUE(doc().IsModified());
+    status.lines.clear();
+    AcceptPrompt(member);
+    Command(Cmd::FtpSend);
+
+    EXPECT_EQ(frame.StatusText(), "Sent and Compared OK.");
+    EXPECT_TRUE(messages.requests.empty()) << messages.Texts().front();
+    EXPECT_EQ(ReadFileBytes(server.file(member)), StoredAscii(edited));
+    const std::string cacheFile = cache.file(member + ".qlt");
+    EXPECT_EQ(ReadFileBytes(cacheFile), edited);
+    EXPECT_EQ(ReadFileBytes(cache.file("Temp.qlt")), edited) << "the fetched copy stays";
+    EXPECT_EQ(doc().GetPathName(), cacheFile);
+    EXPECT_EQ(doc().GetTitle(), member);
+    EXPECT_FALSE(doc().IsModified());
+    EXPECT_EQ(status.lines,
+        (std::vector<std::string> { "Checking for and Converting TABS...",
+            "Checking Lengths of Lines...", "Saving File to Local Disk...",
+            "FTP: Establishing Internet Session...", "FTP: Opening Connection...",
+            "FTP: Sending File...", "FTP: Retrieving File for Cross Check...", "Comparing Files...",
+            "Sent and Compared OK." }))
+        << "no slow-connection notice after the window's receive";
+
+    // The send road on the wire: ASCII type before the upload and before the fetch back, active
+    // mode, the name byte for byte.
+    const std::vector<std::string> commands = server.commands();
+    const std::size_t stor = IndexOf(commands, "STOR ");
+    ASSERT_LT(stor, commands.size());
+    EXPECT_EQ(commands[stor], "STOR " + member);
+    const std::size_t retr = IndexOf(commands, "RETR ", stor);
+    ASSERT_LT(retr, commands.size());
+    EXPECT_EQ(commands[retr], "RETR " + member);
+    const std::size_t typeBeforeStor = IndexOf(commands, "TYPE A", IndexOf(commands, "RETR ") + 1);
+    EXPECT_LT(typeBeforeStor, stor);
+    EXPECT_LT(IndexOf(commands, "TYPE A", stor), retr);
+    EXPECT_EQ(server.arguments("PORT").size() + server.arguments("EPRT").size(), 3u);
+    EXPECT_TRUE(server.arguments("PASV").empty());
+    EXPECT_TRUE(server.arguments("EPSV").empty());
+    for (const std::string& line : status.lines)
+        EXPECT_EQ(line.find(server.password()), std::string::npos) << line;
+    ExpectCommandCleanedUp();
+}
+
+TEST_F(Send, FirstSendOfAWindowNotesTheSlowConnectionOnce)
+{
+    PriorWindow("prog.cbl", kSource);
+    view().m_bPriorRemote = false;
+    AcceptPrompt("prog.cbl");
+    Command(Cmd::FtpSend);
+    EXPECT_EQ(std::count(status.lines.begin(), status.lines.end(),
+                  "(Initial connection on Win95 may be slow !?)"),
+        1);
+    EXPECT_EQ(frame.StatusText(), "Sent and Compared OK.");
+    EXPECT_TRUE(view().m_bPriorRemote);
+
+    status.lines.clear();
+    Command(Cmd::FtpAutoSend);
+    EXPECT_FALSE(status.Holds("(Initial connection on Win95 may be slow !?)"));
+    EXPECT_EQ(frame.StatusText(), "Sent and Compared OK.");
+}
+
+TEST_F(Send, ServersWhoseCopyComesBackDifferentGetTheReportAndNoSuccess)
+{
+    const std::string text = "ab x\r\n" + std::string(90, 'L') + "\r\n";
+    struct Case {
+        const char* fault;
+        std::string reportStart;
+    } cases[] = {
+        { "stor-alters-byte",
+            "Files Differ at character offset 4 (aprox. Line 1, Col 4).\nMemcmp failed." },
+        { "retr-alters-byte",
+            "Files Differ at character offset 4 (aprox. Line 1, Col 4).\nMemcmp failed." },
+        // Both copies fit one block: their lengths differ, so the block is not compared.
+        { "stor-cuts-lines-at-80",
+            "Files Differ at character offset 88 (aprox. Line 2, Col 82).\nFile Lengths differ! "
+            "(Tx:98/Rx:88)." },
+    };
+    AppSettings.WarnLen80 = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        FtpServer::Options options;
+        options.fault = c.fault;
+        FtpServer host(options);
+        ASSERT_TRUE(host.started()) << host.error();
+        PriorWindow("prog.c", text);
+        view().m_RemoteFileSpec.Machine = host.machine();
+        messages.requests.clear();
+        status.lines.clear();
+
+        Command(Cmd::FtpAutoSend);
+
+        ASSERT_EQ(messages.requests.size(), 2u);
+        EXPECT_EQ(messages.requests[0].text.rfind(c.reportStart, 0), 0u)
+            << messages.requests[0].text;
+        EXPECT_EQ(messages.requests[1].text, "File Compare Failed. Send is Not Guaranteed!");
+        EXPECT_FALSE(status.Holds("Sent and Compared OK."));
+        EXPECT_EQ(window->Text(), text);
+        EXPECT_EQ(ReadFileBytes(cache.file("prog.c.qlt")), text)
+            << "the local file is what was sent";
+        ExpectCommandCleanedUp();
+    }
+}
+
+TEST_F(Send, RefusedOrFailedUploadsNeverPassForASend)
+{
+    struct Case {
+        const char* fault;
+        std::string messageHolds;
+    } cases[] = {
+        { "stor-refused", "FTP Put Failed or Rejected.\nCould Not Send File!" },
+        // The server's own words reach the user, as the internet exception.
+        { "stor-fails-after-data", "451 Requested action aborted" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        FtpServer::Options options;
+        options.fault = c.fault;
+        FtpServer host(options);
+        ASSERT_TRUE(host.started()) << host.error();
+        PriorWindow("prog.c", kSource);
+        view().m_RemoteFileSpec.Machine = host.machine();
+        messages.requests.clear();
+        status.lines.clear();
+
+        Command(Cmd::FtpAutoSend);
+
+        ASSERT_EQ(messages.requests.size(), 1u);
+        EXPECT_NE(messages.requests[0].text.find(c.messageHolds), std::string::npos)
+            << messages.requests[0].text;
+        EXPECT_NE(frame.StatusText(), "Sent and Compared OK.");
+        EXPECT_FALSE(status.Holds("Sent and Compared OK."));
+        EXPECT_FALSE(status.Holds("Comparing Files..."));
+        EXPECT_EQ(window->Text(), kSource);
+        EXPECT_EQ(ReadFileBytes(cache.file("prog.c.qlt")), kSource);
+        // The save named the window after its file; the remote name reads back from it.
+        EXPECT_EQ(doc().GetTitle(), "prog.c.qlt");
+        ExpectCommandCleanedUp();
+    }
+}
+
+TEST_F(Send, AutoSendAsksBeforeOverwritingWhenSafeSendIsOn)
+{
+    AppSettings.SafeSend = 1;
+    PriorWindow("prog.c", kSource);
+    messages.answers = { IDNO };
+    Command(Cmd::FtpAutoSend);
+    EXPECT_EQ(messages.Texts(),
+        std::vector<std::string> { "This Will OVERWRITE the Remote File!\nContinue?" });
+    EXPECT_EQ(messages.requests[0].buttons, MsgButtons::YesNo);
+    EXPECT_TRUE(status.lines.empty());
+    EXPECT_TRUE(server.commands().empty());
+    EXPECT_FALSE(FileExists(server.file("prog.c")));
+
+    messages.requests.clear();
+    messages.answers = { IDYES };
+    Command(Cmd::FtpAutoSend);
+    EXPECT_EQ(messages.Texts(),
+        std::vector<std::string> { "This Will OVERWRITE the Remote File!\nContinue?" });
+    EXPECT_EQ(ReadFileBytes(server.file("prog.c")), StoredAscii(kSource));
+    EXPECT_EQ(frame.StatusText(), "Sent and Compared OK.");
+
+    AppSettings.SafeSend = 0;
+    messages.requests.clear();
+    Command(Cmd::FtpAutoSend);
+    EXPECT_TRUE(messages.requests.empty());
+    EXPECT_EQ(frame.StatusText(), "Sent and Compared OK.");
+}
+
+TEST_F(Send, AutoSendWithoutAPriorTransferSaysSoAndPrompts)
+{
+    PriorWindow("prog.c", kSource);
+    view().m_bPriorRemote = false;
+    bool prompted = false;
+    WhenModal<CRemoteFileSpecDlg>([&](CRemoteFileSpecDlg* dialog) {
+        prompted = true;
+        dialog->reject();
+    });
+    Command(Cmd::FtpAutoSend);
+    EXPECT_TRUE(prompted);
+    EXPECT_TRUE(server.commands().empty());
+    EXPECT_TRUE(doc().IsModified()) << "a cancelled prompt saves nothing";
+    ExpectCommandCleanedUp();
+}
+
+TEST_F(Send, AnEmptyWindowIsRefusedWithoutAStatusWindow)
+{
+    for (const int command : { Cmd::FtpSend, Cmd::FtpAutoSend }) {
+        SCOPED_TRACE(command);
+        messages.requests.clear();
+        Command(command);
+        EXPECT_EQ(messages.Texts(), std::vector<std::string> { "Document is Empty!" });
+        EXPECT_TRUE(status.lines.empty());
+        EXPECT_TRUE(server.commands().empty());
+    }
+}
+
+TEST_F(Send, UnmodifiedDocumentGoesFromItsCacheFileAsItIsOnDisk)
+{
+    PriorWindow("prog.c", kSource);
+    doc().SetModifiedFlag(false);
+    WriteFileBytes(cache.file("prog.c.qlt"), "on disk\r\n");
+    AppSettings.WarnLen80 = 0;
+    Command(Cmd::FtpAutoSend);
+    EXPECT_EQ(ReadFileBytes(server.file("prog.c")), "on disk\n");
+    EXPECT_FALSE(status.Holds("Saving File to Local Disk..."));
+
+    // The window's text and the file differ, but the file is what was sent and checked.
+    EXPECT_EQ(frame.StatusText(), "Sent and Compared OK.");
+
+    std::filesystem::remove(cache.file("prog.c.qlt"));
+    messages.requests.clear();
+    Command(Cmd::FtpAutoSend);
+    EXPECT_EQ(messages.Texts(),
+        std::vector<std::string> { "FTP Put Failed or Rejected.\nCould Not Send File!" });
+}
+
+TEST_F(Send, DocumentOpenedFromALocalFileIsSavedIntoItAndTakesTheRemoteTitle)
+{
+    TempDir work;
+    const std::string local = work.file("prog.c");
+    WriteFileBytes(local, "old\r\n");
+    NewWindow();
+    ASSERT_TRUE(doc().OnOpenDocument(local));
+    doc().SetPathName(local);
+    window->control().SetWindowText("new text");
+    AcceptPrompt("/u/joe/prog.c");
+    std::filesystem::create_directories(server.file("u/joe"));
+    Command(Cmd::FtpSend);
+
+    EXPECT_EQ(frame.StatusText(), "Sent and Compared OK.");
+    EXPECT_EQ(ReadFileBytes(local), "new text\r\n") << "the save adds the last line end";
+    EXPECT_EQ(window->Text(), "new text\r\n");
+    EXPECT_EQ(ReadFileBytes(server.file("u/joe/prog.c")), "new text\n");
+    EXPECT_EQ(doc().GetPathName(), local);
+    EXPECT_EQ(doc().GetTitle(), "/u/joe/prog.c");
+    EXPECT_FALSE(FileExists(cache.file("%u%joe%prog.c.qlt")));
+}
+
+TEST_F(Send, SaveThatCannotBeWrittenStopsTheSendBeforeAnyFtp)
+{
+    PriorWindow("prog.c", kSource);
+    doc().SetPathName(cache.file("no such folder/prog.c"), false);
+    Command(Cmd::FtpAutoSend);
+    ASSERT_FALSE(messages.requests.empty());
+    EXPECT_EQ(messages.requests.back().text, "Problem Saving File!");
+    EXPECT_TRUE(server.commands().empty());
+    EXPECT_TRUE(doc().IsModified());
+    ExpectCommandCleanedUp();
+}
+
+TEST_F(Send, TabsAreExpandedBeforeSendingAndALongLineCanBeDeclined)
+{
+    PriorWindow("prog.c", "a\tb\r\n");
+    Command(Cmd::FtpAutoSend);
+    EXPECT_EQ(ReadFileBytes(server.file("prog.c")), "a       b\n");
+    EXPECT_EQ(window->Text(), "a       b\r\n");
+
+    const std::string longLine = "ok\r\n" + std::string(81, 'x') + "\r\n";
+    PriorWindow("long.c", longLine);
+    messages.answers = { IDNO };
+    status.lines.clear();
+    Command(Cmd::FtpAutoSend);
+    EXPECT_EQ(messages.Texts(),
+        std::vector<std::string> { "Line 2 is Longer than 80 Chars!\nContinue?" });
+    EXPECT_FALSE(FileExists(server.file("long.c")));
+    EXPECT_EQ(IndexOf(server.commands(), "STOR long.c"), server.commands().size());
+    EXPECT_TRUE(doc().IsModified());
+    ExpectCommandCleanedUp();
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+class CVellView;
+
+// Compares the file that was sent with the copy fetched back, byte for byte. 0 when they are
+// the same; above 0 the offset (from 1) of their first difference, after the report of where
+// it lies in the window and the bytes around it has been shown; -1 when a file could not be
+// opened or read (the user has been told).
+[[nodiscard]] int CompareSentAndReceived(
+    CVellView& view, const std::string& sentPath, const std::string& backPath);

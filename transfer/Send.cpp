@@ -1,0 +1,166 @@
+#include "transfer/Send.h"
+
+#include "editor/CRichEditCtrl.h"
+#include "editor/CVellDoc.h"
+#include "editor/CVellView.h"
+#include "settings/AppSettings.h"
+#include "transfer/CStatusInternetSession.h"
+#include "transfer/CacheNames.h"
+#include "transfer/CrossCheck.h"
+#include "transfer/PromptForRemoteFile.h"
+#include "transfer/RemoteName.h"
+#include "ui/BusyCursor.h"
+#include "ui/CStatusDlg.h"
+#include "ui/MessageBox.h"
+#include "ui/ProgressLog.h"
+
+#include <optional>
+
+using ProgressLog::ReportFailure;
+using ProgressLog::ReportStep;
+using ProgressLog::ShowStatus;
+
+namespace {
+
+bool TextIsEmpty(CVellView& view)
+{
+    if (view.GetRichEditCtrl().GetTextLength() != 0)
+        return false;
+    MessageBox("Document is Empty!", MsgButtons::Ok);
+    return true;
+}
+
+// Steps 3 to 6: the text passes the settings ask for, the remote name and the prompt. False
+// when the send stops here (each step has told the user what it had to).
+bool PrepareText(CVellView& view, CStatusDlg& status, std::optional<BusyCursor>& busy)
+{
+    if (AppSettings.ConvertTab) {
+        ReportStep(status, "Checking for and Converting TABS...");
+        if (view.ExpandTabs() != 0)
+            return false;
+    }
+    if (AppSettings.WarnLen80) {
+        ReportStep(status, "Checking Lengths of Lines...");
+        if (view.CheckLineLengths() != 0)
+            return false;
+    }
+    RemoteFileSpec& remote = view.m_RemoteFileSpec;
+    remote.FileName = DecodeCacheName(StripCacheExtension(view.GetDocument()->GetTitle()));
+    if (!view.m_bSkipPrompt) {
+        busy.reset(); // the prompt is answered with the ordinary pointer
+        const int cancelled = PromptForRemoteFile(remote, 0, &view);
+        if (cancelled != 0)
+            return false;
+        busy.emplace();
+    }
+    if (!IsSendableRemoteName(remote.FileName)) {
+        ReportFailure(UnsendableRemoteNameMessage(remote.FileName));
+        return false;
+    }
+    return true;
+}
+
+// Step 8: the document's path name, or its cache file when it has none; saved there when the
+// document is modified. False when the save failed.
+bool SaveLocalFile(CVellView& view, CStatusDlg& status, std::string& localFile)
+{
+    CVellDoc& document = *view.GetDocument();
+    localFile = document.GetPathName();
+    if (localFile.empty())
+        localFile = CacheFilePath(AppSettings.FilePath, view.m_RemoteFileSpec.FileName);
+    if (!document.IsModified())
+        return true;
+    ReportStep(status, "Saving File to Local Disk...");
+    if (!document.OnSaveDocument(localFile)) {
+        ReportFailure("Problem Saving File!");
+        return false;
+    }
+    document.SetPathName(localFile);
+    return true;
+}
+
+// Steps 10 to 16: time-outs, connection, upload, fetch back and comparison. True when the
+// copy on the server is proven to hold exactly the bytes sent.
+bool SendAndCompare(CVellView& view, CStatusDlg& status, const std::string& localFile)
+{
+    const RemoteFileSpec& remote = view.m_RemoteFileSpec;
+    CStatusInternetSession session;
+    if (!session.SetupTimeouts())
+        return false;
+
+    ReportStep(status, "FTP: Opening Connection...");
+    FtpConnectResult connect
+        = session.GetFtpConnection(remote.Machine, remote.User, remote.Password);
+    if (connect.result == FtpResult::Failed)
+        ReportFailure("Could Not Establish FTP Connection!");
+    if (connect.result != FtpResult::Ok)
+        return false;
+
+    CFtpConnection& connection = *connect.connection;
+    ReportStep(status, "FTP: Sending File...");
+    const FtpResult sent = connection.PutFile(localFile, remote.FileName);
+    if (sent == FtpResult::Failed)
+        ReportFailure("FTP Put Failed or Rejected.\nCould Not Send File!");
+    if (sent != FtpResult::Ok)
+        return false;
+
+    ReportStep(status, "FTP: Retrieving File for Cross Check...");
+    const std::string tempFile = TempFilePath(AppSettings.FilePath);
+    const FtpResult fetched = connection.GetFile(remote.FileName, tempFile);
+    if (fetched == FtpResult::Failed)
+        ReportFailure("FTP Get Failed or Rejected.\nCould Not Retrieve File for Cross Check!");
+    if (fetched != FtpResult::Ok)
+        return false;
+
+    ReportStep(status, "Comparing Files...");
+    if (CompareSentAndReceived(view, localFile, tempFile) != 0) {
+        ReportFailure("File Compare Failed. Send is Not Guaranteed!");
+        return false;
+    }
+    view.m_bPriorRemote = true;
+    view.GetDocument()->SetTitle(remote.FileName);
+    return true;
+}
+
+} // namespace
+
+void OnFtpSend(CVellView& view)
+{
+    if (TextIsEmpty(view))
+        return;
+    CStatusDlg status;
+    status.Create();
+    bool verified = false;
+    {
+        std::optional<BusyCursor> busy(std::in_place);
+        std::string localFile;
+        if (!PrepareText(view, status, busy) || !SaveLocalFile(view, status, localFile))
+            return;
+        ReportStep(status, "FTP: Establishing Internet Session...");
+        if (!view.m_bConnectNoted) {
+            view.m_bConnectNoted = true;
+            status.AddLine("(Initial connection on Win95 may be slow !?)");
+        }
+        verified = SendAndCompare(view, status, localFile);
+    }
+    if (verified)
+        ReportStep(status, "Sent and Compared OK.");
+}
+
+void OnFtpAutoSend(CVellView& view)
+{
+    if (TextIsEmpty(view))
+        return;
+    if (!view.m_bPriorRemote) {
+        ShowStatus("NO PRIOR Remote Operation! Using Normal Send.");
+        OnFtpSend(view);
+        return;
+    }
+    if (AppSettings.SafeSend
+        && MessageBox("This Will OVERWRITE the Remote File!\nContinue?", MsgButtons::YesNo)
+            != IDYES)
+        return;
+    view.m_bSkipPrompt = true;
+    OnFtpSend(view);
+    view.m_bSkipPrompt = false;
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+class CVellView;
+
+// Sends the window's text to its remote file by FTP, fetches it back and compares the two byte
+// for byte, reporting each step; the window's text and local file are never changed by what
+// the server does.
+void OnFtpSend(CVellView& view);
+// Repeats the window's last transfer as a send without asking for the remote file (an ordinary
+// send when there was none), after asking to overwrite when SafeSend is on.
+void OnFtpAutoSend(CVellView& view);
