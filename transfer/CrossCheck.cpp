@@ -2,7 +2,7 @@
 
 #include "editor/CRichEditCtrl.h"
 #include "editor/CVellView.h"
-#include "transfer/FileComparison.h"
+#include "files/FileComparison.h"
 #include "ui/MessageBox.h"
 #include "ui/ProgressLog.h"
 

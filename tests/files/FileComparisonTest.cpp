@@ -1,4 +1,4 @@
-#include "transfer/FileComparison.h"
+#include "files/FileComparison.h"
 
 #include <gtest/gtest.h>
 #include <string>
