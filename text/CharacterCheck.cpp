@@ -1,11 +1,15 @@
 #include "text/CharacterCheck.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 #include "text/Format.h"
 #include "text/TextSizes.h"
 
 namespace {
 constexpr unsigned char kBadPipe = 0xBA;
-constexpr int kProgressEvery = 100000;
+constexpr std::size_t kProgressEvery = 100000;
 
 // What a byte of a class becomes; `byte` is left alone when no conversion applies.
 void ConvertByte(char& byte, ByteClass kind, CharacterCheckSettings settings)
@@ -26,24 +30,92 @@ ByteClass ClassifyByte(unsigned char byte)
     return ByteClass::NonPrintable;
 }
 
+namespace {
+using Chunk = unsigned char __attribute__((vector_size(16)));
+constexpr std::size_t kChunk = sizeof(Chunk);
+
+Chunk Splat(unsigned char byte)
+{
+    return Chunk {} + byte;
+}
+
+// Lanes of a mask are 0x00 or 0xFF. Plain integer steps rather than a population count, which
+// the baseline x86-64 instruction set lacks (it would be a library call per chunk).
+bool AllLanes(Chunk mask)
+{
+    std::uint64_t lanes[2];
+    std::memcpy(lanes, &mask, kChunk);
+    return (lanes[0] & lanes[1]) == ~std::uint64_t { 0 };
+}
+
+int CountLanes(Chunk mask)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    std::uint64_t lanes[2];
+    std::memcpy(lanes, &mask, kChunk);
+    // Each byte 0 or 1, summed into the top byte by the multiplication.
+    return static_cast<int>(
+        (((lanes[0] & kOnes) * kOnes) >> 56) + (((lanes[1] & kOnes) * kOnes) >> 56));
+}
+
+// Classifies, counts and converts 16 bytes at once, without a branch per byte: a received
+// text may hold a control byte on every line, where a branch per byte would mispredict.
+void CheckChunk(char* p, CharacterCheckSettings settings, CharacterCheckCounts& counts)
+{
+    Chunk v;
+    std::memcpy(&v, p, kChunk);
+    const Chunk accepted
+        = (Chunk)((v - 0x20) < 0x5F) | (Chunk)(v == '\t') | (Chunk)(v == '\n') | (Chunk)(v == '\r');
+    if (AllLanes(accepted))
+        return; // most chunks of a source text
+    const Chunk pipe = (Chunk)(v == 0xBA);
+    const Chunk odd = ~accepted;
+    counts.badPipes += CountLanes(pipe);
+    counts.nonPrintable += CountLanes(odd & ~pipe);
+    if (settings.convertUnprint)
+        v = (odd & Splat('@')) | (~odd & v);
+    if (settings.convertPipe)
+        v = (pipe & Splat('|')) | (~pipe & v);
+    std::memcpy(p, &v, kChunk);
+}
+
+void CheckByte(char& byte, CharacterCheckSettings settings, CharacterCheckCounts& counts)
+{
+    const ByteClass kind = ClassifyByte(static_cast<unsigned char>(byte));
+    if (kind == ByteClass::Accepted)
+        return;
+    if (kind == ByteClass::BadPipe)
+        ++counts.badPipes;
+    else
+        ++counts.nonPrintable;
+    ConvertByte(byte, kind, settings);
+}
+
+void CheckBytes(
+    char* begin, char* end, CharacterCheckSettings settings, CharacterCheckCounts& counts)
+{
+    char* p = begin;
+    for (; p + kChunk <= end; p += kChunk)
+        CheckChunk(p, settings, counts);
+    for (; p < end; ++p)
+        CheckByte(*p, settings, counts);
+}
+} // namespace
+
 CharacterCheckCounts CheckAndConvertText(
     std::string& text, CharacterCheckSettings settings, const CharCheckProgress& progress)
 {
     CharacterCheckCounts counts;
     const bool showProgress
         = progress && text.size() > static_cast<std::size_t>(TextSizes::LargeText);
-    int examined = 0;
-    for (char& byte : text) {
-        const ByteClass kind = ClassifyByte(static_cast<unsigned char>(byte));
-        if (kind != ByteClass::Accepted) {
-            if (kind == ByteClass::BadPipe)
-                ++counts.badPipes;
-            else
-                ++counts.nonPrintable;
-            ConvertByte(byte, kind, settings);
-        }
-        if (showProgress && examined++ % kProgressEvery == 0)
-            progress(Format("Char Convert/Check (%d)...", examined));
+    char* const begin = text.data();
+    const std::size_t size = text.size();
+    // One progress line per block of bytes, naming the block's first byte (counted from 1).
+    const std::size_t block = showProgress ? kProgressEvery : std::max<std::size_t>(size, 1);
+    for (std::size_t at = 0; at < size; at += block) {
+        if (showProgress)
+            progress(Format("Char Convert/Check (%d)...", static_cast<int>(at + 1)));
+        CheckBytes(begin + at, begin + std::min(size, at + block), settings, counts);
     }
     return counts;
 }
