@@ -1,0 +1,195 @@
+#!/usr/bin/python3
+"""Times Quillet's work side by side with what a user would run instead.
+
+Each comparison runs both sides in turn (A B A B ...) in the same run, several times, and
+reports the medians and the median of the per-pair ratios (Quillet / other). Inputs are
+generated into a temporary folder. Usage:
+
+  side_by_side.py BUILD_DIR [--quick] [--out RESULTS.md]
+"""
+import argparse
+import datetime
+import json
+import os
+import platform
+import random
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+LIMIT = 5_120_000
+
+# The character check as tr sees it: every non-printable byte to "@", the bad pipe 0xBA to "|".
+TR_FROM = r"\000-\010\013\014\016-\037\177-\271\273-\377\272"
+TR_TO = "[@*157]|"
+
+
+def source_like(size, seed=7):
+    """80-column source lines with CR LF ends, a share of TABs, bad pipes and control bytes."""
+    rng = random.Random(seed)
+    words = [b"MOVE", b"WS-FIELD", b"TO", b"OUT-REC", b"PERFORM", b"IF", b"=", b"(1:8)", b"'ABC'", b"END-IF."]
+    out = bytearray()
+    line_no = 0
+    while len(out) < size:
+        line_no += 1
+        line = bytearray(b"\t" if line_no % 3 == 0 else b"       ")
+        while True:
+            word = rng.choice(words)
+            if len(line) + len(word) + 1 > 78:
+                break
+            line += word + b" "
+        if line_no % 7 == 0:
+            line[len(line) // 2] = 0xBA
+        if line_no % 11 == 0:
+            line[len(line) // 3] = 0x01
+        out += line + b"\r\n"
+    return bytes(out[:size])
+
+
+def inputs(folder, quick):
+    """(name, path) of every generated input."""
+    made = []
+
+    def put(name, data):
+        path = os.path.join(folder, name)
+        with open(path, "wb") as f:
+            f.write(data)
+        made.append((name, path))
+
+    put("source 512,000 B", source_like(LIMIT // 10))
+    if quick:
+        return made
+    put("source 5,120,000 B", source_like(LIMIT))
+    put("one line of 5,000,000 B", b"x" * 5_000_000)
+    put("1,000,000 empty lines", b"\r\n" * 1_000_000)
+    put("every byte value, 5,120,000 B", bytes(range(256)) * (LIMIT // 256))
+    return made
+
+
+def run(cmd, stdout=subprocess.DEVNULL):
+    start = time.perf_counter()
+    subprocess.run(cmd, stdout=stdout, stderr=subprocess.DEVNULL, check=False)
+    return (time.perf_counter() - start) * 1000.0
+
+
+def alternate(side_a, side_b, reps):
+    """Runs a() and b() in turn, after one warm-up each; returns the two lists of ms."""
+    side_a()
+    side_b()
+    a_ms, b_ms = [], []
+    for _ in range(reps):
+        a_ms.append(side_a())
+        b_ms.append(side_b())
+    return a_ms, b_ms
+
+
+def summarise(work, name, other, target, a_ms, b_ms):
+    ratios = [a / b for a, b in zip(a_ms, b_ms) if b > 0]
+    ratio = statistics.median(ratios)
+    return {
+        "work": work,
+        "input": name,
+        "quillet": statistics.median(a_ms),
+        "other_name": other,
+        "other": statistics.median(b_ms),
+        "ratio": ratio,
+        "target": target,
+        "met": ratio <= target,
+    }
+
+
+def pass_rows(build, files, scratch, reps):
+    tool = os.path.join(build, "bench", "quillet-pass")
+    rows = []
+    env_c = dict(os.environ, LC_ALL="C")
+    for name, path in files:
+        out_a = os.path.join(scratch, "a.out")
+        out_b = os.path.join(scratch, "b.out")
+        copy = os.path.join(scratch, "copy")
+        shutil.copyfile(path, copy)
+
+        def tr():
+            with open(path, "rb") as src, open(out_b, "wb") as dst:
+                start = time.perf_counter()
+                subprocess.run(["tr", TR_FROM, TR_TO], stdin=src, stdout=dst, env=env_c, check=False)
+                return (time.perf_counter() - start) * 1000.0
+
+        def expand():
+            with open(out_b, "wb") as dst:
+                return run(["expand", path], stdout=dst)
+
+        table = [
+            ("character check and conversion", lambda: run([tool, "check", path, out_a]), "tr", tr, 0.5),
+            ("tab expansion", lambda: run([tool, "detab", path, out_a]), "expand", expand, 0.5),
+            ("line length check", lambda: run([tool, "lines", path]), "awk",
+             lambda: run(["awk", "length > 80 { print NR; exit }", path]), 0.5),
+            ("comparison of two equal files", lambda: run([tool, "compare", path, copy]), "cmp",
+             lambda: run(["cmp", path, copy]), 1.0),
+        ]
+        for work, quillet, other, other_run, target in table:
+            a_ms, b_ms = alternate(quillet, other_run, reps)
+            rows.append(summarise(work, name, other, target, a_ms, b_ms))
+    return rows
+
+
+def window_rows(build, files, reps):
+    """Rows measured inside one Qt program (load, save, receive, send): it prints JSON lines."""
+    program = os.path.join(build, "bench", "WindowSideBySide")
+    if not os.path.exists(program):
+        return []
+    rows = []
+    for name, path in files:
+        env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+        result = subprocess.run([program, path, str(reps)], capture_output=True, text=True, env=env, check=True)
+        for line in result.stdout.splitlines():
+            sample = json.loads(line)
+            rows.append(summarise(sample["work"], name, sample["other"], sample["target"], sample["a"], sample["b"]))
+    return rows
+
+
+def machine():
+    with open("/proc/meminfo") as f:
+        mem_kb = int(next(l for l in f if l.startswith("MemTotal")).split()[1])
+    return "%d cores, %.1f GiB memory, %s, %s" % (
+        os.cpu_count(), mem_kb / 1024 / 1024, platform.machine(), datetime.date.today().isoformat())
+
+
+def table(rows, reps):
+    lines = [
+        "| Work | Input | Quillet (ms) | Measured against | Other (ms) | Ratio | Target | Met |",
+        "|---|---|---:|---|---:|---:|---:|---|",
+    ]
+    for r in rows:
+        lines.append("| %s | %s | %.2f | %s | %.2f | %.2f | <= %.1f | %s |" % (
+            r["work"], r["input"], r["quillet"], r["other_name"], r["other"], r["ratio"], r["target"],
+            "yes" if r["met"] else "**no**"))
+    return "\n".join(lines) + "\n\nMedians of %d alternating runs of each side; the ratio is the median of the per-pair ratios.\n" % reps
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("build")
+    parser.add_argument("--quick", action="store_true")
+    parser.add_argument("--out")
+    args = parser.parse_args()
+    reps = 3 if args.quick else 11
+    with tempfile.TemporaryDirectory(prefix="quillet-bench-") as folder:
+        scratch = os.path.join(folder, "scratch")
+        os.mkdir(scratch)
+        files = inputs(folder, args.quick)
+        rows = pass_rows(args.build, files, scratch, reps)
+        rows += window_rows(args.build, files[:2] if not args.quick else files[:1], reps)
+    text = "# Benchmark results\n\nMachine: %s.\n\n%s" % (machine(), table(rows, reps))
+    print(text)
+    if args.out:
+        with open(args.out, "w") as f:
+            f.write(text)
+    missed = [r for r in rows if not r["met"]]
+    return 1 if (missed and not args.quick) else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
