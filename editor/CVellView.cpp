@@ -82,6 +82,8 @@ void CVellView::OnActivateView(bool activate)
 
 void CVellView::ApplyTextStyle(int style, bool restyleExisting)
 {
+    if (style == 0)
+        KeepCustomTextVisible(AppSettings);
     const std::optional<TextStyleLook> look = LookOfTextStyle(style, AppSettings);
     if (!look)
         return;
