@@ -49,17 +49,21 @@ QMimeData* ByteClipboard::MimeDataOf(const QByteArray& bytes)
 
 IncomingBytes ByteClipboard::BytesOf(const QMimeData& mime)
 {
-    // By code point, so a character outside the basic plane (two UTF-16 units) is one "?".
-    const QList<uint> characters = mime.text().toUcs4();
+    const QString text = mime.text();
     IncomingBytes incoming;
-    incoming.bytes.reserve(characters.size());
-    for (const uint character : characters) {
-        if (character > 0xFF) {
-            incoming.replaced.push_back(incoming.bytes.size());
-            incoming.bytes.append('?');
-        } else {
-            incoming.bytes.append(static_cast<char>(character));
+    incoming.bytes.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i].unicode();
+        if (unit <= 0xFF) {
+            incoming.bytes.append(static_cast<char>(unit));
+            continue;
         }
+        // A character outside the basic plane comes as two UTF-16 units: it is one "?".
+        if (QChar::isHighSurrogate(unit) && i + 1 < text.size()
+            && QChar::isLowSurrogate(text[i + 1].unicode()))
+            ++i;
+        incoming.replaced.push_back(incoming.bytes.size());
+        incoming.bytes.append('?');
     }
     return incoming;
 }

@@ -164,6 +164,10 @@ TEST(RichEditCtrl, PasteOfCharactersBeyondLatin1SaysHowManyBecameQuestionMarks)
             "\xE9???\xE9", "Pasted: 3 characters beyond Latin-1 became \"?\"." },
         { "outside the basic plane: one character, one ?", QStringLiteral("a\U0001F600b"), "a?b",
             "Pasted: 1 character beyond Latin-1 became \"?\"." },
+        { "two such characters side by side", QStringLiteral("\U0001F600\U0001F601"), "??",
+            "Pasted: 2 characters beyond Latin-1 became \"?\"." },
+        { "half of a pair alone", QString(QChar(0xD83D)) + QStringLiteral("x"), "?x",
+            "Pasted: 1 character beyond Latin-1 became \"?\"." },
         { "a question mark of its own is not counted", QStringLiteral("?\u2014?"), "???",
             "Pasted: 1 character beyond Latin-1 became \"?\"." },
     };
