@@ -30,9 +30,8 @@ public:
 
     QPoint PointOf(long offset) const
     {
-        const auto at = static_cast<long>(offset);
-        const long x = SendScintilla(SCI_POINTXFROMPOSITION, 0UL, at);
-        const long y = SendScintilla(SCI_POINTYFROMPOSITION, 0UL, at);
+        const long x = SendScintilla(SCI_POINTXFROMPOSITION, 0UL, offset);
+        const long y = SendScintilla(SCI_POINTYFROMPOSITION, 0UL, offset);
         const long height = SendScintilla(SCI_TEXTHEIGHT, 0UL);
         return QPoint(static_cast<int>(x) + 1, static_cast<int>(y + height / 2));
     }
