@@ -20,6 +20,7 @@
 #include "ui/CMainFrame.h"
 #include "ui/MessageBox.h"
 #include "ui/RecentFileList.h"
+#include "ui/TextStyleCommands.h"
 
 namespace {
 CVellApp* g_app = nullptr;
@@ -70,6 +71,7 @@ bool CVellApp::InitInstance(const std::vector<std::string>& arguments)
     LoadSettings();
     m_settingsLoaded = true;
     RecentFiles().Load();
+    TextStyleCommands::InstallFaceSubstitutions();
 
     m_mainFrame = std::make_unique<CMainFrame>();
     m_mainFrame->SetApplicationTarget(this);

@@ -1,33 +1,36 @@
 #include "editor/CRichEditCtrl.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
-#include <Qsci/qscicommandset.h>
 #include <algorithm>
 #include <cstring>
-#include <functional>
 
+#include "editor/ByteClipboard.h"
 #include "editor/CharFormat.h"
-#include "ui/TextStyleCommands.h"
+#include "editor/StreamSelection.h"
 
 namespace {
-// QScintilla marks a rectangular selection on the clipboard with this format.
-const QString RectangularMime = QStringLiteral("text/x-qscintilla-rectangular");
-
-QMimeData* MimeDataOf(const QByteArray& text, bool rectangular)
+// Hands a mouse event to QScintilla's handler, without the modifiers by which it would start
+// a rectangle.
+template <typename Handler> void ForwardAsStreamSelection(QMouseEvent* event, Handler handler)
 {
-    auto* mime = new QMimeData;
-    mime->setText(QString::fromLatin1(text));
-    if (rectangular)
-        mime->setData(RectangularMime, QByteArray());
-    return mime;
+    if (!StreamSelection::HasRectangleModifiers(*event)) {
+        handler(event);
+        return;
+    }
+    const std::unique_ptr<QMouseEvent> plain = StreamSelection::WithoutRectangleModifiers(*event);
+    handler(plain.get());
+    event->setAccepted(plain->isAccepted());
 }
 } // namespace
 
 CRichEditCtrl::CRichEditCtrl(QWidget* parent)
     : QsciScintilla(parent)
+    , m_clipboard(new ByteClipboard(this))
+    , m_dragDrop(*this, m_limit)
 {
     setUtf8(false); // code page 0: one byte is one character
     SendScintilla(SCI_SETEOLMODE, SC_EOL_CRLF); // what Enter types
@@ -37,6 +40,7 @@ CRichEditCtrl::CRichEditCtrl(QWidget* parent)
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1UL);
     for (unsigned long margin = 0; margin < 5; ++margin)
         SendScintilla(SCI_SETMARGINWIDTHN, margin, 0L);
+    StreamSelection::SwitchOffOtherKinds(*this);
     const long mask = SendScintilla(SCI_GETMODEVENTMASK);
     SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(mask | SC_MOD_INSERTCHECK));
 
@@ -49,6 +53,8 @@ CRichEditCtrl::CRichEditCtrl(QWidget* parent)
             OnModified(position, type, text, length);
         });
 }
+
+CRichEditCtrl::~CRichEditCtrl() = default;
 
 long CRichEditCtrl::GetTextLength() const
 {
@@ -149,39 +155,31 @@ void CRichEditCtrl::Paste()
 
 void CRichEditCtrl::PasteFrom(QClipboard::Mode mode)
 {
-    const QMimeData* mime = QApplication::clipboard()->mimeData(mode);
-    if (!mime || !mime->hasText())
+    if (isReadOnly())
         return;
-    bool rectangular = false;
-    QByteArray bytes = fromMimeData(mime, rectangular);
-    const long selected = SendScintilla(SCI_GETSELECTIONEND) - SendScintilla(SCI_GETSELECTIONSTART);
-    if (CutToLimit(bytes, selected))
+    IncomingBytes incoming = ByteClipboard::Take(mode);
+    QByteArray& bytes = incoming.bytes;
+    long start = 0;
+    long end = 0;
+    GetSel(start, end);
+    const std::size_t fit = m_limit.BytesThatFit(
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+        GetTextLength(), end - start);
+    if (fit < static_cast<std::size_t>(bytes.size())) {
         QApplication::beep();
+        bytes.truncate(static_cast<qsizetype>(fit));
+    }
     if (bytes.isEmpty())
         return;
     // QScintilla's own paste converts line ends whatever the settings say; this one inserts
     // the bytes as they are.
-    UserInput input(*this);
+    TextLimitGuard::UserInput input(m_limit);
     SendScintilla(SCI_BEGINUNDOACTION);
     SendScintilla(SCI_REPLACESEL, 0UL, "");
     SendScintilla(SCI_ADDTEXT, static_cast<uintptr_t>(bytes.size()), bytes.constData());
     SendScintilla(SCI_ENDUNDOACTION);
     SendScintilla(SCI_SCROLLCARET);
-}
-
-bool CRichEditCtrl::CutToLimit(QByteArray& bytes, long removed) const
-{
-    if (m_limit <= 0)
-        return false;
-    const long room = std::max(m_limit - GetTextLength() + removed, 0L);
-    if (bytes.size() <= room)
-        return false;
-    // Cut at the limit, but never between the CR and LF of one line end.
-    qsizetype keep = room;
-    if (keep > 0 && bytes.at(keep - 1) == '\r' && bytes.at(keep) == '\n')
-        --keep;
-    bytes.truncate(keep);
-    return true;
+    ReportCharactersBeyondLatin1("Pasted", incoming.ReplacedWithin(bytes.size()));
 }
 
 void CRichEditCtrl::copy()
@@ -189,21 +187,24 @@ void CRichEditCtrl::copy()
     const std::string selected = GetSelText();
     if (selected.empty())
         return;
-    QApplication::clipboard()->setMimeData(
-        MimeDataOf(QByteArray(selected.data(), static_cast<qsizetype>(selected.size())), false));
+    ByteClipboard::Put(QByteArray(selected.data(), static_cast<qsizetype>(selected.size())));
 }
 
 void CRichEditCtrl::cut()
 {
-    if (SendScintilla(SCI_GETSELECTIONEMPTY) != 0)
+    long start = 0;
+    long end = 0;
+    GetSel(start, end);
+    if (start == end)
         return;
     copy();
-    SendScintilla(SCI_REPLACESEL, 0UL, "");
+    // Exactly the copied range goes.
+    SendScintilla(SCI_DELETERANGE, static_cast<unsigned long>(start), end - start);
+    SendScintilla(SCI_SCROLLCARET);
 }
 
 void CRichEditCtrl::SetDefaultCharFormat(const CharFormat& format)
 {
-    TextStyleCommands::InstallFaceSubstitutions();
     const auto style = static_cast<unsigned long>(STYLE_DEFAULT);
     SendScintilla(SCI_STYLESETFONT, style, format.faceName.c_str());
     // Fractional sizes are in hundredths of a point; a twip is a twentieth.
@@ -230,29 +231,7 @@ void CRichEditCtrl::SetWordWrap(bool wrap)
 
 void CRichEditCtrl::LeaveKeysToWindow(const QList<QKeySequence>& keys)
 {
-    QsciCommandSet* commands = standardCommands();
-    for (const QKeySequence& sequence : keys) {
-        if (sequence.isEmpty())
-            continue;
-        const QKeyCombination combination = sequence[0];
-        m_windowKeys.append(combination);
-        // QScintilla claims, ahead of the window's shortcuts, every key it has a binding for;
-        // unbinding also clears the key from the control's own key map.
-        const int key = combination.toCombined();
-        while (QsciCommand* command = commands->boundTo(key)) {
-            if (command->key() == key)
-                command->setKey(0);
-            if (command->alternateKey() == key)
-                command->setAlternateKey(0);
-        }
-    }
-}
-
-bool CRichEditCtrl::IsLeftToWindow(const QKeyEvent* event) const
-{
-    const QKeyCombination pressed(
-        event->modifiers() & ~Qt::KeypadModifier, static_cast<Qt::Key>(event->key()));
-    return m_windowKeys.contains(pressed);
+    m_windowKeys.Leave(*standardCommands(), keys);
 }
 
 bool CRichEditCtrl::CanUndo() const
@@ -260,34 +239,9 @@ bool CRichEditCtrl::CanUndo() const
     return SendScintilla(SCI_CANUNDO) != 0;
 }
 
-namespace {
-bool QueryClipboardText()
-{
-    const QMimeData* mime = QApplication::clipboard()->mimeData(QClipboard::Clipboard);
-    return mime && mime->hasText();
-}
-
-// Whether the clipboard holds text, kept up to date by the clipboard's change signal: the Paste
-// state is asked on every idle update, and asking the clipboard's owner each time costs a
-// round trip to it (and a wait if that program is busy).
-bool ClipboardHasText()
-{
-    static bool hasText = false;
-    static const bool watching = [] {
-        QClipboard* clipboard = QApplication::clipboard();
-        QObject::connect(
-            clipboard, &QClipboard::dataChanged, clipboard, [] { hasText = QueryClipboardText(); });
-        hasText = QueryClipboardText();
-        return true;
-    }();
-    (void)watching;
-    return hasText;
-}
-} // namespace
-
 bool CRichEditCtrl::CanPaste() const
 {
-    return ClipboardHasText() && !isReadOnly();
+    return m_clipboard->HasText() && !isReadOnly();
 }
 
 void CRichEditCtrl::EmptyUndoBuffer()
@@ -304,9 +258,7 @@ void CRichEditCtrl::OnModified(int position, int type, const char* text, int len
 {
     (void)position;
     (void)text; // QScintilla does not pass the text of an insert check
-    if (!(type & SC_MOD_INSERTCHECK) || m_userInput == 0 || m_limit <= 0)
-        return;
-    if (length <= m_limit - GetTextLength())
+    if (!(type & SC_MOD_INSERTCHECK) || !m_limit.RefusesTyping(length, GetTextLength()))
         return;
     // Typed input that does not fit is dropped whole (a paste is cut to fit beforehand).
     SendScintilla(SCI_CHANGEINSERTION, 0UL, "");
@@ -316,7 +268,7 @@ void CRichEditCtrl::OnModified(int position, int type, const char* text, int len
 void CRichEditCtrl::keyPressEvent(QKeyEvent* event)
 {
     // A key left to the window reaches the control only when no shortcut took it.
-    if (IsLeftToWindow(event)) {
+    if (m_windowKeys.IsLeftToWindow(*event)) {
         event->ignore();
         return;
     }
@@ -328,7 +280,7 @@ void CRichEditCtrl::keyPressEvent(QKeyEvent* event)
     } else if (event->matches(QKeySequence::Cut)) {
         cut();
     } else {
-        UserInput input(*this);
+        TextLimitGuard::UserInput input(m_limit);
         QsciScintilla::keyPressEvent(event);
         return;
     }
@@ -337,7 +289,7 @@ void CRichEditCtrl::keyPressEvent(QKeyEvent* event)
 
 void CRichEditCtrl::inputMethodEvent(QInputMethodEvent* event)
 {
-    UserInput input(*this);
+    TextLimitGuard::UserInput input(m_limit);
     QsciScintilla::inputMethodEvent(event);
 }
 
@@ -353,49 +305,31 @@ void CRichEditCtrl::mousePressEvent(QMouseEvent* event)
         event->accept();
         return;
     }
-    QsciScintilla::mousePressEvent(event);
+    ForwardAsStreamSelection(event, [this](QMouseEvent* e) { QsciScintilla::mousePressEvent(e); });
 }
 
-std::vector<CRichEditCtrl::Range> CRichEditCtrl::SelectionRanges() const
+void CRichEditCtrl::mouseMoveEvent(QMouseEvent* event)
 {
-    std::vector<Range> ranges;
-    const long count = SendScintilla(SCI_GETSELECTIONS);
-    for (long i = 0; i < count; ++i) {
-        const auto n = static_cast<unsigned long>(i);
-        ranges.emplace_back(
-            SendScintilla(SCI_GETSELECTIONNSTART, n), SendScintilla(SCI_GETSELECTIONNEND, n));
-    }
-    return ranges;
+    ForwardAsStreamSelection(event, [this](QMouseEvent* e) { QsciScintilla::mouseMoveEvent(e); });
 }
 
-QByteArray CRichEditCtrl::SelectionBytes() const
+void CRichEditCtrl::mouseReleaseEvent(QMouseEvent* event)
 {
-    std::vector<Range> ranges = SelectionRanges();
-    const bool rectangle = SendScintilla(SCI_GETSELECTIONMODE) == SC_SEL_RECTANGLE;
-    if (rectangle)
-        std::sort(ranges.begin(), ranges.end());
-    const long eolMode = SendScintilla(SCI_GETEOLMODE);
-    QByteArray bytes;
-    for (const auto& [start, end] : ranges) {
-        const std::string piece = GetTextRange(start, end);
-        bytes.append(piece.data(), static_cast<qsizetype>(piece.size()));
-        if (rectangle) {
-            if (eolMode != SC_EOL_LF)
-                bytes.append('\r');
-            if (eolMode != SC_EOL_CR)
-                bytes.append('\n');
-        }
-    }
-    return bytes;
+    ForwardAsStreamSelection(
+        event, [this](QMouseEvent* e) { QsciScintilla::mouseReleaseEvent(e); });
 }
 
-bool CRichEditCtrl::IsOwnDrag(const QDropEvent* event) const
+void CRichEditCtrl::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    // The platform names the drag's source; the data's identity ties a drop to this
-    // control's selection even where it does not.
-    const QObject* source = event->source();
-    return source == this || source == viewport()
-        || (m_outgoing && event->mimeData() == m_outgoing.data());
+    ForwardAsStreamSelection(
+        event, [this](QMouseEvent* e) { QsciScintilla::mouseDoubleClickEvent(e); });
+}
+
+void CRichEditCtrl::contextMenuEvent(QContextMenuEvent* event)
+{
+    // QScintilla's own menu would act on the control directly, past the commands' states.
+    emit contextMenuRequested(event->globalPos());
+    event->accept();
 }
 
 void CRichEditCtrl::HideDropCaret()
@@ -406,89 +340,21 @@ void CRichEditCtrl::HideDropCaret()
 
 void CRichEditCtrl::dropEvent(QDropEvent* event)
 {
-    // QScintilla's own drop converts every line end and stops at a NUL; this one inserts the
-    // bytes as they are.
+    // QScintilla's own drop converts every line end and stops at a NUL.
     HideDropCaret();
-    const QMimeData* mime = event->mimeData();
-    if (isReadOnly() || !mime || !mime->hasText()) {
-        event->ignore();
-        return;
-    }
-    bool rectangular = false;
-    QByteArray bytes = fromMimeData(mime, rectangular);
-    const QPoint at = event->position().toPoint();
-    long position = SendScintilla(
-        SCI_POSITIONFROMPOINT, static_cast<unsigned long>(at.x()), static_cast<long>(at.y()));
-
-    // Control held copies, as everywhere; otherwise a drag within the control moves.
-    const bool moving = IsOwnDrag(event) && (event->possibleActions() & Qt::MoveAction)
-        && !(event->modifiers() & Qt::ControlModifier);
-    std::vector<Range> source;
-    long removed = 0;
-    long removedBefore = 0;
-    if (moving) {
-        source = SelectionRanges();
-        for (const auto& [start, end] : source) {
-            if (start < position && position < end) {
-                event->ignore(); // into the dragged text itself: nothing to do
-                return;
-            }
-            removed += end - start;
-            if (end <= position)
-                removedBefore += end - start;
-        }
-    }
-
-    if (CutToLimit(bytes, removed)) {
-        QApplication::beep();
-        // A cut move would lose the rest, and so would a source that deletes what it thinks
-        // was moved: a move is refused whole, a drop from elsewhere becomes a copy.
-        if (moving || !(event->possibleActions() & Qt::CopyAction)) {
-            event->ignore();
-            return;
-        }
-        event->setDropAction(Qt::CopyAction);
-    } else if (moving) {
-        event->setDropAction(Qt::MoveAction);
-    } else if (IsOwnDrag(event)) {
-        event->setDropAction(Qt::CopyAction);
-    } else {
-        event->setDropAction(event->proposedAction());
-    }
-    if (bytes.isEmpty()) {
-        event->ignore();
-        return;
-    }
-
-    UserInput input(*this);
-    SendScintilla(SCI_BEGINUNDOACTION);
-    // From the end backwards, so the earlier ranges keep their offsets.
-    std::sort(source.begin(), source.end(), std::greater<>());
-    for (const auto& [start, end] : source)
-        SendScintilla(SCI_DELETERANGE, static_cast<unsigned long>(start), end - start);
-    position -= removedBefore;
-    SendScintilla(SCI_SETEMPTYSELECTION, static_cast<unsigned long>(position));
-    SendScintilla(SCI_ADDTEXT, static_cast<uintptr_t>(bytes.size()), bytes.constData());
-    SendScintilla(SCI_ENDUNDOACTION);
-    SendScintilla(SCI_SETSEL, static_cast<unsigned long>(position), position + bytes.size());
-    SendScintilla(SCI_SCROLLCARET);
-    event->accept();
+    m_dragDrop.Drop(*event);
 }
 
 QByteArray CRichEditCtrl::fromMimeData(const QMimeData* source, bool& rectangular) const
 {
-    rectangular = source->hasFormat(RectangularMime);
-    return source->text().toLatin1();
+    // There are no rectangles here: a rectangle from elsewhere arrives as its stream.
+    rectangular = false;
+    return ByteClipboard::BytesOf(*source).bytes;
 }
 
 QMimeData* CRichEditCtrl::toMimeData(const QByteArray& text, bool rectangular) const
 {
-    // Only QScintilla calls this, and only for the selection; text that is not the selection
-    // as QScintilla damages it goes as it came.
-    QByteArray bytes = SelectionBytes();
-    QByteArray damaged = bytes;
-    damaged.replace('\0', ' ');
-    QMimeData* mime = MimeDataOf(damaged == text ? bytes : text, rectangular);
-    m_outgoing = mime;
-    return mime;
+    // Only QScintilla calls this, and only for the selection, which is never a rectangle.
+    (void)rectangular;
+    return m_dragDrop.DragData(text);
 }

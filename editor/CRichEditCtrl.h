@@ -1,28 +1,29 @@
 #pragma once
 
 #include <QClipboard>
-#include <QKeyCombination>
 #include <QKeySequence>
 #include <QList>
-#include <QPointer>
 #include <Qsci/qsciscintilla.h>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
+#include "editor/ByteDragDrop.h"
+#include "editor/TextLimitGuard.h"
+#include "editor/WindowKeyHandOff.h"
 #include "settings/AppSettings.h"
 
+class ByteClipboard;
 struct CharFormat;
 
 // The editor control: QScintilla in 8-bit mode, offsets in bytes (CR and LF counted apart),
-// line ends kept as they are. It offers the operations the rest of the program relies on,
-// under the names the editor has always used; every read goes by ranges, so reading never
-// moves the selection, and every write passes lengths, so NUL bytes survive.
+// line ends kept as they are, one stream selection. It offers the operations the rest of the
+// program relies on, under the names the editor has always used; every read goes by ranges,
+// so reading never moves the selection, and every write passes lengths, so NUL bytes survive.
 class CRichEditCtrl : public QsciScintilla {
     Q_OBJECT
 public:
     explicit CRichEditCtrl(QWidget* parent = nullptr);
+    ~CRichEditCtrl() override;
     CRichEditCtrl(const CRichEditCtrl&) = delete;
     CRichEditCtrl& operator=(const CRichEditCtrl&) = delete;
 
@@ -54,10 +55,12 @@ public:
     void LineScroll(int lines, int chars = 0);
 
     // Inserts the clipboard's text at the caret, byte for byte (line ends as they are),
-    // replacing the selection, as one undoable step.
+    // replacing the selection, as one undoable step. Characters beyond Latin-1 become "?", and
+    // the message pane says how many did.
     void Paste();
     void paste() override { Paste(); }
-    // Copy and cut put the selected bytes on the clipboard whole, NUL bytes included.
+    // Copy puts the selected bytes on the clipboard whole, NUL bytes included; cut removes
+    // exactly those bytes.
     void copy() override;
     void cut() override;
 
@@ -68,13 +71,12 @@ public:
 
     // Typing and pasting stop at this many bytes (0: no limit). Text set by the program is
     // never cut.
-    void LimitText(long limit) { m_limit = limit; }
-    long GetLimitText() const { return m_limit; }
+    void LimitText(long limit) { m_limit.SetLimit(limit); }
+    long GetLimitText() const { return m_limit.Limit(); }
 
     void SetWordWrap(bool wrap);
 
-    // Leaves these keys to the window's shortcuts: QScintilla drops its own bindings of them
-    // and no longer claims them ahead of the window. Such a key that no shortcut takes does
+    // Leaves these keys to the window's shortcuts. Such a key that no shortcut takes does
     // nothing in the control.
     void LeaveKeysToWindow(const QList<QKeySequence>& keys);
 
@@ -87,53 +89,30 @@ public:
 signals:
     // The text moved away from, or back to, the state last marked saved.
     void savePointChanged(bool reached);
+    // The user asked for the context menu (right button, menu key). The control shows none of
+    // its own: the commands of the window's route make it.
+    void contextMenuRequested(const QPoint& globalPosition);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-    // A drop inserts the dragged bytes as they are (line ends and NUL included), as one
-    // undoable step; a drag within the control moves the selection.
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
-    // QScintilla makes the data of its drags and selections here from a C string with NUL
-    // bytes turned into spaces; the selection's own bytes go instead.
     QMimeData* toMimeData(const QByteArray& text, bool rectangular) const override;
 
 private:
-    // Marks input that comes from the user, the only input the text limit applies to.
-    class UserInput {
-    public:
-        explicit UserInput(CRichEditCtrl& control)
-            : m_control(control)
-        {
-            ++m_control.m_userInput;
-        }
-        ~UserInput() { --m_control.m_userInput; }
-        UserInput(const UserInput&) = delete;
-        UserInput& operator=(const UserInput&) = delete;
-
-    private:
-        CRichEditCtrl& m_control;
-    };
-
-    using Range = std::pair<long, long>;
-
     void PasteFrom(QClipboard::Mode mode);
-    // Cuts bytes to what the text limit leaves once `removed` bytes are gone; true if cut.
-    bool CutToLimit(QByteArray& bytes, long removed) const;
-    std::vector<Range> SelectionRanges() const;
-    // The selection as QScintilla copies it: the ranges in turn, each row of a rectangle
-    // followed by a line end.
-    QByteArray SelectionBytes() const;
-    bool IsOwnDrag(const QDropEvent* event) const;
     void HideDropCaret();
-    bool IsLeftToWindow(const QKeyEvent* event) const;
     void OnModified(int position, int type, const char* text, int length);
 
-    long m_limit = 0;
-    int m_userInput = 0;
-    QList<QKeyCombination> m_windowKeys;
-    // The data QScintilla last had made for a drag (or a selection) from this control.
-    mutable QPointer<QMimeData> m_outgoing;
+    TextLimitGuard m_limit;
+    WindowKeyHandOff m_windowKeys;
+    ByteClipboard* m_clipboard;
+    // QScintilla asks for drag data through a const function.
+    mutable ByteDragDrop m_dragDrop;
 };

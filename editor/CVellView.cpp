@@ -1,11 +1,13 @@
 #include "editor/CVellView.h"
 
+#include <QMenu>
 #include <QVBoxLayout>
 #include <optional>
 
 #include "editor/CFindReplaceDlg.h"
 #include "editor/CRichEditCtrl.h"
 #include "editor/CVellDoc.h"
+#include "editor/EditContextMenu.h"
 #include "editor/GetWholeText.h"
 #include "editor/TextFinder.h"
 #include "editor/TextStyle.h"
@@ -45,6 +47,8 @@ CVellView::CVellView(CVellDoc* document, QWidget* parent)
     document->SetView(this);
 
     connect(m_control, &CRichEditCtrl::savePointChanged, document, &CVellDoc::OnSavePointChanged);
+    connect(m_control, &CRichEditCtrl::contextMenuRequested, this,
+        [this](const QPoint& at) { EditContextMenu::Create(*this, this)->popup(at); });
     // Screen readers name the text after its document.
     auto name = [this] {
         const QString title = Latin1Text(m_document->GetTitle());
@@ -78,6 +82,8 @@ void CVellView::OnActivateView(bool activate)
 
 void CVellView::ApplyTextStyle(int style, bool restyleExisting)
 {
+    if (style == 0)
+        KeepCustomTextVisible(AppSettings);
     const std::optional<TextStyleLook> look = LookOfTextStyle(style, AppSettings);
     if (!look)
         return;

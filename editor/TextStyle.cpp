@@ -29,7 +29,7 @@ constexpr Preset Presets[] = {
 };
 constexpr int PresetSizeTwips = 200;
 
-TextStyleLook CustomLook(AppSettingsRecord& settings)
+TextStyleLook CustomLook(const AppSettingsRecord& settings)
 {
     const LOGFONT& font = settings.Font;
     TextStyleLook look;
@@ -42,14 +42,12 @@ TextStyleLook CustomLook(AppSettingsRecord& settings)
     look.format.colour = settings.fgColour;
     look.format.bold = font.lfWeight > 400;
     look.format.italic = font.lfItalic != 0;
-    if (settings.fgColour == settings.bgColour)
-        settings.bgColour = ~settings.bgColour & 0x00FFFFFF;
     look.background = settings.bgColour;
     return look;
 }
 } // namespace
 
-std::optional<TextStyleLook> LookOfTextStyle(int style, AppSettingsRecord& settings)
+std::optional<TextStyleLook> LookOfTextStyle(int style, const AppSettingsRecord& settings)
 {
     if (style == 0)
         return CustomLook(settings);
@@ -62,4 +60,10 @@ std::optional<TextStyleLook> LookOfTextStyle(int style, AppSettingsRecord& setti
     look.format.colour = preset.text;
     look.background = preset.background;
     return look;
+}
+
+void KeepCustomTextVisible(AppSettingsRecord& settings)
+{
+    if (settings.fgColour == settings.bgColour)
+        settings.bgColour = ~settings.bgColour & 0x00FFFFFF;
 }

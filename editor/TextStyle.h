@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "settings/AppSettings.h"
 #include "editor/CharFormat.h"
+#include "settings/AppSettings.h"
 
 // How one text style looks: the format of the whole text and the window's background.
 struct TextStyleLook {
@@ -12,7 +12,11 @@ struct TextStyleLook {
 };
 
 // The look of a style value: 0 is the custom style built from the settings' font and
-// colours, 1 to 6 the presets; any other value has none. The custom style with equal text
-// and background colours makes the background the inverse colour and keeps it in the
-// settings, so the text never disappears.
-[[nodiscard]] std::optional<TextStyleLook> LookOfTextStyle(int style, AppSettingsRecord& settings);
+// colours, 1 to 6 the presets; any other value has none.
+[[nodiscard]] std::optional<TextStyleLook> LookOfTextStyle(
+    int style, const AppSettingsRecord& settings);
+
+// A step of applying the custom style: equal text and background colours would hide the text,
+// so the background becomes the inverse colour (255 minus each of red, green and blue), and
+// the settings keep it.
+void KeepCustomTextVisible(AppSettingsRecord& settings);

@@ -78,7 +78,6 @@ void OnSelectTextStyle(QWidget* parent)
 
 void OnFont(QWidget* parent)
 {
-    InstallFaceSubstitutions();
     QFontDialog dialog(FontFromLogFont(AppSettings.Font), parent);
     dialog.setWindowTitle(QStringLiteral("Font"));
     dialog.setAccessibleName(QStringLiteral("Font"));
@@ -130,10 +129,6 @@ LOGFONT LogFontFromFont(const QFont& font)
 
 void InstallFaceSubstitutions()
 {
-    static bool installed = false;
-    if (installed)
-        return;
-    installed = true;
     QFont::insertSubstitutions(QStringLiteral("Fixedsys"),
         InstalledFixedFaces({ QStringLiteral("Noto Sans Mono"), QStringLiteral("DejaVu Sans Mono"),
             QStringLiteral("Liberation Mono"), QStringLiteral("FreeMono") }));

@@ -23,6 +23,7 @@ void OnBackgroundColour(QWidget* parent); // "Background Colour..."
 [[nodiscard]] LOGFONT LogFontFromFont(const QFont& font);
 
 // Shows the classic faces "Fixedsys" and "Courier", kept by name in the settings, through
-// installed fixed-pitch faces. Safe to call more than once.
+// installed fixed-pitch faces. Called once at start-up, before any window shows text; a
+// second call adds nothing.
 void InstallFaceSubstitutions();
 } // namespace TextStyleCommands

@@ -1,6 +1,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QFont>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMdiArea>
 #include <QPushButton>
@@ -150,6 +152,24 @@ TEST_F(CVellAppTest, AFileThatCannotBeOpenedEndsTheStart)
     EXPECT_EQ(messages.size(), 1u);
     EXPECT_FALSE(theApp->GetMainWnd()->isVisible());
     EXPECT_EQ(OpenWindows(), 0);
+}
+
+TEST_F(CVellAppTest, StartUpShowsTheClassicFacesThroughInstalledFixedPitchFaces)
+{
+    for (const char* face : { "Fixedsys", "Courier" })
+        QFont::removeSubstitutions(QString::fromLatin1(face));
+    ASSERT_TRUE(theApp->InitInstance({}));
+    for (const char* face : { "Fixedsys", "Courier" }) {
+        SCOPED_TRACE(face);
+        const QStringList substitutes = QFont::substitutes(QString::fromLatin1(face));
+        ASSERT_FALSE(substitutes.isEmpty());
+        for (const QString& substitute : substitutes) {
+            const QFontMetrics metrics { QFont(substitute) };
+            EXPECT_EQ(metrics.horizontalAdvance(QLatin1Char('i')),
+                metrics.horizontalAdvance(QLatin1Char('W')))
+                << substitute.toStdString() << " is not fixed-pitch";
+        }
+    }
 }
 
 TEST_F(CVellAppTest, ExitWritesTheStoreAndTheNextStartReadsItBack)

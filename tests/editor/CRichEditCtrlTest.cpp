@@ -9,6 +9,7 @@
 #include "editor/CharFormat.h"
 #include "tests/support/AllBytes.h"
 #include "tests/support/ClipboardBytes.h"
+#include "ui/CMainFrame.h"
 
 namespace {
 std::string Text(const CRichEditCtrl& control)
@@ -146,6 +147,61 @@ TEST(RichEditCtrl, PasteInsertsTheClipboardBytesAsTheyAre)
         control.undo();
         EXPECT_EQ(Text(control), "[SEL]") << "one undo takes the whole paste back";
     }
+}
+
+TEST(RichEditCtrl, PasteOfCharactersBeyondLatin1SaysHowManyBecameQuestionMarks)
+{
+    struct Case {
+        const char* name;
+        QString clipboard;
+        std::string inserted;
+        std::string pane; // what the message pane shows afterwards
+    } cases[] = {
+        { "Latin-1 only", QString::fromLatin1("caf\xE9 \xFF"), "caf\xE9 \xFF", "(before)" },
+        { "one euro sign", QStringLiteral("5 \u20AC"), "5 ?",
+            "Pasted: 1 character beyond Latin-1 became \"?\"." },
+        { "three ideographs among Latin-1", QStringLiteral("\u00E9\u65E5\u672C\u8A9E\u00E9"),
+            "\xE9???\xE9", "Pasted: 3 characters beyond Latin-1 became \"?\"." },
+        { "outside the basic plane: one character, one ?", QStringLiteral("a\U0001F600b"), "a?b",
+            "Pasted: 1 character beyond Latin-1 became \"?\"." },
+        { "two such characters side by side", QStringLiteral("\U0001F600\U0001F601"), "??",
+            "Pasted: 2 characters beyond Latin-1 became \"?\"." },
+        { "half of a pair alone", QString(QChar(0xD83D)) + QStringLiteral("x"), "?x",
+            "Pasted: 1 character beyond Latin-1 became \"?\"." },
+        { "a question mark of its own is not counted", QStringLiteral("?\u2014?"), "???",
+            "Pasted: 1 character beyond Latin-1 became \"?\"." },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMainFrame frame;
+        CRichEditCtrl control;
+        control.SetWindowText("[]");
+        control.SetSel(1, 1);
+        frame.ShowStatusText("(before)");
+        QApplication::clipboard()->setText(c.clipboard);
+        control.Paste();
+        EXPECT_EQ(Text(control), "[" + c.inserted + "]");
+        EXPECT_EQ(frame.StatusText(), c.pane);
+    }
+}
+
+TEST(RichEditCtrl, PasteCutAtTheTextLimitCountsOnlyWhatWasInserted)
+{
+    CMainFrame frame;
+    CRichEditCtrl control;
+    control.LimitText(4);
+    frame.ShowStatusText("(before)");
+    QApplication::clipboard()->setText(QStringLiteral("\u20ACx\u20AC\u20AC\u20AC"));
+    control.Paste();
+    EXPECT_EQ(Text(control), "?x??");
+    EXPECT_EQ(frame.StatusText(), "Pasted: 3 characters beyond Latin-1 became \"?\".");
+
+    control.SetWindowText("1234");
+    control.SetSel(4, 4);
+    frame.ShowStatusText("(before)");
+    control.Paste();
+    EXPECT_EQ(Text(control), "1234");
+    EXPECT_EQ(frame.StatusText(), "(before)") << "nothing pasted, nothing to say";
 }
 
 TEST(RichEditCtrl, ClipboardKeysKeepBytesWhole)

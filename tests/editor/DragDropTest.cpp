@@ -8,6 +8,7 @@
 
 #include "editor/CRichEditCtrl.h"
 #include "tests/support/AllBytes.h"
+#include "ui/CMainFrame.h"
 
 namespace {
 using namespace std::string_literals;
@@ -106,6 +107,25 @@ TEST(DragDrop, DropFromElsewhereInsertsTheBytesAsTheyAreAndSelectsThem)
         control.undo();
         EXPECT_EQ(control.Text(), "0123456789") << "one undo takes the drop back";
     }
+}
+
+TEST(DragDrop, DropOfCharactersBeyondLatin1SaysHowManyBecameQuestionMarks)
+{
+    CMainFrame frame;
+    DragControl control;
+    control.SetWindowText("<>");
+    frame.ShowStatusText("(before)");
+    QMimeData data;
+    data.setText(QStringLiteral("\u0100b\u0101"));
+    EXPECT_EQ(control.Drop(data, 1, Qt::CopyAction), Qt::CopyAction);
+    EXPECT_EQ(control.Text(), "<?b?>");
+    EXPECT_EQ(frame.StatusText(), "Dropped: 2 characters beyond Latin-1 became \"?\".");
+
+    frame.ShowStatusText("(before)");
+    data.setText(QString::fromLatin1("\xE9"));
+    EXPECT_EQ(control.Drop(data, 0, Qt::CopyAction), Qt::CopyAction);
+    EXPECT_EQ(control.Text(), "\xE9<?b?>");
+    EXPECT_EQ(frame.StatusText(), "(before)") << "Latin-1 only: nothing to say";
 }
 
 TEST(DragDrop, ReadOnlyControlRefusesDrops)

@@ -61,6 +61,14 @@ bool MeasuresFixedPitch(const QFont& font)
     return metrics.horizontalAdvance(QLatin1Char('i'))
         == metrics.horizontalAdvance(QLatin1Char('W'));
 }
+
+// The classic faces are mapped once, as the application does at start-up.
+class FaceSubstitutions : public ::testing::Environment {
+public:
+    void SetUp() override { TextStyleCommands::InstallFaceSubstitutions(); }
+};
+[[maybe_unused]] const ::testing::Environment* const faceSubstitutions
+    = ::testing::AddGlobalTestEnvironment(new FaceSubstitutions);
 } // namespace
 
 TEST(TextStyle, PresetsHaveTheirFacesColoursAndTenPoints)
@@ -107,13 +115,12 @@ TEST(TextStyle, CustomStyleComesFromTheFontRecordAndColours)
         COLORREF bg;
         int twips;
         bool bold;
-        COLORREF shownBg; // also what the settings hold afterwards
+        COLORREF shownBg;
     } cases[] = {
         { "the default record", -12, 400, 0, 0xFFFFFF, 0, 144, false, 0 },
         { "bold above 400", -16, 401, 0, 0xFFFFFF, 0, 192, true, 0 },
         { "italic", -10, 700, 1, 0x00FF00, 0x000080, 120, true, 0x000080 },
-        { "both black: white background", -12, 400, 0, 0, 0, 144, false, 0xFFFFFF },
-        { "equal colours: the inverse", -12, 400, 0, 0x123456, 0x123456, 144, false, 0xEDCBA9 },
+        { "equal colours: as the settings hold them", -12, 400, 0, 7, 7, 144, false, 7 },
         { "height 0: the presets' size", 0, 400, 0, 1, 2, 200, false, 2 },
         { "a cell height counts the same", 12, 400, 0, 1, 2, 144, false, 2 },
     };
@@ -134,8 +141,52 @@ TEST(TextStyle, CustomStyleComesFromTheFontRecordAndColours)
         EXPECT_EQ(look->format.italic, c.italic != 0);
         EXPECT_EQ(look->format.colour, c.fg);
         EXPECT_EQ(look->background, c.shownBg);
-        EXPECT_EQ(settings.bgColour, c.shownBg);
+        EXPECT_EQ(settings.bgColour, c.bg) << "the look only answers";
     }
+}
+
+TEST(TextStyle, EqualCustomColoursGetTheInverseBackground)
+{
+    struct Case {
+        const char* name;
+        COLORREF fg;
+        COLORREF bg;
+        COLORREF kept;
+    } cases[] = {
+        { "both black: white", 0, 0, 0xFFFFFF },
+        { "both white: black", 0xFFFFFF, 0xFFFFFF, 0 },
+        { "equal colours: 255 minus each", 0x123456, 0x123456, 0xEDCBA9 },
+        { "different colours stay", 0x123456, 0x123457, 0x123457 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppSettingsRecord settings;
+        settings.fgColour = c.fg;
+        settings.bgColour = c.bg;
+        KeepCustomTextVisible(settings);
+        EXPECT_EQ(settings.fgColour, c.fg);
+        EXPECT_EQ(settings.bgColour, c.kept);
+    }
+}
+
+TEST(TextStyle, ApplyingTheCustomStyleWithEqualColoursShowsAndKeepsTheInverse)
+{
+    AppSettings.TextStyle = 0;
+    SetFontRecord("Fixedsys", -12, 400, 0);
+    AppSettings.fgColour = 0;
+    AppSettings.bgColour = 0;
+    EditorWindow window;
+    EXPECT_EQ(Shown(window.control()).text, 0);
+    EXPECT_EQ(Shown(window.control()).background, Rgb(255, 255, 255));
+    EXPECT_EQ(AppSettings.bgColour, static_cast<COLORREF>(Rgb(255, 255, 255)));
+
+    AppSettings.bgColour = AppSettings.fgColour = Rgb(1, 2, 3);
+    window.view.ApplyTextStyle(3, true);
+    EXPECT_EQ(AppSettings.bgColour, static_cast<COLORREF>(Rgb(1, 2, 3)))
+        << "a preset leaves the custom colours alone";
+    window.view.ApplyTextStyle(0, true);
+    EXPECT_EQ(Shown(window.control()).background, Rgb(254, 253, 252));
+    EXPECT_EQ(AppSettings.bgColour, static_cast<COLORREF>(Rgb(254, 253, 252)));
 }
 
 TEST(TextStyle, NewWindowInStyleThreeIsGreenOnBlackFixedsysTenPoint)
@@ -152,6 +203,17 @@ TEST(TextStyle, NewWindowInStyleThreeIsGreenOnBlackFixedsysTenPoint)
     EXPECT_TRUE(MeasuresFixedPitch(QFont(QStringLiteral("Courier"))));
     EXPECT_EQ(window.view.m_rectMargin, QMargins(720, 720, 720, 720));
     EXPECT_EQ(window.control().GetLimitText(), 5120000);
+}
+
+TEST(TextStyle, InstallingTheFaceSubstitutionsAgainAddsNothing)
+{
+    const QStringList fixedsys = QFont::substitutes(QStringLiteral("Fixedsys"));
+    const QStringList courier = QFont::substitutes(QStringLiteral("Courier"));
+    EXPECT_FALSE(fixedsys.isEmpty());
+    EXPECT_FALSE(courier.isEmpty());
+    TextStyleCommands::InstallFaceSubstitutions();
+    EXPECT_EQ(QFont::substitutes(QStringLiteral("Fixedsys")), fixedsys);
+    EXPECT_EQ(QFont::substitutes(QStringLiteral("Courier")), courier);
 }
 
 TEST(TextStyle, AStyleOutsideTheTableLeavesTheControlsOwnLook)

@@ -1,0 +1,78 @@
+#include "editor/ByteClipboard.h"
+
+#include <QApplication>
+#include <QMimeData>
+#include <algorithm>
+
+#include "text/Format.h"
+#include "ui/ProgressLog.h"
+
+int IncomingBytes::ReplacedWithin(qsizetype kept) const
+{
+    return static_cast<int>(
+        std::lower_bound(replaced.begin(), replaced.end(), kept) - replaced.begin());
+}
+
+ByteClipboard::ByteClipboard(QObject* parent)
+    : QObject(parent)
+{
+    QClipboard* clipboard = QApplication::clipboard();
+    connect(clipboard, &QClipboard::dataChanged, this, &ByteClipboard::Refresh);
+    Refresh();
+}
+
+void ByteClipboard::Refresh()
+{
+    const QMimeData* mime = QApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    m_hasText = mime && mime->hasText();
+}
+
+void ByteClipboard::Put(const QByteArray& bytes)
+{
+    QApplication::clipboard()->setMimeData(MimeDataOf(bytes));
+}
+
+IncomingBytes ByteClipboard::Take(QClipboard::Mode mode)
+{
+    const QMimeData* mime = QApplication::clipboard()->mimeData(mode);
+    if (!mime || !mime->hasText())
+        return {};
+    return BytesOf(*mime);
+}
+
+QMimeData* ByteClipboard::MimeDataOf(const QByteArray& bytes)
+{
+    auto* mime = new QMimeData;
+    mime->setText(QString::fromLatin1(bytes));
+    return mime;
+}
+
+IncomingBytes ByteClipboard::BytesOf(const QMimeData& mime)
+{
+    const QString text = mime.text();
+    IncomingBytes incoming;
+    incoming.bytes.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i].unicode();
+        if (unit <= 0xFF) {
+            incoming.bytes.append(static_cast<char>(unit));
+            continue;
+        }
+        // A character outside the basic plane comes as two UTF-16 units: it is one "?".
+        if (QChar::isHighSurrogate(unit) && i + 1 < text.size()
+            && QChar::isLowSurrogate(text[i + 1].unicode()))
+            ++i;
+        incoming.replaced.push_back(incoming.bytes.size());
+        incoming.bytes.append('?');
+    }
+    return incoming;
+}
+
+void ReportCharactersBeyondLatin1(const char* what, int count)
+{
+    if (count == 0)
+        return;
+    ProgressLog::ShowStatus(count == 1
+            ? Format("%s: 1 character beyond Latin-1 became \"?\".", what)
+            : Format("%s: %d characters beyond Latin-1 became \"?\".", what, count));
+}

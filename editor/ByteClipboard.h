@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QClipboard>
+#include <QObject>
+#include <vector>
+
+class QMimeData;
+
+// Text that came in from the clipboard or a drop, as the control's 8-bit bytes: one byte per
+// character, and "?" for each character beyond Latin-1 (other programs can offer any).
+struct IncomingBytes {
+    QByteArray bytes;
+    // Where a "?" stands for such a character, in increasing order.
+    std::vector<qsizetype> replaced;
+
+    // How many of the replaced characters lie within the first `kept` bytes.
+    [[nodiscard]] int ReplacedWithin(qsizetype kept) const;
+};
+
+// The byte-exact clipboard of the editor control: copies put the bytes whole (NUL included),
+// pastes take them with their line ends as they are. Whether the clipboard holds text is kept
+// up to date from the clipboard's change signal: the Paste state is asked on every command
+// update, and asking the clipboard's owner each time costs a round trip to that program.
+class ByteClipboard : public QObject {
+    Q_OBJECT
+public:
+    explicit ByteClipboard(QObject* parent = nullptr);
+
+    [[nodiscard]] bool HasText() const { return m_hasText; }
+
+    static void Put(const QByteArray& bytes);
+    // Nothing when the clipboard holds no text.
+    [[nodiscard]] static IncomingBytes Take(QClipboard::Mode mode);
+
+    // The data of a copy or a drag: the bytes, each as one character.
+    [[nodiscard]] static QMimeData* MimeDataOf(const QByteArray& bytes);
+    [[nodiscard]] static IncomingBytes BytesOf(const QMimeData& mime);
+
+private:
+    void Refresh();
+
+    bool m_hasText = false;
+};
+
+// Says in the message pane how many characters of an insertion became "?"; says nothing when
+// none did. `what` opens the text ("Pasted", "Dropped").
+void ReportCharactersBeyondLatin1(const char* what, int count);

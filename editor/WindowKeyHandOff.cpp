@@ -1,0 +1,30 @@
+#include "editor/WindowKeyHandOff.h"
+
+#include <QKeyEvent>
+#include <Qsci/qscicommandset.h>
+
+void WindowKeyHandOff::Leave(QsciCommandSet& commands, const QList<QKeySequence>& keys)
+{
+    for (const QKeySequence& sequence : keys) {
+        if (sequence.isEmpty())
+            continue;
+        const QKeyCombination combination = sequence[0];
+        m_keys.append(combination);
+        // QScintilla claims, ahead of the window's shortcuts, every key it has a binding for;
+        // unbinding also clears the key from the control's own key map.
+        const int key = combination.toCombined();
+        while (QsciCommand* command = commands.boundTo(key)) {
+            if (command->key() == key)
+                command->setKey(0);
+            if (command->alternateKey() == key)
+                command->setAlternateKey(0);
+        }
+    }
+}
+
+bool WindowKeyHandOff::IsLeftToWindow(const QKeyEvent& event) const
+{
+    const QKeyCombination pressed(
+        event.modifiers() & ~Qt::KeypadModifier, static_cast<Qt::Key>(event.key()));
+    return m_keys.contains(pressed);
+}
