@@ -1,30 +1,39 @@
 #include "text/LineLengths.h"
 
+#include <cstring>
+
 #include "text/Format.h"
 #include "text/TextSizes.h"
 
 namespace {
 constexpr int kProgressEveryLines = 10000;
+
+const char* NextLineFeed(const char* from, const char* end)
+{
+    const void* found = std::memchr(from, '\n', static_cast<std::size_t>(end - from));
+    return found ? static_cast<const char*>(found) : end;
+}
 } // namespace
 
+// Line by line rather than byte by byte: a line's length is the distance to its LF, less the
+// CR just before it.
 std::optional<int> FirstLongLine(std::string_view text, const LineLengthProgress& progress)
 {
     const bool showProgress
         = progress && text.size() > static_cast<std::size_t>(TextSizes::LargeText);
-    long length = 0;
-    int line = 1;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char byte = text[i];
-        if (byte == '\n') {
-            length = 0;
-            ++line;
-            if (showProgress && line % kProgressEveryLines == 0)
-                progress(Format("Length Checking Line %d...", line));
-        } else if (byte == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            continue;
-        } else if (++length > kMaxLineLength) {
+    const char* start = text.data();
+    const char* const end = start + text.size();
+    for (int line = 1;; ++line) {
+        if (showProgress && line % kProgressEveryLines == 0)
+            progress(Format("Length Checking Line %d...", line));
+        const char* lineFeed = NextLineFeed(start, end);
+        long length = lineFeed - start;
+        if (lineFeed != end && length > 0 && lineFeed[-1] == '\r')
+            --length;
+        if (length > kMaxLineLength)
             return line;
-        }
+        if (lineFeed == end)
+            return std::nullopt;
+        start = lineFeed + 1;
     }
-    return std::nullopt;
 }

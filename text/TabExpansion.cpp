@@ -1,5 +1,8 @@
 #include "text/TabExpansion.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "text/Format.h"
 #include "text/TextSizes.h"
 
@@ -7,50 +10,114 @@ namespace {
 // A block is handed on once it holds this much, leaving room for the widest TAB.
 constexpr std::size_t kBlockFull = TextSizes::BlockSize - 8;
 constexpr std::size_t kLimit = TextSizes::TextLimit;
+
+const char* Find(const char* from, const char* end, char byte)
+{
+    const void* found = std::memchr(from, byte, static_cast<std::size_t>(end - from));
+    return found ? static_cast<const char*>(found) : end;
+}
+
+// The output as it grows, handed on block by block: the limit is checked each time a block is
+// about to be added, and a large text reports the line reached.
+class ExpandedText {
+public:
+    ExpandedText(std::string& out, std::size_t inputSize, const TabExpansionProgress& progress)
+        : m_out(out)
+        , m_progress(progress)
+        , m_showProgress(progress && inputSize > static_cast<std::size_t>(TextSizes::LargeText))
+    {
+        m_out.reserve(inputSize + inputSize / 8);
+    }
+
+    // Bytes that are neither TAB nor LF: each adds one, so a block fills exactly at its size.
+    bool AddPlain(const char* bytes, std::size_t size)
+    {
+        while (size > 0) {
+            const std::size_t take = std::min(size, kBlockFull - Pending());
+            m_out.append(bytes, take);
+            bytes += take;
+            size -= take;
+            if (!HandOnWhenFull())
+                return false;
+        }
+        return true;
+    }
+    bool AddSpaces(int count)
+    {
+        m_out.append(static_cast<std::size_t>(count), ' ');
+        return HandOnWhenFull();
+    }
+    bool AddLineFeed()
+    {
+        m_out += '\n';
+        ++m_line;
+        return HandOnWhenFull();
+    }
+    // The last block is added only if the result so far is within the limit.
+    bool Finish()
+    {
+        if (m_handedOn > kLimit)
+            return false;
+        if (m_showProgress)
+            m_progress("Resetting Document Text, wait...");
+        return true;
+    }
+
+private:
+    std::size_t Pending() const { return m_out.size() - m_handedOn; }
+    bool HandOnWhenFull()
+    {
+        if (Pending() < kBlockFull)
+            return true;
+        if (m_handedOn > kLimit)
+            return false;
+        m_handedOn = m_out.size();
+        if (m_showProgress)
+            m_progress(Format("Detabbing Line %d...", m_line));
+        return true;
+    }
+
+    std::string& m_out;
+    const TabExpansionProgress& m_progress;
+    const bool m_showProgress;
+    std::size_t m_handedOn = 0;
+    int m_line = 1;
+};
 } // namespace
 
 TabExpansion ExpandTabsInText(std::string_view text, const TabExpansionProgress& progress)
 {
-    const bool showProgress
-        = progress && text.size() > static_cast<std::size_t>(TextSizes::LargeText);
     TabExpansion result;
-    std::string& out = result.text;
-    out.reserve(text.size() + text.size() / 8);
-    std::size_t handedOn = 0; // bytes of `out` already added to the result
-    long column = 0;
-    int line = 1;
+    ExpandedText out(result.text, text.size(), progress);
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const char* lineFeed = Find(p, end, '\n');
+    long lineStart = 0; // output offset of the line's first byte, for the column
     bool tabSeen = false;
-    for (const char byte : text) {
-        if (byte == '\t') {
-            const int spaces = SpacesToNextTabStop(column);
-            out.append(static_cast<std::size_t>(spaces), ' ');
-            column += spaces;
+    bool fits = true;
+    while (fits && p < end) {
+        const char* tab = Find(p, lineFeed, '\t');
+        fits = out.AddPlain(p, static_cast<std::size_t>(tab - p));
+        if (!fits)
+            break;
+        if (tab != lineFeed) {
             tabSeen = true;
+            const long column = static_cast<long>(result.text.size()) - lineStart;
+            fits = out.AddSpaces(SpacesToNextTabStop(column));
+            p = tab + 1;
+        } else if (lineFeed != end) {
+            fits = out.AddLineFeed();
+            lineStart = static_cast<long>(result.text.size());
+            p = lineFeed + 1;
+            lineFeed = Find(p, end, '\n');
         } else {
-            out += byte;
-            if (byte == '\n') {
-                column = 0;
-                ++line;
-            } else {
-                ++column;
-            }
-        }
-        if (out.size() - handedOn >= kBlockFull) {
-            if (handedOn > kLimit) {
-                result = { TabExpansion::Outcome::TooLarge, {} };
-                return result;
-            }
-            handedOn = out.size();
-            if (showProgress)
-                progress(Format("Detabbing Line %d...", line));
+            p = end;
         }
     }
-    if (!tabSeen)
+    if (fits && !tabSeen)
         return { TabExpansion::Outcome::NoTabs, {} };
-    if (handedOn > kLimit)
+    if (!fits || !out.Finish())
         return { TabExpansion::Outcome::TooLarge, {} };
-    if (showProgress)
-        progress("Resetting Document Text, wait...");
     result.outcome = TabExpansion::Outcome::Expanded;
     return result;
 }
