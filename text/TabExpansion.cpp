@@ -83,10 +83,28 @@ private:
     std::size_t m_handedOn = 0;
     int m_line = 1;
 };
+// Without TABs the output is the input: the hand-ons fall every full block, so only the line
+// they reach is wanted, for the progress lines.
+void ReportBlocksOfUnchangedText(std::string_view text, const TabExpansionProgress& progress)
+{
+    if (!progress || text.size() <= static_cast<std::size_t>(TextSizes::LargeText))
+        return;
+    int line = 1;
+    for (std::size_t at = 0; at + kBlockFull <= text.size(); at += kBlockFull) {
+        line += static_cast<int>(
+            std::count(text.begin() + at, text.begin() + at + kBlockFull, '\n'));
+        progress(Format("Detabbing Line %d...", line));
+    }
+}
 } // namespace
 
 TabExpansion ExpandTabsInText(std::string_view text, const TabExpansionProgress& progress)
 {
+    // Most texts hold no TAB: they are only walked for their progress lines, never copied.
+    if (text.find('\t') == std::string_view::npos) {
+        ReportBlocksOfUnchangedText(text, progress);
+        return { TabExpansion::Outcome::NoTabs, {} };
+    }
     TabExpansion result;
     ExpandedText out(result.text, text.size(), progress);
     const char* p = text.data();

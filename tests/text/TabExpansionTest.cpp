@@ -122,3 +122,21 @@ TEST(TabExpansion, LimitIsCheckedBeforeEachBlockSoAnExpansionMayPassItByLessThan
         EXPECT_EQ(result.text.size(), c.size);
     }
 }
+
+TEST(TabExpansion, LargeTextWithoutTabsIsWalkedForItsProgressLinesOnly)
+{
+    const std::string line = std::string(98, 'x') + "\r\n";
+    std::string input;
+    while (input.size() <= 1100000)
+        input += line;
+    std::vector<std::string> lines;
+    const TabExpansion result
+        = ExpandTabsInText(input, [&](const std::string& text) { lines.push_back(text); });
+    EXPECT_EQ(result.outcome, Outcome::NoTabs);
+    std::vector<std::string> expected;
+    for (std::size_t end = 99992; end <= input.size(); end += 99992) {
+        const auto feeds = std::count(input.begin(), input.begin() + long(end), '\n');
+        expected.push_back("Detabbing Line " + std::to_string(feeds + 1) + "...");
+    }
+    EXPECT_EQ(lines, expected) << "no reset: the text is not replaced";
+}
