@@ -12,16 +12,17 @@
 #include <unistd.h>
 #include <vector>
 
-#include "settings/AppSettings.h"
 #include "app/CDocTemplate.h"
 #include "app/CVellApp.h"
-#include "settings/SettingsStore.h"
 #include "editor/CRichEditCtrl.h"
 #include "editor/CVellDoc.h"
 #include "editor/CVellView.h"
 #include "resources/CommandIds.h"
+#include "settings/AppSettings.h"
+#include "settings/SettingsStore.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WaitFor.h"
 #include "ui/CChildFrame.h"
 #include "ui/CMainFrame.h"
 #include "ui/MessageBox.h"
@@ -239,7 +240,7 @@ TEST_F(CVellAppTest, NewOpenAndCloseCommandsManageDocumentWindows)
     EXPECT_EQ(ActiveDocument()->GetTitle(), "member.qlt");
 
     EXPECT_TRUE(frame->RouteCommand(Cmd::FileClose));
-    QTRY_COMPARE(OpenWindows(), 2);
+    ASSERT_EVENTUALLY(OpenWindows() == 2);
     EXPECT_TRUE(messages.empty());
 }
 
@@ -257,7 +258,7 @@ TEST_F(CVellAppTest, ExitAsksForEachModifiedDocumentAndCancelKeepsQuilletRunning
     answer = IDNO;
     EXPECT_TRUE(frame->RouteCommand(Cmd::AppExit));
     EXPECT_EQ(messages.size(), 2u);
-    QTRY_COMPARE(OpenWindows(), 0);
+    ASSERT_EVENTUALLY(OpenWindows() == 0);
     EXPECT_FALSE(frame->isVisible());
 }
 

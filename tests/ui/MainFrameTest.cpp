@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "resources/CommandIds.h"
+#include "tests/support/WaitFor.h"
 #include "ui/CChildFrame.h"
 #include "ui/CMainFrame.h"
 #include "ui/RecentFileList.h"
@@ -210,7 +211,7 @@ TEST_F(MainFrameTest, MenusListEveryItemWithItsIdSeparatorsAndSubmenu)
     EXPECT_EQ(frame.ShownMenu(), 129);
     EXPECT_EQ(DumpMenuBar(frame), document);
     child->close();
-    QTRY_COMPARE(frame.ShownMenu(), 128);
+    ASSERT_EVENTUALLY(frame.ShownMenu() == 128);
     EXPECT_EQ(DumpMenuBar(frame), noDocument);
 }
 
@@ -312,7 +313,7 @@ TEST_F(MainFrameTest, CommandsGoToViewThenDocumentThenWindowThenFrameThenApplica
         EXPECT_EQ(app.received, c.app);
         if (child) {
             child->close();
-            QTRY_VERIFY(frame.ActiveChild() == nullptr);
+            ASSERT_EVENTUALLY(frame.ActiveChild() == nullptr);
         }
     }
 }
@@ -350,7 +351,7 @@ TEST_F(MainFrameTest, CloseCommandClosesTheActiveWindowUnlessItsDocumentRefuses)
     answer = true;
     frame.close();
     EXPECT_EQ(asked, 3);
-    QTRY_VERIFY(watch.isNull());
+    ASSERT_EVENTUALLY(watch.isNull());
     EXPECT_FALSE(frame.isVisible());
 }
 
@@ -364,11 +365,11 @@ TEST_F(MainFrameTest, CaptionAddsTheActiveDocumentsTitle)
     child->SetTitle("b[*].txt");
     EXPECT_EQ(caption(), "Quillet - b[*].txt");
     child->showMaximized();
-    QTRY_COMPARE(caption(), std::string("Quillet - [b[*].txt]"));
+    ASSERT_EVENTUALLY(caption() == std::string("Quillet - [b[*].txt]"));
     child->showNormal();
-    QTRY_COMPARE(caption(), std::string("Quillet - b[*].txt"));
+    ASSERT_EVENTUALLY(caption() == std::string("Quillet - b[*].txt"));
     child->close();
-    QTRY_COMPARE(caption(), std::string("Quillet"));
+    ASSERT_EVENTUALLY(caption() == std::string("Quillet"));
 }
 
 TEST_F(MainFrameTest, WindowMenuListsTheOpenWindowsAndChecksTheActiveOne)
@@ -429,7 +430,7 @@ TEST_F(MainFrameTest, PositionPaneIsExactlyAsWideAsTheLongestPositionText)
     for (int width : { 520, 1400 }) {
         SCOPED_TRACE(width);
         frame.resize(width, 400);
-        QTRY_COMPARE(frame.statusBar()->width(), frame.width());
+        ASSERT_EVENTUALLY(frame.statusBar()->width() == frame.width());
         QApplication::processEvents();
         EXPECT_EQ(Pane(1)->width(), measured);
         // The message pane takes what the fixed panes leave.
@@ -455,9 +456,9 @@ TEST_F(MainFrameTest, ToolbarButtonShowsItsPromptAndTooltip)
     QWidget* receive = ToolButton(Cmd::FtpReceive);
     EXPECT_EQ(Text(receive->toolTip()), "Receive");
     QTest::mouseMove(receive);
-    QTRY_COMPARE(frame.StatusText(), std::string("Receive document from Remote Machine "));
+    ASSERT_EVENTUALLY(frame.StatusText() == std::string("Receive document from Remote Machine "));
     QTest::mouseMove(Pane(0));
-    QTRY_COMPARE(frame.StatusText(), std::string("Ready"));
+    ASSERT_EVENTUALLY(frame.StatusText() == std::string("Ready"));
 }
 
 TEST_F(MainFrameTest, HighlightedMenuItemShowsItsPromptUntilTheMenuCloses)
@@ -469,11 +470,14 @@ TEST_F(MainFrameTest, HighlightedMenuItemShowsItsPromptUntilTheMenuCloses)
     QAction* fileTitle = frame.menuBar()->actions().front();
     frame.menuBar()->setActiveAction(fileTitle);
     QMenu* file = fileTitle->menu();
-    QTRY_VERIFY(file->isVisible());
+    ASSERT_EVENTUALLY(file->isVisible());
+    // Nobody here carries out Send: a greyed item shows its prompt all the same.
+    ASSERT_FALSE(frame.CommandAction(Cmd::FtpSend)->isEnabled());
     file->setActiveAction(frame.CommandAction(Cmd::FtpSend));
-    QTRY_COMPARE(frame.StatusText(), std::string("Send active document to Remote Machine"));
+    EXPECT_EQ(file->activeAction(), frame.CommandAction(Cmd::FtpSend));
+    ASSERT_EVENTUALLY(frame.StatusText() == std::string("Send active document to Remote Machine"));
     file->hide();
-    QTRY_COMPARE(frame.StatusText(), std::string("Ready"));
+    ASSERT_EVENTUALLY(frame.StatusText() == std::string("Ready"));
 }
 
 TEST_F(MainFrameTest, IndicatorsFollowLockStateAndTheViewsOverwriteMode)
@@ -518,7 +522,7 @@ TEST_F(MainFrameTest, ActivationIsReportedToTheWindowsInTurn)
     second->close();
     frame.mdiArea()->setActiveSubWindow(first);
     first->close();
-    QTRY_VERIFY(frame.ActiveChild() == nullptr);
+    ASSERT_EVENTUALLY(frame.ActiveChild() == nullptr);
     EXPECT_EQ(events, (std::vector<std::string> { "one off" }));
 }
 
@@ -603,7 +607,7 @@ TEST_F(MainFrameTest, AWindowAnsweredBeforeACancelledExitIsAskedAgainWhenItClose
     EXPECT_FALSE(watch.isNull());
     first->close();
     EXPECT_EQ(asked, (std::vector<std::string> { "one", "two", "one" }));
-    QTRY_VERIFY(watch.isNull());
+    ASSERT_EVENTUALLY(watch.isNull());
 }
 
 TEST_F(MainFrameTest, CommandsNobodyCarriesOutAreGreyed)
