@@ -45,6 +45,23 @@ QString AppShortTitle()
 {
     return Latin1Text(StringTable::Text(StringTable::AppShortTitle));
 }
+
+// A screen reader reads a pane by its accessible name, so the name is the text shown (what the
+// pane is stays in its description). A new name raises the accessibility event that tells
+// assistive technology.
+void SetPaneText(QLabel* pane, const QString& text)
+{
+    pane->setText(text);
+    pane->setAccessibleName(text);
+}
+
+// The caption as the window system shows it: a window title doubles each "[*]" that is to show
+// (a single one would be Qt's modified-mark placeholder).
+QString ShownCaption(const QString& title)
+{
+    QString shown = title;
+    return shown.replace(QStringLiteral("[*][*]"), QStringLiteral("[*]"));
+}
 } // namespace
 
 CMainFrame* MainFrame()
@@ -56,7 +73,6 @@ CMainFrame::CMainFrame()
 {
     g_mainFrame = this;
     setObjectName(QStringLiteral("CMainFrame"));
-    setAccessibleName(AppShortTitle());
     setWindowIcon(AppIcon());
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setAccessibleName(QStringLiteral("Document Windows"));
@@ -118,14 +134,15 @@ void CMainFrame::CreateStatusBar()
     bar->setObjectName(QString::number(Cmd::ViewStatusBar));
     bar->setAccessibleName(QStringLiteral("Status Bar"));
 
-    m_messagePane = new QLabel(IdleText());
-    m_messagePane->setAccessibleName(QStringLiteral("Message"));
+    m_messagePane = new QLabel;
+    m_messagePane->setAccessibleDescription(QStringLiteral("Message"));
+    SetPaneText(m_messagePane, IdleText());
     m_messagePane->setObjectName(QStringLiteral("pane0"));
     bar->addWidget(m_messagePane, 1);
 
     // As wide as the longest position text needs, measured once in the bar's own font.
     m_positionPane = new QLabel;
-    m_positionPane->setAccessibleName(QStringLiteral("Position"));
+    m_positionPane->setAccessibleDescription(QStringLiteral("Position"));
     m_positionPane->setObjectName(QStringLiteral("pane1"));
     m_positionPane->setFixedWidth(
         QFontMetrics(bar->font()).horizontalAdvance(QStringLiteral("Ln XXXXX,Col XXX")));
@@ -134,7 +151,7 @@ void CMainFrame::CreateStatusBar()
     for (std::size_t i = 0; i < m_indicators.size(); ++i) {
         auto* pane = new QLabel;
         const QString text = Latin1Text(StringTable::Text(kIndicatorIds[i]));
-        pane->setAccessibleName(QString::fromLatin1(kIndicatorNames[i]));
+        pane->setAccessibleDescription(QString::fromLatin1(kIndicatorNames[i]));
         pane->setObjectName(Latin1Text(Format("pane%zu", i + 2)));
         pane->setAlignment(Qt::AlignCenter);
         pane->setFixedWidth(
@@ -173,7 +190,7 @@ void CMainFrame::SetKeyboardLockSource(std::function<KeyboardLocks()> source)
 
 void CMainFrame::ShowStatusText(const std::string& text)
 {
-    m_messagePane->setText(Latin1Text(text));
+    SetPaneText(m_messagePane, Latin1Text(text));
     m_messagePane->repaint();
 }
 
@@ -181,7 +198,7 @@ void CMainFrame::ShowPositionText(long line, int column, int size)
 {
     const std::string text = column == -1 ? Format("Lns %ld, %dk", line, size / 1024)
                                           : Format("Ln %ld,Col %d", line, column);
-    m_positionPane->setText(Latin1Text(text));
+    SetPaneText(m_positionPane, Latin1Text(text));
     m_positionPane->repaint();
 }
 
@@ -290,7 +307,7 @@ void CMainFrame::UpdateIndicators()
         }
         const QString text = on ? Latin1Text(StringTable::Text(kIndicatorIds[i])) : QString();
         if (m_indicators[i]->text() != text)
-            m_indicators[i]->setText(text);
+            SetPaneText(m_indicators[i], text);
     }
 }
 
@@ -469,9 +486,13 @@ bool CMainFrame::event(QEvent* event)
     // empty tip means the menu closed or the pointer left, which brings back the idle text.
     if (event->type() == QEvent::StatusTip) {
         const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
-        m_messagePane->setText(tip.isEmpty() ? IdleText() : tip);
+        SetPaneText(m_messagePane, tip.isEmpty() ? IdleText() : tip);
         return true;
     }
+    // The window's name for a screen reader is its caption, whoever set it (the document area
+    // sets it while a document window is maximised).
+    if (event->type() == QEvent::WindowTitleChange)
+        setAccessibleName(ShownCaption(windowTitle()));
     return QMainWindow::event(event);
 }
 

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -5,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -78,6 +80,13 @@ std::vector<std::string> DumpMenuBar(CMainFrame& frame)
     std::vector<std::string> out;
     DumpMenu(frame.menuBar()->actions(), 0, out);
     return out;
+}
+
+// What a screen reader hears as an object's name.
+std::string AccessibleName(QObject* object)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(object);
+    return accessible ? Text(accessible->text(QAccessible::Name)) : "<no interface>";
 }
 
 class MainFrameTest : public ::testing::Test {
@@ -526,14 +535,15 @@ TEST_F(MainFrameTest, ActivationIsReportedToTheWindowsInTurn)
     EXPECT_EQ(events, (std::vector<std::string> { "one off" }));
 }
 
-TEST_F(MainFrameTest, EveryPaneAndToolbarButtonHasAnAccessibleName)
+TEST_F(MainFrameTest, EveryBarMenuAndPaneSaysWhatItIsToAScreenReader)
 {
     EXPECT_FALSE(frame.accessibleName().isEmpty());
     EXPECT_FALSE(frame.menuBar()->accessibleName().isEmpty());
     EXPECT_FALSE(frame.ToolBar()->accessibleName().isEmpty());
     EXPECT_FALSE(frame.statusBar()->accessibleName().isEmpty());
+    // A pane's name is its text, which may be empty; what it is stays in its description.
     for (int pane = 0; pane <= 5; ++pane)
-        EXPECT_FALSE(Pane(pane)->accessibleName().isEmpty()) << pane;
+        EXPECT_FALSE(Pane(pane)->accessibleDescription().isEmpty()) << pane;
     for (bool withDocument : { false, true }) {
         if (withDocument)
             AddChild("a.txt");
@@ -645,4 +655,54 @@ TEST_F(MainFrameTest, CommandsNobodyCarriesOutAreGreyed)
     }
     EXPECT_FALSE(frame.RouteCommand(Cmd::FtpSend));
     EXPECT_TRUE(view.received.empty());
+}
+
+TEST_F(MainFrameTest, EachPaneIsReadAsItsTextAndSaysWhatItIs)
+{
+    const std::vector<std::string> descriptions
+        = { "Message", "Position", "Caps Lock", "Num Lock", "Scroll Lock", "Overwrite" };
+    for (int pane = 0; pane <= 5; ++pane) {
+        SCOPED_TRACE(pane);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(Pane(pane));
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(Text(accessible->text(QAccessible::Description)),
+            descriptions[static_cast<std::size_t>(pane)]);
+    }
+    EXPECT_EQ(AccessibleName(Pane(0)), "Ready");
+
+    KeyboardLocks locks;
+    frame.SetKeyboardLockSource([&] { return locks; });
+    frame.ShowStatusText("Received OK.\xBA");
+    frame.ShowPositionText(3, 1, 0);
+    locks.caps = true;
+    frame.UpdateCommandUI();
+    EXPECT_EQ(AccessibleName(Pane(0)), "Received OK.\xBA");
+    EXPECT_EQ(AccessibleName(Pane(1)), "Ln 3,Col 1");
+    EXPECT_EQ(AccessibleName(Pane(2)), "CAP");
+    EXPECT_EQ(AccessibleName(Pane(3)), "");
+    frame.ShowPositionText(12, -1, 4096);
+    locks.caps = false;
+    frame.UpdateCommandUI();
+    EXPECT_EQ(AccessibleName(Pane(1)), "Lns 12, 4k");
+    EXPECT_EQ(AccessibleName(Pane(2)), "");
+    // A highlighted command's prompt is read too.
+    QStatusTipEvent prompt(QStringLiteral("Open an existing document"));
+    QApplication::sendEvent(&frame, &prompt);
+    EXPECT_EQ(AccessibleName(Pane(0)), "Open an existing document");
+}
+
+TEST_F(MainFrameTest, MainWindowIsReadAsItsCaption)
+{
+    EXPECT_EQ(AccessibleName(&frame), "Quillet");
+    CChildFrame* child = AddChild("'IBMUSER.SRCE(HELLO)'");
+    EXPECT_EQ(AccessibleName(&frame), "Quillet - 'IBMUSER.SRCE(HELLO)'");
+    child->SetTitle("b[*].txt");
+    EXPECT_EQ(AccessibleName(&frame), "Quillet - b[*].txt");
+    child->showMaximized();
+    ASSERT_EVENTUALLY(AccessibleName(&frame) == "Quillet - [b[*].txt]");
+    EXPECT_EQ(AccessibleName(&frame), Text(frame.windowHandle()->title()));
+    child->showNormal();
+    ASSERT_EVENTUALLY(AccessibleName(&frame) == "Quillet - b[*].txt");
+    child->close();
+    ASSERT_EVENTUALLY(AccessibleName(&frame) == "Quillet");
 }
