@@ -37,6 +37,8 @@ public:
 private:
     CChildFrame* CreateNewFrame(CVellDoc* document);
     void InitialUpdateFrame(CChildFrame* child, CVellDoc* document);
+    // Tells the frame whenever the answer of one of the window's state queries may change.
+    void ReportStateChanges(CVellView& view, CVellDoc& document);
     CChildFrame* FrameOf(const CVellDoc* document) const;
 
     CMainFrame& m_frame;

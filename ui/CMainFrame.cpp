@@ -2,8 +2,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
@@ -11,10 +13,10 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
+#include <utility>
 
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
@@ -28,9 +30,6 @@
 
 namespace {
 CMainFrame* g_mainFrame = nullptr;
-
-// Often enough that buttons follow the editor at once, rarely enough to cost nothing.
-constexpr int kIdleUpdateMs = 200;
 
 constexpr int kIndicatorIds[]
     = { Cmd::IndicatorCaps, Cmd::IndicatorNum, Cmd::IndicatorScrl, Cmd::IndicatorOvr };
@@ -84,7 +83,7 @@ CMainFrame::CMainFrame()
     CreateToolBar();
     CreateStatusBar();
     CreateMenus();
-    StartIdleUpdate();
+    WatchStateChanges();
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::OnChildActivated);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -98,8 +97,8 @@ CMainFrame::~CMainFrame()
     // The child widgets are destroyed after this body, and their going raises focus and
     // activation signals that must no longer reach the frame.
     disconnect(qApp, nullptr, this, nullptr);
+    qApp->removeEventFilter(this);
     m_mdiArea->disconnect(this);
-    m_idleTimer->stop();
     if (g_mainFrame == this)
         g_mainFrame = nullptr;
 }
@@ -171,20 +170,73 @@ void CMainFrame::CreateMenus()
             connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenu(menu); });
 }
 
-void CMainFrame::StartIdleUpdate()
+void CMainFrame::WatchStateChanges()
 {
-    m_idleTimer = new QTimer(this);
-    connect(m_idleTimer, &QTimer::timeout, this, [this] {
-        UpdateToolBar();
-        UpdateIndicators();
-    });
-    m_idleTimer->start(kIdleUpdateMs);
-    connect(qApp, &QApplication::focusChanged, this, [this] { UpdateToolBar(); });
+    connect(qApp, &QApplication::focusChanged, this, &CMainFrame::CommandStateChanged);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+        &CMainFrame::CommandStateChanged);
+    // The locks may have changed while another program had the keyboard.
+    connect(
+        qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+            if (state == Qt::ApplicationActive)
+                ScheduleUpdate(true);
+        });
+    qApp->installEventFilter(this);
+    ReadLocks();
+}
+
+void CMainFrame::CommandStateChanged()
+{
+    ScheduleUpdate(false);
+}
+
+void CMainFrame::ScheduleUpdate(bool readLocks)
+{
+    m_readLocksScheduled = m_readLocksScheduled || readLocks;
+    if (m_updateScheduled)
+        return;
+    m_updateScheduled = true;
+    QMetaObject::invokeMethod(this, &CMainFrame::RunScheduledUpdate, Qt::QueuedConnection);
+}
+
+void CMainFrame::RunScheduledUpdate()
+{
+    m_updateScheduled = false;
+    if (std::exchange(m_readLocksScheduled, false))
+        ReadLocks();
+    UpdateToolBar();
+    UpdateIndicators();
+}
+
+void CMainFrame::ReadLocks()
+{
+    m_locks = m_lockSource ? m_lockSource() : KeyboardLocks {};
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        // The light and the view's mode change as the key is handled: look once it has been.
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_CapsLock:
+        case Qt::Key_NumLock:
+        case Qt::Key_ScrollLock:
+            ScheduleUpdate(true);
+            break;
+        case Qt::Key_Insert:
+            ScheduleUpdate(false);
+            break;
+        default:
+            break;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void CMainFrame::SetKeyboardLockSource(std::function<KeyboardLocks()> source)
 {
     m_lockSource = std::move(source);
+    ReadLocks();
     UpdateIndicators();
 }
 
@@ -216,6 +268,7 @@ void CMainFrame::AddChildFrame(CChildFrame* child)
 {
     m_mdiArea->addSubWindow(child);
     connect(child, &QWidget::windowTitleChanged, this, &CMainFrame::UpdateFrameTitle);
+    connect(child, &QWidget::windowTitleChanged, this, &CMainFrame::CommandStateChanged);
     // Queued: the area changes the caption itself while it maximises or restores a window.
     connect(child, &QMdiSubWindow::windowStateChanged, this, &CMainFrame::UpdateFrameTitle,
         Qt::QueuedConnection);
@@ -256,6 +309,7 @@ bool CMainFrame::RouteUpdate(int id, CommandState& state)
 
 void CMainFrame::UpdateCommandUI()
 {
+    ReadLocks();
     for (const auto& [id, action] : m_actions->Commands())
         UpdateAction(action);
     UpdateIndicators();
@@ -296,8 +350,7 @@ void CMainFrame::UpdateToolBar()
 
 void CMainFrame::UpdateIndicators()
 {
-    const KeyboardLocks locks = m_lockSource ? m_lockSource() : KeyboardLocks {};
-    const bool lit[] = { locks.caps, locks.num, locks.scroll, false };
+    const bool lit[] = { m_locks.caps, m_locks.num, m_locks.scroll, false };
     for (std::size_t i = 0; i < m_indicators.size(); ++i) {
         bool on = lit[i];
         if (kIndicatorIds[i] == Cmd::IndicatorOvr) {
@@ -468,13 +521,11 @@ bool CMainFrame::OnUpdateCommand(int id, CommandState& state)
         return true;
     case Cmd::IndicatorCaps:
     case Cmd::IndicatorNum:
-    case Cmd::IndicatorScrl: {
-        const KeyboardLocks locks = m_lockSource ? m_lockSource() : KeyboardLocks {};
-        state.enabled = id == Cmd::IndicatorCaps ? locks.caps
-            : id == Cmd::IndicatorNum            ? locks.num
-                                                 : locks.scroll;
+    case Cmd::IndicatorScrl:
+        state.enabled = id == Cmd::IndicatorCaps ? m_locks.caps
+            : id == Cmd::IndicatorNum            ? m_locks.num
+                                                 : m_locks.scroll;
         return true;
-    }
     default:
         return false;
     }

@@ -1,10 +1,12 @@
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QTest>
+#include <QToolBar>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
@@ -332,4 +334,29 @@ TEST_F(CVellAppTest, PrintSetupShowsThePageSetupOfTheApplicationsPrinter)
     });
     EXPECT_TRUE(theApp->GetMainWnd()->RouteCommand(Cmd::FilePrintSetup));
     EXPECT_TRUE(shown);
+}
+
+TEST_F(CVellAppTest, ToolbarFollowsTheDocumentItsSelectionAndTheClipboard)
+{
+    ASSERT_TRUE(theApp->InitInstance({}));
+    CMainFrame* frame = theApp->GetMainWnd();
+    const auto enabled = [frame](int id) {
+        return frame->ToolBar()->widgetForAction(frame->CommandAction(id))->isEnabled();
+    };
+    CRichEditCtrl& control = ActiveDocument()->GetView()->GetRichEditCtrl();
+    QApplication::clipboard()->clear();
+    ASSERT_EVENTUALLY(!enabled(Cmd::EditPaste));
+    EXPECT_FALSE(enabled(Cmd::FileSave));
+    EXPECT_FALSE(enabled(Cmd::EditCut));
+
+    QTest::keyClicks(&control, "LINE 1");
+    ASSERT_EVENTUALLY(enabled(Cmd::FileSave));
+    control.SetSel(0, 4);
+    ASSERT_EVENTUALLY(enabled(Cmd::EditCut) && enabled(Cmd::EditCopy));
+    control.SetSel(2, 2);
+    ASSERT_EVENTUALLY(!enabled(Cmd::EditCut) && !enabled(Cmd::EditCopy));
+    QApplication::clipboard()->setText(QStringLiteral("clip"));
+    ASSERT_EVENTUALLY(enabled(Cmd::EditPaste));
+    ASSERT_TRUE(ActiveDocument()->OnSaveDocument(files.file("saved.qlt")));
+    ASSERT_EVENTUALLY(!enabled(Cmd::FileSave));
 }

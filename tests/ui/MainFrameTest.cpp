@@ -1,7 +1,9 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -10,6 +12,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
@@ -125,6 +128,21 @@ protected:
     QWidget* ToolButton(int id) const
     {
         return frame.ToolBar()->widgetForAction(frame.CommandAction(id));
+    }
+
+    // Panes 2 to 5 as "[CAP][NUM][SCRL][OVR]", blanks where an indicator is off.
+    std::string Indicators() const
+    {
+        std::string text;
+        for (int pane = 2; pane <= 5; ++pane)
+            text += "[" + Text(Pane(pane)->text()) + "]";
+        return text;
+    }
+
+    void MakeFrameActive()
+    {
+        QApplication::setActiveWindow(&frame);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
     }
 
     RecordingTarget view;
@@ -705,4 +723,78 @@ TEST_F(MainFrameTest, MainWindowIsReadAsItsCaption)
     ASSERT_EVENTUALLY(AccessibleName(&frame) == "Quillet - b[*].txt");
     child->close();
     ASSERT_EVENTUALLY(AccessibleName(&frame) == "Quillet");
+}
+
+TEST_F(MainFrameTest, ToolbarFollowsEachEventThatCanChangeItsStates)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeFrameActive());
+    std::vector<CChildFrame*> children;
+    for (const char* title : { "one", "two" }) {
+        CChildFrame* child = AddChild(title);
+        child->setWidget(new QLineEdit);
+        children.push_back(child);
+    }
+    const auto other = [&](QWidget* shown) {
+        return children[0] == shown || children[0]->widget() == shown ? children[1] : children[0];
+    };
+    view.states[Cmd::EditCut] = CommandState { false, false };
+    frame.UpdateCommandUI();
+    ASSERT_FALSE(ToolButton(Cmd::EditCut)->isEnabled());
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    } cases[] = {
+        { "a document window reports a change", [&] { frame.CommandStateChanged(); } },
+        { "the clipboard changes",
+            [] { QApplication::clipboard()->setText(QStringLiteral("clip")); } },
+        { "another document window becomes active",
+            [&] { frame.mdiArea()->setActiveSubWindow(other(frame.ActiveChild())); } },
+        { "the focus moves", [&] { other(QApplication::focusWidget())->widget()->setFocus(); } },
+        { "a document window's title changes", [&] { children[1]->SetTitle("two, renamed"); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool next = !ToolButton(Cmd::EditCut)->isEnabled();
+        view.states[Cmd::EditCut] = CommandState { next, false };
+        c.change();
+        ASSERT_EVENTUALLY(ToolButton(Cmd::EditCut)->isEnabled() == next);
+    }
+}
+
+TEST_F(MainFrameTest, IndicatorsFollowTheLockKeysAndInsert)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeFrameActive());
+    KeyboardLocks locks;
+    int reads = 0;
+    frame.SetKeyboardLockSource([&] {
+        ++reads;
+        return locks;
+    });
+    QWidget* focus = AddChild("a.txt")->widget();
+    focus->setFocusPolicy(Qt::StrongFocus);
+    focus->setFocus();
+    struct Case {
+        Qt::Key key;
+        KeyboardLocks locks;
+        bool overwrite;
+        const char* shown;
+    } cases[] = {
+        { Qt::Key_CapsLock, { true, false, false }, false, "[CAP][][][]" },
+        { Qt::Key_NumLock, { true, true, false }, false, "[CAP][NUM][][]" },
+        { Qt::Key_ScrollLock, { false, true, true }, false, "[][NUM][SCRL][]" },
+        { Qt::Key_Insert, { false, true, true }, true, "[][NUM][SCRL][OVR]" },
+        { Qt::Key_Insert, { false, true, true }, false, "[][NUM][SCRL][]" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        locks = c.locks;
+        view.states[Cmd::IndicatorOvr] = CommandState { c.overwrite, false };
+        QTest::keyClick(focus, c.key);
+        ASSERT_EVENTUALLY(Indicators() == c.shown);
+    }
+    // The lights are read on the lock keys, not on every key.
+    reads = 0;
+    QTest::keyClicks(focus, "abc");
+    QApplication::processEvents();
+    EXPECT_EQ(reads, 0);
 }
