@@ -13,6 +13,7 @@
 #include "files/AtomicFileWrite.h"
 #include "files/UniqueFd.h"
 #include "resources/CommandIds.h"
+#include "resources/StringTable.h"
 #include "text/Format.h"
 #include "text/TextSizes.h"
 #include "ui/BusyCursor.h"
@@ -187,7 +188,8 @@ bool CVellDoc::DoSave(const std::string& path)
 
 std::string CVellDoc::PromptForSaveAsName()
 {
-    const QString docFilter = QStringLiteral("Quillet Docs(*.qlt)");
+    const QString docFilter
+        = QString::fromLatin1(StringTable::DocString(StringTable::DocField::FilterName));
     std::string proposed = m_pathName;
     if (proposed.empty()) {
         // A remote name may hold a slash, which no file name can.
