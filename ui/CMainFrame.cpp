@@ -97,6 +97,7 @@ CMainFrame::~CMainFrame()
     // The child widgets are destroyed after this body, and their going raises focus and
     // activation signals that must no longer reach the frame.
     disconnect(qApp, nullptr, this, nullptr);
+    QGuiApplication::clipboard()->disconnect(this);
     qApp->removeEventFilter(this);
     m_mdiArea->disconnect(this);
     if (g_mainFrame == this)
