@@ -503,6 +503,14 @@ TEST_F(MainFrameTest, HighlightedMenuItemShowsItsPromptUntilTheMenuCloses)
     file->setActiveAction(frame.CommandAction(Cmd::FtpSend));
     EXPECT_EQ(file->activeAction(), frame.CommandAction(Cmd::FtpSend));
     ASSERT_EVENTUALLY(frame.StatusText() == std::string("Send active document to Remote Machine"));
+    // The arrow keys rest on greyed items too, and Enter on one does nothing.
+    QTest::keyClick(file, Qt::Key_Down);
+    EXPECT_EQ(file->activeAction(), frame.CommandAction(Cmd::FtpAutoSend));
+    ASSERT_EVENTUALLY(
+        frame.StatusText() == std::string("Auto Send active document to Remote Machine"));
+    QTest::keyClick(file, Qt::Key_Return);
+    EXPECT_TRUE(app.received.empty());
+    EXPECT_TRUE(view.received.empty());
     file->hide();
     ASSERT_EVENTUALLY(frame.StatusText() == std::string("Ready"));
 }
