@@ -4,6 +4,7 @@
 #include <QMdiArea>
 #include <filesystem>
 
+#include "editor/CRichEditCtrl.h"
 #include "editor/CVellDoc.h"
 #include "editor/CVellView.h"
 #include "ui/BusyCursor.h"
@@ -63,10 +64,24 @@ CChildFrame* CDocTemplate::CreateNewFrame(CVellDoc* document)
     child->SetActivationHandler([view](bool active) { view->OnActivateView(active); });
     QObject::connect(document, &CVellDoc::titleChanged, child,
         [child, document] { child->SetTitle(document->GetTitle()); });
+    ReportStateChanges(*view, *document);
     if (m_viewDecorator)
         m_viewDecorator(*view);
     m_frame.AddChildFrame(child);
     return child;
+}
+
+void CDocTemplate::ReportStateChanges(CVellView& view, CVellDoc& document)
+{
+    // What the window's commands are enabled by: Save by the modified flag, Undo by the text,
+    // Cut and Copy by the selection (Paste follows the clipboard, which the frame watches).
+    CMainFrame* frame = &m_frame;
+    const auto changed = [frame] { frame->CommandStateChanged(); };
+    QObject::connect(&document, &CVellDoc::modifiedChanged, frame, changed);
+    QObject::connect(&document, &CVellDoc::titleChanged, frame, changed);
+    CRichEditCtrl* control = &view.GetRichEditCtrl();
+    QObject::connect(control, &QsciScintilla::textChanged, frame, changed);
+    QObject::connect(control, &QsciScintilla::selectionChanged, frame, changed);
 }
 
 void CDocTemplate::InitialUpdateFrame(CChildFrame* child, CVellDoc* document)

@@ -12,8 +12,6 @@ class CVellView;
 // The one document type: a CVellDoc shown by a CVellView in a CChildFrame, with menu 129.
 class CDocTemplate {
 public:
-    // The type's file filter (a field of string 129).
-    static constexpr const char* FilterName = "Quillet Docs(*.qlt)";
     // A new document's title: the type names none, so the framework's default applies.
     static constexpr const char* UntitledTitle = "Untitled";
 
@@ -37,6 +35,8 @@ public:
 private:
     CChildFrame* CreateNewFrame(CVellDoc* document);
     void InitialUpdateFrame(CChildFrame* child, CVellDoc* document);
+    // Tells the frame whenever the answer of one of the window's state queries may change.
+    void ReportStateChanges(CVellView& view, CVellDoc& document);
     CChildFrame* FrameOf(const CVellDoc* document) const;
 
     CMainFrame& m_frame;

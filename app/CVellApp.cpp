@@ -12,6 +12,7 @@
 #include "app/StartupFolders.h"
 #include "editor/CVellView.h"
 #include "resources/CommandIds.h"
+#include "resources/ProgramNames.h"
 #include "resources/StringTable.h"
 #include "settings/AppSettings.h"
 #include "settings/SettingsStore.h"
@@ -32,7 +33,8 @@ std::string LocalPath(const QString& path)
 
 QString OpenFilter()
 {
-    return QString::fromLatin1(CDocTemplate::FilterName) + QStringLiteral(";;All Files (*)");
+    return QString::fromLatin1(StringTable::DocString(StringTable::DocField::FilterName))
+        + QStringLiteral(";;All Files (*)");
 }
 } // namespace
 
@@ -65,12 +67,15 @@ CacheFolderStandIns CVellApp::StandInFolders()
 bool CVellApp::InitInstance(const std::vector<std::string>& arguments)
 {
     // The settings store's keys: company, then the application title (string 57344).
-    QCoreApplication::setOrganizationName(QStringLiteral("Harnwell"));
+    QCoreApplication::setOrganizationName(QString::fromLatin1(ProgramNames::Maker));
     QCoreApplication::setApplicationName(
         QString::fromLatin1(StringTable::Text(StringTable::AppTitle)));
     LoadSettings();
     m_settingsLoaded = true;
-    RecentFiles().Load();
+    {
+        SettingsStore store;
+        RecentFiles().Load(store);
+    }
     TextStyleCommands::InstallFaceSubstitutions();
 
     m_mainFrame = std::make_unique<CMainFrame>();
@@ -109,7 +114,8 @@ int CVellApp::ExitInstance(int exitCode)
 {
     if (m_settingsLoaded)
         SaveSettings();
-    RecentFiles().Save();
+    SettingsStore store;
+    RecentFiles().Save(store);
     return exitCode;
 }
 

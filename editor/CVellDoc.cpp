@@ -7,17 +7,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "files/AtomicFileWrite.h"
 #include "editor/CRichEditCtrl.h"
 #include "editor/CVellView.h"
-#include "editor/DocumentStatus.h"
 #include "editor/GetWholeText.h"
+#include "files/AtomicFileWrite.h"
+#include "files/UniqueFd.h"
 #include "resources/CommandIds.h"
+#include "resources/StringTable.h"
 #include "text/Format.h"
 #include "text/TextSizes.h"
-#include "files/UniqueFd.h"
 #include "ui/BusyCursor.h"
 #include "ui/MessageBox.h"
+#include "ui/ProgressLog.h"
 #include "ui/RecentFileList.h"
 
 namespace {
@@ -104,12 +105,12 @@ void CVellDoc::LoadText(int fd)
                        "Do you trust Windows that much? I dont!");
             break;
         }
-        ShowDocumentStatus(Format("Loading (%ld chars)...", count));
+        ProgressLog::ShowStatus(Format("Loading (%ld chars)...", count));
         if (got != TextSizes::BlockSize)
             break;
     }
     if (count > TextSizes::LargeText)
-        ShowDocumentStatus("Setting Document Text, wait...");
+        ProgressLog::ShowStatus("Setting Document Text, wait...");
     m_view->GetRichEditCtrl().SetWindowText(text);
 }
 
@@ -135,7 +136,7 @@ bool CVellDoc::StoreText(const std::string& path)
     const long length = static_cast<long>(text.size());
     const bool large = length > TextSizes::LargeText;
     if (large)
-        ShowDocumentStatus(Format("Saving (%ld chars), wait...", length));
+        ProgressLog::ShowStatus(Format("Saving (%ld chars), wait...", length));
     const bool addLineEnd = !EndsWithLineEnd(text);
     if (addLineEnd)
         text += "\r\n";
@@ -146,10 +147,10 @@ bool CVellDoc::StoreText(const std::string& path)
     }
     if (addLineEnd) {
         if (large)
-            ShowDocumentStatus("Trailing Line Feed added. Resetting Document, wait...");
+            ProgressLog::ShowStatus("Trailing Line Feed added. Resetting Document, wait...");
         control.SetWindowText(text);
     }
-    ShowDocumentStatus("Saved");
+    ProgressLog::ShowStatus("Saved");
     return true;
 }
 
@@ -187,7 +188,8 @@ bool CVellDoc::DoSave(const std::string& path)
 
 std::string CVellDoc::PromptForSaveAsName()
 {
-    const QString docFilter = QStringLiteral("Quillet Docs(*.qlt)");
+    const QString docFilter
+        = QString::fromLatin1(StringTable::DocString(StringTable::DocField::FilterName));
     std::string proposed = m_pathName;
     if (proposed.empty()) {
         // A remote name may hold a slash, which no file name can.

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "editor/CRichEditCtrl.h"
-#include "editor/DocumentStatus.h"
-#include "text/TextSizes.h"
 #include "text/Format.h"
+#include "text/TextSizes.h"
 #include "ui/MessageBox.h"
+#include "ui/ProgressLog.h"
 
 bool GetWholeText(std::string& text, const CRichEditCtrl& control)
 {
@@ -19,10 +19,10 @@ bool GetWholeText(std::string& text, const CRichEditCtrl& control)
         const long end = std::min(start + TextSizes::BlockSize, length);
         text += control.GetTextRange(start, end);
         if (large)
-            ShowDocumentStatus(Format("Accessing Document Text (%ld chars), wait...", end));
+            ProgressLog::ShowStatus(Format("Accessing Document Text (%ld chars), wait...", end));
     }
     if (large)
-        ShowDocumentStatus("Done.");
+        ProgressLog::ShowStatus("Done.");
     if (static_cast<long>(text.size()) == length)
         return true;
     MessageBox("Windows Error! Can't Access Complete Text.\n"

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "resources/CommandIds.h"
+#include "resources/ProgramNames.h"
 
 namespace {
 struct Entry {
@@ -16,7 +17,7 @@ constexpr Entry kEntries[] = {
     { StringTable::AppShortTitle, "Quillet" },
     { StringTable::DocTypeString,
         "Quillet - v1.7\n\n\nQuillet Docs(*.qlt)\n.qlt\nQuillet.Document\nQuillet Document" },
-    { StringTable::AppTitle, "Quillet v1.7" },
+    { StringTable::AppTitle, ProgramNames::Title },
     { StringTable::IdleMessage, "Ready" },
     { Cmd::IndicatorCaps, "CAP" },
     { Cmd::IndicatorNum, "NUM" },
@@ -77,6 +78,18 @@ std::string Prompt(int id)
 {
     const std::string_view text = Text(id);
     return std::string(text.substr(0, text.find('\n')));
+}
+
+std::string DocString(DocField field)
+{
+    std::string_view rest = Text(DocTypeString);
+    for (int i = 0; i < static_cast<int>(field); ++i) {
+        const std::size_t lineFeed = rest.find('\n');
+        if (lineFeed == std::string_view::npos)
+            return {};
+        rest.remove_prefix(lineFeed + 1);
+    }
+    return std::string(rest.substr(0, rest.find('\n')));
 }
 
 std::string Tooltip(int id)

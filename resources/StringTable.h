@@ -18,4 +18,17 @@ constexpr int IdleMessage = 57345; // "Ready"
 [[nodiscard]] std::string Prompt(int id);
 // The part after the first line feed: the toolbar button's tooltip (empty when there is none).
 [[nodiscard]] std::string Tooltip(int id);
+
+// The fields of the document type's string (129), separated by line feeds.
+enum class DocField {
+    WindowTitle,
+    DocName,
+    FileNewName,
+    FilterName,
+    FilterExt,
+    RegFileTypeId,
+    RegFileTypeName
+};
+// One field of string 129; "Quillet Docs(*.qlt)" for the filter name.
+[[nodiscard]] std::string DocString(DocField field);
 } // namespace StringTable

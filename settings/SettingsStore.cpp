@@ -4,6 +4,8 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include "resources/ProgramNames.h"
+
 namespace {
 
 QString Latin1(const std::string& bytes)
@@ -18,8 +20,8 @@ QString KeyPath(const std::string& section, const std::string& key)
 
 std::string UnderStandardFolder(QStandardPaths::StandardLocation location, const char* tail)
 {
-    const QString folder = QStandardPaths::writableLocation(location) + "/"
-        + SettingsStore::kCompany + "/" + SettingsStore::kApplication + tail;
+    const QString folder = QStandardPaths::writableLocation(location) + "/" + ProgramNames::Maker
+        + "/" + ProgramNames::Title + tail;
     return QFile::encodeName(folder).toStdString();
 }
 
@@ -29,7 +31,7 @@ std::string UnderStandardFolder(QStandardPaths::StandardLocation location, const
 // the store is the ".conf" file where Linux programs keep their settings.
 SettingsStore::SettingsStore()
     : m_settings(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/"
-            + kCompany + "/" + kApplication + ".conf",
+            + ProgramNames::Maker + "/" + ProgramNames::Title + ".conf",
         QSettings::IniFormat)
 { }
 
@@ -78,6 +80,11 @@ void SettingsStore::WriteProfileInt(const std::string& section, const std::strin
 void SettingsStore::Sync()
 {
     m_settings.sync();
+}
+
+void SettingsStore::RemoveSection(const std::string& section)
+{
+    m_settings.remove(Latin1(section));
 }
 
 std::string SettingsStore::FileName() const

@@ -6,14 +6,13 @@
 #include "settings/SettingsProfile.h"
 
 // The user's settings store: an INI file, ~/.config/Harnwell/Quillet v1.7.conf (under
-// $XDG_CONFIG_HOME when set). Texts are 8-bit and kept byte for byte: each byte is stored as
-// the character of the same number, so plain ASCII stays readable in the file while Qt escapes
-// control bytes and NUL. Integers are 32-bit signed.
+// $XDG_CONFIG_HOME when set; the names come from resources/ProgramNames.h). Everything the
+// program keeps there, the recent-file list included, is read and written through this class. Texts
+// are 8-bit and kept byte for byte: each byte is stored as the character of the same number, so
+// plain ASCII stays readable in the file while Qt escapes control bytes and NUL. Integers are
+// 32-bit signed.
 class SettingsStore final : public SettingsProfile {
 public:
-    static constexpr const char* kCompany = "Harnwell";
-    static constexpr const char* kApplication = "Quillet v1.7";
-
     SettingsStore();
     ~SettingsStore() override;
     SettingsStore(const SettingsStore&) = delete;
@@ -31,6 +30,9 @@ public:
     void Sync();
     // The file's path, as bytes.
     std::string FileName() const;
+
+    // Forgets every key of the section.
+    void RemoveSection(const std::string& section);
 
     // The per-user folder for cached remote files: ~/.cache/Harnwell/Quillet v1.7 (under
     // $XDG_CACHE_HOME when set), the folder used when the store names none.

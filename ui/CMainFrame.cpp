@@ -2,8 +2,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
@@ -11,10 +13,10 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
+#include <utility>
 
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
@@ -29,9 +31,6 @@
 namespace {
 CMainFrame* g_mainFrame = nullptr;
 
-// Often enough that buttons follow the editor at once, rarely enough to cost nothing.
-constexpr int kIdleUpdateMs = 200;
-
 constexpr int kIndicatorIds[]
     = { Cmd::IndicatorCaps, Cmd::IndicatorNum, Cmd::IndicatorScrl, Cmd::IndicatorOvr };
 constexpr const char* kIndicatorNames[] = { "Caps Lock", "Num Lock", "Scroll Lock", "Overwrite" };
@@ -45,6 +44,23 @@ QString AppShortTitle()
 {
     return Latin1Text(StringTable::Text(StringTable::AppShortTitle));
 }
+
+// A screen reader reads a pane by its accessible name, so the name is the text shown (what the
+// pane is stays in its description). A new name raises the accessibility event that tells
+// assistive technology.
+void SetPaneText(QLabel* pane, const QString& text)
+{
+    pane->setText(text);
+    pane->setAccessibleName(text);
+}
+
+// The caption as the window system shows it: a window title doubles each "[*]" that is to show
+// (a single one would be Qt's modified-mark placeholder).
+QString ShownCaption(const QString& title)
+{
+    QString shown = title;
+    return shown.replace(QStringLiteral("[*][*]"), QStringLiteral("[*]"));
+}
 } // namespace
 
 CMainFrame* MainFrame()
@@ -56,7 +72,6 @@ CMainFrame::CMainFrame()
 {
     g_mainFrame = this;
     setObjectName(QStringLiteral("CMainFrame"));
-    setAccessibleName(AppShortTitle());
     setWindowIcon(AppIcon());
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setAccessibleName(QStringLiteral("Document Windows"));
@@ -68,7 +83,7 @@ CMainFrame::CMainFrame()
     CreateToolBar();
     CreateStatusBar();
     CreateMenus();
-    StartIdleUpdate();
+    WatchStateChanges();
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::OnChildActivated);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -82,8 +97,9 @@ CMainFrame::~CMainFrame()
     // The child widgets are destroyed after this body, and their going raises focus and
     // activation signals that must no longer reach the frame.
     disconnect(qApp, nullptr, this, nullptr);
+    QGuiApplication::clipboard()->disconnect(this);
+    qApp->removeEventFilter(this);
     m_mdiArea->disconnect(this);
-    m_idleTimer->stop();
     if (g_mainFrame == this)
         g_mainFrame = nullptr;
 }
@@ -118,14 +134,15 @@ void CMainFrame::CreateStatusBar()
     bar->setObjectName(QString::number(Cmd::ViewStatusBar));
     bar->setAccessibleName(QStringLiteral("Status Bar"));
 
-    m_messagePane = new QLabel(IdleText());
-    m_messagePane->setAccessibleName(QStringLiteral("Message"));
+    m_messagePane = new QLabel;
+    m_messagePane->setAccessibleDescription(QStringLiteral("Message"));
+    SetPaneText(m_messagePane, IdleText());
     m_messagePane->setObjectName(QStringLiteral("pane0"));
     bar->addWidget(m_messagePane, 1);
 
     // As wide as the longest position text needs, measured once in the bar's own font.
     m_positionPane = new QLabel;
-    m_positionPane->setAccessibleName(QStringLiteral("Position"));
+    m_positionPane->setAccessibleDescription(QStringLiteral("Position"));
     m_positionPane->setObjectName(QStringLiteral("pane1"));
     m_positionPane->setFixedWidth(
         QFontMetrics(bar->font()).horizontalAdvance(QStringLiteral("Ln XXXXX,Col XXX")));
@@ -134,7 +151,7 @@ void CMainFrame::CreateStatusBar()
     for (std::size_t i = 0; i < m_indicators.size(); ++i) {
         auto* pane = new QLabel;
         const QString text = Latin1Text(StringTable::Text(kIndicatorIds[i]));
-        pane->setAccessibleName(QString::fromLatin1(kIndicatorNames[i]));
+        pane->setAccessibleDescription(QString::fromLatin1(kIndicatorNames[i]));
         pane->setObjectName(Latin1Text(Format("pane%zu", i + 2)));
         pane->setAlignment(Qt::AlignCenter);
         pane->setFixedWidth(
@@ -154,26 +171,79 @@ void CMainFrame::CreateMenus()
             connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenu(menu); });
 }
 
-void CMainFrame::StartIdleUpdate()
+void CMainFrame::WatchStateChanges()
 {
-    m_idleTimer = new QTimer(this);
-    connect(m_idleTimer, &QTimer::timeout, this, [this] {
-        UpdateToolBar();
-        UpdateIndicators();
-    });
-    m_idleTimer->start(kIdleUpdateMs);
-    connect(qApp, &QApplication::focusChanged, this, [this] { UpdateToolBar(); });
+    connect(qApp, &QApplication::focusChanged, this, &CMainFrame::CommandStateChanged);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+        &CMainFrame::CommandStateChanged);
+    // The locks may have changed while another program had the keyboard.
+    connect(
+        qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+            if (state == Qt::ApplicationActive)
+                ScheduleUpdate(true);
+        });
+    qApp->installEventFilter(this);
+    ReadLocks();
+}
+
+void CMainFrame::CommandStateChanged()
+{
+    ScheduleUpdate(false);
+}
+
+void CMainFrame::ScheduleUpdate(bool readLocks)
+{
+    m_readLocksScheduled = m_readLocksScheduled || readLocks;
+    if (m_updateScheduled)
+        return;
+    m_updateScheduled = true;
+    QMetaObject::invokeMethod(this, &CMainFrame::RunScheduledUpdate, Qt::QueuedConnection);
+}
+
+void CMainFrame::RunScheduledUpdate()
+{
+    m_updateScheduled = false;
+    if (std::exchange(m_readLocksScheduled, false))
+        ReadLocks();
+    UpdateToolBar();
+    UpdateIndicators();
+}
+
+void CMainFrame::ReadLocks()
+{
+    m_locks = m_lockSource ? m_lockSource() : KeyboardLocks {};
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        // The light and the view's mode change as the key is handled: look once it has been.
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_CapsLock:
+        case Qt::Key_NumLock:
+        case Qt::Key_ScrollLock:
+            ScheduleUpdate(true);
+            break;
+        case Qt::Key_Insert:
+            ScheduleUpdate(false);
+            break;
+        default:
+            break;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void CMainFrame::SetKeyboardLockSource(std::function<KeyboardLocks()> source)
 {
     m_lockSource = std::move(source);
+    ReadLocks();
     UpdateIndicators();
 }
 
 void CMainFrame::ShowStatusText(const std::string& text)
 {
-    m_messagePane->setText(Latin1Text(text));
+    SetPaneText(m_messagePane, Latin1Text(text));
     m_messagePane->repaint();
 }
 
@@ -181,7 +251,7 @@ void CMainFrame::ShowPositionText(long line, int column, int size)
 {
     const std::string text = column == -1 ? Format("Lns %ld, %dk", line, size / 1024)
                                           : Format("Ln %ld,Col %d", line, column);
-    m_positionPane->setText(Latin1Text(text));
+    SetPaneText(m_positionPane, Latin1Text(text));
     m_positionPane->repaint();
 }
 
@@ -199,6 +269,7 @@ void CMainFrame::AddChildFrame(CChildFrame* child)
 {
     m_mdiArea->addSubWindow(child);
     connect(child, &QWidget::windowTitleChanged, this, &CMainFrame::UpdateFrameTitle);
+    connect(child, &QWidget::windowTitleChanged, this, &CMainFrame::CommandStateChanged);
     // Queued: the area changes the caption itself while it maximises or restores a window.
     connect(child, &QMdiSubWindow::windowStateChanged, this, &CMainFrame::UpdateFrameTitle,
         Qt::QueuedConnection);
@@ -239,6 +310,7 @@ bool CMainFrame::RouteUpdate(int id, CommandState& state)
 
 void CMainFrame::UpdateCommandUI()
 {
+    ReadLocks();
     for (const auto& [id, action] : m_actions->Commands())
         UpdateAction(action);
     UpdateIndicators();
@@ -279,8 +351,7 @@ void CMainFrame::UpdateToolBar()
 
 void CMainFrame::UpdateIndicators()
 {
-    const KeyboardLocks locks = m_lockSource ? m_lockSource() : KeyboardLocks {};
-    const bool lit[] = { locks.caps, locks.num, locks.scroll, false };
+    const bool lit[] = { m_locks.caps, m_locks.num, m_locks.scroll, false };
     for (std::size_t i = 0; i < m_indicators.size(); ++i) {
         bool on = lit[i];
         if (kIndicatorIds[i] == Cmd::IndicatorOvr) {
@@ -290,7 +361,7 @@ void CMainFrame::UpdateIndicators()
         }
         const QString text = on ? Latin1Text(StringTable::Text(kIndicatorIds[i])) : QString();
         if (m_indicators[i]->text() != text)
-            m_indicators[i]->setText(text);
+            SetPaneText(m_indicators[i], text);
     }
 }
 
@@ -451,13 +522,11 @@ bool CMainFrame::OnUpdateCommand(int id, CommandState& state)
         return true;
     case Cmd::IndicatorCaps:
     case Cmd::IndicatorNum:
-    case Cmd::IndicatorScrl: {
-        const KeyboardLocks locks = m_lockSource ? m_lockSource() : KeyboardLocks {};
-        state.enabled = id == Cmd::IndicatorCaps ? locks.caps
-            : id == Cmd::IndicatorNum            ? locks.num
-                                                 : locks.scroll;
+    case Cmd::IndicatorScrl:
+        state.enabled = id == Cmd::IndicatorCaps ? m_locks.caps
+            : id == Cmd::IndicatorNum            ? m_locks.num
+                                                 : m_locks.scroll;
         return true;
-    }
     default:
         return false;
     }
@@ -469,9 +538,13 @@ bool CMainFrame::event(QEvent* event)
     // empty tip means the menu closed or the pointer left, which brings back the idle text.
     if (event->type() == QEvent::StatusTip) {
         const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
-        m_messagePane->setText(tip.isEmpty() ? IdleText() : tip);
+        SetPaneText(m_messagePane, tip.isEmpty() ? IdleText() : tip);
         return true;
     }
+    // The window's name for a screen reader is its caption, whoever set it (the document area
+    // sets it while a document window is maximised).
+    if (event->type() == QEvent::WindowTitleChange)
+        setAccessibleName(ShownCaption(windowTitle()));
     return QMainWindow::event(event);
 }
 

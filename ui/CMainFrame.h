@@ -18,7 +18,6 @@ class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
-class QTimer;
 class QToolBar;
 
 // The top-level window: menu bar, toolbar, status bar and the area holding the document
@@ -26,8 +25,9 @@ class QToolBar;
 //
 // Every command goes through one route: the active document window (its view, its document,
 // the window itself), then this frame, then the application. State queries (enabled, checked)
-// take the same route before a menu shows, and the toolbar and the indicators follow them on a
-// short idle timer.
+// take the same route before a menu shows; the toolbar and the indicators ask again after each
+// event that can change an answer (activation, focus, clipboard, lock and Insert keys, and
+// whatever a document window reports through CommandStateChanged).
 class CMainFrame : public QMainWindow, public CommandTarget {
     Q_OBJECT
 public:
@@ -59,6 +59,10 @@ public:
     bool RouteUpdate(int id, CommandState& state);
     // Brings every menu item, toolbar button and indicator up to date at once.
     void UpdateCommandUI();
+    // Something a state query answers from changed (a document's text, selection or modified
+    // flag): the toolbar and the indicators follow once the current event is handled, however
+    // many changes it made.
+    void CommandStateChanged();
 
     // The shared action of a menu or toolbar command; null for any other id.
     QAction* CommandAction(int id) const;
@@ -74,13 +78,18 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    // Watches the application's key events for the lock keys and Insert.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void CreateToolBar();
     void CreateStatusBar();
     void CreateMenus();
-    void StartIdleUpdate();
+    void WatchStateChanges();
+    void ScheduleUpdate(bool readLocks);
+    void RunScheduledUpdate();
+    void ReadLocks();
 
     void OnChildActivated();
     void UpdateMenuBar();
@@ -102,10 +111,12 @@ private:
     std::array<BuiltMenu, 2> m_menus; // resources 128 and 129
     int m_shownMenu = 0;
     std::vector<QAction*> m_windowList;
-    QTimer* m_idleTimer = nullptr;
+    bool m_updateScheduled = false;
+    bool m_readLocksScheduled = false;
     CommandTarget* m_appTarget = nullptr;
     QPointer<CChildFrame> m_activeChild;
     std::function<KeyboardLocks()> m_lockSource;
+    KeyboardLocks m_locks;
 };
 
 // The application's main window, or null when there is none (some tests run without it).

@@ -10,19 +10,7 @@
 #include "ui/DialogUnits.h"
 #include "ui/Icons.h"
 #include "ui/Latin1Text.h"
-
-namespace {
-CStatusDlg::LineObserver& Observer()
-{
-    static CStatusDlg::LineObserver observer;
-    return observer;
-}
-} // namespace
-
-void CStatusDlg::SetLineObserver(LineObserver observer)
-{
-    Observer() = std::move(observer);
-}
+#include "ui/ProgressLog.h"
 
 CStatusDlg::CStatusDlg()
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -71,6 +59,5 @@ void CStatusDlg::AddLine(const std::string& text)
     m_edit->setPlainText(shown);
     m_edit->verticalScrollBar()->setValue(m_edit->verticalScrollBar()->maximum());
     repaint();
-    if (Observer())
-        Observer()(text);
+    ProgressLog::NoteStatusLine(text);
 }

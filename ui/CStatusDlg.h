@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDialog>
-#include <functional>
 #include <string>
 
 class QPlainTextEdit;
@@ -19,11 +18,6 @@ public:
     void AddLine(const std::string& text);
 
     const std::string& Text() const { return m_strText; }
-
-    // Test seam: sees every line added to any Status window, in order. Pass an empty function
-    // to stop observing.
-    using LineObserver = std::function<void(const std::string&)>;
-    static void SetLineObserver(LineObserver observer);
 
 private:
     std::string m_strText;

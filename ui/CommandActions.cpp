@@ -83,6 +83,7 @@ void CommandActions::CreateRecentFileSlots()
     m_recentPlaceholder = new QAction(QStringLiteral("Recent File"), this);
     m_recentPlaceholder->setData(Cmd::RecentFileFirst);
     m_recentPlaceholder->setEnabled(false);
+    m_recentPlaceholder->setStatusTip(Latin1Text(StringTable::Prompt(Cmd::RecentFileFirst)));
     for (int i = 0; i < RecentFileList::Size; ++i) {
         m_recentEntries[static_cast<std::size_t>(i)] = NewAction(Cmd::RecentFileFirst + i, {});
         m_recentEntries[static_cast<std::size_t>(i)]->setVisible(false);

@@ -1,7 +1,11 @@
 #include "ui/MenuBuilder.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleFactory>
 
 #include "resources/CommandIds.h"
 #include "ui/CommandActions.h"
@@ -20,6 +24,32 @@ QString PlainMenuText(const QString& text)
 }
 
 namespace {
+// Desktop menus let the pointer or the arrow keys rest on a greyed item too, so that its prompt
+// shows in the message pane; choosing it still does nothing.
+class MenuStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+        QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_Menu_AllowActiveAndDisabled)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+// One for every menu, over the application's own style; it lives as long as the application,
+// so it outlasts every menu that uses it.
+QStyle* SharedMenuStyle()
+{
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new MenuStyle(QStyleFactory::create(QApplication::style()->name()));
+        style->setParent(qApp);
+    }
+    return style;
+}
+
 bool HoldsWindowCommands(const std::vector<MenuItem>& items)
 {
     for (const MenuItem& item : items)
@@ -41,6 +71,7 @@ QMenu* BuildPopup(
     auto* menu = new QMenu(Latin1Text(popup.text), parent);
     menu->setAccessibleName(PlainMenuText(menu->title()));
     menu->setToolTipsVisible(false);
+    menu->setStyle(SharedMenuStyle());
     built.all.push_back(menu);
     if (HoldsWindowCommands(popup.items))
         built.windowMenu = menu;

@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QMessageBox>
 
+#include "resources/ProgramNames.h"
 #include "ui/Latin1Text.h"
 
 namespace {
@@ -40,9 +41,9 @@ int MessageBox(const std::string& text, MsgButtons buttons, MsgIcon icon)
         shown = QMessageBox::Yes | QMessageBox::No;
     else if (buttons == MsgButtons::YesNoCancel)
         shown = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    QMessageBox box(QtIcon(icon), QStringLiteral("Quillet v1.7"), Latin1Text(text), shown,
-        QApplication::activeWindow());
-    box.setAccessibleName(QStringLiteral("Quillet v1.7"));
+    const QString caption = QString::fromLatin1(ProgramNames::Title);
+    QMessageBox box(QtIcon(icon), caption, Latin1Text(text), shown, QApplication::activeWindow());
+    box.setAccessibleName(caption);
     // Names in the texts may hold "<" or "&": they are shown as they are, never as markup.
     box.setTextFormat(Qt::PlainText);
     // A box met during a long command waits for the user, so it shows the ordinary pointer

@@ -7,8 +7,18 @@
 #include "ui/MessageBox.h"
 
 namespace ProgressLog {
+namespace {
+std::vector<Recorder*>& Recorders()
+{
+    static std::vector<Recorder*> recorders;
+    return recorders;
+}
+} // namespace
+
 void ShowStatus(const std::string& text)
 {
+    for (Recorder* recorder : Recorders())
+        recorder->paneTexts.push_back(text);
     if (CMainFrame* frame = MainFrame())
         frame->ShowStatusText(text);
 }
@@ -25,5 +35,22 @@ void ReportFailure(const std::string& text)
     std::string oneLine = text;
     std::replace(oneLine.begin(), oneLine.end(), '\n', ' ');
     ShowStatus(oneLine);
+}
+
+Recorder::Recorder()
+{
+    Recorders().push_back(this);
+}
+
+Recorder::~Recorder()
+{
+    auto& recorders = Recorders();
+    recorders.erase(std::remove(recorders.begin(), recorders.end(), this), recorders.end());
+}
+
+void NoteStatusLine(const std::string& text)
+{
+    for (Recorder* recorder : Recorders())
+        recorder->statusLines.push_back(text);
 }
 } // namespace ProgressLog

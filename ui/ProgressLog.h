@@ -1,11 +1,13 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class CStatusDlg;
 
 // The reporting channel of long or failing operations: the status bar's message pane, the
-// operation's Status window and message boxes.
+// operation's Status window and message boxes. Every text for the message pane goes through
+// ShowStatus, the document's load and save progress included.
 namespace ProgressLog {
 // Text into the message pane, repainted at once.
 void ShowStatus(const std::string& text);
@@ -13,4 +15,21 @@ void ShowStatus(const std::string& text);
 void ReportStep(CStatusDlg& status, const std::string& text);
 // A message box (OK); then the text, line feeds as blanks, into the pane.
 void ReportFailure(const std::string& text);
+
+// Test seam: while one lives it keeps, in order, every text given to the message pane (with or
+// without a main window to show it) and every line added to any Status window. Several may live
+// at once; each keeps everything.
+class Recorder {
+public:
+    Recorder();
+    ~Recorder();
+    Recorder(const Recorder&) = delete;
+    Recorder& operator=(const Recorder&) = delete;
+
+    std::vector<std::string> paneTexts;
+    std::vector<std::string> statusLines;
+};
+
+// Called by every Status window for each line it adds, so that recorders see it.
+void NoteStatusLine(const std::string& text);
 } // namespace ProgressLog

@@ -1,9 +1,17 @@
 #include "ui/RecentFileList.h"
 
-#include <QSettings>
 #include <algorithm>
 
+#include "settings/SettingsStore.h"
 #include "text/Format.h"
+
+namespace {
+// Entry n of the list is key "Filen" (1 to 4).
+std::string EntryKey(std::size_t index)
+{
+    return Format("File%zu", index + 1);
+}
+} // namespace
 
 RecentFileList& RecentFiles()
 {
@@ -24,25 +32,20 @@ void RecentFileList::Remove(const std::string& path)
     m_entries.erase(std::remove(m_entries.begin(), m_entries.end(), path), m_entries.end());
 }
 
-void RecentFileList::Load()
+void RecentFileList::Load(SettingsStore& store)
 {
-    QSettings store(QStringLiteral("Harnwell"), QStringLiteral("Quillet v1.7"));
-    store.beginGroup(QStringLiteral("Recent File List"));
     m_entries.clear();
-    for (int i = 1; i <= Size; ++i) {
-        const QByteArray path
-            = store.value(QString::fromStdString(Format("File%d", i))).toByteArray();
-        if (!path.isEmpty())
-            m_entries.push_back(path.toStdString());
+    for (std::size_t i = 0; i < static_cast<std::size_t>(Size); ++i) {
+        const std::string path = store.GetProfileString(Section, EntryKey(i), {});
+        if (!path.empty())
+            m_entries.push_back(path);
     }
 }
 
-void RecentFileList::Save() const
+void RecentFileList::Save(SettingsStore& store) const
 {
-    QSettings store(QStringLiteral("Harnwell"), QStringLiteral("Quillet v1.7"));
-    store.beginGroup(QStringLiteral("Recent File List"));
-    store.remove(QString());
+    // Entries that fell off the list must not come back at the next start.
+    store.RemoveSection(Section);
     for (std::size_t i = 0; i < m_entries.size(); ++i)
-        store.setValue(QString::fromStdString(Format("File%zu", i + 1)),
-            QByteArray::fromStdString(m_entries[i]));
+        store.WriteProfileString(Section, EntryKey(i), m_entries[i]);
 }

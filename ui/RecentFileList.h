@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+class SettingsStore;
+
 // The recent-file list of the File menus: 4 entries, newest first, kept in its own settings
 // group beside "Settings".
 class RecentFileList {
@@ -15,8 +17,11 @@ public:
     void Remove(const std::string& path);
     const std::vector<std::string>& Entries() const { return m_entries; }
 
-    void Load();
-    void Save() const;
+    // Read from and written to the settings store, in its own section beside "Settings".
+    void Load(SettingsStore& store);
+    void Save(SettingsStore& store) const;
+
+    static constexpr const char* Section = "Recent File List";
 
 private:
     std::vector<std::string> m_entries;

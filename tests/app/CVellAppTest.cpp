@@ -1,5 +1,6 @@
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QFont>
 #include <QFontMetrics>
@@ -7,6 +8,7 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QTest>
+#include <QToolBar>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
@@ -14,16 +16,17 @@
 #include <unistd.h>
 #include <vector>
 
-#include "settings/AppSettings.h"
 #include "app/CDocTemplate.h"
 #include "app/CVellApp.h"
-#include "settings/SettingsStore.h"
 #include "editor/CRichEditCtrl.h"
 #include "editor/CVellDoc.h"
 #include "editor/CVellView.h"
 #include "resources/CommandIds.h"
+#include "settings/AppSettings.h"
+#include "settings/SettingsStore.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WaitFor.h"
 #include "ui/CChildFrame.h"
 #include "ui/CMainFrame.h"
 #include "ui/MessageBox.h"
@@ -259,7 +262,7 @@ TEST_F(CVellAppTest, NewOpenAndCloseCommandsManageDocumentWindows)
     EXPECT_EQ(ActiveDocument()->GetTitle(), "member.qlt");
 
     EXPECT_TRUE(frame->RouteCommand(Cmd::FileClose));
-    QTRY_COMPARE(OpenWindows(), 2);
+    ASSERT_EVENTUALLY(OpenWindows() == 2);
     EXPECT_TRUE(messages.empty());
 }
 
@@ -277,7 +280,7 @@ TEST_F(CVellAppTest, ExitAsksForEachModifiedDocumentAndCancelKeepsQuilletRunning
     answer = IDNO;
     EXPECT_TRUE(frame->RouteCommand(Cmd::AppExit));
     EXPECT_EQ(messages.size(), 2u);
-    QTRY_COMPARE(OpenWindows(), 0);
+    ASSERT_EVENTUALLY(OpenWindows() == 0);
     EXPECT_FALSE(frame->isVisible());
 }
 
@@ -351,4 +354,29 @@ TEST_F(CVellAppTest, PrintSetupShowsThePageSetupOfTheApplicationsPrinter)
     });
     EXPECT_TRUE(theApp->GetMainWnd()->RouteCommand(Cmd::FilePrintSetup));
     EXPECT_TRUE(shown);
+}
+
+TEST_F(CVellAppTest, ToolbarFollowsTheDocumentItsSelectionAndTheClipboard)
+{
+    ASSERT_TRUE(theApp->InitInstance({}));
+    CMainFrame* frame = theApp->GetMainWnd();
+    const auto enabled = [frame](int id) {
+        return frame->ToolBar()->widgetForAction(frame->CommandAction(id))->isEnabled();
+    };
+    CRichEditCtrl& control = ActiveDocument()->GetView()->GetRichEditCtrl();
+    QApplication::clipboard()->clear();
+    ASSERT_EVENTUALLY(!enabled(Cmd::EditPaste));
+    EXPECT_FALSE(enabled(Cmd::FileSave));
+    EXPECT_FALSE(enabled(Cmd::EditCut));
+
+    QTest::keyClicks(&control, "LINE 1");
+    ASSERT_EVENTUALLY(enabled(Cmd::FileSave));
+    control.SetSel(0, 4);
+    ASSERT_EVENTUALLY(enabled(Cmd::EditCut) && enabled(Cmd::EditCopy));
+    control.SetSel(2, 2);
+    ASSERT_EVENTUALLY(!enabled(Cmd::EditCut) && !enabled(Cmd::EditCopy));
+    QApplication::clipboard()->setText(QStringLiteral("clip"));
+    ASSERT_EVENTUALLY(enabled(Cmd::EditPaste));
+    ASSERT_TRUE(ActiveDocument()->OnSaveDocument(files.file("saved.qlt")));
+    ASSERT_EVENTUALLY(!enabled(Cmd::FileSave));
 }

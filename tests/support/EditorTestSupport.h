@@ -11,23 +11,23 @@
 #include "editor/CRichEditCtrl.h"
 #include "editor/CVellDoc.h"
 #include "editor/CVellView.h"
-#include "editor/DocumentStatus.h"
 #include "tests/support/ModalDialog.h"
 #include "ui/CMainFrame.h"
 #include "ui/MessageBox.h"
+#include "ui/ProgressLog.h"
 
-// Every status text the document writes, in order, for as long as it lives.
+// Every text given to the message pane, in order, for as long as it lives.
 class StatusRecorder {
 public:
-    StatusRecorder()
-    {
-        SetDocumentStatusObserver([this](const std::string& text) { texts.push_back(text); });
-    }
-    ~StatusRecorder() { SetDocumentStatusObserver({}); }
+    StatusRecorder() = default;
     StatusRecorder(const StatusRecorder&) = delete;
     StatusRecorder& operator=(const StatusRecorder&) = delete;
 
-    std::vector<std::string> texts;
+private:
+    ProgressLog::Recorder m_recorder;
+
+public:
+    std::vector<std::string>& texts = m_recorder.paneTexts;
 };
 
 // Answers message boxes from a queue (OK, or Yes for a question, when it runs dry) and

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "resources/ProgramNames.h"
 #include "tests/support/TempDir.h"
 
 int main(int argc, char** argv)
@@ -19,8 +20,8 @@ int main(int argc, char** argv)
         setenv(var, var == std::string("HOME") ? home.path().c_str() : dir.c_str(), 1);
     }
     QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName("Harnwell");
-    QCoreApplication::setApplicationName("Quillet v1.7");
+    QCoreApplication::setOrganizationName(ProgramNames::Maker);
+    QCoreApplication::setApplicationName(ProgramNames::Title);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

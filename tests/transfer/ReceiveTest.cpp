@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
-#include "settings/AppSettings.h"
 #include "editor/CRichEditCtrl.h"
 #include "resources/CommandIds.h"
+#include "settings/AppSettings.h"
 #include "tests/support/EditorTestSupport.h"
 #include "tests/support/FtpServer.h"
 #include "tests/support/RefusingPort.h"
@@ -15,21 +15,22 @@
 #include "transfer/CRemoteFileSpecDlg.h"
 #include "transfer/CTransferCommands.h"
 #include "ui/CStatusDlg.h"
+#include "ui/ProgressLog.h"
 #include "ui/RecentFileList.h"
 
 namespace {
 // Every line any Status window shows, in order.
 class StatusLines {
 public:
-    StatusLines()
-    {
-        CStatusDlg::SetLineObserver([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~StatusLines() { CStatusDlg::SetLineObserver({}); }
+    StatusLines() = default;
     StatusLines(const StatusLines&) = delete;
     StatusLines& operator=(const StatusLines&) = delete;
 
-    std::vector<std::string> lines;
+private:
+    ProgressLog::Recorder m_recorder;
+
+public:
+    std::vector<std::string>& lines = m_recorder.statusLines;
 };
 
 // Accepts the next remote file prompt with this file name typed in, after `check` has seen it.

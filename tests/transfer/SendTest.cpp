@@ -15,24 +15,32 @@
 #include "transfer/CRemoteFileSpecDlg.h"
 #include "transfer/CTransferCommands.h"
 #include "ui/CStatusDlg.h"
+#include "ui/ProgressLog.h"
 
 namespace {
-// Every line any Status window shows, in order.
+// Every line any Status window shows and every text of the message pane, in order.
 class StatusLines {
 public:
-    StatusLines()
-    {
-        CStatusDlg::SetLineObserver([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~StatusLines() { CStatusDlg::SetLineObserver({}); }
-    StatusLines(const StatusLines&) = delete;
-    StatusLines& operator=(const StatusLines&) = delete;
-
     bool Holds(const std::string& line) const
     {
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
-    std::vector<std::string> lines;
+    bool PaneShowed(const std::string& text) const
+    {
+        return std::find(pane.begin(), pane.end(), text) != pane.end();
+    }
+    void clear()
+    {
+        lines.clear();
+        pane.clear();
+    }
+
+private:
+    ProgressLog::Recorder m_recorder;
+
+public:
+    std::vector<std::string>& lines = m_recorder.statusLines;
+    std::vector<std::string>& pane = m_recorder.paneTexts;
 };
 
 void AcceptPrompt(const std::string& fileName)
@@ -126,7 +134,7 @@ TEST_F(Send, ReceiveEditAndSendProveTheServerHoldsTheText)
     const std::string edited = kSource + "    DISPLAY B.\r\n";
     window->control().SetWindowText(edited);
     ASSERT_TRUE(doc().IsModified());
-    status.lines.clear();
+    status.clear();
     AcceptPrompt(member);
     Command(Cmd::FtpSend);
 
@@ -164,6 +172,8 @@ TEST_F(Send, ReceiveEditAndSendProveTheServerHoldsTheText)
     EXPECT_TRUE(server.arguments("EPSV").empty());
     for (const std::string& line : status.lines)
         EXPECT_EQ(line.find(server.password()), std::string::npos) << line;
+    for (const std::string& text : status.pane)
+        EXPECT_EQ(text.find(server.password()), std::string::npos) << text;
     ExpectCommandCleanedUp();
 }
 
@@ -179,7 +189,7 @@ TEST_F(Send, FirstSendOfAWindowNotesTheSlowConnectionOnce)
     EXPECT_EQ(frame.StatusText(), "Sent and Compared OK.");
     EXPECT_TRUE(view().m_bPriorRemote);
 
-    status.lines.clear();
+    status.clear();
     Command(Cmd::FtpAutoSend);
     EXPECT_FALSE(status.Holds("(Initial connection on Win95 may be slow !?)"));
     EXPECT_EQ(frame.StatusText(), "Sent and Compared OK.");
@@ -211,7 +221,7 @@ TEST_F(Send, ServersWhoseCopyComesBackDifferentGetTheReportAndNoSuccess)
         PriorWindow("prog.c", text);
         view().m_RemoteFileSpec.Machine = host.machine();
         messages.requests.clear();
-        status.lines.clear();
+        status.clear();
 
         Command(Cmd::FtpAutoSend);
 
@@ -219,6 +229,7 @@ TEST_F(Send, ServersWhoseCopyComesBackDifferentGetTheReportAndNoSuccess)
         EXPECT_EQ(messages.requests[0].text.rfind(c.reportStart, 0), 0u)
             << messages.requests[0].text;
         EXPECT_EQ(messages.requests[1].text, "File Compare Failed. Send is Not Guaranteed!");
+        EXPECT_TRUE(status.PaneShowed("File Compare Failed. Send is Not Guaranteed!"));
         EXPECT_FALSE(status.Holds("Sent and Compared OK."));
         EXPECT_EQ(window->Text(), text);
         EXPECT_EQ(ReadFileBytes(cache.file("prog.c.qlt")), text)
@@ -246,7 +257,7 @@ TEST_F(Send, RefusedOrFailedUploadsNeverPassForASend)
         PriorWindow("prog.c", kSource);
         view().m_RemoteFileSpec.Machine = host.machine();
         messages.requests.clear();
-        status.lines.clear();
+        status.clear();
 
         Command(Cmd::FtpAutoSend);
 
@@ -303,6 +314,8 @@ TEST_F(Send, AutoSendWithoutAPriorTransferSaysSoAndPrompts)
     });
     Command(Cmd::FtpAutoSend);
     EXPECT_TRUE(prompted);
+    ASSERT_FALSE(status.pane.empty());
+    EXPECT_EQ(status.pane.front(), "NO PRIOR Remote Operation! Using Normal Send.");
     EXPECT_TRUE(server.commands().empty());
     EXPECT_TRUE(doc().IsModified()) << "a cancelled prompt saves nothing";
     ExpectCommandCleanedUp();
@@ -369,6 +382,7 @@ TEST_F(Send, SaveThatCannotBeWrittenStopsTheSendBeforeAnyFtp)
     Command(Cmd::FtpAutoSend);
     ASSERT_FALSE(messages.requests.empty());
     EXPECT_EQ(messages.requests.back().text, "Problem Saving File!");
+    EXPECT_TRUE(status.PaneShowed("Problem Saving File!"));
     EXPECT_TRUE(server.commands().empty());
     EXPECT_TRUE(doc().IsModified());
     ExpectCommandCleanedUp();
@@ -384,7 +398,7 @@ TEST_F(Send, TabsAreExpandedBeforeSendingAndALongLineCanBeDeclined)
     const std::string longLine = "ok\r\n" + std::string(81, 'x') + "\r\n";
     PriorWindow("long.c", longLine);
     messages.answers = { IDNO };
-    status.lines.clear();
+    status.clear();
     Command(Cmd::FtpAutoSend);
     EXPECT_EQ(messages.Texts(),
         std::vector<std::string> { "Line 2 is Longer than 80 Chars!\nContinue?" });

@@ -1,13 +1,18 @@
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
@@ -15,6 +20,7 @@
 #include <vector>
 
 #include "resources/CommandIds.h"
+#include "tests/support/WaitFor.h"
 #include "ui/CChildFrame.h"
 #include "ui/CMainFrame.h"
 #include "ui/RecentFileList.h"
@@ -79,6 +85,13 @@ std::vector<std::string> DumpMenuBar(CMainFrame& frame)
     return out;
 }
 
+// What a screen reader hears as an object's name.
+std::string AccessibleName(QObject* object)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(object);
+    return accessible ? Text(accessible->text(QAccessible::Name)) : "<no interface>";
+}
+
 class MainFrameTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -115,6 +128,21 @@ protected:
     QWidget* ToolButton(int id) const
     {
         return frame.ToolBar()->widgetForAction(frame.CommandAction(id));
+    }
+
+    // Panes 2 to 5 as "[CAP][NUM][SCRL][OVR]", blanks where an indicator is off.
+    std::string Indicators() const
+    {
+        std::string text;
+        for (int pane = 2; pane <= 5; ++pane)
+            text += "[" + Text(Pane(pane)->text()) + "]";
+        return text;
+    }
+
+    void MakeFrameActive()
+    {
+        QApplication::setActiveWindow(&frame);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
     }
 
     RecordingTarget view;
@@ -210,7 +238,7 @@ TEST_F(MainFrameTest, MenusListEveryItemWithItsIdSeparatorsAndSubmenu)
     EXPECT_EQ(frame.ShownMenu(), 129);
     EXPECT_EQ(DumpMenuBar(frame), document);
     child->close();
-    QTRY_COMPARE(frame.ShownMenu(), 128);
+    ASSERT_EVENTUALLY(frame.ShownMenu() == 128);
     EXPECT_EQ(DumpMenuBar(frame), noDocument);
 }
 
@@ -312,7 +340,7 @@ TEST_F(MainFrameTest, CommandsGoToViewThenDocumentThenWindowThenFrameThenApplica
         EXPECT_EQ(app.received, c.app);
         if (child) {
             child->close();
-            QTRY_VERIFY(frame.ActiveChild() == nullptr);
+            ASSERT_EVENTUALLY(frame.ActiveChild() == nullptr);
         }
     }
 }
@@ -350,7 +378,7 @@ TEST_F(MainFrameTest, CloseCommandClosesTheActiveWindowUnlessItsDocumentRefuses)
     answer = true;
     frame.close();
     EXPECT_EQ(asked, 3);
-    QTRY_VERIFY(watch.isNull());
+    ASSERT_EVENTUALLY(watch.isNull());
     EXPECT_FALSE(frame.isVisible());
 }
 
@@ -364,11 +392,11 @@ TEST_F(MainFrameTest, CaptionAddsTheActiveDocumentsTitle)
     child->SetTitle("b[*].txt");
     EXPECT_EQ(caption(), "Quillet - b[*].txt");
     child->showMaximized();
-    QTRY_COMPARE(caption(), std::string("Quillet - [b[*].txt]"));
+    ASSERT_EVENTUALLY(caption() == std::string("Quillet - [b[*].txt]"));
     child->showNormal();
-    QTRY_COMPARE(caption(), std::string("Quillet - b[*].txt"));
+    ASSERT_EVENTUALLY(caption() == std::string("Quillet - b[*].txt"));
     child->close();
-    QTRY_COMPARE(caption(), std::string("Quillet"));
+    ASSERT_EVENTUALLY(caption() == std::string("Quillet"));
 }
 
 TEST_F(MainFrameTest, WindowMenuListsTheOpenWindowsAndChecksTheActiveOne)
@@ -429,7 +457,7 @@ TEST_F(MainFrameTest, PositionPaneIsExactlyAsWideAsTheLongestPositionText)
     for (int width : { 520, 1400 }) {
         SCOPED_TRACE(width);
         frame.resize(width, 400);
-        QTRY_COMPARE(frame.statusBar()->width(), frame.width());
+        ASSERT_EVENTUALLY(frame.statusBar()->width() == frame.width());
         QApplication::processEvents();
         EXPECT_EQ(Pane(1)->width(), measured);
         // The message pane takes what the fixed panes leave.
@@ -455,9 +483,9 @@ TEST_F(MainFrameTest, ToolbarButtonShowsItsPromptAndTooltip)
     QWidget* receive = ToolButton(Cmd::FtpReceive);
     EXPECT_EQ(Text(receive->toolTip()), "Receive");
     QTest::mouseMove(receive);
-    QTRY_COMPARE(frame.StatusText(), std::string("Receive document from Remote Machine "));
+    ASSERT_EVENTUALLY(frame.StatusText() == std::string("Receive document from Remote Machine "));
     QTest::mouseMove(Pane(0));
-    QTRY_COMPARE(frame.StatusText(), std::string("Ready"));
+    ASSERT_EVENTUALLY(frame.StatusText() == std::string("Ready"));
 }
 
 TEST_F(MainFrameTest, HighlightedMenuItemShowsItsPromptUntilTheMenuCloses)
@@ -469,11 +497,22 @@ TEST_F(MainFrameTest, HighlightedMenuItemShowsItsPromptUntilTheMenuCloses)
     QAction* fileTitle = frame.menuBar()->actions().front();
     frame.menuBar()->setActiveAction(fileTitle);
     QMenu* file = fileTitle->menu();
-    QTRY_VERIFY(file->isVisible());
+    ASSERT_EVENTUALLY(file->isVisible());
+    // Nobody here carries out Send: a greyed item shows its prompt all the same.
+    ASSERT_FALSE(frame.CommandAction(Cmd::FtpSend)->isEnabled());
     file->setActiveAction(frame.CommandAction(Cmd::FtpSend));
-    QTRY_COMPARE(frame.StatusText(), std::string("Send active document to Remote Machine"));
+    EXPECT_EQ(file->activeAction(), frame.CommandAction(Cmd::FtpSend));
+    ASSERT_EVENTUALLY(frame.StatusText() == std::string("Send active document to Remote Machine"));
+    // The arrow keys rest on greyed items too, and Enter on one does nothing.
+    QTest::keyClick(file, Qt::Key_Down);
+    EXPECT_EQ(file->activeAction(), frame.CommandAction(Cmd::FtpAutoSend));
+    ASSERT_EVENTUALLY(
+        frame.StatusText() == std::string("Auto Send active document to Remote Machine"));
+    QTest::keyClick(file, Qt::Key_Return);
+    EXPECT_TRUE(app.received.empty());
+    EXPECT_TRUE(view.received.empty());
     file->hide();
-    QTRY_COMPARE(frame.StatusText(), std::string("Ready"));
+    ASSERT_EVENTUALLY(frame.StatusText() == std::string("Ready"));
 }
 
 TEST_F(MainFrameTest, IndicatorsFollowLockStateAndTheViewsOverwriteMode)
@@ -518,18 +557,19 @@ TEST_F(MainFrameTest, ActivationIsReportedToTheWindowsInTurn)
     second->close();
     frame.mdiArea()->setActiveSubWindow(first);
     first->close();
-    QTRY_VERIFY(frame.ActiveChild() == nullptr);
+    ASSERT_EVENTUALLY(frame.ActiveChild() == nullptr);
     EXPECT_EQ(events, (std::vector<std::string> { "one off" }));
 }
 
-TEST_F(MainFrameTest, EveryPaneAndToolbarButtonHasAnAccessibleName)
+TEST_F(MainFrameTest, EveryBarMenuAndPaneSaysWhatItIsToAScreenReader)
 {
     EXPECT_FALSE(frame.accessibleName().isEmpty());
     EXPECT_FALSE(frame.menuBar()->accessibleName().isEmpty());
     EXPECT_FALSE(frame.ToolBar()->accessibleName().isEmpty());
     EXPECT_FALSE(frame.statusBar()->accessibleName().isEmpty());
+    // A pane's name is its text, which may be empty; what it is stays in its description.
     for (int pane = 0; pane <= 5; ++pane)
-        EXPECT_FALSE(Pane(pane)->accessibleName().isEmpty()) << pane;
+        EXPECT_FALSE(Pane(pane)->accessibleDescription().isEmpty()) << pane;
     for (bool withDocument : { false, true }) {
         if (withDocument)
             AddChild("a.txt");
@@ -603,7 +643,7 @@ TEST_F(MainFrameTest, AWindowAnsweredBeforeACancelledExitIsAskedAgainWhenItClose
     EXPECT_FALSE(watch.isNull());
     first->close();
     EXPECT_EQ(asked, (std::vector<std::string> { "one", "two", "one" }));
-    QTRY_VERIFY(watch.isNull());
+    ASSERT_EVENTUALLY(watch.isNull());
 }
 
 TEST_F(MainFrameTest, CommandsNobodyCarriesOutAreGreyed)
@@ -641,4 +681,128 @@ TEST_F(MainFrameTest, CommandsNobodyCarriesOutAreGreyed)
     }
     EXPECT_FALSE(frame.RouteCommand(Cmd::FtpSend));
     EXPECT_TRUE(view.received.empty());
+}
+
+TEST_F(MainFrameTest, EachPaneIsReadAsItsTextAndSaysWhatItIs)
+{
+    const std::vector<std::string> descriptions
+        = { "Message", "Position", "Caps Lock", "Num Lock", "Scroll Lock", "Overwrite" };
+    for (int pane = 0; pane <= 5; ++pane) {
+        SCOPED_TRACE(pane);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(Pane(pane));
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(Text(accessible->text(QAccessible::Description)),
+            descriptions[static_cast<std::size_t>(pane)]);
+    }
+    EXPECT_EQ(AccessibleName(Pane(0)), "Ready");
+
+    KeyboardLocks locks;
+    frame.SetKeyboardLockSource([&] { return locks; });
+    frame.ShowStatusText("Received OK.\xBA");
+    frame.ShowPositionText(3, 1, 0);
+    locks.caps = true;
+    frame.UpdateCommandUI();
+    EXPECT_EQ(AccessibleName(Pane(0)), "Received OK.\xBA");
+    EXPECT_EQ(AccessibleName(Pane(1)), "Ln 3,Col 1");
+    EXPECT_EQ(AccessibleName(Pane(2)), "CAP");
+    EXPECT_EQ(AccessibleName(Pane(3)), "");
+    frame.ShowPositionText(12, -1, 4096);
+    locks.caps = false;
+    frame.UpdateCommandUI();
+    EXPECT_EQ(AccessibleName(Pane(1)), "Lns 12, 4k");
+    EXPECT_EQ(AccessibleName(Pane(2)), "");
+    // A highlighted command's prompt is read too.
+    QStatusTipEvent prompt(QStringLiteral("Open an existing document"));
+    QApplication::sendEvent(&frame, &prompt);
+    EXPECT_EQ(AccessibleName(Pane(0)), "Open an existing document");
+}
+
+TEST_F(MainFrameTest, MainWindowIsReadAsItsCaption)
+{
+    EXPECT_EQ(AccessibleName(&frame), "Quillet");
+    CChildFrame* child = AddChild("'IBMUSER.SRCE(HELLO)'");
+    EXPECT_EQ(AccessibleName(&frame), "Quillet - 'IBMUSER.SRCE(HELLO)'");
+    child->SetTitle("b[*].txt");
+    EXPECT_EQ(AccessibleName(&frame), "Quillet - b[*].txt");
+    child->showMaximized();
+    ASSERT_EVENTUALLY(AccessibleName(&frame) == "Quillet - [b[*].txt]");
+    EXPECT_EQ(AccessibleName(&frame), Text(frame.windowHandle()->title()));
+    child->showNormal();
+    ASSERT_EVENTUALLY(AccessibleName(&frame) == "Quillet - b[*].txt");
+    child->close();
+    ASSERT_EVENTUALLY(AccessibleName(&frame) == "Quillet");
+}
+
+TEST_F(MainFrameTest, ToolbarFollowsEachEventThatCanChangeItsStates)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeFrameActive());
+    std::vector<CChildFrame*> children;
+    for (const char* title : { "one", "two" }) {
+        CChildFrame* child = AddChild(title);
+        child->setWidget(new QLineEdit);
+        children.push_back(child);
+    }
+    const auto other = [&](QWidget* shown) {
+        return children[0] == shown || children[0]->widget() == shown ? children[1] : children[0];
+    };
+    view.states[Cmd::EditCut] = CommandState { false, false };
+    frame.UpdateCommandUI();
+    ASSERT_FALSE(ToolButton(Cmd::EditCut)->isEnabled());
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    } cases[] = {
+        { "a document window reports a change", [&] { frame.CommandStateChanged(); } },
+        { "the clipboard changes",
+            [] { QApplication::clipboard()->setText(QStringLiteral("clip")); } },
+        { "another document window becomes active",
+            [&] { frame.mdiArea()->setActiveSubWindow(other(frame.ActiveChild())); } },
+        { "the focus moves", [&] { other(QApplication::focusWidget())->widget()->setFocus(); } },
+        { "a document window's title changes", [&] { children[1]->SetTitle("two, renamed"); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool next = !ToolButton(Cmd::EditCut)->isEnabled();
+        view.states[Cmd::EditCut] = CommandState { next, false };
+        c.change();
+        ASSERT_EVENTUALLY(ToolButton(Cmd::EditCut)->isEnabled() == next);
+    }
+}
+
+TEST_F(MainFrameTest, IndicatorsFollowTheLockKeysAndInsert)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeFrameActive());
+    KeyboardLocks locks;
+    int reads = 0;
+    frame.SetKeyboardLockSource([&] {
+        ++reads;
+        return locks;
+    });
+    QWidget* focus = AddChild("a.txt")->widget();
+    focus->setFocusPolicy(Qt::StrongFocus);
+    focus->setFocus();
+    struct Case {
+        Qt::Key key;
+        KeyboardLocks locks;
+        bool overwrite;
+        const char* shown;
+    } cases[] = {
+        { Qt::Key_CapsLock, { true, false, false }, false, "[CAP][][][]" },
+        { Qt::Key_NumLock, { true, true, false }, false, "[CAP][NUM][][]" },
+        { Qt::Key_ScrollLock, { false, true, true }, false, "[][NUM][SCRL][]" },
+        { Qt::Key_Insert, { false, true, true }, true, "[][NUM][SCRL][OVR]" },
+        { Qt::Key_Insert, { false, true, true }, false, "[][NUM][SCRL][]" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        locks = c.locks;
+        view.states[Cmd::IndicatorOvr] = CommandState { c.overwrite, false };
+        QTest::keyClick(focus, c.key);
+        ASSERT_EVENTUALLY(Indicators() == c.shown);
+    }
+    // The lights are read on the lock keys, not on every key.
+    reads = 0;
+    QTest::keyClicks(focus, "abc");
+    QApplication::processEvents();
+    EXPECT_EQ(reads, 0);
 }

@@ -96,3 +96,40 @@ TEST(ProgressLog, WithoutAMainWindowOnlyTheBoxShows)
     SetMessageBoxAnswerer({});
     EXPECT_EQ(shown, std::vector<std::string> { "still told\nin a box" });
 }
+
+TEST(ProgressLog, ARecorderKeepsEveryPaneTextAndStatusLineWhileItLives)
+{
+    SetMessageBoxAnswerer([](const MessageBoxRequest&) { return int(IDOK); });
+    std::vector<std::string> earlyPane;
+    {
+        // No main window: the texts reach the recorder all the same.
+        ProgressLog::Recorder early;
+        ProgressLog::ShowStatus("Loading (100000 chars)...");
+        earlyPane = early.paneTexts;
+    }
+    EXPECT_EQ(earlyPane, std::vector<std::string> { "Loading (100000 chars)..." });
+
+    CMainFrame frame;
+    ProgressLog::Recorder outer;
+    CStatusDlg status;
+    status.Create();
+    ProgressLog::ReportStep(status, "Connecting...");
+    {
+        ProgressLog::Recorder inner;
+        status.AddLine("(Initial connection may be slow!?)");
+        ProgressLog::ReportFailure("FTP Get Failed or Rejected.\nCould Not Retrieve File!");
+        EXPECT_EQ(inner.paneTexts,
+            std::vector<std::string> { "FTP Get Failed or Rejected. Could Not Retrieve File!" });
+        EXPECT_EQ(
+            inner.statusLines, std::vector<std::string> { "(Initial connection may be slow!?)" });
+    }
+    ProgressLog::ShowStatus(std::string("byte \xBA and \0", 12));
+    SetMessageBoxAnswerer({});
+    const std::vector<std::string> pane
+        = { "Connecting...", "FTP Get Failed or Rejected. Could Not Retrieve File!",
+              std::string("byte \xBA and \0", 12) };
+    EXPECT_EQ(outer.paneTexts, pane);
+    const std::vector<std::string> lines
+        = { "Connecting...", "(Initial connection may be slow!?)" };
+    EXPECT_EQ(outer.statusLines, lines);
+}
