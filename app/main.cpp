@@ -1,8 +1,20 @@
 #include <QApplication>
+#include <QTimer>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/CVellApp.h"
+
+namespace {
+// For the benchmarks only: QUILLET_BENCH_QUIT_AFTER_MS=N ends the run N ms after the main
+// window has been shown, through the ordinary exit.
+void QuitAfterShownForBenchmark()
+{
+    if (const char* ms = std::getenv("QUILLET_BENCH_QUIT_AFTER_MS"))
+        QTimer::singleShot(std::atoi(ms), qApp, &QCoreApplication::quit);
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -11,6 +23,8 @@ int main(int argc, char** argv)
     // Qt has taken its own options out of argv; the rest are the program's, as bytes.
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     // A start that ends at once (a file that cannot be opened) is a failure.
-    const int code = app.InitInstance(arguments) ? QApplication::exec() : 1;
-    return app.ExitInstance(code);
+    if (!app.InitInstance(arguments))
+        return app.ExitInstance(1);
+    QuitAfterShownForBenchmark();
+    return app.ExitInstance(QApplication::exec());
 }

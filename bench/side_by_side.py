@@ -21,6 +21,7 @@ import tempfile
 import time
 
 LIMIT = 5_120_000
+REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 # The character check as tr sees it: every non-printable byte to "@", the bad pipe 0xBA to "|".
 TR_FROM = r"\000-\010\013\014\016-\037\177-\271\273-\377\272"
@@ -142,18 +143,114 @@ def pass_rows(build, files, scratch, reps):
     return rows
 
 
-def window_rows(build, files, reps):
+class FtpServer:
+    """The test suite's pyftpdlib server on 127.0.0.1 and a free port, for as long as it is used."""
+
+    def __init__(self, folder):
+        self.root = os.path.join(folder, "ftp-home")
+        os.mkdir(self.root)
+        script = os.path.join(REPO, "tests", "support", "ftp_server.py")
+        self.process = subprocess.Popen(
+            ["/usr/bin/python3", script, "--root", self.root, "--log", os.path.join(folder, "ftp.log"),
+             "--user", "bench", "--password", "bench-only"],
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        line = self.process.stdout.readline()
+        if not line.startswith("PORT "):
+            raise RuntimeError("the FTP server did not start")
+        self.machine = "127.0.0.1:" + line.split()[1]
+
+    def close(self):
+        self.process.stdin.close()  # the server ends when its stdin closes
+        self.process.wait(timeout=10)
+
+
+def private_env(folder):
+    """Offscreen, with settings and cache folders of the run's own."""
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    for var in ("XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"):
+        path = os.path.join(folder, var)
+        os.makedirs(path, exist_ok=True)
+        env[var] = path
+    return env
+
+
+def window_rows(build, files, folder, reps):
     """Rows measured inside one Qt program (load, save, receive, send): it prints JSON lines."""
     program = os.path.join(build, "bench", "WindowSideBySide")
-    if not os.path.exists(program):
-        return []
     rows = []
-    for name, path in files:
-        env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
-        result = subprocess.run([program, path, str(reps)], capture_output=True, text=True, env=env, check=True)
-        for line in result.stdout.splitlines():
-            sample = json.loads(line)
-            rows.append(summarise(sample["work"], name, sample["other"], sample["target"], sample["a"], sample["b"]))
+    server = FtpServer(folder)
+    try:
+        for name, path in files:
+            shutil.copyfile(path, os.path.join(server.root, "bench.txt"))
+            cache = os.path.join(folder, "cache")
+            os.makedirs(cache, exist_ok=True)
+            cmd = [program, path, str(reps), server.machine, "bench", "bench-only", cache]
+            result = subprocess.run(cmd, capture_output=True, text=True, env=private_env(folder), check=True)
+            for line in result.stdout.splitlines():
+                if line.startswith("{"):
+                    sample = json.loads(line)
+                    rows.append(summarise(sample["work"], name, sample["other"], sample["target"], sample["a"], sample["b"]))
+    finally:
+        server.close()
+    return rows
+
+
+def run_child(cmd, env, cwd):
+    """Wall ms, peak resident MiB and CPU ms of one run of a program."""
+    start = time.perf_counter()
+    child = subprocess.Popen(cmd, env=env, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(child.pid, 0)
+    wall = (time.perf_counter() - start) * 1000.0
+    if status != 0:
+        raise RuntimeError("%s ended with status %d" % (cmd[0], status))
+    return wall, usage.ru_maxrss / 1024.0, (usage.ru_utime + usage.ru_stime) * 1000.0
+
+
+def cpu_ns(pid):
+    """CPU time of every thread of a process so far, in nanoseconds (schedstat's first field)."""
+    total = 0
+    for task in os.listdir("/proc/%d/task" % pid):
+        with open("/proc/%d/task/%s/schedstat" % (pid, task)) as f:
+            total += int(f.read().split()[0])
+    return total
+
+
+def idle_cpu(quillet, document, env, folder):
+    """ms of CPU per second used by Quillet with the document open while nothing happens."""
+    child = subprocess.Popen([quillet, document], env=dict(env, QUILLET_BENCH_QUIT_AFTER_MS="6000"), cwd=folder,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        time.sleep(2.0)  # start-up and load are long over
+        before = cpu_ns(child.pid)
+        time.sleep(2.0)
+        after = cpu_ns(child.pid)
+    finally:
+        child.wait()
+    return (after - before) / 1e6 / 2.0
+
+
+def program_rows(build, files, folder, reps):
+    """Start-up, memory with a large document open, and the CPU used while idle."""
+    quillet = os.path.join(build, "quillet")
+    minimal = os.path.join(build, "bench", "MinimalWindow")
+    env = private_env(folder)
+    quit_now = dict(env, QUILLET_BENCH_QUIT_AFTER_MS="0")
+    start_a, start_b = alternate(lambda: run_child([quillet], quit_now, folder)[0],
+                                 lambda: run_child([minimal], quit_now, folder)[0], reps)
+    rows = [summarise("start-up to a shown main window", "-", "bare QMainWindow program", 1.5, start_a, start_b)]
+
+    large = files[-1][1]
+    peaks_doc, peaks_empty = alternate(lambda: run_child([quillet, large], quit_now, folder)[1],
+                                       lambda: run_child([quillet], quit_now, folder)[1], max(3, reps // 3))
+    growth = statistics.median(peaks_doc) - statistics.median(peaks_empty)
+    rows.append({"work": "memory: peak resident size", "input": files[-1][0], "quillet": statistics.median(peaks_doc),
+                 "other_name": "Quillet with one empty window", "other": statistics.median(peaks_empty),
+                 "ratio": growth, "target": 40.0, "met": growth <= 40.0, "unit": "MiB", "ratio_label": "+%.1f MiB"})
+
+    per_second = idle_cpu(quillet, large, env, folder)
+    rows.append({"work": "CPU while idle with the document open", "input": files[-1][0],
+                 "quillet": per_second, "other_name": "(nothing happening for 2 s)", "other": 0.0,
+                 "ratio": per_second, "target": 2.0, "met": per_second <= 2.0, "ratio_label": "%.2f ms CPU/s"})
     return rows
 
 
@@ -170,8 +267,10 @@ def table(rows, reps):
         "|---|---|---:|---|---:|---:|---:|---|",
     ]
     for r in rows:
-        lines.append("| %s | %s | %.2f | %s | %.2f | %.2f | <= %.1f | %s |" % (
-            r["work"], r["input"], r["quillet"], r["other_name"], r["other"], r["ratio"], r["target"],
+        label = r.get("ratio_label", "%.2f")
+        target = ("<= " + label) % r["target"] if "ratio_label" in r else "<= %.1f" % r["target"]
+        lines.append("| %s | %s | %.2f | %s | %.2f | %s | %s | %s |" % (
+            r["work"], r["input"], r["quillet"], r["other_name"], r["other"], label % r["ratio"], target,
             "yes" if r["met"] else "**no**"))
     return "\n".join(lines) + "\n\nMedians of %d alternating runs of each side; the ratio is the median of the per-pair ratios.\n" % reps
 
@@ -182,13 +281,15 @@ def main():
     parser.add_argument("--quick", action="store_true")
     parser.add_argument("--out")
     args = parser.parse_args()
+    args.build = os.path.abspath(args.build)
     reps = 3 if args.quick else 11
     with tempfile.TemporaryDirectory(prefix="quillet-bench-") as folder:
         scratch = os.path.join(folder, "scratch")
         os.mkdir(scratch)
         files = inputs(folder, args.quick)
         rows = pass_rows(args.build, files, scratch, reps)
-        rows += window_rows(args.build, files[:2] if not args.quick else files[:1], reps)
+        rows += window_rows(args.build, files[:2], folder, reps)
+        rows += program_rows(args.build, files[:2], folder, reps)
     text = "# Benchmark results\n\nMachine: %s.\n\n%s" % (machine(), table(rows, reps))
     print(text)
     if args.out:

@@ -1,0 +1,195 @@
+// Quillet's window work side by side with the floor a user could reach by hand, in one
+// offscreen Qt program: both sides run in turn (A B A B ...) and each row is printed as one JSON
+// line {"work", "other", "target", "a": [ms...], "b": [ms...]} for bench/side_by_side.py.
+//
+//   WindowSideBySide FILE REPS [MACHINE USER PASSWORD CURL_FOLDER]
+//
+// With an FTP server named, the receive and send roads are measured too, against the curl
+// command line (ASCII type, active mode) and cmp.
+#include <QApplication>
+#include <QProcess>
+#include <Qsci/qsciscintilla.h>
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <functional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "editor/CRichEditCtrl.h"
+#include "editor/CVellDoc.h"
+#include "editor/CVellView.h"
+#include "files/UniqueFd.h"
+#include "settings/AppSettings.h"
+#include "transfer/CacheNames.h"
+#include "transfer/Receive.h"
+#include "transfer/Send.h"
+
+namespace {
+
+double Milliseconds(const std::function<void()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+void Row(const char* work, const char* other, double target, int reps,
+    const std::function<void()>& a, const std::function<void()>& b)
+{
+    a(); // warm-up of each side
+    b();
+    std::vector<double> as, bs;
+    for (int i = 0; i < reps; ++i) {
+        as.push_back(Milliseconds(a));
+        bs.push_back(Milliseconds(b));
+    }
+    auto list = [](const std::vector<double>& xs) {
+        std::string out;
+        for (double x : xs)
+            out += (out.empty() ? "" : ", ") + std::to_string(x);
+        return "[" + out + "]";
+    };
+    std::printf("{\"work\": \"%s\", \"other\": \"%s\", \"target\": %.2f, \"a\": %s, \"b\": %s}\n",
+        work, other, target, list(as).c_str(), list(bs).c_str());
+    std::fflush(stdout);
+}
+
+std::string ReadAll(const std::string& path)
+{
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    std::string bytes;
+    char block[1 << 16];
+    std::size_t got = 0;
+    while (fd.IsOpen() && ReadFull(fd.Get(), block, sizeof block, got) == 0 && got > 0)
+        bytes.append(block, got);
+    return bytes;
+}
+
+// The floor of showing a file: its bytes read and set as the text of a bare control.
+void LoadIntoBareControl(QsciScintilla& bare, const std::string& path)
+{
+    const std::string bytes = ReadAll(path);
+    bare.SendScintilla(QsciScintillaBase::SCI_SETTEXT, 0UL, bytes.c_str());
+    bare.repaint();
+}
+
+// The floor of a safe save: one write, fsync and rename.
+void WriteSyncRename(const std::string& path, const std::string& bytes)
+{
+    const std::string temporary = path + ".tmp";
+    UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (!fd.IsOpen() || WriteAll(fd.Get(), bytes) != 0 || ::fsync(fd.Get()) != 0
+        || ::rename(temporary.c_str(), path.c_str()) != 0)
+        std::fprintf(stderr, "floor save failed\n");
+}
+
+void Run(const QString& program, const QStringList& args)
+{
+    if (QProcess::execute(program, args) != 0)
+        std::fprintf(stderr, "%s failed\n", qPrintable(program));
+}
+
+struct Ftp {
+    std::string machine, user, password, folder;
+    QString Url(const std::string& name) const
+    {
+        return QString::fromStdString("ftp://" + machine + "/" + name);
+    }
+    QStringList Common() const
+    {
+        // -B: ASCII type; --ftp-port -: active mode, as Quillet transfers.
+        return { "-s", "-S", "-B", "--ftp-port", "-", "--noproxy", "*", "-u",
+            QString::fromStdString(user + ":" + password) };
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: WindowSideBySide FILE REPS [MACHINE USER PASSWORD FOLDER]\n");
+        return 2;
+    }
+    const std::string file = argv[1];
+    const int reps = std::atoi(argv[2]);
+    const std::string text = ReadAll(file);
+
+    CVellDoc doc;
+    CVellView view(&doc);
+    view.OnInitialUpdate();
+    doc.OnNewDocument();
+    view.resize(800, 600);
+    view.show();
+    QsciScintilla bare;
+    bare.resize(800, 600);
+    bare.show();
+
+    Row(
+        "open a file in a window and show it", "bare QScintilla: read + SCI_SETTEXT", 1.2, reps,
+        [&] {
+            doc.OnOpenDocument(file);
+            view.repaint();
+        },
+        [&] { LoadIntoBareControl(bare, file); });
+
+    const std::string saved = file + ".saved";
+    doc.OnOpenDocument(file);
+    Row(
+        "save that document", "one write, fsync, rename", 1.5, reps,
+        [&] { doc.OnSaveDocument(saved); }, [&] { WriteSyncRename(saved + ".floor", text); });
+
+    if (argc < 7)
+        return 0;
+    const Ftp ftp { argv[3], argv[4], argv[5], argv[6] };
+    AppSettings.FilePath = ftp.folder;
+    AppSettings.ConvertUnprint = 1;
+    AppSettings.ConvertPipe = 1;
+    AppSettings.NoWarnUnprint = 1;
+    AppSettings.ConvertTab = 0;
+    AppSettings.WarnLen80 = 0;
+    AppSettings.SafeSend = 0;
+    view.m_RemoteFileSpec = { "bench.txt", ftp.machine, ftp.user, ftp.password, "#" };
+    const std::string byHand = ftp.folder + "/by-hand.txt";
+
+    // The receive road without dialogs: fetch, rotation, load, character check.
+    Row(
+        "receive a file from pyftpdlib on 127.0.0.1", "curl fetch + bare QScintilla load", 1.0,
+        reps,
+        [&] {
+            view.m_bPriorRemote = true;
+            doc.SetModifiedFlag(false);
+            doc.SetTitle("bench.txt");
+            OnFtpAutoReceive(view);
+        },
+        [&] {
+            Run("curl",
+                ftp.Common() << ftp.Url("bench.txt") << "-o" << QString::fromStdString(byHand));
+            LoadIntoBareControl(bare, byHand);
+        });
+
+    // The send road without dialogs: save, upload, fetch back, compare.
+    const std::string sent = ftp.folder + "/" + EncodeCacheName("bench.txt") + ".qlt";
+    const std::string back = ftp.folder + "/back.txt";
+    Row(
+        "send with cross-check", "curl upload + curl download + cmp", 1.0, reps,
+        [&] {
+            doc.SetModifiedFlag(true);
+            doc.SetTitle("bench.txt");
+            OnFtpAutoSend(view);
+        },
+        [&] {
+            Run("curl",
+                ftp.Common() << "-T" << QString::fromStdString(sent)
+                             << ftp.Url("bench-by-hand.txt"));
+            Run("curl",
+                ftp.Common() << ftp.Url("bench-by-hand.txt") << "-o"
+                             << QString::fromStdString(back));
+            Run("cmp", { "-s", QString::fromStdString(sent), QString::fromStdString(back) });
+        });
+    return 0;
+}
