@@ -124,6 +124,10 @@ CURLcode CFtpConnection::SetLoginOptions(const std::string& user, const std::str
     set(CURLOPT_URL, base.c_str());
     set(CURLOPT_PROTOCOLS_STR, "ftp");
     set(CURLOPT_NOSIGNAL, 1L);
+    // Straight to the machine: libcurl would otherwise follow ftp_proxy, all_proxy and the
+    // like from the environment, hand the user ID and password to that proxy and, over HTTP,
+    // lose TYPE A, active mode and the verbatim name. An empty proxy outranks every variable.
+    set(CURLOPT_PROXY, "");
     // The credentials go in their own options, never into the URL.
     set(CURLOPT_USERNAME, user.c_str());
     set(CURLOPT_PASSWORD, password.c_str());
