@@ -1,10 +1,12 @@
 #include <QTimer>
 #include <algorithm>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <string>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -333,6 +335,26 @@ TEST_F(FtpSessionTest, LocalFilesThatCannotBeUsedFailPlainly)
     EXPECT_TRUE(boxes.empty());
     EXPECT_TRUE(server.arguments("STOR").empty());
     EXPECT_EQ(ReadFileBytes(server.file("u/joe/prog.c")), "text\r\n");
+}
+
+TEST_F(FtpSessionTest, AFetchThatCannotBeFlushedToTheDiskFails)
+{
+    // A FIFO takes the bytes but cannot be flushed (fsync gives EINVAL); a reader is kept
+    // open so that opening it for writing does not wait.
+    WriteFileBytes(server.file("prog.c"), "text\r\n");
+    const std::string target = local.file("Temp.qlt");
+    ASSERT_EQ(::mkfifo(target.c_str(), 0600), 0);
+    const int reader = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    RecordingSession session;
+    FtpConnectResult connect = Connect(session);
+    ASSERT_EQ(connect.result, FtpResult::Ok);
+    EXPECT_EQ(connect.connection->GetFile("prog.c", target), FtpResult::Failed);
+    char buffer[64] = {};
+    EXPECT_EQ(::read(reader, buffer, sizeof buffer), 6); // the bytes did arrive
+    ::close(reader);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(server.arguments("RETR"), std::vector<std::string> { "prog.c" });
 }
 
 TEST_F(FtpSessionTest, NamesWithLineBreaksAreRefusedWithNothingSent)
