@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "transfer/CStatusInternetSession.h"
+#include "transfer/UnsendableText.h"
 #include "ui/MessageBox.h"
 
 // How the session's five time-outs reach libcurl:
@@ -247,8 +248,9 @@ std::optional<FtpResult> CFtpConnection::RefuseTransfer(const std::string& remot
 {
     if (!IsOpen())
         return FtpResult::Failed;
-    if (!IsSendableRemoteName(remoteName)) {
-        ReportException(UnsendableRemoteNameMessage(remoteName));
+    if (const std::optional<std::string> reason
+        = UnsendableBytes(RemoteField::FileName, remoteName)) {
+        ReportUnsendable(*reason);
         return FtpResult::Exception;
     }
     if (!NamesAFile(remoteName))

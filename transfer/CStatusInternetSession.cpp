@@ -4,8 +4,8 @@
 #include <climits>
 #include <curl/curl.h>
 
+#include "transfer/UnsendableText.h"
 #include "ui/InternetStatusText.h"
-#include "ui/MessageBox.h"
 #include "ui/ProgressLog.h"
 
 namespace {
@@ -30,13 +30,17 @@ bool IsTimeoutOption(int option)
     }
 }
 
-// A login text that cannot be sent is refused as the exception is: one box, no connection.
-FtpConnectResult RefuseLoginText(const char* what)
+// The user ID or password that cannot be sent as typed, reported; none when both can.
+bool RefuseLogin(const std::string& user, const std::string& password)
 {
-    MessageBox(
-        std::string(what) + " holds a line break or NUL byte and cannot be sent to the FTP server.",
-        MsgButtons::Ok, MsgIcon::Exclamation);
-    return { FtpResult::Exception, nullptr };
+    for (const auto& [field, text] : { std::pair { RemoteField::UserId, &user },
+             std::pair { RemoteField::Password, &password } }) {
+        if (const std::optional<std::string> reason = UnsendableBytes(field, *text)) {
+            ReportUnsendable(*reason);
+            return true;
+        }
+    }
+    return false;
 }
 } // namespace
 
@@ -89,10 +93,9 @@ FtpConnectResult CStatusInternetSession::GetFtpConnection(
     const std::optional<FtpAddress> address = ParseMachine(machine);
     if (!address)
         return { FtpResult::Failed, nullptr };
-    if (!IsSendableLoginText(user))
-        return RefuseLoginText("User ID");
-    if (!IsSendableLoginText(password))
-        return RefuseLoginText("Password");
+    // Already reported: the caller goes to its clean-up as after the exception.
+    if (RefuseLogin(user, password))
+        return { FtpResult::Exception, nullptr };
 
     std::unique_ptr<CFtpConnection> connection(new CFtpConnection(*this, *address));
     m_connections.push_back(connection.get());

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+#include "settings/RemoteFileSpec.h"
+
+// The one way a text that cannot go to the FTP server as typed is refused, before anything is
+// sent: the reason (from RemoteName's check) in a message box, then in the message pane.
+void ReportUnsendable(const std::string& reason);
+
+// Checks what a transfer of `remote` would send, the user ID, the password and the file name
+// in that order, and reports the first fault. True when all of it can be sent.
+[[nodiscard]] bool CheckSendable(const RemoteFileSpec& remote);
