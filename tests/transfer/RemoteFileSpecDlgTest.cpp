@@ -484,7 +484,9 @@ TEST_F(RemoteFileSpecDlgTest, ACharacterBeyondLatin1IsRefusedNamingItsFieldAndTh
             EXPECT_EQ(messages.Texts(), std::vector<std::string> { c.message });
             EXPECT_EQ(finished.count(), 0);
             EXPECT_TRUE(dialog->isVisible());
-            EXPECT_TRUE(field->hasFocus() || field->parentWidget()->hasFocus());
+            // The field named has the focus, ready for the mend.
+            EXPECT_TRUE(
+                dialog->focusWidget() == field || dialog->focusWidget() == field->parentWidget());
             // Nothing recorded while the dialog waits for the mend.
             EXPECT_EQ(AppSettings.MachineHistory, seededMachines);
             EXPECT_EQ(AppSettings.TemplateHistory, seededTemplates);
