@@ -248,11 +248,9 @@ std::optional<FtpResult> CFtpConnection::RefuseTransfer(const std::string& remot
 {
     if (!IsOpen())
         return FtpResult::Failed;
-    if (const std::optional<std::string> reason
-        = UnsendableBytes(RemoteField::FileName, remoteName)) {
-        ReportUnsendable(*reason);
+    // Already reported: the caller goes to its clean-up as after the exception.
+    if (RefuseUnsendable(RemoteField::FileName, remoteName))
         return FtpResult::Exception;
-    }
     if (!NamesAFile(remoteName))
         return FtpResult::Failed;
     return std::nullopt;

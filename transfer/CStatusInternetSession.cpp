@@ -30,18 +30,6 @@ bool IsTimeoutOption(int option)
     }
 }
 
-// The user ID or password that cannot be sent as typed, reported; none when both can.
-bool RefuseLogin(const std::string& user, const std::string& password)
-{
-    for (const auto& [field, text] : { std::pair { RemoteField::UserId, &user },
-             std::pair { RemoteField::Password, &password } }) {
-        if (const std::optional<std::string> reason = UnsendableBytes(field, *text)) {
-            ReportUnsendable(*reason);
-            return true;
-        }
-    }
-    return false;
-}
 } // namespace
 
 CStatusInternetSession::CStatusInternetSession()
@@ -94,7 +82,8 @@ FtpConnectResult CStatusInternetSession::GetFtpConnection(
     if (!address)
         return { FtpResult::Failed, nullptr };
     // Already reported: the caller goes to its clean-up as after the exception.
-    if (RefuseLogin(user, password))
+    if (RefuseUnsendable(RemoteField::UserId, user)
+        || RefuseUnsendable(RemoteField::Password, password))
         return { FtpResult::Exception, nullptr };
 
     std::unique_ptr<CFtpConnection> connection(new CFtpConnection(*this, *address));

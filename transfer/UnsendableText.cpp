@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "transfer/RemoteName.h"
 #include "ui/ProgressLog.h"
 
 void ReportUnsendable(const std::string& reason)
@@ -10,18 +9,17 @@ void ReportUnsendable(const std::string& reason)
     ProgressLog::ReportFailure(reason);
 }
 
+bool RefuseUnsendable(RemoteField field, std::string_view text)
+{
+    const std::optional<std::string> reason = UnsendableBytes(field, text);
+    if (reason)
+        ReportUnsendable(*reason);
+    return reason.has_value();
+}
+
 bool CheckSendable(const RemoteFileSpec& remote)
 {
-    const std::pair<RemoteField, const std::string*> sent[] = {
-        { RemoteField::UserId, &remote.User },
-        { RemoteField::Password, &remote.Password },
-        { RemoteField::FileName, &remote.FileName },
-    };
-    for (const auto& [field, text] : sent) {
-        if (const std::optional<std::string> reason = UnsendableBytes(field, *text)) {
-            ReportUnsendable(*reason);
-            return false;
-        }
-    }
-    return true;
+    return !RefuseUnsendable(RemoteField::UserId, remote.User)
+        && !RefuseUnsendable(RemoteField::Password, remote.Password)
+        && !RefuseUnsendable(RemoteField::FileName, remote.FileName);
 }
