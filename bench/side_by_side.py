@@ -152,7 +152,7 @@ class FtpServer:
         script = os.path.join(REPO, "tests", "support", "ftp_server.py")
         self.process = subprocess.Popen(
             ["/usr/bin/python3", script, "--root", self.root, "--log", os.path.join(folder, "ftp.log"),
-             "--user", "bench", "--password", "bench-only"],
+             "--raw-log", os.path.join(folder, "ftp-raw.log"), "--user", "bench", "--password", "bench-only"],
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
         line = self.process.stdout.readline()
         if not line.startswith("PORT "):

@@ -20,6 +20,16 @@ public:
     UniqueFd(UniqueFd&& other) noexcept
         : m_fd(other.Release())
     { }
+    // Closes what it held and takes the other's descriptor.
+    UniqueFd& operator=(UniqueFd&& other) noexcept
+    {
+        if (this != &other) {
+            if (m_fd >= 0)
+                ::close(m_fd);
+            m_fd = other.Release();
+        }
+        return *this;
+    }
 
     int Get() const { return m_fd; }
     bool IsOpen() const { return m_fd >= 0; }

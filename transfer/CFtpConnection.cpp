@@ -7,8 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "files/UniqueFd.h"
 #include "transfer/CStatusInternetSession.h"
+#include "transfer/UnsendableText.h"
 #include "ui/MessageBox.h"
 
 // How the session's five time-outs reach libcurl:
@@ -89,23 +89,23 @@ CFtpConnection::~CFtpConnection()
     Close();
 }
 
-void CFtpConnection::Status(unsigned long code, const std::string& info)
+void CFtpConnection::Status(InternetStatus code, const std::string& info)
 {
     if (m_session)
-        m_session->OnStatusCallback(
-            kContext, code, info.empty() ? nullptr : info.c_str(), info.size());
+        m_session->OnStatusCallback(kContext, static_cast<unsigned long>(code),
+            info.empty() ? nullptr : info.c_str(), info.size());
 }
 
 bool CFtpConnection::Configure(const std::string& user, const std::string& password)
 {
-    m_multi = curl_multi_init();
-    m_easy = curl_easy_init();
-    m_prequote = curl_slist_append(nullptr, "TYPE A");
+    m_multi.reset(curl_multi_init());
+    m_easy.reset(curl_easy_init());
+    m_prequote.reset(curl_slist_append(nullptr, "TYPE A"));
     if (!m_multi || !m_easy || !m_prequote) {
         ReportException(curl_easy_strerror(CURLE_OUT_OF_MEMORY));
         return false;
     }
-    Status(60); // handle created
+    Status(InternetStatus::HandleCreated);
     CURLcode rc = SetLoginOptions(user, password);
     if (rc == CURLE_OK)
         rc = SetStatusHooks();
@@ -120,10 +120,14 @@ bool CFtpConnection::Configure(const std::string& user, const std::string& passw
 CURLcode CFtpConnection::SetLoginOptions(const std::string& user, const std::string& password)
 {
     const std::string base = FtpUrlBase(m_address);
-    OptionSetter set { m_easy };
+    OptionSetter set { m_easy.get() };
     set(CURLOPT_URL, base.c_str());
     set(CURLOPT_PROTOCOLS_STR, "ftp");
     set(CURLOPT_NOSIGNAL, 1L);
+    // Straight to the machine: libcurl would otherwise follow ftp_proxy, all_proxy and the
+    // like from the environment, hand the user ID and password to that proxy and, over HTTP,
+    // lose TYPE A, active mode and the verbatim name. An empty proxy outranks every variable.
+    set(CURLOPT_PROXY, "");
     // The credentials go in their own options, never into the URL.
     set(CURLOPT_USERNAME, user.c_str());
     set(CURLOPT_PASSWORD, password.c_str());
@@ -142,7 +146,7 @@ CURLcode CFtpConnection::SetLoginOptions(const std::string& user, const std::str
 
 CURLcode CFtpConnection::SetStatusHooks()
 {
-    OptionSetter set { m_easy };
+    OptionSetter set { m_easy.get() };
     set(CURLOPT_RESOLVER_START_FUNCTION, &CFtpConnection::OnResolverStart);
     set(CURLOPT_RESOLVER_START_DATA, this);
     set(CURLOPT_OPENSOCKETFUNCTION, &CFtpConnection::OnOpenSocket);
@@ -159,7 +163,7 @@ CURLcode CFtpConnection::SetStatusHooks()
 
 CURLcode CFtpConnection::SetControlTimeouts()
 {
-    OptionSetter set { m_easy };
+    OptionSetter set { m_easy.get() };
     if (const auto ms = m_session->OptionValue(CStatusInternetSession::ConnectTimeout))
         set(CURLOPT_CONNECTTIMEOUT_MS, *ms);
     if (const auto ms = m_session->OptionValue(CStatusInternetSession::ControlReceiveTimeout))
@@ -171,7 +175,7 @@ FtpResult CFtpConnection::Connect()
 {
     // A transfer without a body on the server's root: libcurl connects and logs in, and the
     // logged-in connection stays with the multi handle for the transfers that follow.
-    CURLcode rc = curl_easy_setopt(m_easy, CURLOPT_NOBODY, 1L);
+    CURLcode rc = curl_easy_setopt(m_easy.get(), CURLOPT_NOBODY, 1L);
     if (rc == CURLE_OK)
         rc = Perform();
     if (rc == CURLE_OK)
@@ -184,12 +188,12 @@ bool CFtpConnection::SetTransferOptions(
     const std::string& remoteName, bool upload, long dataTimeoutMs)
 {
     const std::string url = FtpUrlBase(m_address) + PercentEncodeName(remoteName);
-    OptionSetter set { m_easy };
+    OptionSetter set { m_easy.get() };
     set(CURLOPT_URL, url.c_str());
     set(CURLOPT_NOBODY, 0L);
     set(CURLOPT_UPLOAD, upload ? 1L : 0L);
     // libcurl does not track a TYPE sent this way, so it goes with every transfer.
-    set(CURLOPT_PREQUOTE, m_prequote);
+    set(CURLOPT_PREQUOTE, m_prequote.get());
     set(CURLOPT_WRITEFUNCTION, &CFtpConnection::OnWrite);
     set(CURLOPT_WRITEDATA, this);
     set(CURLOPT_READFUNCTION, &CFtpConnection::OnRead);
@@ -209,32 +213,34 @@ bool CFtpConnection::SetTransferOptions(
 CURLcode CFtpConnection::Perform()
 {
     m_lastReply.clear();
-    if (curl_multi_add_handle(m_multi, m_easy) != CURLM_OK)
+    CURLM* multi = m_multi.get();
+    CURL* easy = m_easy.get();
+    if (curl_multi_add_handle(multi, easy) != CURLM_OK)
         return CURLE_FAILED_INIT;
     CURLcode result = CURLE_FAILED_INIT;
     bool done = false;
     while (!done) {
         int running = 0;
-        if (curl_multi_perform(m_multi, &running) != CURLM_OK)
+        if (curl_multi_perform(multi, &running) != CURLM_OK)
             break;
         int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(m_multi, &left)) {
-            if (message->msg == CURLMSG_DONE && message->easy_handle == m_easy) {
+        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+            if (message->msg == CURLMSG_DONE && message->easy_handle == easy) {
                 result = message->data.result;
                 done = true;
             }
         }
         if (done || running == 0)
             break;
-        if (curl_multi_poll(m_multi, nullptr, 0, kPollMs, nullptr) != CURLM_OK)
+        if (curl_multi_poll(multi, nullptr, 0, kPollMs, nullptr) != CURLM_OK)
             break;
         // Repaints and the desktop's liveness checks go on; user input waits for the end of
         // the command.
         if (QCoreApplication::instance())
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
-    curl_multi_remove_handle(m_multi, m_easy);
-    Status(100); // request complete
+    curl_multi_remove_handle(multi, easy);
+    Status(InternetStatus::RequestComplete);
     return result;
 }
 
@@ -242,10 +248,9 @@ std::optional<FtpResult> CFtpConnection::RefuseTransfer(const std::string& remot
 {
     if (!IsOpen())
         return FtpResult::Failed;
-    if (!IsSendableRemoteName(remoteName)) {
-        ReportException(UnsendableRemoteNameMessage(remoteName));
+    // Already reported: the caller goes to its clean-up as after the exception.
+    if (RefuseUnsendable(RemoteField::FileName, remoteName))
         return FtpResult::Exception;
-    }
     if (!NamesAFile(remoteName))
         return FtpResult::Failed;
     return std::nullopt;
@@ -272,9 +277,9 @@ FtpResult CFtpConnection::PutFile(const std::string& localPath, const std::strin
     if (const std::optional<FtpResult> refused = RefuseTransfer(remoteName))
         return *refused;
     m_localError = 0;
-    m_localFd = ::open(localPath.c_str(), O_RDONLY | O_CLOEXEC);
+    m_localFd = UniqueFd(::open(localPath.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat st;
-    if (m_localFd < 0 || ::fstat(m_localFd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (!m_localFd.IsOpen() || ::fstat(m_localFd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
         CloseLocalFile();
         return FtpResult::Failed;
     }
@@ -302,19 +307,15 @@ FtpResult CFtpConnection::TransferResult(CURLcode code)
 void CFtpConnection::Close()
 {
     if (m_easy && m_multi)
-        curl_multi_remove_handle(m_multi, m_easy);
+        curl_multi_remove_handle(m_multi.get(), m_easy.get());
     // The multi handle holds the logged-in connection: cleaning it up sends QUIT and closes
-    // the socket (OnCloseSocket needs this object still whole).
-    if (m_multi)
-        curl_multi_cleanup(m_multi);
-    m_multi = nullptr;
+    // the socket (OnCloseSocket needs this object still whole), so it goes first.
+    m_multi.reset();
     if (m_easy) {
-        curl_easy_cleanup(m_easy);
-        Status(70); // handle closing
+        m_easy.reset();
+        Status(InternetStatus::HandleClosing);
     }
-    m_easy = nullptr;
-    curl_slist_free_all(m_prequote);
-    m_prequote = nullptr;
+    m_prequote.reset();
     CloseLocalFile();
     if (m_session)
         m_session->Forget(this);
@@ -338,12 +339,13 @@ void CFtpConnection::ReportException(const std::string& text)
 
 bool CFtpConnection::OpenLocalTarget()
 {
-    if (m_localFd >= 0)
+    if (m_localFd.IsOpen())
         return true;
-    m_localFd = ::open(m_localPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (m_localFd < 0)
+    m_localFd
+        = UniqueFd(::open(m_localPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (!m_localFd.IsOpen())
         m_localError = errno;
-    return m_localFd >= 0;
+    return m_localFd.IsOpen();
 }
 
 bool CFtpConnection::FinishLocalTarget()
@@ -351,9 +353,14 @@ bool CFtpConnection::FinishLocalTarget()
     // An empty remote file sends no data: its local copy is made here.
     if (!OpenLocalTarget())
         return false;
-    const int fd = m_localFd;
-    m_localFd = -1;
-    if (::close(fd) != 0) {
+    UniqueFd file(std::move(m_localFd));
+    // On the disk before anyone is told the fetch succeeded: the receive then moves this file
+    // over the cache file, and a crash must not leave an empty or partial one in its place.
+    if (::fsync(file.Get()) != 0) {
+        m_localError = errno;
+        return false;
+    }
+    if (::close(file.Release()) != 0) {
         m_localError = errno;
         return false;
     }
@@ -362,16 +369,14 @@ bool CFtpConnection::FinishLocalTarget()
 
 void CFtpConnection::CloseLocalFile()
 {
-    if (m_localFd >= 0)
-        ::close(m_localFd);
-    m_localFd = -1;
+    m_localFd = UniqueFd();
 }
 
 int CFtpConnection::OnResolverStart(void*, void*, void* self)
 {
     auto* connection = static_cast<CFtpConnection*>(self);
     connection->m_resolving = true;
-    connection->Status(10, connection->m_address.host); // resolving name
+    connection->Status(InternetStatus::ResolvingName, connection->m_address.host);
     return 0;
 }
 
@@ -380,18 +385,18 @@ curl_socket_t CFtpConnection::OnOpenSocket(void* self, curlsocktype, curl_sockad
     auto* connection = static_cast<CFtpConnection*>(self);
     if (connection->m_resolving) {
         connection->m_resolving = false;
-        connection->Status(11, connection->m_address.host); // name resolved
+        connection->Status(InternetStatus::NameResolved, connection->m_address.host);
     }
-    connection->Status(20); // connecting to server
+    connection->Status(InternetStatus::ConnectingToServer);
     return ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
 }
 
 int CFtpConnection::OnCloseSocket(void* self, curl_socket_t socket)
 {
     auto* connection = static_cast<CFtpConnection*>(self);
-    connection->Status(50); // closing connection
+    connection->Status(InternetStatus::ClosingConnection);
     const int result = ::close(socket);
-    connection->Status(51); // connection closed
+    connection->Status(InternetStatus::ConnectionClosed);
     return result;
 }
 
@@ -401,16 +406,16 @@ int CFtpConnection::OnDebug(CURL*, curl_infotype type, char* data, size_t size, 
     switch (type) {
     case CURLINFO_TEXT:
         if (std::string_view(data, size).starts_with("Connected to"))
-            connection->Status(21); // connected to server
+            connection->Status(InternetStatus::ConnectedToServer);
         break;
     case CURLINFO_HEADER_OUT:
-        connection->Status(30); // sending request
-        connection->Status(31); // request sent
+        connection->Status(InternetStatus::SendingRequest);
+        connection->Status(InternetStatus::RequestSent);
         break;
     case CURLINFO_HEADER_IN:
         connection->m_lastReply = TrimLineEnd(data, size);
-        connection->Status(40); // receiving response
-        connection->Status(42); // control-channel response received
+        connection->Status(InternetStatus::ReceivingResponse);
+        connection->Status(InternetStatus::CtrlResponseReceived);
         break;
     default:
         break;
@@ -424,7 +429,7 @@ size_t CFtpConnection::OnWrite(char* data, size_t size, size_t count, void* self
     const size_t bytes = size * count;
     if (!connection->OpenLocalTarget())
         return 0;
-    if (const int error = WriteAll(connection->m_localFd, std::string_view(data, bytes))) {
+    if (const int error = WriteAll(connection->m_localFd.Get(), std::string_view(data, bytes))) {
         connection->m_localError = error;
         return 0;
     }
@@ -435,7 +440,7 @@ size_t CFtpConnection::OnRead(char* buffer, size_t size, size_t count, void* sel
 {
     auto* connection = static_cast<CFtpConnection*>(self);
     for (;;) {
-        const ssize_t got = ::read(connection->m_localFd, buffer, size * count);
+        const ssize_t got = ::read(connection->m_localFd.Get(), buffer, size * count);
         if (got >= 0)
             return static_cast<size_t>(got);
         if (errno != EINTR)

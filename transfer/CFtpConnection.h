@@ -5,7 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "files/UniqueFd.h"
+#include "transfer/CurlHandles.h"
 #include "transfer/RemoteName.h"
+#include "ui/InternetStatusText.h"
 
 class CStatusInternetSession;
 
@@ -31,7 +34,8 @@ public:
 
     // Fetches the remote file into localPath, replacing what was there, with exactly the bytes
     // the server sends. The local file is written only once the server sends the file, so a
-    // refused fetch leaves it as it was.
+    // refused fetch leaves it as it was. Ok only once the file is flushed to the disk: a file
+    // that cannot be flushed is a failed fetch.
     FtpResult GetFile(const std::string& remoteName, const std::string& localPath);
     // Sends the local file's bytes as they are. Ok means the server accepted the whole file.
     FtpResult PutFile(const std::string& localPath, const std::string& remoteName);
@@ -57,7 +61,7 @@ private:
     FtpResult TransferResult(CURLcode code);
     void ReportException(const std::string& text);
     std::string ExceptionText(CURLcode code) const;
-    void Status(unsigned long code, const std::string& info = {});
+    void Status(InternetStatus code, const std::string& info = {});
 
     bool OpenLocalTarget();
     bool FinishLocalTarget();
@@ -72,15 +76,15 @@ private:
 
     CStatusInternetSession* m_session;
     FtpAddress m_address;
-    CURLM* m_multi = nullptr;
-    CURL* m_easy = nullptr;
-    curl_slist* m_prequote = nullptr;
+    CurlMultiHandle m_multi;
+    CurlEasyHandle m_easy;
+    CurlList m_prequote;
     std::string m_lastReply;
     bool m_resolving = false;
 
     // The local side of the transfer in progress.
     std::string m_localPath;
-    int m_localFd = -1;
+    UniqueFd m_localFd;
     int m_localError = 0;
     std::int64_t m_localSize = 0;
 };

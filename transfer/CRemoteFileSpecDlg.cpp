@@ -8,10 +8,13 @@
 #include <QTextEdit>
 #include <initializer_list>
 #include <optional>
+#include <utility>
 
 #include "transfer/CHelpTextDlg.h"
 #include "transfer/History.h"
+#include "transfer/RemoteName.h"
 #include "transfer/TemplateExpansion.h"
+#include "transfer/UnsendableText.h"
 #include "ui/DialogUnits.h"
 #include "ui/Icons.h"
 #include "ui/Latin1Text.h"
@@ -109,6 +112,19 @@ void Fill(QComboBox* box, const HistoryList& history)
 std::string BoxValue(const QComboBox* box)
 {
     return Latin1Bytes(box->currentText());
+}
+
+// The first character beyond Latin-1 in a text and its place (from 1), or none. Such a
+// character has no byte of its own and would reach the server as another one.
+std::optional<std::pair<char32_t, std::size_t>> FindBeyondLatin1(const QString& text)
+{
+    std::size_t position = 0;
+    for (const char32_t character : text.toUcs4()) {
+        ++position;
+        if (character > 0xFF)
+            return std::pair { character, position };
+    }
+    return std::nullopt;
 }
 
 bool IsEnterKey(const QEvent* event)
@@ -224,6 +240,10 @@ void CRemoteFileSpecDlg::OnInitDialog()
 
 void CRemoteFileSpecDlg::OnOK()
 {
+    // Nothing is recorded or taken while a field holds what cannot be sent as typed; the
+    // dialog stays open so the user can mend it.
+    if (!AllFieldsLatin1())
+        return;
     const std::string machine = BoxValue(m_machineBox);
     std::string fileName = BoxValue(m_fileNameBox);
     const std::string templ = BoxValue(m_templateBox);
@@ -240,6 +260,29 @@ void CRemoteFileSpecDlg::OnOK()
     m_strUser = Latin1Bytes(m_userEdit->text());
     m_strPassword = Latin1Bytes(m_passwordEdit->text());
     accept();
+}
+
+bool CRemoteFileSpecDlg::AllFieldsLatin1()
+{
+    // In tab order, so the first field the user meets is the one named.
+    const std::pair<RemoteField, QWidget*> fields[] = {
+        { RemoteField::Machine, m_machineBox },
+        { RemoteField::UserId, m_userEdit },
+        { RemoteField::Password, m_passwordEdit },
+        { RemoteField::FileName, m_fileNameBox },
+        { RemoteField::Template, m_templateBox },
+    };
+    for (const auto& [field, control] : fields) {
+        const QString text = control == m_userEdit || control == m_passwordEdit
+            ? static_cast<QLineEdit*>(control)->text()
+            : static_cast<QComboBox*>(control)->currentText();
+        if (const auto found = FindBeyondLatin1(text)) {
+            ReportUnsendable(BeyondLatin1Message(field, found->first, found->second));
+            control->setFocus();
+            return false;
+        }
+    }
+    return true;
 }
 
 void CRemoteFileSpecDlg::OnHelp()

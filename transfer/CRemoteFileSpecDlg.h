@@ -12,7 +12,9 @@ class QTextEdit;
 
 // Dialog 130, where the user names the remote file: machine, user ID, password, file name and
 // template, offered from the histories. Only the OK button accepts; OK also records the values
-// in the histories and expands the file name through the template.
+// in the histories and expands the file name through the template. While a field holds a
+// character beyond Latin-1, which has no byte to be sent as, OK says so and the dialog stays
+// open.
 class CRemoteFileSpecDlg : public QDialog {
     Q_OBJECT
 public:
@@ -39,6 +41,9 @@ private:
     void SetTabOrder();
     void OnInitDialog();
     void OnOK();
+    // False, with the field and the character reported, when a field holds a character
+    // beyond Latin-1.
+    bool AllFieldsLatin1();
     void OnHelp();
 
     QComboBox* m_machineBox = nullptr;

@@ -4,8 +4,8 @@
 #include <climits>
 #include <curl/curl.h>
 
+#include "transfer/UnsendableText.h"
 #include "ui/InternetStatusText.h"
-#include "ui/MessageBox.h"
 #include "ui/ProgressLog.h"
 
 namespace {
@@ -30,14 +30,6 @@ bool IsTimeoutOption(int option)
     }
 }
 
-// A login text that cannot be sent is refused as the exception is: one box, no connection.
-FtpConnectResult RefuseLoginText(const char* what)
-{
-    MessageBox(
-        std::string(what) + " holds a line break or NUL byte and cannot be sent to the FTP server.",
-        MsgButtons::Ok, MsgIcon::Exclamation);
-    return { FtpResult::Exception, nullptr };
-}
 } // namespace
 
 CStatusInternetSession::CStatusInternetSession()
@@ -89,10 +81,10 @@ FtpConnectResult CStatusInternetSession::GetFtpConnection(
     const std::optional<FtpAddress> address = ParseMachine(machine);
     if (!address)
         return { FtpResult::Failed, nullptr };
-    if (!IsSendableLoginText(user))
-        return RefuseLoginText("User ID");
-    if (!IsSendableLoginText(password))
-        return RefuseLoginText("Password");
+    // Already reported: the caller goes to its clean-up as after the exception.
+    if (RefuseUnsendable(RemoteField::UserId, user)
+        || RefuseUnsendable(RemoteField::Password, password))
+        return { FtpResult::Exception, nullptr };
 
     std::unique_ptr<CFtpConnection> connection(new CFtpConnection(*this, *address));
     m_connections.push_back(connection.get());

@@ -62,8 +62,8 @@ public:
     // Every failure of the connect and login itself (name not resolved, refused, time-out,
     // login denied) is the internet exception: one error box with libcurl's text and the
     // server's last reply, so a wrong password ends with that one clear message.
-    // A user ID or password holding CR, LF or NUL is refused the same way before anything is
-    // sent.
+    // A user ID or password that cannot be sent as typed (UnsendableBytes) is reported and
+    // refused before anything is sent, with the exception's result.
     FtpConnectResult GetFtpConnection(
         const std::string& machine, const std::string& user, const std::string& password);
 

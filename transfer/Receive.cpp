@@ -1,13 +1,13 @@
 #include "transfer/Receive.h"
 
-#include "settings/AppSettings.h"
 #include "editor/CVellDoc.h"
 #include "editor/CVellView.h"
+#include "settings/AppSettings.h"
 #include "transfer/CStatusInternetSession.h"
 #include "transfer/CacheFiles.h"
 #include "transfer/CacheNames.h"
 #include "transfer/PromptForRemoteFile.h"
-#include "transfer/RemoteName.h"
+#include "transfer/UnsendableText.h"
 #include "ui/BusyCursor.h"
 #include "ui/CStatusDlg.h"
 #include "ui/MessageBox.h"
@@ -82,11 +82,9 @@ void OnFtpReceive(CVellView& view)
     remote.FileName = DecodeCacheName(StripCacheExtension(document.GetTitle()));
     if (!view.m_bSkipPrompt && PromptForRemoteFile(remote, 1, &view) != 0)
         return;
-    // A line break in the name would end the FTP command early and start another one.
-    if (!IsSendableRemoteName(remote.FileName)) {
-        ReportFailure(UnsendableRemoteNameMessage(remote.FileName));
+    // Nothing is sent that would not reach the server as it stands.
+    if (!CheckSendable(remote))
         return;
-    }
 
     CStatusDlg status;
     status.Create();

@@ -5,34 +5,54 @@
 #include "text/Format.h"
 
 namespace {
-// The first byte that would break an FTP command line, or npos.
-std::size_t FindLineBreakOrNul(std::string_view text)
-{
-    return text.find_first_of(std::string_view("\r\n\0", 3));
-}
+constexpr unsigned char kTelnetIac = 0xFF;
 
-// The first control byte of a name, or npos: CR, LF and NUL would end the command early, and
-// libcurl refuses the other control bytes in a path only after the login.
-std::size_t FindControlByte(std::string_view name)
+// The first byte of a file name that cannot be sent, or npos.
+std::size_t FindUnsendableNameByte(std::string_view name)
 {
-    for (std::size_t i = 0; i < name.size(); ++i)
-        if (static_cast<unsigned char>(name[i]) < 0x20)
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(name[i]);
+        if (byte < 0x20 || byte == kTelnetIac)
             return i;
+    }
     return std::string_view::npos;
 }
 
 std::string ByteName(char c)
 {
-    switch (c) {
+    switch (static_cast<unsigned char>(c)) {
     case '\r':
         return "a carriage return (CR)";
     case '\n':
         return "a line feed (LF)";
     case '\0':
         return "a NUL byte";
+    case kTelnetIac:
+        return "the byte 0xFF (Telnet IAC)";
     default:
         return Format("a control byte (0x%02X)", static_cast<unsigned char>(c));
     }
+}
+
+std::optional<std::string> UnsendableName(std::string_view name)
+{
+    const std::size_t at = FindUnsendableNameByte(name);
+    if (at == std::string_view::npos)
+        return std::nullopt;
+    return Format("Remote File Name holds %s at character %zu and cannot be sent to the FTP "
+                  "server.",
+        ByteName(name[at]).c_str(), at + 1);
+}
+
+std::optional<std::string> UnsendableLogin(const char* field, std::string_view text)
+{
+    if (text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos)
+        return Format(
+            "%s holds a line break or NUL byte and cannot be sent to the FTP server.", field);
+    if (text.find(static_cast<char>(kTelnetIac)) != std::string_view::npos)
+        return Format(
+            "%s holds the byte 0xFF (Telnet IAC) and cannot be sent to the FTP server.", field);
+    return std::nullopt;
 }
 
 bool IsUnreserved(unsigned char c)
@@ -74,24 +94,46 @@ template <typename Pred> bool AllOf(std::string_view text, Pred pred)
 }
 } // namespace
 
-bool IsSendableRemoteName(std::string_view name)
+const char* RemoteFieldName(RemoteField field)
 {
-    return FindControlByte(name) == std::string_view::npos;
+    switch (field) {
+    case RemoteField::Machine:
+        return "Machine";
+    case RemoteField::UserId:
+        return "User ID";
+    case RemoteField::Password:
+        return "Password";
+    case RemoteField::FileName:
+        return "File Name";
+    case RemoteField::Template:
+        return "Template";
+    }
+    return "";
 }
 
-bool IsSendableLoginText(std::string_view text)
+std::optional<std::string> UnsendableBytes(RemoteField field, std::string_view bytes)
 {
-    return FindLineBreakOrNul(text) == std::string_view::npos;
+    switch (field) {
+    case RemoteField::FileName:
+        return UnsendableName(bytes);
+    case RemoteField::UserId:
+    case RemoteField::Password:
+        return UnsendableLogin(RemoteFieldName(field), bytes);
+    case RemoteField::Machine:
+    case RemoteField::Template:
+        break;
+    }
+    return std::nullopt;
 }
 
-std::string UnsendableRemoteNameMessage(std::string_view name)
+std::string BeyondLatin1Message(RemoteField field, char32_t character, std::size_t position)
 {
-    const std::size_t at = FindControlByte(name);
-    if (at == std::string_view::npos)
-        return "";
-    return Format("Remote File Name holds %s at character %zu and cannot be sent to the FTP "
-                  "server.",
-        ByteName(name[at]).c_str(), at + 1);
+    if (field == RemoteField::Password)
+        return "Password holds a character beyond Latin-1, which cannot be sent to the FTP "
+               "server.";
+    return Format("%s holds the character U+%04X at character %zu, which is beyond Latin-1 and "
+                  "cannot be sent to the FTP server.",
+        RemoteFieldName(field), static_cast<unsigned>(character), position);
 }
 
 std::string PercentEncodeName(std::string_view name)

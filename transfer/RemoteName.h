@@ -4,17 +4,29 @@
 #include <string>
 #include <string_view>
 
-// What goes to the FTP server from the user's input: the remote file name and the machine.
-// Both are used verbatim, so they are checked here before anything is sent.
+// What goes to the FTP server from the user's input: the machine, the login and the remote
+// file name. They are used verbatim, so they are checked here before anything is sent.
 
-// A name holding CR, LF or NUL would end the FTP command early and start another one, and
-// libcurl refuses the other control bytes only after logging in: a name holding any byte
-// below 0x20 is never sent.
-[[nodiscard]] bool IsSendableRemoteName(std::string_view name);
-// The user's message for a name that is not sendable, naming the first byte at fault.
-[[nodiscard]] std::string UnsendableRemoteNameMessage(std::string_view name);
-// The same check and message for the user ID and password of a login.
-[[nodiscard]] bool IsSendableLoginText(std::string_view text);
+// The fields of a remote file specification, as the remote file dialog names them.
+enum class RemoteField { Machine, UserId, Password, FileName, Template };
+[[nodiscard]] const char* RemoteFieldName(RemoteField field);
+
+// Why the bytes of a field cannot go to the FTP server as they stand, or none. This is the one
+// check of what is sent; its text is what the user is told.
+// - File name: a byte below 0x20 (CR, LF and NUL would end the FTP command early and start
+//   another one; libcurl refuses the other control bytes only after logging in).
+// - User ID and password: CR, LF or NUL, for the same reason.
+// - All three: the byte 0xFF. The control connection speaks Telnet, where 0xFF (IAC) starts a
+//   command and a literal one must be doubled; libcurl sends it single, and servers differ on
+//   which form they read, so no form reaches every server as typed.
+// The machine is checked as an address (ParseMachine); the template is never sent.
+[[nodiscard]] std::optional<std::string> UnsendableBytes(RemoteField field, std::string_view bytes);
+
+// What the user is told about a typed character beyond Latin-1 (above U+00FF), which has no
+// byte and would otherwise be sent as another character. `position` counts characters from 1.
+// The password's message names neither the character nor its place.
+[[nodiscard]] std::string BeyondLatin1Message(
+    RemoteField field, char32_t character, std::size_t position);
 
 // The name as one URL path segment: every byte outside the unreserved set (letters, digits,
 // "-", ".", "_", "~") as %XX, "/" included, so the server receives the name byte for byte.

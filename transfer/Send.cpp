@@ -8,7 +8,7 @@
 #include "transfer/CacheNames.h"
 #include "transfer/CrossCheck.h"
 #include "transfer/PromptForRemoteFile.h"
-#include "transfer/RemoteName.h"
+#include "transfer/UnsendableText.h"
 #include "ui/BusyCursor.h"
 #include "ui/CStatusDlg.h"
 #include "ui/MessageBox.h"
@@ -53,11 +53,8 @@ bool PrepareText(CVellView& view, CStatusDlg& status, std::optional<BusyCursor>&
             return false;
         busy.emplace();
     }
-    if (!IsSendableRemoteName(remote.FileName)) {
-        ReportFailure(UnsendableRemoteNameMessage(remote.FileName));
-        return false;
-    }
-    return true;
+    // What cannot reach the server as typed is refused before anything is saved or sent.
+    return CheckSendable(remote);
 }
 
 // Step 8: the document's path name, or its cache file when it has none; saved there when the

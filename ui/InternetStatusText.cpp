@@ -2,39 +2,38 @@
 
 std::string InternetStatusText(int statusCode)
 {
-    switch (statusCode) {
-    case 10:
+    switch (static_cast<InternetStatus>(statusCode)) {
+    case InternetStatus::ResolvingName:
         return "Resolving Name";
-    case 11:
+    case InternetStatus::NameResolved:
         return "Name Resolved";
-    case 20:
+    case InternetStatus::ConnectingToServer:
         return "Connecting to Server";
-    case 21:
+    case InternetStatus::ConnectedToServer:
         return "Connected to Server";
-    case 30:
+    case InternetStatus::SendingRequest:
         return "Sending Request";
-    case 31:
+    case InternetStatus::RequestSent:
         return "Request Sent";
-    case 40:
+    case InternetStatus::ReceivingResponse:
         return "Receiving Response";
-    case 41:
+    case InternetStatus::ResponseReceived:
         return "Response Received";
-    case 42:
+    case InternetStatus::CtrlResponseReceived:
         return "Ctrl Response Received";
-    case 43:
+    case InternetStatus::Prefetch:
         return "Prefetch";
-    case 50:
+    case InternetStatus::ClosingConnection:
         return "Closing Connection";
-    case 51:
+    case InternetStatus::ConnectionClosed:
         return "Connection Closed";
-    case 60: // handle created
-    case 70: // handle closing
+    case InternetStatus::HandleCreated:
+    case InternetStatus::HandleClosing:
         return "";
-    case 100:
+    case InternetStatus::RequestComplete:
         return "Request Complete";
-    case 110:
+    case InternetStatus::StatusRedirect:
         return "Status Redirect";
-    default:
-        return "Unknown Status code";
     }
+    return "Unknown Status code";
 }

@@ -24,6 +24,7 @@ FtpServer::FtpServer(const Options& options)
     : m_options(options)
     , m_root(m_dir.file("home"))
     , m_log(m_dir.file("commands.log"))
+    , m_rawLog(m_dir.file("raw-commands.log"))
 {
     mkdir(m_root.c_str(), 0700);
     Start();
@@ -47,7 +48,8 @@ void FtpServer::Start()
     m_process = std::make_unique<QProcess>();
     m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QStringList args { QStringLiteral(QUILLET_FTP_SERVER_SCRIPT), "--root", Local(m_root), "--log",
-        Local(m_log), "--user", Local(m_options.user), "--password", Local(m_options.password) };
+        Local(m_log), "--raw-log", Local(m_rawLog), "--user", Local(m_options.user), "--password",
+        Local(m_options.password) };
     if (!m_options.stall.empty())
         args << "--stall" << Local(m_options.stall);
     if (!m_options.fault.empty())
@@ -101,4 +103,21 @@ std::vector<std::string> FtpServer::arguments(const std::string& verb) const
             found.push_back(line.substr(verb.size() + 1));
     }
     return found;
+}
+
+std::vector<std::string> FtpServer::rawCommands() const
+{
+    // Each entry is "<length> <bytes>\n", so a line may hold any byte, LF included.
+    std::vector<std::string> lines;
+    const std::string log = ReadFileBytes(m_rawLog);
+    std::size_t at = 0;
+    while (at < log.size()) {
+        const std::size_t blank = log.find(' ', at);
+        if (blank == std::string::npos)
+            break;
+        const std::size_t length = std::stoul(log.substr(at, blank - at));
+        lines.push_back(log.substr(blank + 1, length));
+        at = blank + 1 + length + 1;
+    }
+    return lines;
 }

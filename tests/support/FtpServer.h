@@ -10,7 +10,7 @@ class QProcess;
 
 // A real FTP server of the test's own (tests/support/ftp_server.py under Debian's python3) on
 // 127.0.0.1 and a free port, with one user whose home folder is root(). It logs every command
-// it receives; the server stops when the object goes.
+// it receives, once masked and decoded and once raw; the server stops when the object goes.
 class FtpServer {
 public:
     struct Options {
@@ -46,6 +46,9 @@ public:
     std::vector<std::string> commands() const;
     // The commands received with this verb, the argument only ("TYPE" gives "I", "A", ...).
     std::vector<std::string> arguments(const std::string& verb) const;
+    // Every command line as its bytes came off the wire (without CR LF): nothing masked or
+    // decoded, so a test sees exactly what a client sent, the password included.
+    std::vector<std::string> rawCommands() const;
 
 private:
     void Start();
@@ -54,6 +57,7 @@ private:
     TempDir m_dir;
     std::string m_root;
     std::string m_log;
+    std::string m_rawLog;
     std::unique_ptr<QProcess> m_process;
     int m_port = 0;
     std::string m_error;

@@ -6,6 +6,10 @@ connections. One user, whose home folder is --root. Every command received is wr
 byte for byte: bytes that are not UTF-8 pass through as surrogates and go back to the same
 bytes on disk and in the log.
 
+--raw-log receives every command line exactly as it came off the wire, nothing masked and
+nothing decoded, each as "<length> <bytes>\n": a test can then see what really reached the
+server (the password included), whatever the masked log shows.
+
 --stall GREETING keeps the greeting back; --stall VERB answers nothing to that command. Both
 let a test meet the client's time-outs.
 
@@ -49,7 +53,7 @@ def rewrite(path, change):
         f.write(change(data))
 
 
-def make_handler(log_file, stall, fault, scratch):
+def make_handler(log_file, raw_log_file, stall, fault, scratch):
     class LoggingHandler(FTPHandler):
         unicode_errors = "surrogateescape"
         # A refused login answers at once; the default waits three seconds.
@@ -91,6 +95,12 @@ def make_handler(log_file, stall, fault, scratch):
                 file = copy
             return super().ftp_RETR(file)
 
+        def found_terminator(self):
+            raw = b"".join(self._in_buffer)
+            raw_log_file.write(b"%d " % len(raw) + raw + b"\n")
+            raw_log_file.flush()
+            super().found_terminator()
+
         def pre_process_command(self, line, cmd, arg):
             shown = "****" if cmd == "PASS" else arg
             entry = cmd if not shown else cmd + " " + shown
@@ -113,6 +123,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--root", required=True, help="the user's home folder")
     parser.add_argument("--log", required=True, help="file that receives every command")
+    parser.add_argument("--raw-log", required=True, help="every command line as received")
     parser.add_argument("--user", default="joe")
     parser.add_argument("--password", default="secret")
     parser.add_argument("--stall", default="", help="GREETING or a command verb")
@@ -124,8 +135,9 @@ def main():
     authorizer.add_user(args.user, args.password, args.root, perm="elradfmwMT")
 
     log_file = open(args.log, "ab", buffering=0)
+    raw_log_file = open(args.raw_log, "ab", buffering=0)
     scratch = os.path.dirname(os.path.abspath(args.log))
-    handler = make_handler(log_file, args.stall.upper(), args.fault, scratch)
+    handler = make_handler(log_file, raw_log_file, args.stall.upper(), args.fault, scratch)
     handler.authorizer = authorizer
     handler.permit_foreign_addresses = False
 

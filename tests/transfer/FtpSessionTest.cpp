@@ -1,10 +1,12 @@
 #include <QTimer>
 #include <algorithm>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <string>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -153,7 +155,13 @@ TEST(FtpRemoteName, NamesAreEncodedWholeAndRefusedWithControlBytes)
         { "/u/joe/prog.c", "%2Fu%2Fjoe%2Fprog.c", "" },
         { "a b%41#;type=i", "a%20b%2541%23%3Btype%3Di", "" },
         { "Az09-._~", "Az09-._~", "" },
-        { "\xBA\xFF", "%BA%FF", "" },
+        { "\xBA\xFE", "%BA%FE", "" },
+        // Telnet's IAC: servers differ on whether it must come doubled, so it goes neither way.
+        { "a\xFF"
+          "b",
+            "a%FFb",
+            "Remote File Name holds the byte 0xFF (Telnet IAC) at character 2 and cannot be "
+            "sent to the FTP server." },
         { "prog\r.c", "prog%0D.c",
             "Remote File Name holds a carriage return (CR) at character 5 and cannot be sent to "
             "the FTP server." },
@@ -175,8 +183,66 @@ TEST(FtpRemoteName, NamesAreEncodedWholeAndRefusedWithControlBytes)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(PercentEncodeName(c.name), c.encoded);
-        EXPECT_EQ(IsSendableRemoteName(c.name), c.refusal.empty());
-        EXPECT_EQ(UnsendableRemoteNameMessage(c.name), c.refusal);
+        EXPECT_EQ(UnsendableBytes(RemoteField::FileName, c.name).value_or(""), c.refusal);
+    }
+}
+
+TEST(FtpRemoteName, LoginTextsAreRefusedWithLineBreaksAndTelnetIac)
+{
+    struct Case {
+        RemoteField field;
+        std::string text;
+        std::string refusal; // empty: sendable
+    } cases[] = {
+        { RemoteField::UserId, "IBMUSER", "" },
+        { RemoteField::Password, "p\xE4ss\twd\x7F\xFE", "" },
+        { RemoteField::UserId, "joe\r\nDELE x",
+            "User ID holds a line break or NUL byte and cannot be sent to the FTP server." },
+        { RemoteField::Password, std::string("se\0cret", 7),
+            "Password holds a line break or NUL byte and cannot be sent to the FTP server." },
+        { RemoteField::UserId,
+            "j\xFF"
+            "oe",
+            "User ID holds the byte 0xFF (Telnet IAC) and cannot be sent to the FTP server." },
+        { RemoteField::Password, "\xFF",
+            "Password holds the byte 0xFF (Telnet IAC) and cannot be sent to the FTP server." },
+        // Neither is sent as typed: the machine is read as an address, the template expanded.
+        { RemoteField::Machine, "host\xFF", "" },
+        { RemoteField::Template, "#\r\n", "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(UnsendableBytes(c.field, c.text).value_or(""), c.refusal);
+    }
+}
+
+TEST(FtpRemoteName, CharactersBeyondLatin1AreNamedWithTheirFieldButNeverInThePassword)
+{
+    struct Case {
+        RemoteField field;
+        char32_t character;
+        std::size_t position;
+        const char* message;
+    } cases[] = {
+        { RemoteField::Machine, U'\u20AC', 1,
+            "Machine holds the character U+20AC at character 1, which is beyond Latin-1 and "
+            "cannot be sent to the FTP server." },
+        { RemoteField::UserId, U'\u0100', 4,
+            "User ID holds the character U+0100 at character 4, which is beyond Latin-1 and "
+            "cannot be sent to the FTP server." },
+        { RemoteField::FileName, U'\U0001F600', 12,
+            "File Name holds the character U+1F600 at character 12, which is beyond Latin-1 and "
+            "cannot be sent to the FTP server." },
+        { RemoteField::Template, U'\u2019', 2,
+            "Template holds the character U+2019 at character 2, which is beyond Latin-1 and "
+            "cannot be sent to the FTP server." },
+        { RemoteField::Password, U'\u20AC', 3,
+            "Password holds a character beyond Latin-1, which cannot be sent to the FTP "
+            "server." },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(BeyondLatin1Message(c.field, c.character, c.position), c.message);
     }
 }
 
@@ -233,7 +299,8 @@ TEST_F(FtpSessionTest, GetFileKeepsExactlyTheBytesTheServerSends)
 
     // One login; each RETR in text type, the name as given, over an active data connection.
     EXPECT_EQ(server.arguments("USER"), std::vector<std::string> { "joe" });
-    EXPECT_EQ(server.arguments("PASS"), std::vector<std::string> { "****" });
+    const std::vector<std::string> raw = server.rawCommands();
+    EXPECT_EQ(std::count(raw.begin(), raw.end(), "PASS secret"), 1);
     EXPECT_EQ(
         server.arguments("RETR"), std::vector<std::string>(std::size(cases), "/u/joe/prog.c"));
     const std::vector<std::string> commands = server.commands();
@@ -335,6 +402,26 @@ TEST_F(FtpSessionTest, LocalFilesThatCannotBeUsedFailPlainly)
     EXPECT_EQ(ReadFileBytes(server.file("u/joe/prog.c")), "text\r\n");
 }
 
+TEST_F(FtpSessionTest, AFetchThatCannotBeFlushedToTheDiskFails)
+{
+    // A FIFO takes the bytes but cannot be flushed (fsync gives EINVAL); a reader is kept
+    // open so that opening it for writing does not wait.
+    WriteFileBytes(server.file("prog.c"), "text\r\n");
+    const std::string target = local.file("Temp.qlt");
+    ASSERT_EQ(::mkfifo(target.c_str(), 0600), 0);
+    const int reader = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    RecordingSession session;
+    FtpConnectResult connect = Connect(session);
+    ASSERT_EQ(connect.result, FtpResult::Ok);
+    EXPECT_EQ(connect.connection->GetFile("prog.c", target), FtpResult::Failed);
+    char buffer[64] = {};
+    EXPECT_EQ(::read(reader, buffer, sizeof buffer), 6); // the bytes did arrive
+    ::close(reader);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(server.arguments("RETR"), std::vector<std::string> { "prog.c" });
+}
+
 TEST_F(FtpSessionTest, NamesWithLineBreaksAreRefusedWithNothingSent)
 {
     WriteFileBytes(server.file("victim"), "still here");
@@ -349,7 +436,10 @@ TEST_F(FtpSessionTest, NamesWithLineBreaksAreRefusedWithNothingSent)
         FtpResult::Exception);
     EXPECT_EQ(BoxTexts(),
         (std::vector<std::string> {
-            UnsendableRemoteNameMessage("a\r\n"), UnsendableRemoteNameMessage("b\n") }));
+            "Remote File Name holds a carriage return (CR) at character 2 and cannot be sent to "
+            "the FTP server.",
+            "Remote File Name holds a line feed (LF) at character 2 and cannot be sent to the FTP "
+            "server." }));
     EXPECT_EQ(server.commands().size(), before);
     EXPECT_EQ(ReadFileBytes(server.file("victim")), "still here");
     EXPECT_FALSE(FileExists(local.file("Temp.qlt")));
@@ -392,7 +482,12 @@ TEST_F(FtpSessionTest, WrongPasswordEndsWithOneClearMessageAndNeverShowsThePassw
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].icon, MsgIcon::Exclamation);
     EXPECT_EQ(boxes[0].text.rfind("Login denied\n530 ", 0), 0u) << boxes[0].text;
-    EXPECT_EQ(server.arguments("PASS"), std::vector<std::string> { "****" });
+    // What reached the server, unmasked: the password once, in PASS, and in no other line.
+    const std::vector<std::string> raw = server.rawCommands();
+    EXPECT_EQ(std::count_if(raw.begin(), raw.end(),
+                  [&](const std::string& line) { return line.find(wrong) != std::string::npos; }),
+        1);
+    EXPECT_EQ(std::count(raw.begin(), raw.end(), "PASS " + wrong), 1);
 
     std::vector<std::string> shown = session.paneTexts;
     shown.insert(shown.end(), session.infos.begin(), session.infos.end());

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "settings/AppSettings.h"
+#include "tests/support/EditorTestSupport.h"
 #include "tests/support/ModalDialog.h"
 #include "transfer/CHelpTextDlg.h"
 #include "transfer/PromptForRemoteFile.h"
@@ -432,4 +433,75 @@ TEST_F(RemoteFileSpecDlgTest, HelpButtonShowsTheHelpTextAndChangesNothing)
     EXPECT_EQ(shown, expected);
     EXPECT_EQ(AppSettings.MachineHistory, seededMachines);
     EXPECT_EQ(AppSettings.TemplateHistory, seededTemplates);
+}
+
+TEST_F(RemoteFileSpecDlgTest, ACharacterBeyondLatin1IsRefusedNamingItsFieldAndTheDialogStays)
+{
+    struct Case {
+        const char* id;
+        bool box;
+        QString typed;
+        std::string message;
+    } cases[] = {
+        { "1038", true, QStringLiteral("h\u20ACst"),
+            "Machine holds the character U+20AC at character 2, which is beyond Latin-1 and "
+            "cannot be sent to the FTP server." },
+        { "1002", false, QStringLiteral("jo\u0101"),
+            "User ID holds the character U+0101 at character 3, which is beyond Latin-1 and "
+            "cannot be sent to the FTP server." },
+        // The password's message gives away nothing of it.
+        { "1001", false, QStringLiteral("pa\u20ACs"),
+            "Password holds a character beyond Latin-1, which cannot be sent to the FTP "
+            "server." },
+        { "1041", true, QStringLiteral("'USER.SRCE(M\u20AC)'"),
+            "File Name holds the character U+20AC at character 13, which is beyond Latin-1 and "
+            "cannot be sent to the FTP server." },
+        // Counted in characters, not in the halves of a surrogate pair.
+        { "1037", true, QString::fromUcs4(U"#\U0001F600.c"),
+            "Template holds the character U+1F600 at character 2, which is beyond Latin-1 and "
+            "cannot be sent to the FTP server." },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        SetUp();
+        AppSettings.GlobalUserPass = 0;
+        MessageRecorder messages;
+        RemoteFileSpec remote = NewWindowSpec();
+        remote.User = "joe";
+        remote.Password = "secret";
+        remote.FileName = "prog.c";
+        WhenModal([&c, &messages](QWidget* dialog) {
+            QLineEdit* field = c.box ? Box(dialog, c.id)->lineEdit() : Edit(dialog, c.id);
+            const QString before = field->text();
+            field->selectAll();
+            QTest::keyClick(field, Qt::Key_Delete);
+            // One key whose text is the whole value, as an input method delivers it.
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, c.typed, Qt::NoModifier);
+            EXPECT_EQ(field->text(), c.typed);
+            QSignalSpy finished(static_cast<QDialog*>(dialog), &QDialog::finished);
+
+            Click(dialog, "1039");
+            EXPECT_EQ(messages.Texts(), std::vector<std::string> { c.message });
+            EXPECT_EQ(finished.count(), 0);
+            EXPECT_TRUE(dialog->isVisible());
+            // The field named has the focus, ready for the mend.
+            EXPECT_TRUE(
+                dialog->focusWidget() == field || dialog->focusWidget() == field->parentWidget());
+            // Nothing recorded while the dialog waits for the mend.
+            EXPECT_EQ(AppSettings.MachineHistory, seededMachines);
+            EXPECT_EQ(AppSettings.TemplateHistory, seededTemplates);
+            EXPECT_TRUE(AppSettings.FileNameHistory.empty());
+
+            // What the user mends is then taken as usual.
+            field->setText(before);
+            Click(dialog, "1039");
+        });
+        ASSERT_EQ(PromptForRemoteFile(remote, 1), 0);
+        EXPECT_EQ(messages.requests.size(), 1u);
+        EXPECT_EQ(remote.Machine, "localhost");
+        EXPECT_EQ(remote.User, "joe");
+        EXPECT_EQ(remote.Password, "secret");
+        EXPECT_EQ(remote.FileName, "prog.c");
+        EXPECT_EQ(AppSettings.FileNameHistory, HistoryList { "prog.c" });
+    }
 }

@@ -1,0 +1,112 @@
+#pragma once
+
+// Recorders for the places a transfer shows something: the message pane, the Status window,
+// and the process's standard error, where libcurl writes its verbose trace unless told
+// otherwise.
+#include <QEvent>
+#include <QLabel>
+#include <QObject>
+#include <QTest>
+#include <cstdio>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "tests/support/TempDir.h"
+#include "tests/support/WaitFor.h"
+#include "ui/CMainFrame.h"
+#include "ui/ProgressLog.h"
+
+// Every text the main frame's message pane showed, in order, while the recorder lives. The
+// pane repaints at once on every change, so each text is taken as it is painted; for that the
+// frame is shown.
+class PaneTexts : public QObject {
+public:
+    explicit PaneTexts(CMainFrame& frame)
+        : m_pane(frame.findChild<QLabel*>(QStringLiteral("pane0")))
+    {
+        frame.show();
+        m_exposed = QTest::qWaitForWindowExposed(&frame);
+        if (m_pane)
+            m_pane->installEventFilter(this);
+    }
+    PaneTexts(const PaneTexts&) = delete;
+    PaneTexts& operator=(const PaneTexts&) = delete;
+
+    // False when the pane cannot be watched (then the test must not trust `texts`).
+    bool watching() const { return m_pane && m_exposed; }
+
+    std::vector<std::string> texts;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_pane && event->type() == QEvent::Paint) {
+            const QByteArray bytes = m_pane->text().toLatin1();
+            const std::string text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+            if (texts.empty() || texts.back() != text)
+                texts.push_back(text);
+        }
+        return false;
+    }
+
+private:
+    QLabel* m_pane;
+    bool m_exposed = false;
+};
+
+// Every line any Status window shows, in order.
+class StatusWindowLines {
+public:
+    StatusWindowLines() = default;
+    StatusWindowLines(const StatusWindowLines&) = delete;
+    StatusWindowLines& operator=(const StatusWindowLines&) = delete;
+
+private:
+    ProgressLog::Recorder m_recorder;
+
+public:
+    std::vector<std::string>& lines = m_recorder.statusLines;
+};
+
+// What the process writes to its standard error (file descriptor 2, C stdio and everything
+// below it) while the capture lives.
+class StandardErrorCapture {
+public:
+    StandardErrorCapture()
+        : m_path(m_dir.file("stderr"))
+    {
+        std::fflush(stderr);
+        m_saved = ::dup(STDERR_FILENO);
+        const int file = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        m_capturing = m_saved >= 0 && file >= 0 && ::dup2(file, STDERR_FILENO) >= 0;
+        if (file >= 0)
+            ::close(file);
+    }
+    ~StandardErrorCapture() { Stop(); }
+    StandardErrorCapture(const StandardErrorCapture&) = delete;
+    StandardErrorCapture& operator=(const StandardErrorCapture&) = delete;
+
+    bool capturing() const { return m_capturing; }
+
+    // Puts standard error back and gives what was written meanwhile.
+    std::string Stop()
+    {
+        if (m_saved >= 0) {
+            std::fflush(stderr);
+            ::dup2(m_saved, STDERR_FILENO);
+            ::close(m_saved);
+            m_saved = -1;
+            m_text = ReadFileBytes(m_path);
+        }
+        return m_text;
+    }
+
+private:
+    TempDir m_dir;
+    std::string m_path;
+    int m_saved = -1;
+    bool m_capturing = false;
+    std::string m_text;
+};

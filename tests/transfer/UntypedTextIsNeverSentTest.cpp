@@ -1,0 +1,185 @@
+// A receive sends the server exactly what the user typed, or nothing: a character that has no
+// byte, or a byte the control connection cannot carry as it stands, is refused before any
+// connection. The server's raw command stream shows what really arrived.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+#include "resources/CommandIds.h"
+#include "settings/AppSettings.h"
+#include "tests/support/EditorTestSupport.h"
+#include "tests/support/FtpServer.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TransferTestSupport.h"
+#include "transfer/CRemoteFileSpecDlg.h"
+#include "transfer/CTransferCommands.h"
+
+namespace {
+QLineEdit* Field(QWidget* dialog, const char* id)
+{
+    QWidget* control = dialog->findChild<QWidget*>(QString::fromLatin1(id));
+    if (auto* box = qobject_cast<QComboBox*>(control))
+        return box->lineEdit();
+    return qobject_cast<QLineEdit*>(control);
+}
+
+void Click(QWidget* dialog, const char* id)
+{
+    dialog->findChild<QPushButton*>(QString::fromLatin1(id))->click();
+}
+
+const HistoryList kMachines = { "localhost" };
+const HistoryList kTemplates = { "#.c" };
+
+class UntypedTextIsNeverSent : public ::testing::Test {
+protected:
+    UntypedTextIsNeverSent()
+    {
+        AppSettings = AppSettingsRecord {};
+        AppSettings.Machine = server.machine();
+        AppSettings.User = server.user();
+        AppSettings.Password = server.password();
+        AppSettings.Template = "#";
+        AppSettings.FilePath = cache.path();
+        AppSettings.MachineHistory = kMachines;
+        AppSettings.TemplateHistory = kTemplates;
+        AppSettings.GlobalUserPass = 0;
+        window = std::make_unique<EditorWindow>();
+        CTransferCommands::AttachTo(window->view);
+        window->control().SetWindowText("local\r\n");
+        window->doc.SetModifiedFlag(false);
+    }
+
+    void SetUp() override { ASSERT_TRUE(server.started()) << server.error(); }
+
+    void Receive() { ASSERT_TRUE(window->view.OnCommand(Cmd::FtpReceive)); }
+
+    // Nothing reached the server, and the window and the cache are as they were.
+    void ExpectNothingSent()
+    {
+        EXPECT_TRUE(server.rawCommands().empty()) << ::testing::PrintToString(server.rawCommands());
+        EXPECT_TRUE(status.lines.empty()) << ::testing::PrintToString(status.lines);
+        EXPECT_EQ(window->Text(), "local\r\n");
+        EXPECT_FALSE(FileExists(cache.file("Temp.qlt")));
+    }
+
+    FtpServer server;
+    TempDir cache;
+    CMainFrame frame;
+    MessageRecorder messages;
+    StatusWindowLines status;
+    std::unique_ptr<EditorWindow> window;
+};
+} // namespace
+
+TEST_F(UntypedTextIsNeverSent, ACharacterBeyondLatin1InAnyFieldIsRefusedWithNothingSent)
+{
+    struct Case {
+        const char* id;
+        QString typed;
+        std::string message;
+    } cases[] = {
+        { "1038", QStringLiteral("127.0.0.1\u2024") + QString::number(server.port()),
+            "Machine holds the character U+2024 at character 10, which is beyond Latin-1 and "
+            "cannot be sent to the FTP server." },
+        { "1002", QStringLiteral("jo\u0113"),
+            "User ID holds the character U+0113 at character 3, which is beyond Latin-1 and "
+            "cannot be sent to the FTP server." },
+        { "1001", QStringLiteral("secr\u20ACt"),
+            "Password holds a character beyond Latin-1, which cannot be sent to the FTP "
+            "server." },
+        { "1041", QStringLiteral("\u20AC.txt"),
+            "File Name holds the character U+20AC at character 1, which is beyond Latin-1 and "
+            "cannot be sent to the FTP server." },
+        { "1037", QStringLiteral("#\u2010old"),
+            "Template holds the character U+2010 at character 2, which is beyond Latin-1 and "
+            "cannot be sent to the FTP server." },
+    };
+    WriteFileBytes(server.file("prog.c"), "remote\r\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        messages.requests.clear();
+        window->doc.SetTitle("prog.c");
+        bool stayedOpen = false;
+        WhenModal<CRemoteFileSpecDlg>([&](CRemoteFileSpecDlg* dialog) {
+            QLineEdit* field = Field(dialog, c.id);
+            field->clear();
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, c.typed, Qt::NoModifier);
+            Click(dialog, "1039");
+            stayedOpen = dialog->isVisible() && dialog->result() == 0;
+            // The user gives up rather than mend it.
+            Click(dialog, "2");
+        });
+        Receive();
+
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_EQ(messages.Texts(), std::vector<std::string> { c.message });
+        EXPECT_EQ(AppSettings.MachineHistory, kMachines);
+        EXPECT_EQ(AppSettings.TemplateHistory, kTemplates);
+        EXPECT_TRUE(AppSettings.FileNameHistory.empty());
+        ExpectNothingSent();
+    }
+}
+
+TEST_F(UntypedTextIsNeverSent, TelnetIacInTheNameOrTheLoginIsRefusedBeforeConnecting)
+{
+    // U+00FF is Latin-1, so the dialog takes it; its byte 0xFF is Telnet's IAC on the wire.
+    struct Case {
+        const char* id;
+        std::string typed;
+        std::string message;
+    } cases[] = {
+        { "1041", "na\xFFve.txt",
+            "Remote File Name holds the byte 0xFF (Telnet IAC) at character 3 and cannot be "
+            "sent to the FTP server." },
+        { "1002", "jo\xFF",
+            "User ID holds the byte 0xFF (Telnet IAC) and cannot be sent to the FTP server." },
+        { "1001", "\xFFsecret",
+            "Password holds the byte 0xFF (Telnet IAC) and cannot be sent to the FTP server." },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        messages.requests.clear();
+        window->doc.SetTitle("prog.c");
+        window->view.m_RemoteFileSpec
+            = { "", server.machine(), server.user(), server.password(), "#" };
+        WhenModal<CRemoteFileSpecDlg>([&](CRemoteFileSpecDlg* dialog) {
+            Field(dialog, c.id)->setText(QString::fromLatin1(c.typed.c_str()));
+            Click(dialog, "1039");
+        });
+        Receive();
+
+        EXPECT_EQ(messages.Texts(), std::vector<std::string> { c.message });
+        ExpectNothingSent();
+    }
+}
+
+TEST_F(UntypedTextIsNeverSent, NamesWithEveryOtherHighByteReachTheServerAsTyped)
+{
+    const std::string names[] = {
+        "'IBMUSER.SRCE(\xBA"
+        "A)'",
+        "caf\xE9 menu.txt",
+        "\xA0\xFE\x80\x9F",
+        "100%41 #x",
+    };
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        WriteFileBytes(server.file(name), "text\r\n");
+        window->doc.SetModifiedFlag(false);
+        WhenModal<CRemoteFileSpecDlg>([&](CRemoteFileSpecDlg* dialog) {
+            Field(dialog, "1041")->setText(QString::fromLatin1(name.c_str()));
+            Click(dialog, "1039");
+        });
+        Receive();
+
+        EXPECT_TRUE(messages.requests.empty()) << ::testing::PrintToString(messages.Texts());
+        const std::vector<std::string> raw = server.rawCommands();
+        EXPECT_EQ(std::count(raw.begin(), raw.end(), "RETR " + name), 1)
+            << ::testing::PrintToString(raw);
+        EXPECT_EQ(window->doc.GetTitle(), name);
+    }
+}
