@@ -544,3 +544,28 @@ TEST_F(Receive, ReceivingXLeavesWhatWasKeptForOldX)
     EXPECT_EQ(ReadFileBytes(cache.file("old_X.qlt")), "x1\r\n");
     EXPECT_TRUE(messages.requests.empty());
 }
+
+TEST_F(Receive, ACacheFileThatGrewPastTheLoadLimitBeforeItsReadingFailsTheReceive)
+{
+    ServerFile("prog.c", "remote\r\n");
+    const std::string grown = LinesOfText(6000000, 'g');
+    // Another program writes a large file in the cache file's place just after the rotation.
+    status.onLine = [&](const std::string& line) {
+        if (line == "Reading From Disk...")
+            WriteFileBytes(cache.file("prog.c.qlt"), grown);
+    };
+    AcceptPrompt("prog.c");
+    Command(Cmd::FtpReceive);
+
+    EXPECT_EQ(messages.Texts(),
+        std::vector<std::string> { "File Too Large. Load Stopped at 5M for safety.\n"
+                                   "Do you trust Windows that much? I dont!" });
+    EXPECT_TRUE(SameBytes(window->Text(), grown.substr(0, 5200000)));
+    EXPECT_EQ(doc().GetTitle(), "");
+    EXPECT_EQ(doc().GetPathName(), "");
+    EXPECT_FALSE(view().m_bPriorRemote);
+    EXPECT_EQ(status.lines.back(), "Receive Error.");
+    EXPECT_EQ(std::count(status.lines.begin(), status.lines.end(), "Received OK."), 0);
+    EXPECT_TRUE(SameBytes(ReadFileBytes(cache.file("prog.c.qlt")), grown));
+    ExpectCommandCleanedUp();
+}
