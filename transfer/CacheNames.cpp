@@ -3,12 +3,11 @@
 namespace {
 constexpr char kExtension[] = ".qlt";
 constexpr std::size_t kExtensionLength = sizeof(kExtension) - 1;
+constexpr char kTempStem[] = "Temp";
+constexpr char kOldPrefix[] = "old_";
 } // namespace
 
 namespace {
-constexpr char kTempStem[] = "Temp";
-constexpr char kOldPrefix[] = "old_";
-
 // "/" as "%", "%" as "%%".
 std::string PlainEncode(const std::string& name)
 {
@@ -106,10 +105,10 @@ std::string CacheFilePath(const std::string& folder, const std::string& remoteNa
 
 std::string OldCopyPath(const std::string& folder, const std::string& remoteName)
 {
-    return folder + "/old_" + EncodeCacheName(remoteName) + kExtension;
+    return folder + "/" + kOldPrefix + EncodeCacheName(remoteName) + kExtension;
 }
 
 std::string TempFilePath(const std::string& folder)
 {
-    return folder + "/Temp" + kExtension;
+    return folder + "/" + kTempStem + kExtension;
 }

@@ -1,6 +1,7 @@
 #include "transfer/CacheNames.h"
 
 #include <gtest/gtest.h>
+#include <map>
 
 TEST(CacheNames, EncodeAndDecodeTheDocumentedExamples)
 {
@@ -83,6 +84,20 @@ TEST(CacheNames, NamesThatWouldMeetTheTemporaryFileOrAnOldCopyAreEscaped)
     // A folder name keeps its plain stem: it ends in a lone "%", which no escaped stem's
     // inside does.
     EXPECT_EQ(EncodeCacheName("old_x/"), "old_x%");
+}
+
+TEST(CacheNames, NoTwoRemoteFilesShareALocalFile)
+{
+    const std::string names[] = { "Temp", "X", "old_X", "old_old_X", "/X", "%X", "old_%X", "/Temp",
+        "%Temp", "old_Temp", "old_", "old", "prog.c", "old_prog.c", "/u/joe/prog.c",
+        "old_/u/joe/prog.c", "'USER.SRCE(MEMBER1)'", "old_'USER.SRCE(MEMBER1)'" };
+    std::map<std::string, std::string> owner { { TempFilePath("c"), "the temporary file" } };
+    for (const std::string& name : names) {
+        for (const std::string& path : { CacheFilePath("c", name), OldCopyPath("c", name) }) {
+            const auto [at, added] = owner.emplace(path, name);
+            EXPECT_TRUE(added) << name << " and " << at->second << " both use " << path;
+        }
+    }
 }
 
 TEST(CacheNames, DecodeKeepsANameThatHoldsASlash)
