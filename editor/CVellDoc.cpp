@@ -1,5 +1,6 @@
 #include "editor/CVellDoc.h"
 
+#include <QFile>
 #include <QFileDialog>
 #include <cerrno>
 #include <cstring>
@@ -59,6 +60,7 @@ bool CVellDoc::OnNewDocument()
         m_view->GetRichEditCtrl().EmptyUndoBuffer();
     }
     SetModifiedFlag(false);
+    m_stoppedLoad.reset();
     return true;
 }
 
@@ -73,19 +75,38 @@ bool CVellDoc::OnOpenDocument(const std::string& path)
         MessageBox(Format("Failed to open document.\n%s\n%s", path.c_str(), std::strerror(error)));
         return false;
     }
+    // Read whole before the control is touched: a failed read leaves the document as it was.
+    std::string text;
+    bool stopped = false;
+    if (!ReadText(fd.Get(), text, stopped))
+        return false;
+    if (text.size() > static_cast<std::size_t>(TextSizes::LargeText))
+        ProgressLog::ShowStatus("Setting Document Text, wait...");
     CRichEditCtrl& control = m_view->GetRichEditCtrl();
-    control.SetWindowText("");
-    struct stat status;
-    if (::fstat(fd.Get(), &status) == 0 && status.st_size > 0)
-        LoadText(fd.Get());
+    control.SetWindowText(text);
     control.EmptyUndoBuffer();
     SetModifiedFlag(false);
+    m_stoppedLoad.reset();
+    if (stopped)
+        m_stoppedLoad = IdentityOf(fd.Get(), path);
     return true;
 }
 
-void CVellDoc::LoadText(int fd)
+CVellDoc::FileIdentity CVellDoc::IdentityOf(int fd, const std::string& path)
 {
-    std::string text;
+    struct stat status { };
+    ::fstat(fd, &status);
+    return { path, status.st_dev, status.st_ino };
+}
+
+bool CVellDoc::LoadWouldStop(const std::string& path)
+{
+    struct stat status;
+    return ::stat(path.c_str(), &status) == 0 && status.st_size > TextSizes::TextLimit;
+}
+
+bool CVellDoc::ReadText(int fd, std::string& text, bool& stopped)
+{
     text.reserve(TextSizes::TextLimit + TextSizes::BlockSize);
     long count = 0;
     for (;;) {
@@ -95,34 +116,54 @@ void CVellDoc::LoadText(int fd)
         if (got < 0) {
             const int error = errno;
             MessageBox(Format("Read Failed (%s) !", std::strerror(error)));
-            return; // the control keeps its empty text
+            return false;
         }
         text.resize(before + static_cast<std::size_t>(got));
+        // An empty file is no text to load (and no progress to show).
+        if (before == 0 && got == 0)
+            return true;
         count += got;
         if (count > TextSizes::TextLimit) {
             // The block just read is kept.
             MessageBox("File Too Large. Load Stopped at 5M for safety.\n"
                        "Do you trust Windows that much? I dont!");
-            break;
+            stopped = true;
+            return true;
         }
         ProgressLog::ShowStatus(Format("Loading (%ld chars)...", count));
         if (got != TextSizes::BlockSize)
-            break;
+            return true;
     }
-    if (count > TextSizes::LargeText)
-        ProgressLog::ShowStatus("Setting Document Text, wait...");
-    m_view->GetRichEditCtrl().SetWindowText(text);
 }
 
 bool CVellDoc::OnSaveDocument(const std::string& path)
 {
     if (!m_view)
         return false;
+    if (WouldReplaceStoppedFile(path)) {
+        MessageBox(
+            Format("Not Saved: only the first part of\n%s\nwas loaded. Save it under another "
+                   "name.",
+                m_stoppedLoad->path.c_str()));
+        return false;
+    }
     BusyCursor busy;
     if (!StoreText(path))
         return false;
     SetModifiedFlag(false);
     return true;
+}
+
+bool CVellDoc::WouldReplaceStoppedFile(const std::string& path) const
+{
+    if (!m_stoppedLoad)
+        return false;
+    if (path == m_stoppedLoad->path)
+        return true;
+    // The same file under another name (a link, a relative path).
+    struct stat status;
+    return ::stat(path.c_str(), &status) == 0 && status.st_dev == m_stoppedLoad->device
+        && status.st_ino == m_stoppedLoad->inode;
 }
 
 bool CVellDoc::StoreText(const std::string& path)
@@ -171,8 +212,8 @@ bool CVellDoc::SaveModified()
 
 bool CVellDoc::DoFileSave()
 {
-    // A read-only file is saved under a new name instead.
-    if (m_pathName.empty() || IsReadOnlyFile(m_pathName))
+    // A read-only file, or one only partly loaded, is saved under a new name instead.
+    if (m_pathName.empty() || m_stoppedLoad || IsReadOnlyFile(m_pathName))
         return DoSave("");
     return DoSave(m_pathName);
 }
@@ -182,22 +223,34 @@ bool CVellDoc::DoSave(const std::string& path)
     const std::string target = path.empty() ? PromptForSaveAsName() : path;
     if (target.empty() || !OnSaveDocument(target))
         return false;
+    // The file now holds exactly this text: the document belongs to it.
+    m_stoppedLoad.reset();
     SetPathName(target);
     return true;
+}
+
+QString CVellDoc::ProposedSaveAsName() const
+{
+    // Nothing is proposed for a text only partly loaded: the names it had are its file's.
+    if (m_stoppedLoad)
+        return {};
+    // A path is file-system bytes, kept as Qt maps file names.
+    if (!m_pathName.empty())
+        return QFile::decodeName(QByteArray::fromStdString(m_pathName));
+    // A title without a path is a remote name, shown as Latin-1; it may hold a slash, which
+    // no file name can.
+    std::string name = m_title;
+    for (char& c : name)
+        if (c == '/')
+            c = '_';
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
 
 std::string CVellDoc::PromptForSaveAsName()
 {
     const QString docFilter
         = QString::fromLatin1(StringTable::DocString(StringTable::DocField::FilterName));
-    std::string proposed = m_pathName;
-    if (proposed.empty()) {
-        // A remote name may hold a slash, which no file name can.
-        proposed = m_title;
-        for (char& c : proposed)
-            if (c == '/')
-                c = '_';
-    }
+    const QString proposed = ProposedSaveAsName();
     QFileDialog dialog(m_view, QStringLiteral("Save As"));
     dialog.setAccessibleName(QStringLiteral("Save As"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -210,12 +263,11 @@ std::string CVellDoc::PromptForSaveAsName()
         [&dialog, docFilter](const QString& filter) {
             dialog.setDefaultSuffix(filter == docFilter ? QStringLiteral("qlt") : QString());
         });
-    if (!proposed.empty())
-        dialog.selectFile(
-            QString::fromLocal8Bit(proposed.data(), static_cast<qsizetype>(proposed.size())));
+    if (!proposed.isEmpty())
+        dialog.selectFile(proposed);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    return dialog.selectedFiles().constFirst().toLocal8Bit().toStdString();
+    return QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
 }
 
 void CVellDoc::SetPathName(const std::string& path, bool addToRecent)

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <optional>
 #include <string>
+#include <sys/types.h>
 
 #include "ui/CommandTarget.h"
 
@@ -18,10 +20,19 @@ public:
     CVellView* GetView() const { return m_view; }
 
     bool OnNewDocument();
-    // Loads the file into the view; false when it cannot be opened.
+    // Loads the file into the view; false when it cannot be opened or read, and the document
+    // is then as it was (the user has been told). A file beyond the load limit loads only in
+    // part: the text is there to read, but the document no longer belongs to any file.
     bool OnOpenDocument(const std::string& path);
-    // Saves the view's text; false when the save failed (the user has been told).
+    // Saves the view's text; false when the save failed (the user has been told). The file a
+    // text was only partly loaded from is never written.
     bool OnSaveDocument(const std::string& path);
+
+    // The last open stopped at the load limit, and the text has not been saved as a whole file
+    // since: Save asks for a new name, and nothing may take the text for its file's.
+    bool IsLoadStopped() const { return m_stoppedLoad.has_value(); }
+    // Whether opening the file would stop at the load limit.
+    static bool LoadWouldStop(const std::string& path);
 
     const std::string& GetPathName() const { return m_pathName; }
     // The path also joins the recent-file list unless addToRecent is false.
@@ -52,8 +63,18 @@ signals:
     void modifiedChanged(bool modified);
 
 private:
-    void LoadText(int fd);
+    struct FileIdentity {
+        std::string path;
+        dev_t device;
+        ino_t inode;
+    };
+    static FileIdentity IdentityOf(int fd, const std::string& path);
+    // Reads the whole file, or up to the load limit (stopped is then set); false when a read
+    // failed (the user has been told).
+    static bool ReadText(int fd, std::string& text, bool& stopped);
+    bool WouldReplaceStoppedFile(const std::string& path) const;
     bool StoreText(const std::string& path);
+    QString ProposedSaveAsName() const;
     std::string PromptForSaveAsName();
     void ShowModified(bool modified);
 
@@ -64,4 +85,6 @@ private:
     // Set by SetModifiedFlag(true): the document stays modified even when undo leads the
     // text back to the state last saved (which may have been a copy saved elsewhere).
     bool m_keepModified = false;
+    // The file a stopped load came from.
+    std::optional<FileIdentity> m_stoppedLoad;
 };

@@ -1,11 +1,11 @@
 #include "transfer/CacheFiles.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "files/RenameNoReplace.h"
 #include "text/Format.h"
 #include "transfer/CacheNames.h"
 #include "ui/MessageBox.h"
@@ -54,9 +54,11 @@ int RenameIfPresent(const std::string& from, const std::string& to)
 
 int RenameFile(const std::string& from, const std::string& to)
 {
-    if (std::rename(from.c_str(), to.c_str()) == 0)
-        return 0;
-    return ReportRenameFailure(from, to, errno);
+    // The target is expected not to exist: whatever stands there (a file another program
+    // made, another remote file's copy) is kept and the move fails instead.
+    if (const int error = RenameNoReplace(from, to))
+        return ReportRenameFailure(from, to, error);
+    return 0;
 }
 
 int RotateCacheFiles(

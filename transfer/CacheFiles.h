@@ -8,15 +8,16 @@
 
 // Deletes the file when one of that name exists.
 [[nodiscard]] int RemoveIfPresent(const std::string& path);
-// Moves the file to `to` when one named `from` exists; `to` must not exist yet.
+// Moves the file to `to` when one named `from` exists; `to` must not exist yet: anything
+// standing there is never replaced, the move fails.
 [[nodiscard]] int RenameIfPresent(const std::string& from, const std::string& to);
-// Moves the file to `to`, always attempted; `to` must not exist yet.
+// Moves the file to `to`, always attempted; `to` must not exist yet, as above.
 [[nodiscard]] int RenameFile(const std::string& from, const std::string& to);
 
 // After a fetch into the temporary file: the old copy goes, the cache file becomes the old
 // copy, the temporary file becomes the cache file. The first failure ends the rotation.
-// The order matters: a rename would silently replace an existing target, so each target is
-// moved away before anything is moved onto it.
+// The order matters: no move replaces its target, so each target is moved away before
+// anything is moved onto it.
 [[nodiscard]] int RotateCacheFiles(
     const std::string& tempFile, const std::string& cacheFile, const std::string& oldCopy);
 // The same for a remote name's files in a cache folder (names of CacheNames.h).

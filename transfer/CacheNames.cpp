@@ -3,9 +3,13 @@
 namespace {
 constexpr char kExtension[] = ".qlt";
 constexpr std::size_t kExtensionLength = sizeof(kExtension) - 1;
+constexpr char kTempStem[] = "Temp";
+constexpr char kOldPrefix[] = "old_";
 } // namespace
 
-std::string EncodeCacheName(const std::string& name)
+namespace {
+// "/" as "%", "%" as "%%".
+std::string PlainEncode(const std::string& name)
 {
     std::string encoded;
     encoded.reserve(name.size());
@@ -20,10 +24,8 @@ std::string EncodeCacheName(const std::string& name)
     return encoded;
 }
 
-std::string DecodeCacheName(const std::string& name)
+std::string PlainDecode(const std::string& name)
 {
-    if (name.find('/') != std::string::npos)
-        return name;
     std::string decoded;
     decoded.reserve(name.size());
     bool afterPercent = false;
@@ -44,6 +46,50 @@ std::string DecodeCacheName(const std::string& name)
     return decoded;
 }
 
+// An odd run of "%" at the end: the plain stem of a name ending in "/" (a folder), and of no
+// other name.
+bool EndsInLonePercent(const std::string& stem)
+{
+    std::size_t run = 0;
+    for (auto c = stem.rbegin(); c != stem.rend() && *c == '%'; ++c)
+        ++run;
+    return run % 2 == 1;
+}
+
+// A plain stem that names the temporary file, or looks like another name's old copy.
+bool IsTakenStem(const std::string& stem)
+{
+    return stem == kTempStem || stem.rfind(kOldPrefix, 0) == 0;
+}
+
+// Whether a plain stem goes between two "%" to stay clear of the files above. Folder names
+// keep theirs: no receive fetches a folder, so no copy of one is ever rotated.
+bool NeedsEscape(const std::string& stem)
+{
+    return IsTakenStem(stem) && !EndsInLonePercent(stem);
+}
+} // namespace
+
+std::string EncodeCacheName(const std::string& name)
+{
+    std::string stem = PlainEncode(name);
+    if (NeedsEscape(stem))
+        return "%" + stem + "%";
+    return stem;
+}
+
+std::string DecodeCacheName(const std::string& name)
+{
+    if (name.find('/') != std::string::npos)
+        return name;
+    if (name.size() >= 2 && name.front() == '%' && name.back() == '%') {
+        const std::string inner = name.substr(1, name.size() - 2);
+        if (NeedsEscape(inner))
+            return PlainDecode(inner);
+    }
+    return PlainDecode(name);
+}
+
 std::string StripCacheExtension(const std::string& name)
 {
     const std::size_t at = name.find(kExtension);
@@ -59,10 +105,10 @@ std::string CacheFilePath(const std::string& folder, const std::string& remoteNa
 
 std::string OldCopyPath(const std::string& folder, const std::string& remoteName)
 {
-    return folder + "/old_" + EncodeCacheName(remoteName) + kExtension;
+    return folder + "/" + kOldPrefix + EncodeCacheName(remoteName) + kExtension;
 }
 
 std::string TempFilePath(const std::string& folder)
 {
-    return folder + "/Temp" + kExtension;
+    return folder + "/" + kTempStem + kExtension;
 }

@@ -18,6 +18,20 @@ using ProgressLog::ReportStep;
 using ProgressLog::ShowStatus;
 
 namespace {
+// A fetched file beyond the load limit: its first part is shown to be read, but the receive
+// fails. The cache file and the old copy stay as they were, since nothing replaces them with
+// a text that is not the whole file; the fetched file stays in the temporary file.
+bool ShowStoppedLoad(CVellDoc& document, CStatusDlg& status, const std::string& tempFile)
+{
+    ReportStep(status, "Reading From Disk...");
+    if (!document.OnOpenDocument(tempFile)) {
+        ReportFailure("Could Not Read File from Local Disk!");
+        return false;
+    }
+    ReportStep(status, "Receive Error.");
+    return false;
+}
+
 // Steps 7 to 13 of a receive: time-outs, connection, fetch, rotation, reading and checking.
 // Gives true when the window now holds the received file.
 bool FetchAndLoad(CVellView& view, CStatusDlg& status)
@@ -37,22 +51,31 @@ bool FetchAndLoad(CVellView& view, CStatusDlg& status)
 
     CFtpConnection& connection = *connect.connection;
     const std::string& folder = AppSettings.FilePath;
+    const std::string tempFile = TempFilePath(folder);
     ReportStep(status, "FTP: Downloading File...");
-    const FtpResult fetched = connection.GetFile(remote.FileName, TempFilePath(folder));
+    const FtpResult fetched = connection.GetFile(remote.FileName, tempFile);
     if (fetched == FtpResult::Failed)
         ReportFailure("FTP Get Failed or Rejected.\nCould Not Retrieve File!");
     if (fetched != FtpResult::Ok)
         return false;
+
+    CVellDoc& document = *view.GetDocument();
+    if (CVellDoc::LoadWouldStop(tempFile))
+        return ShowStoppedLoad(document, status, tempFile);
 
     ReportStep(status, "Renaming Local Files...");
     if (RotateCacheFilesFor(folder, remote.FileName))
         return false;
 
     ReportStep(status, "Reading From Disk...");
-    CVellDoc& document = *view.GetDocument();
     const std::string cacheFile = CacheFilePath(folder, remote.FileName);
     if (!document.OnOpenDocument(cacheFile)) {
         ReportFailure("Could Not Read File from Local Disk!");
+        return false;
+    }
+    // The file grew past the load limit after the fetch: only a part of it is shown.
+    if (document.IsLoadStopped()) {
+        ReportStep(status, "Receive Error.");
         return false;
     }
     ReportStep(status, "Checking for Bad Characters...");

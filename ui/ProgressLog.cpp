@@ -50,7 +50,10 @@ Recorder::~Recorder()
 
 void NoteStatusLine(const std::string& text)
 {
-    for (Recorder* recorder : Recorders())
+    for (Recorder* recorder : Recorders()) {
         recorder->statusLines.push_back(text);
+        if (recorder->onStatusLine)
+            recorder->onStatusLine(text);
+    }
 }
 } // namespace ProgressLog

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ public:
 
     std::vector<std::string> paneTexts;
     std::vector<std::string> statusLines;
+    // Sees each Status window line as it is shown, so a test can act at that step.
+    std::function<void(const std::string&)> onStatusLine;
 };
 
 // Called by every Status window for each line it adds, so that recorders see it.

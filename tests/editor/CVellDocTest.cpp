@@ -1,4 +1,7 @@
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <csignal>
@@ -36,6 +39,25 @@ bool Modified(CVellDoc& doc)
     EXPECT_TRUE(doc.OnUpdateCommand(Cmd::FileSave, state));
     EXPECT_EQ(state.enabled, doc.IsModified()) << "Save is enabled exactly when modified";
     return doc.IsModified();
+}
+
+// Large texts compared without a character-by-character report of every difference.
+::testing::AssertionResult SameBytes(const std::string& actual, const std::string& expected)
+{
+    if (actual == expected)
+        return ::testing::AssertionSuccess();
+    const auto differ
+        = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
+    return ::testing::AssertionFailure()
+        << actual.size() << " bytes where " << expected.size() << " were expected, first apart at "
+        << (differ.first - actual.begin());
+}
+
+// Answers yes when the Save As dialog asks whether to replace the file chosen.
+void ReplaceWhenAsked(QFileDialog* dialog)
+{
+    WhenModal<QMessageBox>(
+        [](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); }, dialog);
 }
 
 // Lowers the file size limit for the length of a test, so writes beyond it fail with EFBIG
@@ -216,6 +238,7 @@ TEST(VellDoc, LoadReadsBlocksAndStopsAboveTheLoadLimit)
             = !status.texts.empty() && status.texts.back() == "Setting Document Text, wait...";
         EXPECT_EQ(setting, c.loaded > 1024000);
         EXPECT_FALSE(window.doc.IsModified());
+        EXPECT_EQ(window.doc.IsLoadStopped(), c.message);
     }
 }
 
@@ -245,17 +268,154 @@ TEST(VellDoc, AFileThatCannotBeOpenedLeavesTheDocumentAsItWas)
     EXPECT_EQ(window.Text(), "kept");
 }
 
-TEST(VellDoc, AReadFailureLeavesAnEmptyDocumentAndTheOpenCompletes)
+TEST(VellDoc, AReadFailureIsAFailedOpenThatLeavesTheDocumentAsItWas)
 {
-    // A folder opens for reading, but reading it fails (for root too).
+    // Both open for reading and then fail to read, for root too.
+    struct Case {
+        const char* name;
+        std::string path; // empty: the test's folder
+        std::string reason;
+    } cases[] = {
+        { "a folder", "", "Is a directory" },
+        { "memory at address 0 of this process", "/proc/self/mem", "Input/output error" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        WriteFileBytes(dir.file("doc.qlt"), "previous\r\n");
+        EditorWindow window;
+        ASSERT_TRUE(window.doc.OnOpenDocument(dir.file("doc.qlt")));
+        window.doc.SetPathName(dir.file("doc.qlt"), false);
+        window.control().SetSel(0, 0);
+        QTest::keyClicks(&window.control(), "edited ");
+        ASSERT_TRUE(window.doc.IsModified());
+        QSignalSpy titles(&window.doc, &CVellDoc::titleChanged);
+        MessageRecorder messages;
+        StatusRecorder status;
+
+        EXPECT_FALSE(window.doc.OnOpenDocument(c.path.empty() ? dir.path() : c.path));
+
+        EXPECT_EQ(
+            messages.Texts(), std::vector<std::string> { "Read Failed (" + c.reason + ") !" });
+        EXPECT_EQ(window.Text(), "edited previous\r\n");
+        EXPECT_EQ(window.doc.GetPathName(), dir.file("doc.qlt"));
+        EXPECT_EQ(window.doc.GetTitle(), "doc.qlt");
+        EXPECT_EQ(titles.count(), 0);
+        EXPECT_TRUE(window.doc.IsModified());
+        EXPECT_TRUE(window.control().CanUndo()) << "the edits can still be undone";
+        EXPECT_FALSE(window.doc.IsLoadStopped());
+        EXPECT_TRUE(status.texts.empty());
+    }
+}
+
+TEST(VellDoc, ATextCutAtTheLoadLimitIsShownButNeverSavedOverItsFile)
+{
     TempDir dir;
+    const std::string original = LinesOfText(6000000, 'o'); // 60 blocks, of which 52 load
+    WriteFileBytes(dir.file("big.qlt"), original);
+    std::filesystem::create_symlink(dir.file("big.qlt"), dir.file("link.qlt"));
     EditorWindow window;
-    window.control().SetWindowText("previous");
     MessageRecorder messages;
-    EXPECT_TRUE(window.doc.OnOpenDocument(dir.path()));
-    EXPECT_EQ(messages.Texts(), std::vector<std::string> { "Read Failed (Is a directory) !" });
-    EXPECT_EQ(window.Text(), "");
+    // As a File Open does.
+    ASSERT_TRUE(window.doc.OnOpenDocument(dir.file("big.qlt")));
+    window.doc.SetPathName(dir.file("big.qlt"), false);
+    ASSERT_EQ(messages.requests.size(), 1u);
+    EXPECT_TRUE(SameBytes(window.Text(), original.substr(0, 5200000)));
+    EXPECT_TRUE(window.doc.IsLoadStopped());
+    // The text is above the text limit: an edit can only take text away.
+    window.control().SetSel(0, 100);
+    QTest::keyClick(&window.control(), Qt::Key_Delete);
+    ASSERT_TRUE(window.doc.IsModified());
+    const std::string notSaved = "Not Saved: only the first part of\n" + dir.file("big.qlt")
+        + "\nwas loaded. Save it under another name.";
+
+    // Save asks for a name, proposes none, and refuses the file itself under any name, even
+    // when the user agrees to replace it.
+    for (const std::string& chosen : { dir.file("big.qlt"), dir.file("link.qlt") }) {
+        SCOPED_TRACE(chosen);
+        messages.requests.clear();
+        QString proposed = QStringLiteral("unset");
+        WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+            proposed = dialog->findChild<QLineEdit*>("fileNameEdit")->text();
+            ReplaceWhenAsked(dialog);
+            dialog->selectFile(QString::fromStdString(chosen));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        EXPECT_TRUE(window.doc.OnCommand(Cmd::FileSave));
+        EXPECT_EQ(proposed, QString());
+        EXPECT_EQ(messages.Texts(), std::vector<std::string> { notSaved });
+        EXPECT_TRUE(SameBytes(ReadFileBytes(dir.file("big.qlt")), original));
+        EXPECT_TRUE(window.doc.IsModified());
+        EXPECT_TRUE(window.doc.IsLoadStopped());
+        EXPECT_EQ(window.doc.GetPathName(), dir.file("big.qlt"));
+    }
+    // Nor does any other caller's save reach it.
+    messages.requests.clear();
+    EXPECT_FALSE(window.doc.OnSaveDocument(dir.file("big.qlt")));
+    EXPECT_EQ(messages.Texts(), std::vector<std::string> { notSaved });
+    EXPECT_TRUE(SameBytes(ReadFileBytes(dir.file("big.qlt")), original));
+
+    // Saved whole under a new name, the text belongs to that file.
+    WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+        dialog->selectFile(QString::fromStdString(dir.file("part.qlt")));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    EXPECT_TRUE(window.doc.OnCommand(Cmd::FileSave));
+    EXPECT_TRUE(
+        SameBytes(ReadFileBytes(dir.file("part.qlt")), original.substr(100, 5200000 - 100)));
+    EXPECT_EQ(window.doc.GetPathName(), dir.file("part.qlt"));
+    EXPECT_FALSE(window.doc.IsLoadStopped());
     EXPECT_FALSE(window.doc.IsModified());
+    EXPECT_TRUE(SameBytes(ReadFileBytes(dir.file("big.qlt")), original));
+}
+
+TEST(VellDoc, AWholeLoadOrANewDocumentBelongsToItsFileAgain)
+{
+    TempDir dir;
+    WriteFileBytes(dir.file("big.qlt"), LinesOfText(5120001, 'b'));
+    WriteFileBytes(dir.file("small.qlt"), "small\r\n");
+    EditorWindow window;
+    MessageRecorder messages;
+    ASSERT_TRUE(window.doc.OnOpenDocument(dir.file("big.qlt")));
+    ASSERT_TRUE(window.doc.IsLoadStopped()) << "a load that showed the limit's message";
+    ASSERT_TRUE(window.doc.OnOpenDocument(dir.file("small.qlt")));
+    EXPECT_FALSE(window.doc.IsLoadStopped());
+    ASSERT_TRUE(window.doc.OnOpenDocument(dir.file("big.qlt")));
+    ASSERT_TRUE(window.doc.OnNewDocument());
+    EXPECT_FALSE(window.doc.IsLoadStopped());
+    EXPECT_TRUE(window.doc.OnSaveDocument(dir.file("big.qlt")));
+    EXPECT_EQ(ReadFileBytes(dir.file("big.qlt")), "\r\n");
+}
+
+TEST(VellDoc, SaveAsKeepsThePathsBytes)
+{
+    // A folder and a name beyond ASCII, and a "%": the path goes to the file system and into
+    // the document byte for byte as the file system spells it.
+    TempDir dir;
+    const std::string folder = dir.file("caf\xC3\xA9 100%");
+    std::filesystem::create_directory(folder);
+    const std::string target = folder + "/\xC3\xBC\xE2\x82\xAC.qlt";
+    EditorWindow window;
+    QTest::keyClicks(&window.control(), "bytes");
+    WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+        dialog->selectFile(QString::fromUtf8(target.data(), static_cast<qsizetype>(target.size())));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    EXPECT_TRUE(window.doc.OnCommand(Cmd::FileSaveAs));
+    EXPECT_EQ(ReadFileBytes(target), "bytes\r\n");
+    EXPECT_EQ(window.doc.GetPathName(), target);
+    EXPECT_EQ(window.doc.GetTitle(), "\xC3\xBC\xE2\x82\xAC.qlt");
+
+    // Offered again as it is, and kept when accepted.
+    QStringList proposed;
+    WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+        proposed = dialog->selectedFiles();
+        ReplaceWhenAsked(dialog);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    EXPECT_TRUE(window.doc.OnCommand(Cmd::FileSaveAs));
+    EXPECT_EQ(proposed, QStringList { QString::fromUtf8(target.c_str()) });
+    EXPECT_EQ(window.doc.GetPathName(), target);
 }
 
 TEST(VellDoc, AFailedWriteKeepsTheOldFileAndTheDocumentModified)

@@ -136,18 +136,39 @@ TEST_F(CacheFilesTest, MissingFilesAreNoFailureExceptForRenameFile)
     EXPECT_FALSE(FileExists(target));
 }
 
-TEST_F(CacheFilesTest, FailedRenameLeavesBothInPlace)
+TEST_F(CacheFilesTest, ARenameNeverReplacesWhatStandsAtItsTarget)
 {
-    const std::string from = dir.file("cache.qlt");
-    const std::string to = dir.file("old_cache.qlt");
-    Make(from, FileWith("text"));
-    Make(to, kFolder); // a file cannot replace a folder, not even for root
-    EXPECT_EQ(RenameIfPresent(from, to), 1);
-    EXPECT_EQ(boxes,
-        std::vector<std::string> {
-            "Rename\nof " + from + "\nto " + to + "\nFailed (Is a directory) !" });
-    ExpectEntry(from, FileWith("text"));
-    ExpectEntry(to, kFolder);
+    struct Case {
+        const char* name;
+        Entry target;
+        bool danglingLink;
+    } cases[] = {
+        { "a file another program made", FileWith("someone else's"), false },
+        { "a folder", kFolder, false },
+        { "a dangling link", kNone, true },
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string from = dir.file("cache" + std::to_string(++n) + ".qlt");
+        const std::string to = dir.file("old_cache" + std::to_string(n) + ".qlt");
+        Make(from, FileWith("text"));
+        Make(to, c.target);
+        if (c.danglingLink)
+            std::filesystem::create_symlink(dir.file("nowhere"), to);
+        const std::string box = "Rename\nof " + from + "\nto " + to + "\nFailed (File exists) !";
+        for (const bool ifPresent : { true, false }) {
+            boxes.clear();
+            EXPECT_EQ(ifPresent ? RenameIfPresent(from, to) : RenameFile(from, to), 1);
+            EXPECT_EQ(boxes, std::vector<std::string> { box });
+            ExpectEntry(from, FileWith("text"));
+            if (c.danglingLink)
+                EXPECT_TRUE(std::filesystem::is_symlink(to));
+            else
+                ExpectEntry(to, c.target);
+        }
+        EXPECT_FALSE(FileExists(dir.file("nowhere")));
+    }
 }
 
 TEST_F(CacheFilesTest, RemoveIfPresentDeletesTheFileOnly)

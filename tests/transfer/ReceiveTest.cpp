@@ -1,7 +1,9 @@
 // Receive and Auto Receive end to end: a real editor window, the real prompt, libcurl against
 // a real FTP server on 127.0.0.1, and real files in a cache folder of the test's own.
 #include <QComboBox>
+#include <QFileDialog>
 #include <QPushButton>
+#include <QTest>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -19,7 +21,7 @@
 #include "ui/RecentFileList.h"
 
 namespace {
-// Every line any Status window shows, in order.
+// Every line any Status window shows, in order; `onLine` sees each as it is shown.
 class StatusLines {
 public:
     StatusLines() = default;
@@ -31,6 +33,7 @@ private:
 
 public:
     std::vector<std::string>& lines = m_recorder.statusLines;
+    std::function<void(const std::string&)>& onLine = m_recorder.onStatusLine;
 };
 
 // Accepts the next remote file prompt with this file name typed in, after `check` has seen it.
@@ -98,6 +101,15 @@ protected:
 };
 
 const std::string kProgram = "int main()\r\n{\r\n    return 0;\r\n}\r\n";
+
+// Large texts compared without a character-by-character report of every difference.
+::testing::AssertionResult SameBytes(const std::string& actual, const std::string& expected)
+{
+    if (actual == expected)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+        << actual.size() << " bytes where " << expected.size() << " were expected";
+}
 } // namespace
 
 TEST_F(Receive, FirstReceiveCachesTheBytesAndOpensThemUnderTheRemoteName)
@@ -375,5 +387,182 @@ TEST_F(Receive, AnOldCopyThatCannotBeRemovedStopsTheRotation)
     EXPECT_EQ(ReadFileBytes(cache.file("Temp.qlt")), "new\r\n");
     EXPECT_EQ(window->Text(), "");
     EXPECT_EQ(status.lines.back(), "Renaming Local Files...");
+    ExpectCommandCleanedUp();
+}
+
+// What a window held before a receive that must leave it alone.
+struct WindowState {
+    std::string text, title, path;
+    bool modified, priorRemote;
+    bool operator==(const WindowState&) const = default;
+};
+
+static WindowState StateOf(EditorWindow& window)
+{
+    return { window.Text(), window.doc.GetTitle(), window.doc.GetPathName(),
+        window.doc.IsModified(), window.view.m_bPriorRemote };
+}
+
+TEST_F(Receive, AReadErrorAfterTheRotationFailsAndLeavesTheWindowAsItWas)
+{
+    ServerFile("prog.c", "remote\r\n");
+    TempDir local;
+    WriteFileBytes(local.file("mine.qlt"), "mine\r\n");
+    ASSERT_TRUE(doc().OnOpenDocument(local.file("mine.qlt")));
+    doc().SetPathName(local.file("mine.qlt"), false);
+    const WindowState before = StateOf(*window);
+    const std::vector<std::string> recent = RecentFiles().Entries();
+    // Another program puts a folder in the cache file's place just after the rotation: the
+    // file opens, and its reading fails.
+    const std::string cacheFile = cache.file("prog.c.qlt");
+    status.onLine = [&](const std::string& line) {
+        if (line != "Reading From Disk...")
+            return;
+        std::filesystem::remove(cacheFile);
+        std::filesystem::create_directory(cacheFile);
+    };
+    AcceptPrompt("prog.c");
+    Command(Cmd::FtpReceive);
+
+    EXPECT_EQ(messages.Texts(),
+        (std::vector<std::string> {
+            "Read Failed (Is a directory) !", "Could Not Read File from Local Disk!" }));
+    EXPECT_EQ(StateOf(*window), before);
+    EXPECT_NE(frame.StatusText(), "Received OK.");
+    EXPECT_EQ(status.lines.back(), "Reading From Disk...");
+    EXPECT_EQ(std::count(status.lines.begin(), status.lines.end(), "Received OK."), 0);
+    EXPECT_EQ(RecentFiles().Entries(), recent);
+    EXPECT_EQ(ReadFileBytes(local.file("mine.qlt")), "mine\r\n");
+    ExpectCommandCleanedUp();
+}
+
+TEST_F(Receive, AFileBeyondTheLoadLimitIsShownButTheReceiveFailsAndTheCacheStaysAsItWas)
+{
+    const std::string remote = LinesOfText(6000000, 'r'); // 60 blocks, of which 52 load
+    ServerFile("big.txt", remote);
+    WriteFileBytes(cache.file("big.txt.qlt"), "cached\r\n");
+    WriteFileBytes(cache.file("old_big.txt.qlt"), "older\r\n");
+    TempDir local;
+    WriteFileBytes(local.file("mine.qlt"), "mine\r\n");
+    ASSERT_TRUE(doc().OnOpenDocument(local.file("mine.qlt")));
+    doc().SetPathName(local.file("mine.qlt"), false);
+    const WindowState before = StateOf(*window);
+    const std::vector<std::string> recent = RecentFiles().Entries();
+    AcceptPrompt("big.txt");
+    Command(Cmd::FtpReceive);
+
+    EXPECT_EQ(messages.Texts(),
+        std::vector<std::string> { "File Too Large. Load Stopped at 5M for safety.\n"
+                                   "Do you trust Windows that much? I dont!" });
+    EXPECT_TRUE(SameBytes(window->Text(), remote.substr(0, 5200000))) << "shown to be read";
+    EXPECT_EQ(doc().GetTitle(), before.title);
+    EXPECT_EQ(doc().GetPathName(), before.path);
+    EXPECT_FALSE(doc().IsModified());
+    EXPECT_FALSE(view().m_bPriorRemote);
+    EXPECT_TRUE(doc().IsLoadStopped());
+    EXPECT_EQ(RecentFiles().Entries(), recent);
+    // Nothing in the cache is replaced by a part of the file; the fetch stays where it came.
+    EXPECT_EQ(ReadFileBytes(cache.file("big.txt.qlt")), "cached\r\n");
+    EXPECT_EQ(ReadFileBytes(cache.file("old_big.txt.qlt")), "older\r\n");
+    EXPECT_TRUE(SameBytes(ReadFileBytes(cache.file("Temp.qlt")), remote));
+    EXPECT_NE(frame.StatusText(), "Received OK.");
+    ASSERT_GE(status.lines.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(status.lines.end() - 3, status.lines.end()),
+        (std::vector<std::string> {
+            "FTP: Downloading File...", "Reading From Disk...", "Receive Error." }));
+    ExpectCommandCleanedUp();
+
+    // Save asks for a new name: neither the file the window had nor the fetch is replaced.
+    window->control().SetSel(0, 100);
+    QTest::keyClick(&window->control(), Qt::Key_Delete);
+    ASSERT_TRUE(doc().IsModified());
+    bool asked = false;
+    WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+        asked = true;
+        dialog->reject();
+    });
+    EXPECT_TRUE(doc().OnCommand(Cmd::FileSave));
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(ReadFileBytes(local.file("mine.qlt")), "mine\r\n");
+    EXPECT_TRUE(SameBytes(ReadFileBytes(cache.file("Temp.qlt")), remote));
+}
+
+TEST_F(Receive, ARemoteTempIsReceivedAndKeepsItsCopies)
+{
+    ServerFile("Temp", "one\r\n");
+    AcceptPrompt("Temp");
+    Command(Cmd::FtpReceive);
+    EXPECT_EQ(frame.StatusText(), "Received OK.");
+    ServerFile("Temp", "two\r\n");
+    Command(Cmd::FtpAutoReceive);
+
+    EXPECT_EQ(frame.StatusText(), "Received OK.");
+    EXPECT_EQ(window->Text(), "two\r\n");
+    EXPECT_EQ(doc().GetTitle(), "Temp");
+    EXPECT_EQ(ReadFileBytes(cache.file("%Temp%.qlt")), "two\r\n");
+    EXPECT_EQ(ReadFileBytes(cache.file("old_%Temp%.qlt")), "one\r\n");
+    EXPECT_FALSE(FileExists(cache.file("Temp.qlt"))) << "the temporary file was moved into place";
+
+    window->control().SetSel(0, 0);
+    QTest::keyClicks(&window->control(), "3");
+    EXPECT_TRUE(doc().OnCommand(Cmd::FileSave));
+    EXPECT_EQ(ReadFileBytes(cache.file("%Temp%.qlt")), "3two\r\n");
+    EXPECT_FALSE(FileExists(cache.file("Temp.qlt")));
+    EXPECT_TRUE(messages.requests.empty());
+}
+
+TEST_F(Receive, ReceivingXLeavesWhatWasKeptForOldX)
+{
+    ServerFile("old_X", "for old_X\r\n");
+    AcceptPrompt("old_X");
+    Command(Cmd::FtpReceive);
+    window->control().SetSel(0, 0);
+    QTest::keyClicks(&window->control(), "saved ");
+    EXPECT_TRUE(doc().OnCommand(Cmd::FileSave));
+    ASSERT_EQ(ReadFileBytes(cache.file("%old_X%.qlt")), "saved for old_X\r\n");
+
+    for (const char* text : { "x1\r\n", "x2\r\n" }) {
+        ServerFile("X", text);
+        AcceptPrompt("X");
+        Command(Cmd::FtpReceive);
+        EXPECT_EQ(frame.StatusText(), "Received OK.");
+    }
+    EXPECT_EQ(ReadFileBytes(cache.file("X.qlt")), "x2\r\n");
+    EXPECT_EQ(ReadFileBytes(cache.file("old_X.qlt")), "x1\r\n");
+    EXPECT_EQ(ReadFileBytes(cache.file("%old_X%.qlt")), "saved for old_X\r\n");
+
+    ServerFile("old_X", "old_X again\r\n");
+    AcceptPrompt("old_X");
+    Command(Cmd::FtpReceive);
+    EXPECT_EQ(doc().GetTitle(), "old_X");
+    EXPECT_EQ(ReadFileBytes(cache.file("%old_X%.qlt")), "old_X again\r\n");
+    EXPECT_EQ(ReadFileBytes(cache.file("old_%old_X%.qlt")), "saved for old_X\r\n");
+    EXPECT_EQ(ReadFileBytes(cache.file("X.qlt")), "x2\r\n");
+    EXPECT_EQ(ReadFileBytes(cache.file("old_X.qlt")), "x1\r\n");
+    EXPECT_TRUE(messages.requests.empty());
+}
+
+TEST_F(Receive, ACacheFileThatGrewPastTheLoadLimitBeforeItsReadingFailsTheReceive)
+{
+    ServerFile("prog.c", "remote\r\n");
+    const std::string grown = LinesOfText(6000000, 'g');
+    // Another program writes a large file in the cache file's place just after the rotation.
+    status.onLine = [&](const std::string& line) {
+        if (line == "Reading From Disk...")
+            WriteFileBytes(cache.file("prog.c.qlt"), grown);
+    };
+    AcceptPrompt("prog.c");
+    Command(Cmd::FtpReceive);
+
+    EXPECT_EQ(messages.Texts(),
+        std::vector<std::string> { "File Too Large. Load Stopped at 5M for safety.\n"
+                                   "Do you trust Windows that much? I dont!" });
+    EXPECT_TRUE(SameBytes(window->Text(), grown.substr(0, 5200000)));
+    EXPECT_EQ(doc().GetTitle(), "");
+    EXPECT_EQ(doc().GetPathName(), "");
+    EXPECT_FALSE(view().m_bPriorRemote);
+    EXPECT_EQ(status.lines.back(), "Receive Error.");
+    EXPECT_EQ(std::count(status.lines.begin(), status.lines.end(), "Received OK."), 0);
+    EXPECT_TRUE(SameBytes(ReadFileBytes(cache.file("prog.c.qlt")), grown));
     ExpectCommandCleanedUp();
 }
