@@ -4,6 +4,7 @@
 #include "editor/CVellDoc.h"
 #include "editor/CVellView.h"
 #include "settings/AppSettings.h"
+#include "text/Format.h"
 #include "transfer/CStatusInternetSession.h"
 #include "transfer/CacheNames.h"
 #include "transfer/CrossCheck.h"
@@ -27,6 +28,20 @@ bool TextIsEmpty(CVellView& view)
     if (view.GetRichEditCtrl().GetTextLength() != 0)
         return false;
     MessageBox("Document is Empty!", MsgButtons::Ok);
+    return true;
+}
+
+// A text cut at the load limit is for reading only: sent, it would replace the whole remote
+// file with its first part.
+bool RefusedAsPartlyLoaded(CVellView& view)
+{
+    const CVellDoc& document = *view.GetDocument();
+    if (!document.IsLoadStopped())
+        return false;
+    MessageBox(
+        Format("Not Sent: only the first part of\n%s\nwas loaded. Sending it would replace the "
+               "whole remote file with that part.",
+            document.GetTitle().c_str()));
     return true;
 }
 
@@ -123,7 +138,7 @@ bool SendAndCompare(CVellView& view, CStatusDlg& status, const std::string& loca
 
 void OnFtpSend(CVellView& view)
 {
-    if (TextIsEmpty(view))
+    if (TextIsEmpty(view) || RefusedAsPartlyLoaded(view))
         return;
     CStatusDlg status;
     status.Create();
@@ -146,7 +161,7 @@ void OnFtpSend(CVellView& view)
 
 void OnFtpAutoSend(CVellView& view)
 {
-    if (TextIsEmpty(view))
+    if (TextIsEmpty(view) || RefusedAsPartlyLoaded(view))
         return;
     if (!view.m_bPriorRemote) {
         ShowStatus("NO PRIOR Remote Operation! Using Normal Send.");

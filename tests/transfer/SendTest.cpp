@@ -407,3 +407,29 @@ TEST_F(Send, TabsAreExpandedBeforeSendingAndALongLineCanBeDeclined)
     EXPECT_TRUE(doc().IsModified());
     ExpectCommandCleanedUp();
 }
+
+TEST_F(Send, ATextCutAtTheLoadLimitIsNeverSentOverItsRemoteFile)
+{
+    TempDir work;
+    const std::string big = work.file("prog.c.qlt");
+    WriteFileBytes(big, std::string(5120001, 'x'));
+    NewWindow();
+    messages.answers = { IDOK };
+    ASSERT_TRUE(doc().OnOpenDocument(big));
+    ASSERT_TRUE(doc().IsLoadStopped());
+    view().m_bPriorRemote = true;
+    doc().SetTitle("prog.c");
+    for (const int command : { Cmd::FtpAutoSend, Cmd::FtpSend }) {
+        SCOPED_TRACE(command);
+        messages.requests.clear();
+        Command(command);
+        ASSERT_EQ(messages.requests.size(), 1u);
+        EXPECT_EQ(messages.requests[0].text.rfind(
+                      "Not Sent: only the first part of\nprog.c\nwas loaded.", 0),
+            0u)
+            << messages.requests[0].text;
+        EXPECT_TRUE(status.lines.empty());
+        EXPECT_TRUE(server.commands().empty());
+        EXPECT_EQ(ReadFileBytes(big).size(), 5120001u);
+    }
+}
