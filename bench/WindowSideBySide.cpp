@@ -36,14 +36,21 @@ double Milliseconds(const std::function<void()>& work)
         .count();
 }
 
-void Row(const char* work, const char* other, double target, int reps,
-    const std::function<void()>& a, const std::function<void()>& b)
+// Each side runs after its untimed reset, so that no run finds the previous run's result.
+void Row(
+    const char* work, const char* other, double target, int reps, const std::function<void()>& a,
+    const std::function<void()>& b, const std::function<void()>& resetA = [] {},
+    const std::function<void()>& resetB = [] {})
 {
+    resetA();
     a(); // warm-up of each side
+    resetB();
     b();
     std::vector<double> as, bs;
     for (int i = 0; i < reps; ++i) {
+        resetA();
         as.push_back(Milliseconds(a));
+        resetB();
         bs.push_back(Milliseconds(b));
     }
     auto list = [](const std::vector<double>& xs) {
@@ -135,7 +142,8 @@ int main(int argc, char** argv)
             doc.OnOpenDocument(file);
             view.repaint();
         },
-        [&] { LoadIntoBareControl(bare, file); });
+        [&] { LoadIntoBareControl(bare, file); }, [&] { doc.OnNewDocument(); },
+        [&] { bare.SendScintilla(QsciScintillaBase::SCI_CLEARALL); });
 
     const std::string saved = file + ".saved";
     doc.OnOpenDocument(file);

@@ -64,7 +64,7 @@ bool CVellDoc::OnNewDocument()
     return true;
 }
 
-bool CVellDoc::OnOpenDocument(const std::string& path)
+bool CVellDoc::OnOpenDocument(const std::string& path, const LoadedTextStep& beforeShown)
 {
     if (!m_view)
         return false;
@@ -80,6 +80,8 @@ bool CVellDoc::OnOpenDocument(const std::string& path)
     bool stopped = false;
     if (!ReadText(fd.Get(), text, stopped))
         return false;
+    if (beforeShown && !stopped)
+        beforeShown(text);
     if (text.size() > static_cast<std::size_t>(TextSizes::LargeText))
         ProgressLog::ShowStatus("Setting Document Text, wait...");
     CRichEditCtrl& control = m_view->GetRichEditCtrl();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -23,7 +24,10 @@ public:
     // Loads the file into the view; false when it cannot be opened or read, and the document
     // is then as it was (the user has been told). A file beyond the load limit loads only in
     // part: the text is there to read, but the document no longer belongs to any file.
-    bool OnOpenDocument(const std::string& path);
+    // `beforeShown`, when given, works on the whole text read before it enters the control
+    // (not on a text loaded only in part), so a pass over it costs no second replacement.
+    using LoadedTextStep = std::function<void(std::string& text)>;
+    bool OnOpenDocument(const std::string& path, const LoadedTextStep& beforeShown = {});
     // Saves the view's text; false when the save failed (the user has been told). The file a
     // text was only partly loaded from is never written.
     bool OnSaveDocument(const std::string& path);

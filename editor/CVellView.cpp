@@ -269,24 +269,39 @@ void CVellView::TextNotFound(const std::string& findWhat)
         MsgIcon::Information);
 }
 
+namespace {
+CharacterCheckSettings CheckSettings()
+{
+    return { AppSettings.ConvertUnprint != 0, AppSettings.ConvertPipe != 0 };
+}
+} // namespace
+
 int CVellView::CheckAndConvertChars(bool silent)
 {
     std::string text;
     if (!GetWholeText(text, *m_control))
         return 1;
     const bool large = m_control->GetTextLength() > TextSizes::LargeText;
-    const CharacterCheckSettings settings { AppSettings.ConvertUnprint != 0,
-        AppSettings.ConvertPipe != 0 };
-    const CharacterCheckCounts counts = CheckAndConvertText(
-        text, settings, [](const std::string& line) { ProgressLog::ShowStatus(line); });
+    const CharacterCheckCounts counts = CheckAndConvertBytes(text);
     if (counts.nonPrintable == 0 && counts.badPipes == 0)
         return 0;
-    if (ConvertedTextReplaces(counts, settings)) {
+    if (ConvertedTextReplaces(counts, CheckSettings())) {
         if (large)
             ProgressLog::ShowStatus("Resetting Document Text, wait...");
         m_control->SetWindowText(text);
     }
-    if (!silent)
-        MessageBox(CharacterCheckWarning(counts, settings), MsgButtons::Ok);
+    TellCharacterCheck(counts, silent);
     return 0;
+}
+
+CharacterCheckCounts CVellView::CheckAndConvertBytes(std::string& text) const
+{
+    return CheckAndConvertText(
+        text, CheckSettings(), [](const std::string& line) { ProgressLog::ShowStatus(line); });
+}
+
+void CVellView::TellCharacterCheck(CharacterCheckCounts counts, bool silent)
+{
+    if (!silent && (counts.nonPrintable > 0 || counts.badPipes > 0))
+        MessageBox(CharacterCheckWarning(counts, CheckSettings()), MsgButtons::Ok);
 }

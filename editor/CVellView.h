@@ -8,6 +8,7 @@
 
 #include "editor/CVellDoc.h"
 #include "settings/RemoteFileSpec.h"
+#include "text/CharacterCheck.h"
 #include "ui/CommandTarget.h"
 
 class CFindReplaceDlg;
@@ -36,6 +37,11 @@ public:
     // settings ask and, unless silent, tells the user what it found. 0 when the scan ran, 1 when
     // the text could not be read (the user has been told).
     int CheckAndConvertChars(bool silent);
+    // The same check over bytes not yet shown (a text being loaded): converts them in place and
+    // gives what was found, for TellCharacterCheck once the text is in the window.
+    CharacterCheckCounts CheckAndConvertBytes(std::string& text) const;
+    // Unless silent, tells the user what the check found (nothing when it found nothing).
+    static void TellCharacterCheck(CharacterCheckCounts counts, bool silent);
     // Replaces every TAB by the spaces up to the next stop of 8 columns; a text without TAB is
     // left as it is, selection and undo history included. 0 when done, 1 when it gave up (the
     // text could not be read, or its expansion would pass the text limit; the user has been

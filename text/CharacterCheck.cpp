@@ -126,6 +126,12 @@ bool ConvertedTextReplaces(CharacterCheckCounts counts, CharacterCheckSettings s
     return found && (settings.convertPipe || settings.convertUnprint);
 }
 
+bool ConversionChangedBytes(CharacterCheckCounts counts, CharacterCheckSettings settings)
+{
+    return (settings.convertUnprint && (counts.nonPrintable > 0 || counts.badPipes > 0))
+        || (settings.convertPipe && counts.badPipes > 0);
+}
+
 std::string CharacterCheckWarning(CharacterCheckCounts counts, CharacterCheckSettings settings)
 {
     if (counts.nonPrintable == 0 && counts.badPipes == 0)

@@ -36,6 +36,11 @@ CharacterCheckCounts CheckAndConvertText(
 [[nodiscard]] bool ConvertedTextReplaces(
     CharacterCheckCounts counts, CharacterCheckSettings settings);
 
+// Whether the conversion changed any byte: a non-printable byte becomes "@" only with
+// convertUnprint, a bad pipe with either setting.
+[[nodiscard]] bool ConversionChangedBytes(
+    CharacterCheckCounts counts, CharacterCheckSettings settings);
+
 // The user's warning: "Warning:\n" and one line per kind found; empty when nothing was found.
 [[nodiscard]] std::string CharacterCheckWarning(
     CharacterCheckCounts counts, CharacterCheckSettings settings);

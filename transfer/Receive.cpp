@@ -3,6 +3,7 @@
 #include "editor/CVellDoc.h"
 #include "editor/CVellView.h"
 #include "settings/AppSettings.h"
+#include "text/CharacterCheck.h"
 #include "transfer/CStatusInternetSession.h"
 #include "transfer/CacheFiles.h"
 #include "transfer/CacheNames.h"
@@ -69,7 +70,16 @@ bool FetchAndLoad(CVellView& view, CStatusDlg& status)
 
     ReportStep(status, "Reading From Disk...");
     const std::string cacheFile = CacheFilePath(folder, remote.FileName);
-    if (!document.OnOpenDocument(cacheFile)) {
+    // The check runs on the bytes read, before they are shown: the window gets its text once.
+    CharacterCheckCounts found;
+    bool changed = false;
+    const auto checkBeforeShown = [&](std::string& text) {
+        ReportStep(status, "Checking for Bad Characters...");
+        found = view.CheckAndConvertBytes(text);
+        changed = ConversionChangedBytes(
+            found, { AppSettings.ConvertUnprint != 0, AppSettings.ConvertPipe != 0 });
+    };
+    if (!document.OnOpenDocument(cacheFile, checkBeforeShown)) {
         ReportFailure("Could Not Read File from Local Disk!");
         return false;
     }
@@ -78,11 +88,10 @@ bool FetchAndLoad(CVellView& view, CStatusDlg& status)
         ReportStep(status, "Receive Error.");
         return false;
     }
-    ReportStep(status, "Checking for Bad Characters...");
-    if (view.CheckAndConvertChars(AppSettings.NoWarnUnprint != 0)) {
-        ReportStep(status, "Receive Error.");
-        return false;
-    }
+    // What the window shows differs from the cache file: a later Send saves what is shown.
+    if (changed)
+        document.SetModifiedFlag(true);
+    CVellView::TellCharacterCheck(found, AppSettings.NoWarnUnprint != 0);
     document.SetPathName(cacheFile);
     document.SetTitle(remote.FileName);
     view.m_bPriorRemote = true;

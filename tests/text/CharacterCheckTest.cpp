@@ -176,3 +176,24 @@ TEST(CharacterCheck, LargeTextsReportProgressEveryHundredThousandBytes)
         EXPECT_EQ(text[c.length / 2], '|');
     }
 }
+
+TEST(CharacterCheck, SaysWhetherTheConversionChangedAnyByte)
+{
+    struct Case {
+        const char* why;
+        CharacterCheckCounts counts;
+        CharacterCheckSettings settings;
+        bool changed;
+    } cases[] = {
+        { "nothing found", { 0, 0 }, kBoth, false },
+        { "found, nothing converted", { 3, 2 }, kOff, false },
+        { "control bytes, only pipes converted", { 3, 0 }, kPipe, false },
+        { "control bytes become @", { 3, 0 }, kUnprint, true },
+        { "pipes become @", { 0, 2 }, kUnprint, true },
+        { "pipes become |", { 0, 2 }, kPipe, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(ConversionChangedBytes(c.counts, c.settings), c.changed);
+    }
+}
