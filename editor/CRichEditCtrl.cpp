@@ -244,6 +244,16 @@ bool CRichEditCtrl::CanPaste() const
     return m_clipboard->HasText() && !isReadOnly();
 }
 
+void CRichEditCtrl::LoadText(std::string_view text)
+{
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
+    SendScintilla(SCI_CLEARALL);
+    SendScintilla(SCI_ADDTEXT, static_cast<uintptr_t>(text.size()), text.data());
+    SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    SendScintilla(SCI_GOTOPOS, 0UL);
+}
+
 void CRichEditCtrl::EmptyUndoBuffer()
 {
     SendScintilla(SCI_EMPTYUNDOBUFFER);

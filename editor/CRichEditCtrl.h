@@ -43,6 +43,9 @@ public:
     // these bytes and the caret is at the start. An identical text is left alone, so it
     // neither marks the document modified nor moves the caret.
     void SetWindowText(std::string_view text);
+    // Gives the control a freshly loaded text: no undo history before or of it, caret at the
+    // start. Nothing is recorded for undo on the way, which a whole file would double.
+    void LoadText(std::string_view text);
 
     // Lines counted from 0; the count is at least 1.
     int GetLineCount() const;

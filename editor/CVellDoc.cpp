@@ -84,9 +84,7 @@ bool CVellDoc::OnOpenDocument(const std::string& path, const LoadedTextStep& bef
         beforeShown(text);
     if (text.size() > static_cast<std::size_t>(TextSizes::LargeText))
         ProgressLog::ShowStatus("Setting Document Text, wait...");
-    CRichEditCtrl& control = m_view->GetRichEditCtrl();
-    control.SetWindowText(text);
-    control.EmptyUndoBuffer();
+    m_view->GetRichEditCtrl().LoadText(text);
     SetModifiedFlag(false);
     m_stoppedLoad.reset();
     if (stopped)
