@@ -10,6 +10,7 @@
 
 #include "editor/ByteClipboard.h"
 #include "editor/CharFormat.h"
+#include "editor/ParagraphKeys.h"
 #include "editor/StreamSelection.h"
 
 namespace {
@@ -41,6 +42,7 @@ CRichEditCtrl::CRichEditCtrl(QWidget* parent)
     for (unsigned long margin = 0; margin < 5; ++margin)
         SendScintilla(SCI_SETMARGINWIDTHN, margin, 0L);
     StreamSelection::SwitchOffOtherKinds(*this);
+    ParagraphKeys::TakeOver(*standardCommands());
     const long mask = SendScintilla(SCI_GETMODEVENTMASK);
     SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(mask | SC_MOD_INSERTCHECK));
 
@@ -229,6 +231,16 @@ void CRichEditCtrl::SetWordWrap(bool wrap)
     SendScintilla(SCI_SETWRAPMODE, static_cast<unsigned long>(wrap ? SC_WRAP_WORD : SC_WRAP_NONE));
 }
 
+void CRichEditCtrl::SetOverwrite(bool overwrite)
+{
+    SendScintilla(SCI_SETOVERTYPE, overwrite ? 1UL : 0UL);
+}
+
+bool CRichEditCtrl::IsOverwrite() const
+{
+    return SendScintilla(SCI_GETOVERTYPE) != 0;
+}
+
 void CRichEditCtrl::LeaveKeysToWindow(const QList<QKeySequence>& keys)
 {
     m_windowKeys.Leave(*standardCommands(), keys);
@@ -289,7 +301,7 @@ void CRichEditCtrl::keyPressEvent(QKeyEvent* event)
         copy();
     } else if (event->matches(QKeySequence::Cut)) {
         cut();
-    } else {
+    } else if (!ParagraphKeys::Handle(*this, *event)) {
         TextLimitGuard::UserInput input(m_limit);
         QsciScintilla::keyPressEvent(event);
         return;
@@ -316,6 +328,8 @@ void CRichEditCtrl::mousePressEvent(QMouseEvent* event)
         return;
     }
     ForwardAsStreamSelection(event, [this](QMouseEvent* e) { QsciScintilla::mousePressEvent(e); });
+    if (event->button() == Qt::LeftButton)
+        emit leftButtonPressed();
 }
 
 void CRichEditCtrl::mouseMoveEvent(QMouseEvent* event)

@@ -79,6 +79,14 @@ public:
 
     void SetWordWrap(bool wrap);
 
+    // Typing replaces the character after the caret instead of inserting before it.
+    void SetOverwrite(bool overwrite);
+    bool IsOverwrite() const;
+
+    // The control's own handling of a key press, for a view that acts on keys before or
+    // after the control does.
+    void HandleKey(QKeyEvent* event) { keyPressEvent(event); }
+
     // Leaves these keys to the window's shortcuts. Such a key that no shortcut takes does
     // nothing in the control.
     void LeaveKeysToWindow(const QList<QKeySequence>& keys);
@@ -95,6 +103,8 @@ signals:
     // The user asked for the context menu (right button, menu key). The control shows none of
     // its own: the commands of the window's route make it.
     void contextMenuRequested(const QPoint& globalPosition);
+    // A left button press has been handled (the caret stands where it put it).
+    void leftButtonPressed();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -1,12 +1,16 @@
 #include "editor/CVellView.h"
 
+#include <QKeyEvent>
 #include <QMenu>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <optional>
 
 #include "editor/CFindReplaceDlg.h"
+#include "editor/CGotoLineDlg.h"
 #include "editor/CRichEditCtrl.h"
 #include "editor/CVellDoc.h"
+#include "editor/CaretPosition.h"
 #include "editor/EditContextMenu.h"
 #include "editor/GetWholeText.h"
 #include "editor/TextFinder.h"
@@ -17,6 +21,7 @@
 #include "text/Format.h"
 #include "text/TextSizes.h"
 #include "ui/BusyCursor.h"
+#include "ui/CMainFrame.h"
 #include "ui/CommandActions.h"
 #include "ui/Latin1Text.h"
 #include "ui/MessageBox.h"
@@ -26,6 +31,16 @@
 namespace {
 // Half an inch on every side.
 constexpr int PrintMarginTwips = 720;
+// Typed TABs become spaces up to the next multiple of this column.
+constexpr int TabStop = 8;
+// Go To Line puts its line this many lines below the top of the window.
+constexpr int GotoLineFromTop = 10;
+
+void ShowPosition(long line, int column, int size)
+{
+    if (CMainFrame* frame = MainFrame())
+        frame->ShowPositionText(line, column, size);
+}
 } // namespace
 
 CVellView::CVellView(CVellDoc* document, QWidget* parent)
@@ -45,6 +60,9 @@ CVellView::CVellView(CVellDoc* document, QWidget* parent)
     // route, which consults each command's state first.
     m_control->LeaveKeysToWindow(CommandActions::AcceleratorKeys());
     document->SetView(this);
+    m_control->installEventFilter(this);
+    connect(m_control, &CRichEditCtrl::leftButtonPressed, this,
+        qOverload<>(&CVellView::UpdateCaretPosition));
 
     connect(m_control, &CRichEditCtrl::savePointChanged, document, &CVellDoc::OnSavePointChanged);
     connect(m_control, &CRichEditCtrl::contextMenuRequested, this,
@@ -77,7 +95,113 @@ void CVellView::OnInitialUpdate()
 
 void CVellView::OnActivateView(bool activate)
 {
-    (void)activate;
+    if (activate)
+        ShowPosition(m_control->GetLineCount(), -1, static_cast<int>(m_control->GetTextLength()));
+}
+
+void CVellView::UpdateCaretPosition(long& line, int& column)
+{
+    SelectionLines selection;
+    m_control->GetSel(selection.start, selection.end);
+    selection.startLine = m_control->LineFromChar(selection.start);
+    selection.endLine = m_control->LineFromChar(selection.end);
+    const long caret = m_control->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    selection.caretLine = m_control->LineFromChar(caret);
+    selection.caretLineStart = m_control->LineIndex(static_cast<int>(selection.caretLine));
+    const CaretPlace place = PlaceOfCaret(selection);
+    line = place.line;
+    column = static_cast<int>(place.column);
+    ShowPosition(line + 1, column + 1, 0);
+}
+
+void CVellView::UpdateCaretPosition()
+{
+    long line = 0;
+    int column = 0;
+    UpdateCaretPosition(line, column);
+}
+
+bool CVellView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_control || event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (IsTabToConvert(*key)) {
+        TypeTabAsSpaces(*key);
+        key->accept();
+    } else {
+        OnKeyDown(key);
+    }
+    UpdateCaretPosition();
+    // Handled here, the control included; a key the control left goes on to the window.
+    return true;
+}
+
+void CVellView::OnKeyDown(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
+    const bool insert
+        = event->key() == Qt::Key_Insert && !ctrl && !modifiers.testFlag(Qt::ShiftModifier);
+    if (ctrl && event->key() == Qt::Key_Up)
+        m_control->LineScroll(-1);
+    else if (ctrl && event->key() == Qt::Key_Down)
+        m_control->LineScroll(1);
+    else if (insert)
+        m_bOverwrite = !m_bOverwrite;
+    m_control->HandleKey(event);
+    // The control switches its own mode on Insert; the flag decides, so that the indicator
+    // always tells what typing does.
+    if (insert)
+        m_control->SetOverwrite(m_bOverwrite);
+}
+
+bool CVellView::IsTabToConvert(const QKeyEvent& event) const
+{
+    const Qt::KeyboardModifiers other
+        = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::ShiftModifier;
+    return AppSettings.ConvertTab != 0 && event.key() == Qt::Key_Tab
+        && (event.modifiers() & other) == Qt::NoModifier && !m_control->isReadOnly();
+}
+
+void CVellView::TypeTabAsSpaces(const QKeyEvent& event)
+{
+    long line = 0;
+    int column = 0;
+    UpdateCaretPosition(line, column);
+    // The first TAB of the key reaches the next stop; each repeat of it is a whole stop.
+    const int repeats = std::max(event.count(), 1);
+    const int spaces = TabStop - column % TabStop + TabStop * (repeats - 1);
+    for (int i = 0; i < spaces; ++i) {
+        QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, event.modifiers(), QStringLiteral(" "),
+            event.isAutoRepeat());
+        m_control->HandleKey(&space);
+    }
+}
+
+void CVellView::OnGoToLine()
+{
+    CGotoLineDlg dialog(this);
+    if (dialog.exec() != QDialog::Accepted || dialog.m_nLine == 0)
+        return;
+    int target = dialog.m_nLine - 1;
+    const int count = m_control->GetLineCount();
+    if (target >= count)
+        target = count - 1;
+    m_control->LineScroll((target - GotoLineFromTop) - m_control->GetFirstVisibleLine());
+    const long start = m_control->LineIndex(target);
+    m_control->SetSel(start, start);
+    ShowPosition(target + 1, 1, 0);
+}
+
+void CVellView::OnEditPaste()
+{
+    ProgressLog::ShowStatus("Pasting...");
+    m_control->Paste();
+    // Read once for the completeness check and, for a large text, its progress lines.
+    std::string scratch;
+    (void)GetWholeText(scratch, *m_control);
+    ProgressLog::ShowStatus("Done.");
 }
 
 void CVellView::ApplyTextStyle(int style, bool restyleExisting)
@@ -100,9 +224,20 @@ bool CVellView::OnCommand(int id)
 {
     if (OnEditCommand(id) || OnStyleCommand(id))
         return true;
-    if (id == Cmd::DetabNow) {
+    switch (id) {
+    case Cmd::DetabNow:
         OnDetabNow();
         return true;
+    case Cmd::GoToLine:
+        OnGoToLine();
+        return true;
+    case Cmd::ViewOptions:
+        // The same dialog, with the same effect, as from the empty frame.
+        if (CMainFrame* frame = MainFrame())
+            frame->OnCommand(Cmd::FrameOptions);
+        return true;
+    default:
+        break;
     }
     for (CommandTarget* handler : m_handlers)
         if (handler->OnCommand(id))
@@ -135,7 +270,12 @@ bool CVellView::OnUpdateCommand(int id, CommandState& state)
     case Cmd::ForegroundColour:
     case Cmd::BackgroundColour:
     case Cmd::DetabNow:
+    case Cmd::GoToLine:
+    case Cmd::ViewOptions:
         state.enabled = true;
+        return true;
+    case Cmd::IndicatorOvr:
+        state.enabled = m_bOverwrite;
         return true;
     default:
         break;
@@ -159,7 +299,7 @@ bool CVellView::OnEditCommand(int id)
         m_control->copy();
         return true;
     case Cmd::EditPaste:
-        m_control->Paste();
+        OnEditPaste();
         return true;
     case Cmd::EditSelectAll:
         m_control->SetSel(0, -1);

@@ -27,7 +27,13 @@ public:
 
     // No wrap, the text limit, the current text style and the print margins.
     void OnInitialUpdate();
+    // Becoming the active window shows the text's size in the position pane.
     void OnActivateView(bool activate);
+
+    // Gives back the caret's line and column, both from 0, and shows them (from 1) in the
+    // position pane. Over a selection the caret counts at its start only when it stands there
+    // and the selection spans lines.
+    void UpdateCaretPosition(long& line, int& column);
 
     // Gives the control the look of a text style (0 custom, 1 to 6 presets); any other value
     // changes nothing. Selection and caret stay where they are.
@@ -66,7 +72,17 @@ public:
     // Page margins for printing, in twips.
     QMargins m_rectMargin;
 
+protected:
+    // The control's key presses and clicks, for the handling the view adds to its own.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void OnKeyDown(QKeyEvent* event);
+    [[nodiscard]] bool IsTabToConvert(const QKeyEvent& event) const;
+    void TypeTabAsSpaces(const QKeyEvent& event);
+    void UpdateCaretPosition();
+    void OnGoToLine();
+    void OnEditPaste();
     bool OnEditCommand(int id);
     bool OnStyleCommand(int id);
     void OnDetabNow();

@@ -23,6 +23,7 @@
 #include "resources/ToolbarResource.h"
 #include "text/Format.h"
 #include "ui/CChildFrame.h"
+#include "ui/CGlobalOptionsDlg.h"
 #include "ui/CommandActions.h"
 #include "ui/Icons.h"
 #include "ui/Latin1Text.h"
@@ -466,6 +467,9 @@ bool CMainFrame::ToggleBar(QWidget* bar)
 bool CMainFrame::OnCommand(int id)
 {
     switch (id) {
+    case Cmd::FrameOptions:
+        EditGlobalOptions(this);
+        return true;
     case Cmd::FrameSelectTextStyle:
         TextStyleCommands::OnSelectTextStyle(this);
         return true;
@@ -503,6 +507,7 @@ bool CMainFrame::OnUpdateCommand(int id, CommandState& state)
     case Cmd::FilePrintPreview:
         state.enabled = false;
         return true;
+    case Cmd::FrameOptions:
     case Cmd::FrameSelectTextStyle:
     case Cmd::Font:
     case Cmd::ForegroundColour:

@@ -13,35 +13,6 @@
 namespace {
 using namespace std::string_literals;
 
-// A further link of the window's route for one command: it answers the state query as told
-// and counts what it carries out.
-class RecordingHandler : public CommandTarget {
-public:
-    explicit RecordingHandler(int id)
-        : m_id(id)
-    { }
-    bool OnCommand(int id) override
-    {
-        if (id != m_id)
-            return false;
-        ++carriedOut;
-        return true;
-    }
-    bool OnUpdateCommand(int id, CommandState& state) override
-    {
-        if (id != m_id)
-            return false;
-        state.enabled = enabled;
-        return true;
-    }
-
-    bool enabled = false;
-    int carriedOut = 0;
-
-private:
-    int m_id;
-};
-
 // An editor window on screen whose text the user right-clicks.
 struct RightClickedWindow : EditorWindow {
     RightClickedWindow()
@@ -162,37 +133,41 @@ TEST(EditContextMenu, CopyAndCutKeepTheSelectedBytesWhole)
 
 TEST(EditContextMenu, AGreyedItemIsNotCarriedOut)
 {
+    // Paste is greyed while the text is read-only; a paste carried out says "Pasting...".
     RightClickedWindow window;
-    RecordingHandler handler(Cmd::GoToLine);
-    window.view.AddCommandHandler(&handler);
+    SetClipboardBytes("clip");
+    StatusRecorder status;
+    window.control().setReadOnly(true);
 
     QMenu* menu = window.OpenMenu();
     ASSERT_NE(menu, nullptr);
-    QAction* item = RightClickedWindow::Item(*menu, Cmd::GoToLine);
+    QAction* item = RightClickedWindow::Item(*menu, Cmd::EditPaste);
     ASSERT_NE(item, nullptr);
     EXPECT_FALSE(item->isEnabled()) << "greyed as the route says";
     RightClickedWindow::Click(*menu, *item);
     item->trigger();
-    EXPECT_EQ(handler.carriedOut, 0);
+    EXPECT_TRUE(status.texts.empty());
     menu->close();
 
     // Enabled when the menu opened, greyed by the time it is chosen.
-    handler.enabled = true;
+    window.control().setReadOnly(false);
     menu = window.OpenMenu();
     ASSERT_NE(menu, nullptr);
-    item = RightClickedWindow::Item(*menu, Cmd::GoToLine);
+    item = RightClickedWindow::Item(*menu, Cmd::EditPaste);
     ASSERT_NE(item, nullptr);
     EXPECT_TRUE(item->isEnabled());
-    handler.enabled = false;
+    window.control().setReadOnly(true);
     item->trigger();
-    EXPECT_EQ(handler.carriedOut, 0) << "the state is asked again when the item is chosen";
+    EXPECT_TRUE(status.texts.empty()) << "the state is asked again when the item is chosen";
     menu->close();
 
-    handler.enabled = true;
+    window.control().setReadOnly(false);
     menu = window.OpenMenu();
     ASSERT_NE(menu, nullptr);
-    item = RightClickedWindow::Item(*menu, Cmd::GoToLine);
+    item = RightClickedWindow::Item(*menu, Cmd::EditPaste);
     ASSERT_NE(item, nullptr);
     RightClickedWindow::Click(*menu, *item);
-    EXPECT_EQ(handler.carriedOut, 1) << "an enabled item takes the route";
+    EXPECT_EQ(status.texts, (std::vector<std::string> { "Pasting...", "Done." }))
+        << "an enabled item takes the route";
+    EXPECT_EQ(window.Text(), "clip");
 }

@@ -663,7 +663,7 @@ TEST_F(MainFrameTest, CommandsNobodyCarriesOutAreGreyed)
         { Cmd::FileClose, false, true }, // the window itself
         { Cmd::EditCut, false, true }, // the window's view
         { Cmd::FtpReceive, false, true }, { Cmd::WindowCascade, false, true },
-        { Cmd::FrameOptions, false, false }, // nobody
+        { Cmd::FrameOptions, true, true }, // the frame's own, from either
         { Cmd::HelpWindow, false, false }, { Cmd::EditCopy, false, false },
         { Cmd::FtpSend, false, false }, { Cmd::DetabNow, false, false },
         { Cmd::FilePrintPreview, false,

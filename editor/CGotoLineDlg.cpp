@@ -1,0 +1,62 @@
+#include "editor/CGotoLineDlg.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "editor/LineNumberField.h"
+#include "ui/Icons.h"
+#include "ui/Latin1Text.h"
+#include "ui/MessageBox.h"
+
+CGotoLineDlg::CGotoLineDlg(QWidget* parent)
+    : QDialog(parent)
+    , m_field(new QLineEdit(this))
+{
+    setWindowTitle(QStringLiteral("Goto Line"));
+    setObjectName(QStringLiteral("139"));
+    setAccessibleName(windowTitle());
+    setWindowIcon(AppIcon());
+
+    auto* label = new QLabel(QStringLiteral("Go To Which Line ?"), this);
+    label->setBuddy(m_field);
+    m_field->setObjectName(QStringLiteral("1015"));
+    m_field->setAccessibleName(label->text());
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
+    buttons->button(QDialogButtonBox::Ok)->setAccessibleName(QStringLiteral("OK"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("2"));
+    buttons->button(QDialogButtonBox::Cancel)->setAccessibleName(QStringLiteral("Cancel"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &CGotoLineDlg::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(label);
+    layout->addWidget(m_field);
+    layout->addWidget(buttons);
+}
+
+void CGotoLineDlg::showEvent(QShowEvent* event)
+{
+    m_field->setText(QString::number(m_nLine));
+    m_field->selectAll();
+    m_field->setFocus();
+    QDialog::showEvent(event);
+}
+
+void CGotoLineDlg::accept()
+{
+    const LineNumberEntry entry = ReadLineNumber(Latin1Bytes(m_field->text()));
+    if (!entry.accepted) {
+        MessageBox(entry.refusal, MsgButtons::Ok, MsgIcon::Exclamation);
+        // Back to the field, its text selected for typing over.
+        m_field->setFocus();
+        m_field->selectAll();
+        return;
+    }
+    m_nLine = entry.number;
+    QDialog::accept();
+}

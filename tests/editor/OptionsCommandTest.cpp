@@ -1,0 +1,99 @@
+// Options from a document window (the view's command) and from the frame open the same dialog
+// over the same values and store them the same way.
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "resources/CommandIds.h"
+#include "settings/AppSettings.h"
+#include "tests/support/EditorTestSupport.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/WaitFor.h"
+#include "ui/CChildFrame.h"
+#include "ui/CGlobalOptionsDlg.h"
+
+namespace {
+const char* const BoxIds[] = { "1011", "1010", "1009", "1008", "1013", "1014", "1046" };
+
+// What the dialog shows: the folder, then each box as 0 or 1.
+std::string Shown(QDialog* dialog)
+{
+    std::string shown = dialog->findChild<QLineEdit*>("1017")->text().toStdString();
+    for (const char* id : BoxIds)
+        shown += dialog->findChild<QCheckBox*>(id)->isChecked() ? " 1" : " 0";
+    return shown;
+}
+
+std::string Stored()
+{
+    std::string stored = AppSettings.FilePath;
+    for (int flag : { AppSettings.ConvertPipe, AppSettings.ConvertUnprint,
+             AppSettings.GlobalUserPass, AppSettings.SafeSend, AppSettings.WarnLen80,
+             AppSettings.ConvertTab, AppSettings.NoWarnUnprint })
+        stored += flag ? " 1" : " 0";
+    return stored;
+}
+
+class OptionsCommand : public ::testing::Test {
+protected:
+    OptionsCommand()
+        : startDirectory(std::filesystem::current_path())
+    {
+        AppSettings = AppSettingsRecord {};
+        AppSettings.FilePath = first.path();
+        AppSettings.ConvertUnprint = 1;
+        AppSettings.WarnLen80 = 1;
+        auto* document = new CVellDoc;
+        view = new CVellView(document);
+        child = new CChildFrame(view, view, document);
+        document->setParent(child);
+        frame.AddChildFrame(child);
+        view->OnInitialUpdate();
+        document->OnNewDocument();
+        child->show();
+        frame.show();
+        frame.mdiArea()->setActiveSubWindow(child);
+    }
+    ~OptionsCommand() override { std::filesystem::current_path(startDirectory); }
+
+    // Opens Options with `id`, notes what it shows, turns the TAB box over, types `folder`
+    // and presses OK.
+    std::string Run(int id, const std::string& folder)
+    {
+        std::string shown;
+        WhenModal<CGlobalOptionsDlg>([&](CGlobalOptionsDlg* dialog) {
+            shown = Shown(dialog);
+            dialog->findChild<QCheckBox*>("1014")->click();
+            dialog->findChild<QLineEdit*>("1017")->setText(QString::fromStdString(folder));
+            dialog->findChild<QPushButton*>("1039")->click();
+        });
+        EXPECT_TRUE(frame.RouteCommand(id));
+        return shown;
+    }
+
+    const std::filesystem::path startDirectory;
+    TempDir first;
+    TempDir second;
+    CMainFrame frame;
+    CVellView* view = nullptr;
+    CChildFrame* child = nullptr;
+};
+
+TEST_F(OptionsCommand, FromTheWindowAndFromTheFrameTheSameValuesAreShownAndStored)
+{
+    ASSERT_EQ(frame.ActiveChild(), child);
+    const std::string before = Stored();
+    EXPECT_EQ(Run(Cmd::ViewOptions, second.path()), before);
+    const std::string afterView = Stored();
+    EXPECT_EQ(afterView, second.path() + " 0 1 0 0 1 1 0");
+
+    child->close();
+    ASSERT_EVENTUALLY(frame.ActiveChild() == nullptr);
+    EXPECT_EQ(Run(Cmd::FrameOptions, first.path()), afterView);
+    EXPECT_EQ(Stored(), first.path() + " 0 1 0 0 1 0 0");
+}
+} // namespace

@@ -1,0 +1,57 @@
+// A cache folder changed in Global Options is where the next receive puts its files.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "resources/CommandIds.h"
+#include "settings/AppSettings.h"
+#include "tests/support/EditorTestSupport.h"
+#include "tests/support/FtpServer.h"
+#include "tests/support/TempDir.h"
+#include "transfer/CRemoteFileSpecDlg.h"
+#include "transfer/CTransferCommands.h"
+#include "ui/CGlobalOptionsDlg.h"
+
+namespace {
+TEST(OptionsCacheFolder, AReceiveAfterTheFolderChangedLandsInTheNewFolder)
+{
+    const std::filesystem::path startDirectory = std::filesystem::current_path();
+    FtpServer server;
+    ASSERT_TRUE(server.started()) << server.error();
+    TempDir oldCache;
+    TempDir newCache;
+    AppSettings = AppSettingsRecord {};
+    AppSettings.Machine = server.machine();
+    AppSettings.User = server.user();
+    AppSettings.Password = server.password();
+    AppSettings.Template = "#";
+    AppSettings.FilePath = oldCache.path();
+    CMainFrame frame;
+    MessageRecorder messages;
+    EditorWindow window;
+    CTransferCommands::AttachTo(window.view);
+    WriteFileBytes(server.file("notes.txt"), "new home\r\n");
+
+    WhenModal<CGlobalOptionsDlg>([&](CGlobalOptionsDlg* dialog) {
+        dialog->findChild<QLineEdit*>("1017")->setText(
+            QString::fromStdString(newCache.path() + "/"));
+        dialog->findChild<QPushButton*>("1039")->click();
+    });
+    ASSERT_TRUE(frame.RouteCommand(Cmd::FrameOptions));
+    ASSERT_EQ(AppSettings.FilePath, newCache.path());
+
+    WhenModal<CRemoteFileSpecDlg>([](CRemoteFileSpecDlg* dialog) {
+        dialog->findChild<QComboBox*>("1041")->setEditText(QStringLiteral("notes.txt"));
+        dialog->findChild<QPushButton*>("1039")->click();
+    });
+    ASSERT_TRUE(window.view.OnCommand(Cmd::FtpReceive));
+
+    EXPECT_EQ(ReadFileBytes(newCache.file("notes.txt.qlt")), "new home\r\n");
+    EXPECT_EQ(window.doc.GetPathName(), newCache.file("notes.txt.qlt"));
+    EXPECT_TRUE(std::filesystem::is_empty(oldCache.path()));
+    EXPECT_TRUE(messages.requests.empty());
+    std::filesystem::current_path(startDirectory);
+}
+} // namespace

@@ -1,0 +1,218 @@
+#include "ui/CGlobalOptionsDlg.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "settings/AppSettings.h"
+#include "text/Format.h"
+#include "ui/DialogUnits.h"
+#include "ui/Icons.h"
+#include "ui/Latin1Text.h"
+#include "ui/MessageBox.h"
+
+namespace {
+QCheckBox* NewCheckBox(const char* id, const char* text, QWidget* parent)
+{
+    auto* box = new QCheckBox(QString::fromLatin1(text), parent);
+    box->setObjectName(QString::fromLatin1(id));
+    box->setAccessibleName(box->text());
+    return box;
+}
+
+QPushButton* NewPushButton(const char* id, const char* text, QWidget* parent)
+{
+    auto* button = new QPushButton(QString::fromLatin1(text), parent);
+    button->setObjectName(QString::fromLatin1(id));
+    button->setAccessibleName(button->text());
+    // Neither is the default button: Enter in a field or on a box must not close the dialog.
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+void Exchange(QCheckBox* box, int& flag, bool save)
+{
+    if (save)
+        flag = box->isChecked() ? 1 : 0;
+    else
+        box->setChecked(flag != 0);
+}
+
+bool IsExistingDirectory(const std::string& path)
+{
+    struct stat status { };
+    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+} // namespace
+
+CGlobalOptionsDlg::CGlobalOptionsDlg(QWidget* parent)
+    : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Global Options"));
+    setObjectName(QStringLiteral("131"));
+    setAccessibleName(windowTitle());
+    setWindowIcon(AppIcon());
+    CreateControls();
+    resize(DialogUnits::ToPixels(this, 229, 273));
+}
+
+void CGlobalOptionsDlg::CreateControls()
+{
+    auto* fileGroup = new QGroupBox(QStringLiteral("File Options"), this);
+    auto* folderLabel
+        = new QLabel(QStringLiteral("Cache Files in the following Local Directory/Folder."), this);
+    m_filePath = new QLineEdit(this);
+    m_filePath->setObjectName(QStringLiteral("1017"));
+    m_filePath->setAccessibleName(folderLabel->text());
+    folderLabel->setBuddy(m_filePath);
+    auto* fileLayout = new QVBoxLayout(fileGroup);
+    fileLayout->addWidget(folderLabel);
+    fileLayout->addWidget(m_filePath);
+
+    auto* transferGroup = new QGroupBox(QStringLiteral("Transfer Options"), this);
+    m_globalUserPass = NewCheckBox(
+        "1009", "Default to Same User ID and Password for All Windows.", transferGroup);
+    m_safeSend = NewCheckBox("1008", "Prompt Before Auto Send (Safe Send).", transferGroup);
+    auto* transferLayout = new QVBoxLayout(transferGroup);
+    transferLayout->addWidget(m_globalUserPass);
+    transferLayout->addWidget(m_safeSend);
+
+    auto* conversionGroup = new QGroupBox(QStringLiteral("Character Conversion"), this);
+    auto* inner = new QFrame(conversionGroup);
+    inner->setFrameShape(QFrame::Box);
+    m_convertUnprint = NewCheckBox("1010", "Convert Unprintable Characters to @.", inner);
+    m_convertPipe = NewCheckBox("1011", "Convert MVS 'bad Pipe' (Ascii 0xBA) to Real Pipe.", inner);
+    m_noWarnUnprint = NewCheckBox("1046", "Work Silently (switch Warnings off as well).", inner);
+    auto* innerLayout = new QVBoxLayout(inner);
+    innerLayout->addWidget(m_convertUnprint);
+    innerLayout->addWidget(m_convertPipe);
+    innerLayout->addWidget(m_noWarnUnprint);
+    m_convertTab = NewCheckBox("1014", "Convert TAB chars to Eight (8) Spaces.", conversionGroup);
+    auto* conversionLayout = new QVBoxLayout(conversionGroup);
+    conversionLayout->addWidget(inner);
+    conversionLayout->addWidget(m_convertTab);
+
+    auto* linesGroup = new QGroupBox(QStringLiteral("Lines"), this);
+    m_warnLen80 = NewCheckBox("1013", "Issue Warning for Lines Longer than 80 chars.", linesGroup);
+    auto* linesLayout = new QVBoxLayout(linesGroup);
+    linesLayout->addWidget(m_warnLen80);
+
+    QPushButton* ok = NewPushButton("1039", "OK", this);
+    QPushButton* cancel = NewPushButton("2", "Cancel", this);
+    connect(ok, &QPushButton::clicked, this, &CGlobalOptionsDlg::OnOK);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* icon = new QLabel(this);
+    icon->setObjectName(QStringLiteral("129"));
+    icon->setPixmap(DocumentIcon().pixmap(DialogUnits::ToPixels(this, 20, 20)));
+    icon->setAccessibleName(QStringLiteral("Quillet"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(ok);
+    buttons->addStretch();
+    buttons->addWidget(icon);
+    buttons->addStretch();
+    buttons->addWidget(cancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(fileGroup);
+    layout->addWidget(transferGroup);
+    layout->addWidget(conversionGroup);
+    layout->addWidget(linesGroup);
+    layout->addStretch();
+    layout->addLayout(buttons);
+
+    QWidget* const order[] = { m_filePath, m_globalUserPass, m_safeSend, m_convertUnprint,
+        m_convertPipe, m_noWarnUnprint, m_convertTab, m_warnLen80, ok, cancel };
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+void CGlobalOptionsDlg::DoDataExchange(bool save)
+{
+    Exchange(m_convertPipe, m_bConvertPipe, save);
+    Exchange(m_convertUnprint, m_bConvertUnprint, save);
+    Exchange(m_globalUserPass, m_bGlobalUserPass, save);
+    Exchange(m_safeSend, m_bSafeSend, save);
+    Exchange(m_warnLen80, m_bWarnLen80, save);
+    Exchange(m_convertTab, m_bConvertTab, save);
+    if (save)
+        m_strFilePath = Latin1Bytes(m_filePath->text());
+    else
+        m_filePath->setText(Latin1Text(m_strFilePath));
+    Exchange(m_noWarnUnprint, m_bNoWarnUnprint, save);
+}
+
+void CGlobalOptionsDlg::showEvent(QShowEvent* event)
+{
+    DoDataExchange(false);
+    m_filePath->setFocus();
+    QDialog::showEvent(event);
+}
+
+void CGlobalOptionsDlg::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
+        button->click();
+    event->accept();
+}
+
+void CGlobalOptionsDlg::OnOK()
+{
+    DoDataExchange(true);
+    const std::string typed = m_strFilePath;
+    std::string folder = typed;
+    if (!folder.empty() && folder.back() == '/')
+        folder.pop_back();
+    if (!IsExistingDirectory(folder)) {
+        MessageBox(Format("The Path %s is missing or invalid.\n", typed.c_str()), MsgButtons::Ok);
+        return;
+    }
+    // The cache folder is where the program works; a folder that cannot be entered still
+    // serves by its full path.
+    [[maybe_unused]] const int entered = ::chdir(folder.c_str());
+    if (folder != typed) {
+        m_strFilePath = folder;
+        DoDataExchange(false);
+    }
+    accept();
+}
+
+void CGlobalOptionsDlg::accept()
+{
+    DoDataExchange(true);
+    QDialog::accept();
+}
+
+void EditGlobalOptions(QWidget* owner)
+{
+    CGlobalOptionsDlg dialog(owner);
+    dialog.m_strFilePath = AppSettings.FilePath;
+    dialog.m_bConvertPipe = AppSettings.ConvertPipe;
+    dialog.m_bConvertUnprint = AppSettings.ConvertUnprint;
+    dialog.m_bNoWarnUnprint = AppSettings.NoWarnUnprint;
+    dialog.m_bConvertTab = AppSettings.ConvertTab;
+    dialog.m_bGlobalUserPass = AppSettings.GlobalUserPass;
+    dialog.m_bSafeSend = AppSettings.SafeSend;
+    dialog.m_bWarnLen80 = AppSettings.WarnLen80;
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    AppSettings.FilePath = dialog.m_strFilePath;
+    AppSettings.ConvertPipe = dialog.m_bConvertPipe;
+    AppSettings.ConvertUnprint = dialog.m_bConvertUnprint;
+    AppSettings.NoWarnUnprint = dialog.m_bNoWarnUnprint;
+    AppSettings.ConvertTab = dialog.m_bConvertTab;
+    AppSettings.GlobalUserPass = dialog.m_bGlobalUserPass;
+    AppSettings.SafeSend = dialog.m_bSafeSend;
+    AppSettings.WarnLen80 = dialog.m_bWarnLen80;
+}
