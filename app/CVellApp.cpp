@@ -16,6 +16,7 @@
 #include "settings/AppSettings.h"
 #include "settings/SettingsStore.h"
 #include "text/Format.h"
+#include "transfer/CPrintPreviewCommand.h"
 #include "transfer/CTransferCommands.h"
 #include "ui/CMainFrame.h"
 #include "ui/MessageBox.h"
@@ -74,7 +75,10 @@ bool CVellApp::InitInstance(const std::vector<std::string>& arguments)
     m_mainFrame = std::make_unique<CMainFrame>();
     m_mainFrame->SetApplicationTarget(this);
     m_docTemplate = std::make_unique<CDocTemplate>(*m_mainFrame);
-    m_docTemplate->SetViewDecorator([](CVellView& view) { CTransferCommands::AttachTo(view); });
+    m_docTemplate->SetViewDecorator([](CVellView& view) {
+        CTransferCommands::AttachTo(view);
+        CPrintPreviewCommand::AttachTo(view);
+    });
 
     if (!ProcessShellCommand(arguments))
         return false;
