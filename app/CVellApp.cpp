@@ -19,6 +19,7 @@
 #include "transfer/CPrintPreviewCommand.h"
 #include "transfer/CTransferCommands.h"
 #include "ui/CMainFrame.h"
+#include "ui/HelpCommand.h"
 #include "ui/MessageBox.h"
 #include "ui/RecentFileList.h"
 
@@ -89,7 +90,8 @@ bool CVellApp::InitInstance(const std::vector<std::string>& arguments)
     TellOfUnreadablePasswordKey();
     AppSettings.WorkingDir = StartupFolders::WorkingDir();
     if (AppSettings.HelpPath.empty())
-        AppSettings.HelpPath = StartupFolders::DefaultHelpPath(AppSettings.WorkingDir);
+        AppSettings.HelpPath = StartupFolders::StartupHelpPath(AppSettings.WorkingDir,
+            LocalPath(QCoreApplication::applicationDirPath()), QUILLET_HELP_FROM_PROGRAM);
     if (!AppSettings.FilePath.empty() && ::chdir(AppSettings.FilePath.c_str()) != 0) {
         // Staying in the start-up directory is all that can be done.
     }
@@ -155,6 +157,9 @@ bool CVellApp::OnCommand(int id)
     case Cmd::FilePrintSetup:
         OnFilePrintSetup();
         return true;
+    case Cmd::HelpWindow:
+        HelpCommand::OnHelpWindow(m_mainFrame.get());
+        return true;
     case Cmd::AppExit:
         m_mainFrame->close();
         return true;
@@ -174,6 +179,7 @@ bool CVellApp::OnUpdateCommand(int id, CommandState& state)
     case Cmd::FileNew:
     case Cmd::FileOpen:
     case Cmd::FilePrintSetup:
+    case Cmd::HelpWindow:
     case Cmd::AppExit:
         state.enabled = true;
         return true;

@@ -12,14 +12,14 @@
 #include <unistd.h>
 #include <vector>
 
-#include "settings/AppSettings.h"
 #include "app/CDocTemplate.h"
 #include "app/CVellApp.h"
-#include "settings/SettingsStore.h"
 #include "editor/CRichEditCtrl.h"
 #include "editor/CVellDoc.h"
 #include "editor/CVellView.h"
 #include "resources/CommandIds.h"
+#include "settings/AppSettings.h"
+#include "settings/SettingsStore.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/TempDir.h"
 #include "ui/CChildFrame.h"
@@ -32,6 +32,14 @@ std::string CurrentDir()
 {
     char buffer[4096];
     return getcwd(buffer, sizeof buffer) ? buffer : "";
+}
+
+// The help file that comes with the program, looked for from the test program's folder as an
+// installed program does (bin/ beside share/quillet/): no help file lies beside the tests.
+std::string InstalledHelpFile()
+{
+    return QCoreApplication::applicationDirPath().toStdString()
+        + "/../share/quillet/QuilletHelp.htm";
 }
 
 std::string ViewText(CVellDoc* document)
@@ -67,6 +75,9 @@ protected:
         AppSettings = AppSettingsRecord();
         RecentFiles() = RecentFileList();
         std::remove(ConfFile().c_str());
+        // An empty start folder of the test's own, so no help file lies beside it.
+        originalDir = CurrentDir();
+        ASSERT_EQ(chdir(startFolder.path().c_str()), 0);
         startDir = CurrentDir();
         SetMessageBoxAnswerer([this](const MessageBoxRequest& request) {
             messages.push_back(request.text);
@@ -76,8 +87,8 @@ protected:
     void TearDown() override
     {
         SetMessageBoxAnswerer({});
-        if (chdir(startDir.c_str()) != 0)
-            ADD_FAILURE() << "cannot return to " << startDir;
+        if (chdir(originalDir.c_str()) != 0)
+            ADD_FAILURE() << "cannot return to " << originalDir;
     }
 
     int OpenWindows() const
@@ -90,6 +101,8 @@ protected:
         return child ? child->findChild<CVellDoc*>() : nullptr;
     }
 
+    TempDir startFolder;
+    std::string originalDir;
     std::string startDir;
     std::vector<std::string> messages;
     int answer = IDOK;
@@ -123,7 +136,7 @@ TEST_F(CVellAppTest, StartsWithOneEmptyUntitledWindowAndTheCacheFolderAsCurrentD
     ASSERT_EQ(stat(cache.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0700u);
     EXPECT_EQ(AppSettings.WorkingDir, startDir);
-    EXPECT_EQ(AppSettings.HelpPath, startDir + "/QuilletHelp.htm");
+    EXPECT_EQ(AppSettings.HelpPath, InstalledHelpFile()) << "none beside the start directory";
     EXPECT_EQ(CurrentDir(), cache);
 }
 
@@ -186,7 +199,7 @@ TEST_F(CVellAppTest, StoredFoldersAreCheckedAndTheReplacementIsSavedAtExit)
         std::string help;
         std::vector<std::string> messages;
     } cases[] = {
-        { "other missing folder", files.file("gone"), "", cache, startDir + "/QuilletHelp.htm",
+        { "other missing folder", files.file("gone"), "", cache, InstalledHelpFile(),
             { "Local File Folder " + files.file("gone") + " is missing or invalid.\nUsing " + cache
                 + " for File Cache Instead." } },
         { "existing folder and help file kept", files.path(), "/nowhere/Help.htm", files.path(),
