@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QPageSetupDialog>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextDocument>
@@ -194,4 +195,46 @@ TEST(CPrintPreviewDlg, DismissEscapeAndTheCloseBoxEndIt)
         dialog.exec();
         EXPECT_FALSE(dialog.isVisible());
     }
+}
+
+namespace {
+// Width and height of the first page of a PDF file, in points, as pdfinfo gives them.
+QSizeF PdfPageSize(const std::string& path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdfinfo"), { QString::fromStdString(path) });
+    if (!process.waitForFinished(30000))
+        return {};
+    for (const QString& line : QString::fromLatin1(process.readAllStandardOutput()).split('\n'))
+        if (line.startsWith(QStringLiteral("Page size:"))) {
+            const QStringList words = line.simplified().split(' ');
+            return QSizeF(words.value(2).toDouble(), words.value(4).toDouble());
+        }
+    return {};
+}
+} // namespace
+
+TEST(CPrintPreviewDlg, PageSetUpIsUsedByTheNextPrint)
+{
+    TempDir dir;
+    WriteFileBytes(dir.file("PrintTemp.html"), kPage);
+    PdfPrinter printer(dir.file("out.pdf"));
+    StatusLines status;
+    CPrintPreviewDlg dialog(dir.file("PrintTemp.html"));
+    dialog.show();
+    Button(dialog, "1042")->click();
+    const QSizeF before = PdfPageSize(dir.file("out.pdf"));
+    ASSERT_FALSE(before.isEmpty());
+
+    WhenModal<QPageSetupDialog>([&](QPageSetupDialog* setup) {
+        for (QRadioButton* radio : setup->findChildren<QRadioButton*>())
+            if (radio->text().remove('&') == QStringLiteral("Landscape"))
+                radio->click();
+        setup->accept();
+    });
+    Button(dialog, "1044")->click();
+    Button(dialog, "1042")->click();
+    const QSizeF landscape = PdfPageSize(dir.file("out.pdf"));
+    EXPECT_GT(landscape.width(), landscape.height());
+    EXPECT_EQ(landscape.width(), std::max(before.width(), before.height())) << "the same paper";
 }
