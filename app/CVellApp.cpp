@@ -17,8 +17,10 @@
 #include "settings/AppSettings.h"
 #include "settings/SettingsStore.h"
 #include "text/Format.h"
+#include "transfer/CPrintPreviewCommand.h"
 #include "transfer/CTransferCommands.h"
 #include "ui/CMainFrame.h"
+#include "ui/HelpCommand.h"
 #include "ui/MessageBox.h"
 #include "ui/RecentFileList.h"
 #include "ui/TextStyleCommands.h"
@@ -81,7 +83,10 @@ bool CVellApp::InitInstance(const std::vector<std::string>& arguments)
     m_mainFrame = std::make_unique<CMainFrame>();
     m_mainFrame->SetApplicationTarget(this);
     m_docTemplate = std::make_unique<CDocTemplate>(*m_mainFrame);
-    m_docTemplate->SetViewDecorator([](CVellView& view) { CTransferCommands::AttachTo(view); });
+    m_docTemplate->SetViewDecorator([](CVellView& view) {
+        CTransferCommands::AttachTo(view);
+        CPrintPreviewCommand::AttachTo(view);
+    });
 
     if (!ProcessShellCommand(arguments))
         return false;
@@ -92,7 +97,8 @@ bool CVellApp::InitInstance(const std::vector<std::string>& arguments)
     TellOfUnreadablePasswordKey();
     AppSettings.WorkingDir = StartupFolders::WorkingDir();
     if (AppSettings.HelpPath.empty())
-        AppSettings.HelpPath = StartupFolders::DefaultHelpPath(AppSettings.WorkingDir);
+        AppSettings.HelpPath = StartupFolders::StartupHelpPath(AppSettings.WorkingDir,
+            LocalPath(QCoreApplication::applicationDirPath()), QUILLET_HELP_FROM_PROGRAM);
     if (!AppSettings.FilePath.empty() && ::chdir(AppSettings.FilePath.c_str()) != 0) {
         // Staying in the start-up directory is all that can be done.
     }
@@ -159,6 +165,9 @@ bool CVellApp::OnCommand(int id)
     case Cmd::FilePrintSetup:
         OnFilePrintSetup();
         return true;
+    case Cmd::HelpWindow:
+        HelpCommand::OnHelpWindow(m_mainFrame.get());
+        return true;
     case Cmd::AppExit:
         m_mainFrame->close();
         return true;
@@ -178,6 +187,7 @@ bool CVellApp::OnUpdateCommand(int id, CommandState& state)
     case Cmd::FileNew:
     case Cmd::FileOpen:
     case Cmd::FilePrintSetup:
+    case Cmd::HelpWindow:
     case Cmd::AppExit:
         state.enabled = true;
         return true;

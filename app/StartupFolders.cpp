@@ -6,6 +6,14 @@
 
 #include "app/CacheFolderCheck.h"
 
+namespace {
+bool IsRegularFile(const std::string& path)
+{
+    struct stat status { };
+    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+} // namespace
+
 namespace StartupFolders {
 std::string WorkingDir()
 {
@@ -16,6 +24,24 @@ std::string WorkingDir()
 std::string DefaultHelpPath(const std::string& workingDir)
 {
     return workingDir + "/QuilletHelp.htm";
+}
+
+std::string InstalledHelpPath(
+    const std::string& programDir, const std::string& helpFolderFromProgram)
+{
+    const std::string besideProgram = programDir + "/QuilletHelp.htm";
+    if (IsRegularFile(besideProgram))
+        return besideProgram;
+    return programDir + "/" + helpFolderFromProgram + "/QuilletHelp.htm";
+}
+
+std::string StartupHelpPath(const std::string& workingDir, const std::string& programDir,
+    const std::string& helpFolderFromProgram)
+{
+    const std::string besideStart = DefaultHelpPath(workingDir);
+    if (IsRegularFile(besideStart))
+        return besideStart;
+    return InstalledHelpPath(programDir, helpFolderFromProgram);
 }
 
 bool MakePrivateFolder(const std::string& path)

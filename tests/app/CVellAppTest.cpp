@@ -39,6 +39,14 @@ std::string CurrentDir()
     return getcwd(buffer, sizeof buffer) ? buffer : "";
 }
 
+// The help file that comes with the program, looked for from the test program's folder as an
+// installed program does (bin/ beside share/quillet/): no help file lies beside the tests.
+std::string InstalledHelpFile()
+{
+    return QCoreApplication::applicationDirPath().toStdString()
+        + "/../share/quillet/QuilletHelp.htm";
+}
+
 std::string ViewText(CVellDoc* document)
 {
     CRichEditCtrl& control = document->GetView()->GetRichEditCtrl();
@@ -72,6 +80,9 @@ protected:
         AppSettings = AppSettingsRecord();
         RecentFiles() = RecentFileList();
         std::remove(ConfFile().c_str());
+        // An empty start folder of the test's own, so no help file lies beside it.
+        originalDir = CurrentDir();
+        ASSERT_EQ(chdir(startFolder.path().c_str()), 0);
         startDir = CurrentDir();
         SetMessageBoxAnswerer([this](const MessageBoxRequest& request) {
             messages.push_back(request.text);
@@ -81,8 +92,8 @@ protected:
     void TearDown() override
     {
         SetMessageBoxAnswerer({});
-        if (chdir(startDir.c_str()) != 0)
-            ADD_FAILURE() << "cannot return to " << startDir;
+        if (chdir(originalDir.c_str()) != 0)
+            ADD_FAILURE() << "cannot return to " << originalDir;
     }
 
     int OpenWindows() const
@@ -95,6 +106,8 @@ protected:
         return child ? child->findChild<CVellDoc*>() : nullptr;
     }
 
+    TempDir startFolder;
+    std::string originalDir;
     std::string startDir;
     std::vector<std::string> messages;
     int answer = IDOK;
@@ -128,7 +141,7 @@ TEST_F(CVellAppTest, StartsWithOneEmptyUntitledWindowAndTheCacheFolderAsCurrentD
     ASSERT_EQ(stat(cache.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0700u);
     EXPECT_EQ(AppSettings.WorkingDir, startDir);
-    EXPECT_EQ(AppSettings.HelpPath, startDir + "/QuilletHelp.htm");
+    EXPECT_EQ(AppSettings.HelpPath, InstalledHelpFile()) << "none beside the start directory";
     EXPECT_EQ(CurrentDir(), cache);
 }
 
@@ -209,7 +222,7 @@ TEST_F(CVellAppTest, StoredFoldersAreCheckedAndTheReplacementIsSavedAtExit)
         std::string help;
         std::vector<std::string> messages;
     } cases[] = {
-        { "other missing folder", files.file("gone"), "", cache, startDir + "/QuilletHelp.htm",
+        { "other missing folder", files.file("gone"), "", cache, InstalledHelpFile(),
             { "Local File Folder " + files.file("gone") + " is missing or invalid.\nUsing " + cache
                 + " for File Cache Instead." } },
         { "existing folder and help file kept", files.path(), "/nowhere/Help.htm", files.path(),

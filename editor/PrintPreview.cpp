@@ -1,0 +1,74 @@
+#include "editor/PrintPreview.h"
+
+#include <optional>
+
+#include "editor/CRichEditCtrl.h"
+#include "editor/CVellDoc.h"
+#include "editor/CVellView.h"
+#include "settings/AppSettings.h"
+#include "ui/BusyCursor.h"
+#include "ui/CMainFrame.h"
+#include "ui/CPrintPreviewDlg.h"
+#include "ui/HtmlConversion.h"
+#include "ui/MessageBox.h"
+#include "ui/ProgressLog.h"
+
+namespace {
+// Saves the text into the temporary file with the document's own save; the modified mark is
+// put back whatever the save did.
+bool SaveTemporaryFile(CVellDoc& document, const std::string& path)
+{
+    const bool modified = document.IsModified();
+    const bool saved = document.OnSaveDocument(path);
+    document.SetModifiedFlag(modified);
+    return saved;
+}
+
+// Makes the HTML file; false when it could not (the user has been told).
+bool MakeHtmlFile(CVellView& view, const std::string& pageTitle)
+{
+    const std::string textPath = PrintTempPath(AppSettings.FilePath);
+    BusyCursor busy;
+    ProgressLog::ShowStatus("Creating Temporary File...");
+    if (!SaveTemporaryFile(*view.GetDocument(), textPath)) {
+        ProgressLog::ReportFailure("Problem Creating Temporary File!");
+        return false;
+    }
+    ProgressLog::ShowStatus("Converting Temporary File to HTML...");
+    const auto report = [](const std::string& text) { MessageBox(text, MsgButtons::Ok); };
+    if (ConvertTextFileToHtml(textPath, PrintTempHtmlPath(AppSettings.FilePath), pageTitle, report)
+        != 0) {
+        MessageBox("HTML Convert Failed.", MsgButtons::Ok);
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+std::string PrintTempPath(const std::string& cacheFolder)
+{
+    return cacheFolder + "/PrintTemp";
+}
+
+std::string PrintTempHtmlPath(const std::string& cacheFolder)
+{
+    return PrintTempPath(cacheFolder) + ".html";
+}
+
+int PrintPreviewDocument(CVellView& view, const std::string& pageTitle)
+{
+    // A view outlives its document only while its window closes.
+    if (!view.GetDocument())
+        return 1;
+    if (view.GetRichEditCtrl().GetTextLength() == 0) {
+        MessageBox("Document is Empty!", MsgButtons::Ok);
+        return 1;
+    }
+    const bool made = MakeHtmlFile(view, pageTitle);
+    if (made) {
+        CPrintPreviewDlg preview(PrintTempHtmlPath(AppSettings.FilePath), MainFrame());
+        preview.exec();
+    }
+    ProgressLog::ShowStatus("");
+    return made ? 0 : 1;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+class CVellView;
+
+// Print/Preview of one editor window: the text saved into "PrintTemp" in the cache folder,
+// turned into "PrintTemp.html" beside it and shown in the preview window, where it is printed.
+// The document's path, title and modified mark stay as they were. `pageTitle` heads the page.
+// 0 when the preview was shown, 1 when it stopped (the user has been told).
+int PrintPreviewDocument(CVellView& view, const std::string& pageTitle);
+
+// The two temporary files in a cache folder.
+[[nodiscard]] std::string PrintTempPath(const std::string& cacheFolder);
+[[nodiscard]] std::string PrintTempHtmlPath(const std::string& cacheFolder);

@@ -1,0 +1,108 @@
+#include <QAction>
+#include <QMdiArea>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "app/CVellApp.h"
+#include "editor/CRichEditCtrl.h"
+#include "editor/CVellDoc.h"
+#include "editor/CVellView.h"
+#include "resources/CommandIds.h"
+#include "settings/AppSettings.h"
+#include "tests/support/ModalDialog.h"
+#include "tests/support/TempDir.h"
+#include "ui/CChildFrame.h"
+#include "ui/CHelpDlg.h"
+#include "ui/CMainFrame.h"
+#include "ui/CPrintPreviewDlg.h"
+#include "ui/MessageBox.h"
+
+namespace {
+std::string CurrentDir()
+{
+    char buffer[4096];
+    return getcwd(buffer, sizeof buffer) ? buffer : "";
+}
+
+// The running application with its one empty window; boxes answered OK and kept.
+class PresentationCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        AppSettings = AppSettingsRecord();
+        originalDir = CurrentDir();
+        SetMessageBoxAnswerer([this](const MessageBoxRequest& request) {
+            messages.push_back(request.text);
+            return int(IDOK);
+        });
+        ASSERT_TRUE(app->InitInstance({}));
+        frame = app->GetMainWnd();
+    }
+    void TearDown() override
+    {
+        SetMessageBoxAnswerer({});
+        if (chdir(originalDir.c_str()) != 0)
+            ADD_FAILURE() << "cannot return to " << originalDir;
+    }
+    CVellDoc* ActiveDocument() const
+    {
+        CChildFrame* child = frame->ActiveChild();
+        return child ? child->findChild<CVellDoc*>() : nullptr;
+    }
+    bool Enabled(int id)
+    {
+        frame->UpdateCommandUI();
+        return frame->CommandAction(id)->isEnabled();
+    }
+
+    std::string originalDir;
+    std::vector<std::string> messages;
+    std::unique_ptr<CVellApp> app = std::make_unique<CVellApp>();
+    CMainFrame* frame = nullptr;
+};
+} // namespace
+
+TEST_F(PresentationCommandsTest, PrintPreviewRunsInADocumentWindowAndIsDisabledWithoutOne)
+{
+    CVellDoc* document = ActiveDocument();
+    ASSERT_NE(document, nullptr);
+    document->GetView()->GetRichEditCtrl().SetWindowText("HELLO <world>\r\n");
+    ASSERT_TRUE(Enabled(Cmd::FilePrintPreview));
+
+    std::string shown;
+    WhenModal<CPrintPreviewDlg>([&](CPrintPreviewDlg* preview) {
+        shown = preview->HtmlPath();
+        preview->accept();
+    });
+    frame->CommandAction(Cmd::FilePrintPreview)->trigger();
+    EXPECT_EQ(shown, AppSettings.FilePath + "/PrintTemp.html");
+    EXPECT_TRUE(messages.empty());
+
+    document->SetModifiedFlag(false); // closes without asking
+    ASSERT_TRUE(frame->RouteCommand(Cmd::FileClose));
+    ASSERT_TRUE(frame->mdiArea()->subWindowList().isEmpty());
+    EXPECT_FALSE(Enabled(Cmd::FilePrintPreview));
+}
+
+TEST_F(PresentationCommandsTest, HelpFromTheMenuShowsTheHelpFileWithOrWithoutAWindow)
+{
+    AppSettings.HelpPath = QUILLET_HELP_FILE;
+    for (bool withWindow : { true, false }) {
+        SCOPED_TRACE(withWindow ? "document window open" : "no document window");
+        if (!withWindow) {
+            ASSERT_TRUE(frame->RouteCommand(Cmd::FileClose));
+        }
+        ASSERT_TRUE(Enabled(Cmd::HelpWindow));
+        std::string shown;
+        WhenModal<CHelpDlg>([&](CHelpDlg* help) {
+            shown = help->Url();
+            help->accept();
+        });
+        frame->CommandAction(Cmd::HelpWindow)->trigger();
+        EXPECT_EQ(shown, std::string("file:") + QUILLET_HELP_FILE);
+    }
+    EXPECT_TRUE(messages.empty());
+}

@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+
+#include "app/StartupFolders.h"
+#include "tests/support/TempDir.h"
+
+// A start with no help path stored: the help file beside the start directory when there is
+// one, otherwise the one that comes with the program (beside it in the build folder, or in the
+// installed data folder).
+TEST(StartupHelpPath, PrefersTheStartDirectoryThenTheProgramsOwnHelpFile)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> files; // help files made, relative to the fixture
+        std::vector<std::string> folders; // folders made
+        std::string help; // relative to the fixture
+    } cases[] = {
+        { "beside the start directory", { "start/QuilletHelp.htm", "bin/QuilletHelp.htm" }, {},
+            "start/QuilletHelp.htm" },
+        { "beside the program in its build folder", { "bin/QuilletHelp.htm" }, {},
+            "bin/QuilletHelp.htm" },
+        { "a folder of that name is no help file", { "bin/QuilletHelp.htm" },
+            { "start/QuilletHelp.htm" }, "bin/QuilletHelp.htm" },
+        { "installed", { "share/quillet/QuilletHelp.htm" }, {},
+            "bin/../share/quillet/QuilletHelp.htm" },
+        { "none anywhere: where installing puts it", {}, {},
+            "bin/../share/quillet/QuilletHelp.htm" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir root;
+        for (const char* folder : { "start", "bin", "share", "share/quillet" })
+            mkdir(root.file(folder).c_str(), 0700);
+        for (const std::string& folder : c.folders)
+            mkdir(root.file(folder).c_str(), 0700);
+        for (const std::string& file : c.files)
+            WriteFileBytes(root.file(file), "<html>");
+        EXPECT_EQ(StartupFolders::StartupHelpPath(
+                      root.file("start"), root.file("bin"), "../share/quillet"),
+            root.file(c.help));
+    }
+}

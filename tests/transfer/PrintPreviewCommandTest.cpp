@@ -1,0 +1,193 @@
+#include <cerrno>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+
+#include "resources/CommandIds.h"
+#include "settings/AppSettings.h"
+#include "tests/support/EditorTestSupport.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/UnexpectedModals.h"
+#include "transfer/CPrintPreviewCommand.h"
+#include "ui/CPrintPreviewDlg.h"
+#include "ui/CWebBrowser.h"
+
+namespace {
+const std::string kHeaderStart = "<html><title>";
+const std::string kHeaderEnd = "</title><body><pre>\n";
+
+// What the preview showed while it was up.
+struct Preview {
+    bool shown = false;
+    std::string htmlPath;
+    bool loaded = false;
+    std::string pane;
+    bool modified = false;
+};
+
+class PrintPreviewCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved = AppSettings;
+        AppSettings.FilePath = cache.path();
+        CPrintPreviewCommand::AttachTo(window.view);
+        frame.ShowStatusText("before");
+    }
+    void TearDown() override { AppSettings = saved; }
+
+    void SetText(const std::string& text)
+    {
+        window.control().SetWindowText(text);
+        window.doc.SetModifiedFlag(false);
+    }
+    // Runs the command, noting the preview and dismissing it.
+    Preview Run()
+    {
+        Preview preview;
+        WhenModal<CPrintPreviewDlg>([&](CPrintPreviewDlg* dialog) {
+            preview.shown = true;
+            preview.htmlPath = dialog->HtmlPath();
+            preview.loaded = dialog->Browser().Document() != nullptr;
+            preview.pane = frame.StatusText();
+            preview.modified = window.doc.IsModified();
+            dialog->accept();
+        });
+        EXPECT_TRUE(window.view.OnCommand(Cmd::FilePrintPreview));
+        return preview;
+    }
+
+    AppSettingsRecord saved;
+    TempDir cache;
+    CMainFrame frame;
+    EditorWindow window;
+    MessageRecorder messages;
+};
+} // namespace
+
+TEST_F(PrintPreviewCommandTest, ViewReportsItEnabledAndTheFrameAloneDisablesIt)
+{
+    CommandState state { false, false };
+    ASSERT_TRUE(window.view.OnUpdateCommand(Cmd::FilePrintPreview, state));
+    EXPECT_TRUE(state.enabled);
+    CommandState frameState { true, false };
+    ASSERT_TRUE(frame.RouteUpdate(Cmd::FilePrintPreview, frameState));
+    EXPECT_FALSE(frameState.enabled) << "no document window in the frame";
+}
+
+TEST_F(PrintPreviewCommandTest, EmptyDocumentIsRefusedWithNothingWritten)
+{
+    UnexpectedModals modals;
+    EXPECT_TRUE(window.view.OnCommand(Cmd::FilePrintPreview));
+    EXPECT_EQ(messages.Texts(), std::vector<std::string> { "Document is Empty!" });
+    EXPECT_TRUE(modals.shown.empty());
+    EXPECT_FALSE(FileExists(cache.file("PrintTemp")));
+    EXPECT_FALSE(FileExists(cache.file("PrintTemp.html")));
+    EXPECT_EQ(frame.StatusText(), "before") << "the pane keeps its text";
+}
+
+TEST_F(PrintPreviewCommandTest, PreviewShowsTheSavedTextAndKeepsTheModifiedMarkBothWays)
+{
+    struct Case {
+        const char* name;
+        bool modified;
+        std::string text;
+        std::string saved; // what PrintTemp must hold
+    } cases[] = {
+        { "unmodified, final line end added", false, "//JOB1 JOB\r\nIF A<B & C>D",
+            "//JOB1 JOB\r\nIF A<B & C>D\r\n" },
+        { "modified, ends in CR LF", true, "&lt;kept\r\n\xBA\xFF\r\n", "&lt;kept\r\n\xBA\xFF\r\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetText(c.text);
+        window.doc.SetPathName("/home/ann/job.txt", false);
+        window.doc.SetTitle("job.txt");
+        window.doc.SetModifiedFlag(c.modified);
+        messages.requests.clear();
+
+        const Preview preview = Run();
+        ASSERT_TRUE(preview.shown);
+        EXPECT_EQ(preview.htmlPath, cache.file("PrintTemp.html"));
+        EXPECT_TRUE(preview.loaded);
+        EXPECT_EQ(preview.pane, "Converting Temporary File to HTML...");
+        EXPECT_EQ(preview.modified, c.modified) << "already restored while the preview shows";
+        EXPECT_TRUE(messages.requests.empty());
+
+        EXPECT_EQ(window.doc.IsModified(), c.modified);
+        EXPECT_EQ(window.doc.GetPathName(), "/home/ann/job.txt");
+        EXPECT_EQ(window.doc.GetTitle(), "job.txt");
+        EXPECT_EQ(ReadFileBytes(cache.file("PrintTemp")), c.saved);
+        std::string body;
+        for (const char ch : c.saved)
+            body += ch == '<' ? "&lt;" : ch == '>' ? "&gt;" : std::string(1, ch);
+        EXPECT_EQ(ReadFileBytes(cache.file("PrintTemp.html")),
+            kHeaderStart + "job.txt" + kHeaderEnd + body);
+        EXPECT_EQ(frame.StatusText(), "");
+    }
+}
+
+TEST_F(PrintPreviewCommandTest, PageTitleIsTheRemoteNameBehindACacheFileName)
+{
+    struct Case {
+        std::string title;
+        std::string pageTitle;
+    } cases[] = {
+        { "'USER.SRCE(MEMBER1)'.qlt", "'USER.SRCE(MEMBER1)'" },
+        { "src%main.c.qlt", "src/main.c" },
+        { "100%%.qlt", "100%" },
+        { "Untitled", "Untitled" },
+        { "a/b%c", "a/b%c" }, // a remote name already
+        { ".qlt", ".qlt" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        EXPECT_EQ(CPrintPreviewCommand::PageTitle(c.title), c.pageTitle);
+    }
+    SetText("x\r\n");
+    window.doc.SetTitle("src%main.c.qlt");
+    ASSERT_TRUE(Run().shown);
+    EXPECT_EQ(ReadFileBytes(cache.file("PrintTemp.html")),
+        kHeaderStart + "src/main.c" + kHeaderEnd + "x\r\n");
+}
+
+TEST_F(PrintPreviewCommandTest, FailuresAreToldAndEndWithoutPreviewAndWithAnEmptyPane)
+{
+    SetText("text");
+    struct Case {
+        const char* name;
+        bool modified;
+        std::function<void()> arrange;
+        std::function<void(const std::vector<std::string>&)> check;
+    } cases[] = {
+        { "cache folder missing: the save fails", true,
+            [&] { AppSettings.FilePath = cache.file("gone"); },
+            [&](const std::vector<std::string>& texts) {
+                ASSERT_EQ(texts.size(), 2u);
+                EXPECT_EQ(texts[0].rfind("Write Failed (", 0), 0u) << texts[0];
+                EXPECT_EQ(texts[1], "Problem Creating Temporary File!");
+            } },
+        { "page is a folder: the conversion fails", false,
+            [&] { mkdir(cache.file("PrintTemp.html").c_str(), 0700); },
+            [&](const std::vector<std::string>& texts) {
+                EXPECT_EQ(texts,
+                    (std::vector<std::string> { std::string("Open Error (") + std::strerror(EISDIR)
+                            + ") !\nFile: " + cache.file("PrintTemp.html"),
+                        "HTML Convert Failed." }));
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppSettings.FilePath = cache.path();
+        c.arrange();
+        window.doc.SetModifiedFlag(c.modified);
+        messages.requests.clear();
+        UnexpectedModals modals;
+        EXPECT_TRUE(window.view.OnCommand(Cmd::FilePrintPreview));
+        c.check(messages.Texts());
+        EXPECT_TRUE(modals.shown.empty()) << "no preview";
+        EXPECT_EQ(window.doc.IsModified(), c.modified);
+        EXPECT_EQ(frame.StatusText(), "");
+    }
+}

@@ -1,0 +1,240 @@
+#include <QApplication>
+#include <QPageSetupDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextDocument>
+#include <gtest/gtest.h>
+#include <string>
+
+#include "tests/support/ModalDialog.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/WaitFor.h"
+#include "tests/ui/BrowserTestSupport.h"
+#include "ui/CPrintPreviewDlg.h"
+#include "ui/CWebBrowser.h"
+#include "ui/DialogUnits.h"
+
+namespace {
+const std::string kPage = "<html><title>'USER.SRCE(MEMBER1)'</title><body><pre>\n"
+                          "//JOB1 JOB (ACCT),'A&lt;B&gt;C'\r\n"
+                          "caf\xE9 \xBA pipe & more\r\n";
+
+QPushButton* Button(QWidget& dialog, const char* id)
+{
+    return dialog.findChild<QPushButton*>(QString::fromLatin1(id));
+}
+
+int VisibleStatusWindows()
+{
+    int count = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (qobject_cast<CStatusDlg*>(widget) && widget->isVisible())
+            ++count;
+    return count;
+}
+} // namespace
+
+TEST(CPrintPreviewDlg, IsTemplate140WithItsButtonsAndACloseBox)
+{
+    CPrintPreviewDlg dialog("/nowhere/PrintTemp.html");
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "Quillet - Print/Preview");
+    EXPECT_EQ(dialog.objectName().toStdString(), "140");
+    EXPECT_EQ(dialog.size(), DialogUnits::ToPixels(&dialog, 406, 286));
+    // The window manager's usual decorations, close box included.
+    const Qt::WindowFlags flags = dialog.windowFlags();
+    EXPECT_TRUE(
+        !flags.testFlag(Qt::CustomizeWindowHint) || flags.testFlag(Qt::WindowCloseButtonHint));
+    struct Case {
+        const char* id;
+        const char* text;
+        bool visible;
+    } cases[] = {
+        { "1042", "Print", true },
+        { "1044", "Print Setup . . .", true },
+        { "1", "Dismiss", true },
+        { "2", "Cancel", false },
+    };
+    dialog.show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        QPushButton* button = Button(dialog, c.id);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->text().toStdString(), c.text);
+        EXPECT_EQ(button->isVisible(), c.visible);
+    }
+    EXPECT_TRUE(Button(dialog, "1")->isDefault());
+    auto* browser = dialog.findChild<CWebBrowser*>(QStringLiteral("1022"));
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(browser->geometry(),
+        QRect(QPoint(DialogUnits::ToPixelsX(&dialog, 7), DialogUnits::ToPixelsY(&dialog, 30)),
+            DialogUnits::ToPixels(&dialog, 392, 233)));
+    EXPECT_LT(Button(dialog, "1042")->x(), Button(dialog, "1044")->x());
+}
+
+TEST(CPrintPreviewDlg, ShowsThePageByteForByteAsLatin1)
+{
+    struct Case {
+        const char* name;
+        std::string file;
+    } cases[] = {
+        { "plain name", "PrintTemp.html" },
+        { "a folder name with a blank, a hash and a percent", "a b#c%41/PrintTemp.html" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        mkdir(dir.file("a b#c%41").c_str(), 0700);
+        const std::string path = dir.file(c.file);
+        WriteFileBytes(path, kPage);
+        CPrintPreviewDlg dialog(path);
+        EXPECT_EQ(dialog.Url(), "file:" + path);
+        QTextDocument* page = dialog.Browser().Document();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->toPlainText().toLatin1().toStdString(),
+            "//JOB1 JOB (ACCT),'A<B>C'\ncaf\xE9 \xBA pipe & more\n")
+            << "the escapes show their brackets, the high bytes their Latin-1 letters";
+        EXPECT_EQ(page->metaInformation(QTextDocument::DocumentTitle).toStdString(),
+            "'USER.SRCE(MEMBER1)'");
+        EXPECT_EQ(ReadFileBytes(path), kPage) << "the file is left as written";
+    }
+}
+
+TEST(CPrintPreviewDlg, MissingPageLeavesNothingLoaded)
+{
+    TempDir dir;
+    CPrintPreviewDlg dialog(dir.file("gone.html"));
+    EXPECT_EQ(dialog.Browser().Document(), nullptr);
+}
+
+TEST(CPrintPreviewDlg, PrintWritesTheLoadedPageToThePrinterWithoutADialog)
+{
+    TempDir dir;
+    WriteFileBytes(dir.file("PrintTemp.html"), kPage);
+    PdfPrinter printer(dir.file("out.pdf"));
+    StatusLines status;
+    MessageRecorder messages;
+    CPrintPreviewDlg dialog(dir.file("PrintTemp.html"));
+    dialog.show();
+    Button(dialog, "1042")->click();
+
+    EXPECT_EQ(status.lines, std::vector<std::string> { "Printing..." });
+    EXPECT_EQ(VisibleStatusWindows(), 0) << "the Status window goes once printing is done";
+    EXPECT_TRUE(messages.requests.empty());
+    ASSERT_TRUE(FileExists(dir.file("out.pdf")));
+    const std::string text = PdfText(dir.file("out.pdf"));
+    EXPECT_NE(text.find("//JOB1 JOB (ACCT),'A<B>C'"), std::string::npos) << text;
+    EXPECT_NE(text.find("caf\xE9"), std::string::npos) << text;
+    EXPECT_NE(text.find("pipe & more"), std::string::npos) << text;
+}
+
+TEST(CPrintPreviewDlg, PrintWithoutAPrinterSaysSoOnce)
+{
+    TempDir dir;
+    WriteFileBytes(dir.file("PrintTemp.html"), kPage);
+    PdfPrinter none(dir.file("out.pdf"), true);
+    StatusLines status;
+    MessageRecorder messages;
+    CPrintPreviewDlg dialog(dir.file("PrintTemp.html"));
+    dialog.show();
+    Button(dialog, "1042")->click();
+    ASSERT_EQ(messages.requests.size(), 1u);
+    EXPECT_NE(messages.requests[0].text.find("No printer is set up"), std::string::npos);
+    EXPECT_EQ(messages.requests[0].buttons, MsgButtons::Ok);
+    EXPECT_TRUE(status.lines.empty()) << "nothing is printing";
+    EXPECT_FALSE(FileExists(dir.file("out.pdf")));
+}
+
+TEST(CPrintPreviewDlg, PrintWithNoPageLoadedDoesNothing)
+{
+    TempDir dir;
+    PdfPrinter printer(dir.file("out.pdf"));
+    StatusLines status;
+    MessageRecorder messages;
+    CPrintPreviewDlg dialog(dir.file("gone.html"));
+    dialog.show();
+    Button(dialog, "1042")->click();
+    EXPECT_EQ(printer.printers, 0);
+    EXPECT_TRUE(status.lines.empty());
+    EXPECT_TRUE(messages.requests.empty());
+    EXPECT_FALSE(FileExists(dir.file("out.pdf")));
+}
+
+TEST(CPrintPreviewDlg, PrintSetupShowsThePageSetupDialogAndPrintsNothing)
+{
+    TempDir dir;
+    WriteFileBytes(dir.file("PrintTemp.html"), kPage);
+    PdfPrinter printer(dir.file("out.pdf"));
+    CPrintPreviewDlg dialog(dir.file("PrintTemp.html"));
+    dialog.show();
+    bool shown = false;
+    WhenModal<QPageSetupDialog>([&](QPageSetupDialog* setup) {
+        shown = true;
+        setup->reject();
+    });
+    Button(dialog, "1044")->click();
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(FileExists(dir.file("out.pdf"))) << "setting up prints nothing";
+}
+
+TEST(CPrintPreviewDlg, DismissEscapeAndTheCloseBoxEndIt)
+{
+    struct Case {
+        const char* name;
+        std::function<void(CPrintPreviewDlg*)> end;
+    } cases[] = {
+        { "Dismiss", [](CPrintPreviewDlg* d) { Button(*d, "1")->click(); } },
+        { "Esc", [](CPrintPreviewDlg* d) { QTest::keyClick(d, Qt::Key_Escape); } },
+        { "close box", [](CPrintPreviewDlg* d) { d->close(); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPrintPreviewDlg dialog("/nowhere.html");
+        WhenModal<CPrintPreviewDlg>(c.end);
+        dialog.exec();
+        EXPECT_FALSE(dialog.isVisible());
+    }
+}
+
+namespace {
+// Width and height of the first page of a PDF file, in points, as pdfinfo gives them.
+QSizeF PdfPageSize(const std::string& path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdfinfo"), { QString::fromStdString(path) });
+    if (!process.waitForFinished(30000))
+        return {};
+    for (const QString& line : QString::fromLatin1(process.readAllStandardOutput()).split('\n'))
+        if (line.startsWith(QStringLiteral("Page size:"))) {
+            const QStringList words = line.simplified().split(' ');
+            return QSizeF(words.value(2).toDouble(), words.value(4).toDouble());
+        }
+    return {};
+}
+} // namespace
+
+TEST(CPrintPreviewDlg, PageSetUpIsUsedByTheNextPrint)
+{
+    TempDir dir;
+    WriteFileBytes(dir.file("PrintTemp.html"), kPage);
+    PdfPrinter printer(dir.file("out.pdf"));
+    StatusLines status;
+    CPrintPreviewDlg dialog(dir.file("PrintTemp.html"));
+    dialog.show();
+    Button(dialog, "1042")->click();
+    const QSizeF before = PdfPageSize(dir.file("out.pdf"));
+    ASSERT_FALSE(before.isEmpty());
+
+    WhenModal<QPageSetupDialog>([&](QPageSetupDialog* setup) {
+        for (QRadioButton* radio : setup->findChildren<QRadioButton*>())
+            if (radio->text().remove('&') == QStringLiteral("Landscape"))
+                radio->click();
+        setup->accept();
+    });
+    Button(dialog, "1044")->click();
+    Button(dialog, "1042")->click();
+    const QSizeF landscape = PdfPageSize(dir.file("out.pdf"));
+    EXPECT_GT(landscape.width(), landscape.height());
+    EXPECT_EQ(landscape.width(), std::max(before.width(), before.height())) << "the same paper";
+}

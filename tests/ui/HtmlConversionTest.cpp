@@ -1,0 +1,188 @@
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "tests/support/AllBytes.h"
+#include "tests/support/TempDir.h"
+#include "ui/HtmlConversion.h"
+
+namespace {
+const std::string kHeaderStart = "<html><title>";
+const std::string kHeaderEnd = "</title><body><pre>\n";
+
+// The body as the page must hold it, by the one rule written out here: "<" and ">" become
+// four bytes each, every other byte stays.
+std::string EscapedByHand(const std::string& text)
+{
+    std::string body;
+    for (const char c : text)
+        body += c == '<' ? std::string("&lt;") : c == '>' ? std::string("&gt;") : std::string(1, c);
+    return body;
+}
+
+int OpenDescriptors()
+{
+    int count = 0;
+    if (DIR* dir = opendir("/proc/self/fd")) {
+        while (readdir(dir))
+            ++count;
+        closedir(dir);
+    }
+    return count;
+}
+
+struct Conversion {
+    int result = -1;
+    std::vector<std::string> reports;
+};
+
+Conversion Convert(
+    const std::string& textPath, const std::string& htmlPath, const std::string& title = "TITLE")
+{
+    Conversion conversion;
+    conversion.result = ConvertTextFileToHtml(textPath, htmlPath, title,
+        [&](const std::string& text) { conversion.reports.push_back(text); });
+    return conversion;
+}
+} // namespace
+
+TEST(HtmlConversion, HeaderHoldsTheTitleUnchangedAndEndsInOneLineFeed)
+{
+    struct Case {
+        std::string title;
+        std::string header;
+    } cases[] = {
+        { "", "<html><title></title><body><pre>\n" },
+        { "'SYS1.PARMLIB(IEASYS00)'",
+            "<html><title>'SYS1.PARMLIB(IEASYS00)'</title><body><pre>\n" },
+        { "a<b>&c", "<html><title>a<b>&c</title><body><pre>\n" },
+        { std::string("x\xBA\xFF", 3), std::string("<html><title>x\xBA\xFF</title><body><pre>\n") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        EXPECT_EQ(HtmlHeader(c.title), c.header);
+    }
+}
+
+TEST(HtmlConversion, TextFileBecomesHeaderAndEscapedBodyWithoutClosingTags)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string body;
+    } cases[] = {
+        { "empty text", "", "" },
+        { "angle brackets escaped, ampersand kept", "if a<b && c>d\r\n",
+            "if a&lt;b && c&gt;d\r\n" },
+        { "an escape already in the text stays", "&lt;tag&gt;\r\n", "&lt;tag&gt;\r\n" },
+        { "quotes, tabs and lone line ends", "\"q\"\t'x'\rone\ntwo", "\"q\"\t'x'\rone\ntwo" },
+        { "MVS bad pipe and high bytes", std::string("a\xBA b\x80\xFF\r\n", 8),
+            std::string("a\xBA b\x80\xFF\r\n", 8) },
+        { "NUL copied like any byte", std::string("a\0b", 3), std::string("a\0b", 3) },
+        { "ends without a line end", "last line <", "last line &lt;" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        WriteFileBytes(dir.file("PrintTemp"), c.text);
+        const Conversion conversion
+            = Convert(dir.file("PrintTemp"), dir.file("PrintTemp.html"), "MY.TITLE");
+        EXPECT_EQ(conversion.result, 0);
+        EXPECT_TRUE(conversion.reports.empty());
+        EXPECT_EQ(ReadFileBytes(dir.file("PrintTemp.html")),
+            kHeaderStart + "MY.TITLE" + kHeaderEnd + c.body);
+    }
+}
+
+TEST(HtmlConversion, EveryByteValueIsCopiedOrEscaped)
+{
+    TempDir dir;
+    const std::string text = AllBytes();
+    WriteFileBytes(dir.file("t"), text);
+    ASSERT_EQ(Convert(dir.file("t"), dir.file("t.html"), "").result, 0);
+    EXPECT_EQ(ReadFileBytes(dir.file("t.html")), kHeaderStart + kHeaderEnd + EscapedByHand(text));
+}
+
+// Chunks are read 5000 bytes at a time; a chunk dense in escapes is converted whole, and no
+// byte is lost or doubled where chunks meet.
+TEST(HtmlConversion, ChunksFullOfEscapesAreConvertedWhole)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        { "one chunk of 5000 '<'", std::string(5000, '<') },
+        { "a chunk of '>' and a byte more", std::string(5001, '>') },
+        { "three chunks of mixed escapes",
+            [] {
+                std::string t;
+                for (int i = 0; i < 15001; ++i)
+                    t += "<>x"[i % 3];
+                return t;
+            }() },
+        { "one byte short of a chunk", std::string(4999, 'a') + "<" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        WriteFileBytes(dir.file("t"), c.text);
+        ASSERT_EQ(Convert(dir.file("t"), dir.file("t.html"), "T").result, 0);
+        const std::string html = ReadFileBytes(dir.file("t.html"));
+        EXPECT_EQ(html, kHeaderStart + "T" + kHeaderEnd + EscapedByHand(c.text));
+    }
+    TempDir dir;
+    WriteFileBytes(dir.file("t"), std::string(5000, '<'));
+    ASSERT_EQ(Convert(dir.file("t"), dir.file("t.html"), "").result, 0);
+    EXPECT_EQ(
+        ReadFileBytes(dir.file("t.html")).size(), kHeaderStart.size() + kHeaderEnd.size() + 20000u)
+        << "5000 escapes of four bytes each";
+}
+
+TEST(HtmlConversion, ExistingPageIsReplacedWhole)
+{
+    TempDir dir;
+    WriteFileBytes(dir.file("t.html"), std::string(50000, 'z'));
+    WriteFileBytes(dir.file("t"), "new\r\n");
+    ASSERT_EQ(Convert(dir.file("t"), dir.file("t.html"), "N").result, 0);
+    EXPECT_EQ(ReadFileBytes(dir.file("t.html")), kHeaderStart + "N" + kHeaderEnd + "new\r\n");
+}
+
+TEST(HtmlConversion, FailuresNameTheFileAndReasonOnceAndCloseBothFiles)
+{
+    TempDir dir;
+    WriteFileBytes(dir.file("text"), "some text\r\n");
+    mkdir(dir.file("folder").c_str(), 0700);
+    struct Case {
+        const char* name;
+        std::string textPath;
+        std::string htmlPath;
+        std::string report;
+    } cases[] = {
+        { "text file missing", dir.file("missing"), dir.file("out.html"),
+            std::string("Open Error (") + std::strerror(ENOENT)
+                + ") !\nFile: " + dir.file("missing") },
+        { "page cannot be created", dir.file("text"), dir.file("folder"),
+            std::string("Open Error (") + std::strerror(EISDIR)
+                + ") !\nFile: " + dir.file("folder") },
+        { "page cannot be written", dir.file("text"), "/dev/full",
+            std::string("I/O Error (") + std::strerror(ENOSPC) + ") !\nFile: /dev/full" },
+        { "text cannot be read", dir.file("folder"), dir.file("out2.html"),
+            std::string("I/O Error (") + std::strerror(EISDIR)
+                + ") !\nFile: " + dir.file("folder") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = OpenDescriptors();
+        const Conversion conversion = Convert(c.textPath, c.htmlPath);
+        EXPECT_EQ(conversion.result, 1);
+        EXPECT_EQ(conversion.reports, std::vector<std::string> { c.report });
+        EXPECT_EQ(OpenDescriptors(), before) << "both files are closed";
+    }
+    EXPECT_FALSE(FileExists(dir.file("out.html"))) << "no page without a text to make it from";
+    EXPECT_EQ(ReadFileBytes(dir.file("out2.html")), kHeaderStart + "TITLE" + kHeaderEnd)
+        << "the page holds what was written before the read failed";
+}

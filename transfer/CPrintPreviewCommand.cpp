@@ -1,0 +1,38 @@
+#include "transfer/CPrintPreviewCommand.h"
+
+#include "editor/CVellView.h"
+#include "editor/PrintPreview.h"
+#include "resources/CommandIds.h"
+#include "transfer/CacheNames.h"
+
+void CPrintPreviewCommand::AttachTo(CVellView& view)
+{
+    view.AddCommandHandler(new CPrintPreviewCommand(view));
+}
+
+CPrintPreviewCommand::CPrintPreviewCommand(CVellView& view)
+    : QObject(&view)
+    , m_view(view)
+{ }
+
+std::string CPrintPreviewCommand::PageTitle(const std::string& documentTitle)
+{
+    return DecodeCacheName(StripCacheExtension(documentTitle));
+}
+
+bool CPrintPreviewCommand::OnCommand(int id)
+{
+    if (id != Cmd::FilePrintPreview)
+        return false;
+    if (CVellDoc* document = m_view.GetDocument())
+        PrintPreviewDocument(m_view, PageTitle(document->GetTitle()));
+    return true;
+}
+
+bool CPrintPreviewCommand::OnUpdateCommand(int id, CommandState& state)
+{
+    if (id != Cmd::FilePrintPreview)
+        return false;
+    state.enabled = true;
+    return true;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QObject>
+#include <string>
+
+#include "ui/CommandTarget.h"
+
+class CVellView;
+
+// The Print/Preview command of one editor window, always enabled there. It lives as a child of
+// its view, so it goes when the window goes.
+class CPrintPreviewCommand : public QObject, public CommandTarget {
+    Q_OBJECT
+public:
+    // Creates the handler and attaches it to the view's command route.
+    static void AttachTo(CVellView& view);
+
+    // The page title of a document: its title read back as the remote file name.
+    [[nodiscard]] static std::string PageTitle(const std::string& documentTitle);
+
+    bool OnCommand(int id) override;
+    bool OnUpdateCommand(int id, CommandState& state) override;
+
+private:
+    explicit CPrintPreviewCommand(CVellView& view);
+
+    CVellView& m_view;
+};

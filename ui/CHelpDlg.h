@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+#include "ui/CBrowserDlg.h"
+
+// Dialog 134, "Quillet - Help": the help file, with "INDEX" (1026) bringing its first page
+// back after links were followed. It has no close box; Dismiss or Esc end it.
+class CHelpDlg : public CBrowserDlg {
+    Q_OBJECT
+public:
+    CHelpDlg(const std::string& helpPath, QWidget* parent = nullptr);
+
+    void OnIndex();
+};

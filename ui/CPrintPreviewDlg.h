@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "ui/CBrowserDlg.h"
+
+// Dialog 140, "Quillet - Print/Preview": the HTML page made from a document, to print it or set
+// up the page. It has a close box.
+class CPrintPreviewDlg : public CBrowserDlg {
+    Q_OBJECT
+public:
+    CPrintPreviewDlg(const std::string& htmlPath, QWidget* parent = nullptr);
+
+    const std::string& HtmlPath() const { return m_strHtmlPath; }
+
+private:
+    std::string m_strHtmlPath;
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+class QWidget;
+
+// The Help command: shows the help file that `HelpPath` names, and when it is missing lets the
+// user find it (the new place is kept in `HelpPath`).
+namespace HelpCommand {
+// The name the help file must have, letter case included.
+constexpr const char* HelpFileName = "QuilletHelp.htm";
+
+// Whether `path` names something that can be shown: it exists and is not a folder.
+[[nodiscard]] bool IsHelpFilePresent(const std::string& path);
+// Whether the chosen path ends in exactly "QuilletHelp.htm".
+[[nodiscard]] bool HasHelpFileName(const std::string& path);
+
+void OnHelpWindow(QWidget* owner);
+} // namespace HelpCommand

@@ -1,0 +1,73 @@
+#include "ui/HtmlConversion.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+
+#include "files/UniqueFd.h"
+#include "text/Format.h"
+
+namespace {
+std::string OpenError(int error, const std::string& path)
+{
+    return Format("Open Error (%s) !\nFile: %s", std::strerror(error), path.c_str());
+}
+
+std::string IoError(int error, const std::string& path)
+{
+    return Format("I/O Error (%s) !\nFile: %s", std::strerror(error), path.c_str());
+}
+} // namespace
+
+std::string HtmlHeader(std::string_view title)
+{
+    std::string header = "<html><title>";
+    header += title;
+    header += "</title><body><pre>\n";
+    return header;
+}
+
+void AppendHtmlEscaped(std::string_view chunk, std::string& out)
+{
+    for (const char byte : chunk) {
+        if (byte == '<')
+            out += "&lt;";
+        else if (byte == '>')
+            out += "&gt;";
+        else
+            out += byte;
+    }
+}
+
+int ConvertTextFileToHtml(const std::string& textPath, const std::string& htmlPath,
+    std::string_view title, const HtmlConversionReport& report)
+{
+    UniqueFd text(::open(textPath.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!text.IsOpen()) {
+        report(OpenError(errno, textPath));
+        return 1;
+    }
+    UniqueFd html(::open(htmlPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (!html.IsOpen()) {
+        report(OpenError(errno, htmlPath));
+        return 1;
+    }
+    // Each pass writes what the pass before made (the header first), then converts the next
+    // chunk; every byte of every chunk is converted, however many escapes it holds.
+    std::string output = HtmlHeader(title);
+    char chunk[HtmlConversion::ChunkSize];
+    std::size_t got = 0;
+    do {
+        if (const int error = WriteAll(html.Get(), output)) {
+            report(IoError(error, htmlPath));
+            return 1;
+        }
+        if (const int error = ReadFull(text.Get(), chunk, sizeof chunk, got)) {
+            report(IoError(error, textPath));
+            return 1;
+        }
+        output.clear();
+        AppendHtmlEscaped(std::string_view(chunk, got), output);
+    } while (got > 0);
+    return 0;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+// The minimal HTML page the print preview shows: a text file turned into one <pre> block, byte
+// for byte, with no character set declared.
+
+namespace HtmlConversion {
+// Bytes read from the text file at a time.
+constexpr std::size_t ChunkSize = 5000;
+} // namespace HtmlConversion
+
+// The page's first line: the title goes in as it is, and a single LF ends the line.
+[[nodiscard]] std::string HtmlHeader(std::string_view title);
+
+// Appends a chunk of text to `out`: "<" as "&lt;", ">" as "&gt;", every other byte as it is.
+void AppendHtmlEscaped(std::string_view chunk, std::string& out);
+
+// Writes the HTML file for the text file: the header, then the escaped text; no closing tags.
+// An existing HTML file is truncated. Each failure is told once through `report` ("Open Error"
+// naming the file that would not open, "I/O Error" naming the file being read or written).
+// 0 when the whole text was converted, 1 otherwise; both files are closed either way.
+using HtmlConversionReport = std::function<void(const std::string&)>;
+[[nodiscard]] int ConvertTextFileToHtml(const std::string& textPath, const std::string& htmlPath,
+    std::string_view title, const HtmlConversionReport& report);
