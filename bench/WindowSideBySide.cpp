@@ -178,7 +178,8 @@ int main(int argc, char** argv)
             Run("curl",
                 ftp.Common() << ftp.Url("bench.txt") << "-o" << QString::fromStdString(byHand));
             LoadIntoBareControl(bare, byHand);
-        });
+        },
+        [&] { doc.OnNewDocument(); }, [&] { bare.SendScintilla(QsciScintillaBase::SCI_CLEARALL); });
 
     // The send road without dialogs: save, upload, fetch back, compare.
     const std::string sent = ftp.folder + "/" + EncodeCacheName("bench.txt") + ".qlt";

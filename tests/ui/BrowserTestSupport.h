@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ui/CStatusDlg.h"
+#include "ui/ProgressLog.h"
 #include "ui/CWebBrowser.h"
 #include "ui/MessageBox.h"
 
@@ -86,13 +87,13 @@ public:
 // Every line added to any Status window while it lives.
 class StatusLines {
 public:
-    StatusLines()
-    {
-        CStatusDlg::SetLineObserver([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~StatusLines() { CStatusDlg::SetLineObserver({}); }
+    StatusLines() = default;
     StatusLines(const StatusLines&) = delete;
     StatusLines& operator=(const StatusLines&) = delete;
 
-    std::vector<std::string> lines;
+private:
+    ProgressLog::Recorder m_recorder;
+
+public:
+    std::vector<std::string>& lines = m_recorder.statusLines;
 };
