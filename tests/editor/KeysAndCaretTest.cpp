@@ -1,5 +1,6 @@
 // The editor window's keys, caret position, Go To Line and Paste, through a real view inside a
 // real, active frame with the focus in its text.
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -396,3 +397,18 @@ TEST_F(KeysInAFrame, ALargePasteWritesItsProgressLinesBeforeDone)
     EXPECT_EQ(status.texts, expected);
 }
 } // namespace
+
+// What a screen reader hears of the position pane is what the pane shows, after a real key.
+TEST_F(KeysInAFrame, ScreenReaderHearsThePositionPaneAfterACaretMove)
+{
+    Load(NumberedLines(4), 0);
+    Key(Qt::Key_Down);
+    Key(Qt::Key_End);
+    auto* pane = frame.findChild<QLabel*>(QStringLiteral("pane1"));
+    ASSERT_NE(pane, nullptr);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(pane);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(frame.PositionText().rfind("Ln 2,Col ", 0), 0u) << frame.PositionText();
+    EXPECT_EQ(accessible->text(QAccessible::Name).toStdString(), frame.PositionText());
+    EXPECT_EQ(pane->text().toStdString(), frame.PositionText());
+}
