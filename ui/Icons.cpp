@@ -55,12 +55,17 @@ QIcon IconAtSizes(void (*draw)(QPainter&))
 }
 } // namespace
 
+// Each icon is drawn once per process. Qt caches every pixmap asked of an icon under the key
+// of the icon's own images, so a freshly drawn icon per window would add an entry to that
+// cache each time a dialog opens, never to be found again.
 QIcon AppIcon()
 {
-    return IconAtSizes(DrawAppIcon);
+    static const QIcon icon = IconAtSizes(DrawAppIcon);
+    return icon;
 }
 
 QIcon DocumentIcon()
 {
-    return IconAtSizes(DrawDocumentIcon);
+    static const QIcon icon = IconAtSizes(DrawDocumentIcon);
+    return icon;
 }

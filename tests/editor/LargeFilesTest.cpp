@@ -1,0 +1,150 @@
+// Files at and beyond the sizes the editor is built for go the whole way: load, character
+// check, tab expansion, line check, save and the byte comparison of the saved file, each
+// step checked against bytes the test works out by its own simple rules.
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "files/FileComparison.h"
+#include "settings/AppSettings.h"
+#include "tests/support/AllBytes.h"
+#include "tests/support/EditorTestSupport.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+const std::string kTooLarge = "File Too Large. Load Stopped at 5M for safety.\n"
+                              "Do you trust Windows that much? I dont!";
+
+std::string Repeated(const std::string& piece, int times)
+{
+    std::string text;
+    text.reserve(piece.size() * static_cast<std::size_t>(times));
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+// Both conversions on: 0xBA becomes "|", every byte that is not TAB, LF, CR or printable
+// ASCII becomes "@".
+std::string Converted(std::string text)
+{
+    for (char& c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b == 0xBA)
+            c = '|';
+        else if (!(b == '\t' || b == '\n' || b == '\r' || (b >= 0x20 && b <= 0x7E)))
+            c = '@';
+    }
+    return text;
+}
+
+// Every TAB becomes the spaces up to the next multiple of 8 columns since the last LF.
+std::string Detabbed(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    long column = 0;
+    for (const char c : text) {
+        if (c == '\t') {
+            const long spaces = 8 - column % 8;
+            out.append(static_cast<std::size_t>(spaces), ' ');
+            column += spaces;
+        } else {
+            out += c;
+            column = c == '\n' ? 0 : column + 1;
+        }
+    }
+    return out;
+}
+
+std::string EndingInCrLf(std::string text)
+{
+    if (text.size() < 2 || text.compare(text.size() - 2, 2, "\r\n") != 0)
+        text += "\r\n";
+    return text;
+}
+
+std::string ConversionWarning(int nonPrintable, int badPipes)
+{
+    std::string warning = "Warning:\n";
+    if (nonPrintable > 0)
+        warning += std::to_string(nonPrintable) + " Non Printable chars Converted to @.\n";
+    if (badPipes > 0)
+        warning += std::to_string(badPipes) + " MVS Bad Pipe chars Converted to Pipes.\n";
+    return warning;
+}
+} // namespace
+
+TEST(LargeFiles, LoadConvertDetabCheckSaveAndCompareKeepEveryByte)
+{
+    // 5,120,001 bytes: lines of 100 bytes, one control byte and one bad pipe in the middle.
+    std::string overLimit = LinesOfText(5120001, 'q');
+    overLimit[2560000] = '\x01';
+    overLimit[2560100] = '\xBA';
+    // One line of 5,000,000 bytes; each TAB stands at column 7 of 8, so it becomes one space.
+    const std::string oneLongLine = Repeated("abcdefg\t", 625000);
+    // 1,000,000 empty lines and one with a TAB.
+    const std::string emptyLines = Repeated("\r\n", 1000000) + "x\ty\r\n";
+    // Every byte value 10,000 times: NUL, lone CRs, TABs at shifting columns and the high half.
+    const std::string everyByte = Repeated(AllBytes(), 10000);
+
+    struct Case {
+        const char* name;
+        std::string file;
+        std::vector<std::string> messages; // every box, in order
+    } cases[] = {
+        { "one byte over the load limit", overLimit,
+            { kTooLarge, ConversionWarning(1, 1), "Line 1 is Longer than 80 Chars!\nContinue?" } },
+        { "one line of five million bytes", oneLongLine,
+            { "Line 1 is Longer than 80 Chars!\nContinue?" } },
+        { "a million empty lines", emptyLines, {} },
+        // Per copy: 98 bytes are TAB, LF, CR or printable ASCII, one is 0xBA, 157 are neither.
+        { "every byte value", everyByte,
+            { ConversionWarning(157 * 10000, 10000),
+                "Line 2 is Longer than 80 Chars!\nContinue?" } },
+    };
+    AppSettings = AppSettingsRecord {};
+    AppSettings.ConvertUnprint = 1;
+    AppSettings.ConvertPipe = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        WriteFileBytes(dir.file("in.qlt"), c.file);
+        const std::string expected = EndingInCrLf(Detabbed(Converted(c.file)));
+        WriteFileBytes(dir.file("expected"), expected);
+        CMainFrame frame;
+        MessageRecorder messages; // answers Yes to the long-line question
+        EditorWindow window;
+
+        ASSERT_TRUE(window.doc.OnOpenDocument(dir.file("in.qlt")));
+        ASSERT_EQ(window.control().GetTextLength(), static_cast<long>(c.file.size()));
+        ASSERT_EQ(window.Text(), c.file);
+        ASSERT_EQ(window.view.CheckAndConvertChars(false), 0);
+        ASSERT_EQ(window.Text(), Converted(c.file));
+        ASSERT_EQ(window.view.ExpandTabs(), 0);
+        ASSERT_EQ(window.Text(), Detabbed(Converted(c.file)));
+        ASSERT_EQ(window.view.CheckLineLengths(), 0);
+        ASSERT_TRUE(window.doc.OnSaveDocument(dir.file("out.qlt")));
+        EXPECT_EQ(window.Text(), expected);
+        EXPECT_EQ(messages.Texts(), c.messages);
+        EXPECT_FALSE(window.doc.IsModified());
+
+        const FileComparison same = CompareFiles(dir.file("out.qlt"), dir.file("expected"));
+        EXPECT_EQ(same.result, 0) << same.error;
+        EXPECT_EQ(ReadFileBytes(dir.file("in.qlt")), c.file) << "the source file is untouched";
+        // Against the file it came from, the report falls in the block of the first change:
+        // at that byte when the blocks have the same length, else where the shorter ended.
+        std::size_t firstChange = 0;
+        while (firstChange < c.file.size() && c.file[firstChange] == expected[firstChange])
+            ++firstChange;
+        const auto blockStart
+            = static_cast<int>(firstChange / kComparisonBlockSize * kComparisonBlockSize);
+        const FileComparison changed = CompareFiles(dir.file("out.qlt"), dir.file("in.qlt"));
+        if (changed.lengthsDiffer) {
+            EXPECT_GT(changed.result, blockStart);
+            EXPECT_LE(changed.result, blockStart + static_cast<int>(kComparisonBlockSize));
+        } else {
+            EXPECT_EQ(changed.result, static_cast<int>(firstChange + 1));
+        }
+    }
+}
