@@ -256,7 +256,8 @@ std::optional<FtpResult> CFtpConnection::RefuseTransfer(const std::string& remot
     return std::nullopt;
 }
 
-FtpResult CFtpConnection::GetFile(const std::string& remoteName, const std::string& localPath)
+FtpResult CFtpConnection::GetFile(
+    const std::string& remoteName, const std::string& localPath, Durability durability)
 {
     if (const std::optional<FtpResult> refused = RefuseTransfer(remoteName))
         return *refused;
@@ -266,7 +267,7 @@ FtpResult CFtpConnection::GetFile(const std::string& remoteName, const std::stri
     if (!SetTransferOptions(remoteName, false, timeout.value_or(0)))
         return FtpResult::Exception;
     const CURLcode rc = Perform();
-    if (rc == CURLE_OK && !FinishLocalTarget())
+    if (rc == CURLE_OK && !FinishLocalTarget(durability))
         return FtpResult::Failed;
     CloseLocalFile();
     return TransferResult(rc);
@@ -348,7 +349,7 @@ bool CFtpConnection::OpenLocalTarget()
     return m_localFd.IsOpen();
 }
 
-bool CFtpConnection::FinishLocalTarget()
+bool CFtpConnection::FinishLocalTarget(Durability durability)
 {
     // An empty remote file sends no data: its local copy is made here.
     if (!OpenLocalTarget())
@@ -356,7 +357,7 @@ bool CFtpConnection::FinishLocalTarget()
     UniqueFd file(std::move(m_localFd));
     // On the disk before anyone is told the fetch succeeded: the receive then moves this file
     // over the cache file, and a crash must not leave an empty or partial one in its place.
-    if (::fsync(file.Get()) != 0) {
+    if (durability == Durability::Flushed && ::fsync(file.Get()) != 0) {
         m_localError = errno;
         return false;
     }

@@ -34,9 +34,12 @@ public:
 
     // Fetches the remote file into localPath, replacing what was there, with exactly the bytes
     // the server sends. The local file is written only once the server sends the file, so a
-    // refused fetch leaves it as it was. Ok only once the file is flushed to the disk: a file
-    // that cannot be flushed is a failed fetch.
-    FtpResult GetFile(const std::string& remoteName, const std::string& localPath);
+    // refused fetch leaves it as it was. With Durability::Flushed, Ok only once the file is on
+    // the disk (a file that cannot be flushed is a failed fetch): a receive moves it over the
+    // cache file. A copy fetched only to be compared need not wait for the disk.
+    enum class Durability { Flushed, Written };
+    FtpResult GetFile(const std::string& remoteName, const std::string& localPath,
+        Durability durability = Durability::Flushed);
     // Sends the local file's bytes as they are. Ok means the server accepted the whole file.
     FtpResult PutFile(const std::string& localPath, const std::string& remoteName);
     // Logs out and closes the connection; calls after it fail. Safe to call more than once.
@@ -64,7 +67,7 @@ private:
     void Status(InternetStatus code, const std::string& info = {});
 
     bool OpenLocalTarget();
-    bool FinishLocalTarget();
+    bool FinishLocalTarget(Durability durability);
     void CloseLocalFile();
 
     static int OnResolverStart(void* resolverState, void* reserved, void* self);

@@ -118,7 +118,9 @@ bool SendAndCompare(CVellView& view, CStatusDlg& status, const std::string& loca
 
     ReportStep(status, "FTP: Retrieving File for Cross Check...");
     const std::string tempFile = TempFilePath(AppSettings.FilePath);
-    const FtpResult fetched = connection.GetFile(remote.FileName, tempFile);
+    // The copy is only compared, never moved over a file of the user's: no wait for the disk.
+    const FtpResult fetched
+        = connection.GetFile(remote.FileName, tempFile, CFtpConnection::Durability::Written);
     if (fetched == FtpResult::Failed)
         ReportFailure("FTP Get Failed or Rejected.\nCould Not Retrieve File for Cross Check!");
     if (fetched != FtpResult::Ok)
