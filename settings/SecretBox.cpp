@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "files/UniqueFd.h"
+#include "settings/WipeSecret.h"
 
 namespace {
 
@@ -193,7 +194,9 @@ std::optional<std::string> SecretBox::Unprotect(const std::string& stored)
     std::string password(sealedSize - crypto_secretbox_MACBYTES, '\0');
     if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(password.data()), sealed,
             sealedSize, box->data(), key.bytes.data())
-        != 0)
+        != 0) {
+        WipeSecret(password);
         return std::nullopt;
+    }
     return password;
 }

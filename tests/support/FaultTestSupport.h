@@ -4,6 +4,7 @@
 // files, and a watch over every place a command can show a text.
 #include <QApplication>
 #include <QWidget>
+#include <cstdlib>
 #include <dirent.h>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -16,6 +17,13 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/TransferTestSupport.h"
 #include "ui/CStatusDlg.h"
+
+// The settings file the store writes (the test main points XDG_CONFIG_HOME at a folder of its own).
+inline std::string SettingsFilePath()
+{
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    return std::string(config ? config : "") + "/Harnwell/Quillet v1.7.conf";
+}
 
 // Every open descriptor of the process with what it refers to ("socket:[...]", a path).
 inline std::map<int, std::string> OpenDescriptors()

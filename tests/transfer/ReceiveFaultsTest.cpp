@@ -202,6 +202,12 @@ TEST_P(ReceiveFaults, EachFaultIsToldOnceAndLeavesTheWindowAndTheCacheAsTheyWere
         EXPECT_EQ(watch.recorded.texts.back(), "Received OK.");
         EXPECT_EQ(ReadFileBytes(cache.file("old_prog.c.qlt")), "cached\r\n");
     }
+
+    // Nor did it reach the settings file, which holds only its protected form.
+    SaveSettings();
+    const std::string settingsFile = ReadFileBytes(SettingsFilePath());
+    EXPECT_NE(settingsFile.find("n_map=\"sbx1:"), std::string::npos) << settingsFile;
+    EXPECT_EQ(settingsFile.find(kPassword), std::string::npos) << settingsFile;
 }
 
 TEST_P(ReceiveFaults, RepliesInPiecesMultiLineAndOddTextsStillReceiveEveryByte)

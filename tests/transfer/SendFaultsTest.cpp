@@ -259,6 +259,12 @@ TEST_P(SendFaults, NoFaultPassesForAVerifiedSendAndEachIsToldOnce)
         EXPECT_TRUE(ReadFileBytes(healthy.file("prog.c")) == kStored);
         EXPECT_EQ(window->doc.GetTitle(), "prog.c");
     }
+
+    // Nor did it reach the settings file, which holds only its protected form.
+    SaveSettings();
+    const std::string settingsFile = ReadFileBytes(SettingsFilePath());
+    EXPECT_NE(settingsFile.find("n_map=\"sbx1:"), std::string::npos) << settingsFile;
+    EXPECT_EQ(settingsFile.find(kPassword), std::string::npos) << settingsFile;
 }
 
 TEST_P(SendFaults, RepliesInPiecesMultiLineAndOddTextsStillVerifyTheSend)
