@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "settings/WipeSecret.h"
 #include "transfer/CStatusInternetSession.h"
 #include "transfer/UnsendableText.h"
 #include "ui/MessageBox.h"
@@ -77,6 +78,17 @@ std::string TrimLineEnd(const char* data, size_t size)
         line.pop_back();
     return line;
 }
+
+// The reply with every occurrence of the password replaced, so that the reply can be shown.
+std::string WithoutPassword(std::string reply, const std::string& password)
+{
+    if (password.empty())
+        return reply;
+    for (std::size_t at = reply.find(password); at != std::string::npos;
+         at = reply.find(password, at + 4))
+        reply.replace(at, password.size(), "****");
+    return reply;
+}
 } // namespace
 
 CFtpConnection::CFtpConnection(CStatusInternetSession& session, FtpAddress address)
@@ -106,6 +118,7 @@ bool CFtpConnection::Configure(const std::string& user, const std::string& passw
         return false;
     }
     Status(InternetStatus::HandleCreated);
+    m_password = password;
     CURLcode rc = SetLoginOptions(user, password);
     if (rc == CURLE_OK)
         rc = SetStatusHooks();
@@ -316,6 +329,7 @@ void CFtpConnection::Close()
         Status(InternetStatus::HandleClosing);
     }
     m_prequote.reset();
+    WipeSecret(m_password);
     CloseLocalFile();
     if (m_session)
         m_session->Forget(this);
@@ -413,7 +427,7 @@ int CFtpConnection::OnDebug(CURL*, curl_infotype type, char* data, size_t size, 
         connection->Status(InternetStatus::RequestSent);
         break;
     case CURLINFO_HEADER_IN:
-        connection->m_lastReply = TrimLineEnd(data, size);
+        connection->m_lastReply = WithoutPassword(TrimLineEnd(data, size), connection->m_password);
         connection->Status(InternetStatus::ReceivingResponse);
         connection->Status(InternetStatus::CtrlResponseReceived);
         break;

@@ -48,14 +48,17 @@ FAULTS = {
     "stor-truncates": "the stored copy keeps only its first N bytes, 226 all the same",
     "stor-fails-and-deletes": "STOR takes the data, deletes the file it replaced and answers 451",
     "odd-replies": "every reply is multi-line, with odd texts, and goes out a few bytes per segment",
+    "close-silently": "--close closes the control connection without any reply",
+    "replies-echo-arguments": "every reply ends with the argument of the command it answers",
 }
 
 CLOSING = "421 Service not available, closing control connection."
 ABORTED = "426 Connection closed; transfer aborted."
 FAILED = "451 Requested action aborted: local error in processing."
-# A first line with printf placeholders, a percent sign, Latin-1 and a control byte: a client must
-# show such a text as it stands.
+# Lines with printf placeholders, a percent sign, Latin-1 and a control byte: a client must show
+# such a text as it stands.
 ODD_LINE = "-Note: %s %d %n 100% caf\xe9 \x01 end"
+ODD_END = " [%s %d %n 100% caf\xe9]"
 
 
 def altered_byte(data):
@@ -69,7 +72,7 @@ def lines_cut_at_80(data):
 def odd_reply(resp):
     """The same reply as a multi-line one: "ccc-" lines first, then the "ccc text" line."""
     code, text = resp[:3], resp[4:]
-    return "%s%s\r\n%s-\r\n%s %s\r\n" % (code, ODD_LINE, code, code, text)
+    return "%s%s\r\n%s-\r\n%s %s%s\r\n" % (code, ODD_LINE, code, code, text, ODD_END)
 
 
 def rewrite(path, change):
@@ -105,6 +108,10 @@ def make_handler(log_file, raw_log_file, stall, close, fault, fault_bytes, scrat
             if replacement and resp.startswith("226"):
                 self.transfer_reply = None
                 resp = replacement
+            argument = getattr(self, "last_argument", None)
+            if fault == "replies-echo-arguments" and argument:
+                # As some hosts do: "530 Login incorrect for <what was typed>".
+                resp = "%s (%s)" % (resp, argument)
             super().respond(resp, logfun)
 
         def push(self, data):
@@ -180,9 +187,13 @@ def make_handler(log_file, raw_log_file, stall, close, fault, fault_bytes, scrat
             if cmd == stall:
                 return
             if cmd == close:
+                if fault == "close-silently":
+                    self.close()
+                    return
                 self.respond(CLOSING)
                 self.close_when_done()
                 return
+            self.last_argument = arg
             super().pre_process_command(line, cmd, arg)
 
     return LoggingHandler

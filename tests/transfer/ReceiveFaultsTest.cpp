@@ -17,6 +17,7 @@
 namespace {
 const std::string kUser = "IBMUSER";
 // Unlike any text the program or the server could show by chance.
+const std::string kWrongPassword = "Wrong-Pw5";
 const std::string kPassword = "Rv8-quiet-Pw3";
 const std::string kRemoteText = LinesOfText(1000, 'r');
 
@@ -73,14 +74,22 @@ std::vector<Fault> ReceiveFaultTable()
             "Timeout was reached\n421 Service not available", true, "FTP: Downloading File..." },
         { "control connection closed (421) during login", Server({}, {}, "PASS"),
             "Timeout was reached\n421 Service not available", true, "FTP: Opening Connection..." },
+        { "control connection dropped without a reply during RETR",
+            Server("close-silently", {}, "RETR"), "Failure when receiving data from the peer", true,
+            "FTP: Downloading File..." },
         { "banner never sent", Server({}, "GREETING"), "Timeout was reached", true,
             "FTP: Opening Connection..." },
         { "RETR never answered", Server({}, "RETR"), "Timeout was reached", true,
             "FTP: Downloading File..." },
         { "wrong password (530)", Server(), "Login denied\n530 ", true,
             "FTP: Opening Connection...", true },
+        // The reply shown must not show the password the server echoed.
+        { "wrong password (530) echoed back in the reply", Server("replies-echo-arguments"),
+            "Login denied\n530 Authentication failed. (", true, "FTP: Opening Connection...",
+            true },
         { "wrong password (530) with odd multi-line replies in pieces", Server("odd-replies"),
-            "Login denied\n530", true, "FTP: Opening Connection...", true },
+            "Login denied\n530 Authentication failed. [%s %d %n 100% caf\xE9]", true,
+            "FTP: Opening Connection...", true },
     };
 }
 
@@ -169,7 +178,8 @@ TEST_P(ReceiveFaults, EachFaultIsToldOnceAndLeavesTheWindowAndTheCacheAsTheyWere
         WriteFileBytes(cache.file("prog.c.qlt"), "cached\r\n");
         WriteFileBytes(cache.file("old_prog.c.qlt"), "older\r\n");
         const auto cacheBefore = FilesBesideTemp(cache.path());
-        NewEditedWindow(server.machine(), fault.wrongPassword ? "Wrong-Pw5" : kPassword);
+        const std::string typed = fault.wrongPassword ? kWrongPassword : kPassword;
+        NewEditedWindow(server.machine(), typed);
         watch.Clear();
         const auto descriptors = OpenDescriptors();
         StandardErrorCapture trace;
@@ -190,7 +200,7 @@ TEST_P(ReceiveFaults, EachFaultIsToldOnceAndLeavesTheWindowAndTheCacheAsTheyWere
         ASSERT_FALSE(watch.status.lines.empty());
         EXPECT_EQ(watch.status.lines.back(), fault.lastStep);
         EXPECT_NE(watch.recorded.texts.back(), "Received OK.");
-        EXPECT_EQ(watch.PlacesShowing(kPassword, stderrText), std::vector<std::string> {});
+        EXPECT_EQ(watch.PlacesShowing(typed, stderrText), std::vector<std::string> {});
         ExpectCommandCleanedUp();
 
         // The same window receives from a healthy server at once.

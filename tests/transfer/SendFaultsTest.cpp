@@ -18,6 +18,7 @@
 namespace {
 const std::string kUser = "IBMUSER";
 // Unlike any text the program or the server could show by chance.
+const std::string kWrongPassword = "Wrong-Pw5";
 const std::string kPassword = "Tw6-still-Pw1";
 const std::string kText = LinesOfText(1000, 'x');
 // The server stores text lines in its own form, LF alone.
@@ -110,14 +111,22 @@ std::vector<Fault> SendFaultTable()
         { "control connection closed (421) during the cross-check RETR", Server({}, {}, "RETR"),
             { "Timeout was reached\n421 Service not available" }, true, kFetchingBack,
             Remote::Sent },
+        { "control connection dropped without a reply during STOR",
+            Server("close-silently", {}, "STOR"), { "Failure when receiving data from the peer" },
+            true, kSending, Remote::Untouched },
         { "STOR never answered", Server({}, "STOR"), { "Timeout was reached" }, true, kSending,
             Remote::Other },
         { "banner never sent", Server({}, "GREETING"), { "Timeout was reached" }, true,
             "FTP: Opening Connection...", Remote::Untouched },
         { "wrong password (530)", Server(), { "Login denied\n530 " }, true,
             "FTP: Opening Connection...", Remote::Untouched, true },
+        // The reply shown must not show the password the server echoed.
+        { "wrong password (530) echoed back in the reply", Server("replies-echo-arguments"),
+            { "Login denied\n530 Authentication failed. (" }, true, "FTP: Opening Connection...",
+            Remote::Untouched, true },
         { "wrong password (530) with odd multi-line replies in pieces", Server("odd-replies"),
-            { "Login denied\n530" }, true, "FTP: Opening Connection...", Remote::Untouched, true },
+            { "Login denied\n530 Authentication failed. [%s %d %n 100% caf\xE9]" }, true,
+            "FTP: Opening Connection...", Remote::Untouched, true },
     };
 }
 
@@ -203,7 +212,8 @@ TEST_P(SendFaults, NoFaultPassesForAVerifiedSendAndEachIsToldOnce)
         WriteFileBytes(cache.file("old_prog.c.qlt"), "older\r\n");
         WriteFileBytes(localFile, "saved earlier\r\n");
         const auto cacheBefore = FilesBesideTemp(cache.path());
-        NewEditedWindow(server.machine(), fault.wrongPassword ? "Wrong-Pw5" : kPassword);
+        const std::string typed = fault.wrongPassword ? kWrongPassword : kPassword;
+        NewEditedWindow(server.machine(), typed);
         watch.Clear();
         const auto descriptors = OpenDescriptors();
         StandardErrorCapture trace;
@@ -245,7 +255,7 @@ TEST_P(SendFaults, NoFaultPassesForAVerifiedSendAndEachIsToldOnce)
             EXPECT_TRUE(ReadFileBytes(server.file("prog.c")) != kStored);
             break;
         }
-        EXPECT_EQ(watch.PlacesShowing(kPassword, stderrText), std::vector<std::string> {});
+        EXPECT_EQ(watch.PlacesShowing(typed, stderrText), std::vector<std::string> {});
         ExpectCommandCleanedUp();
 
         // The same window sends to a healthy server at once, and that send is verified.
