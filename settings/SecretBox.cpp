@@ -37,6 +37,28 @@ bool SodiumReady()
     return sodium_init() >= 0;
 }
 
+// A key that others could read is no secret: its own folder goes back to 0700, and the file to
+// 0600, whenever the key is read or made (a key restored from a backup or copied in with looser
+// modes, a folder made by someone else).
+void KeepKeyFolderPrivate(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos || slash == 0)
+        return;
+    const std::string folder = path.substr(0, slash);
+    struct stat st { };
+    if (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & 077) != 0)
+        ::chmod(folder.c_str(), 0700);
+}
+
+void KeepKeyPrivate(const std::string& path, int fd)
+{
+    struct stat st { };
+    if (::fstat(fd, &st) == 0 && (st.st_mode & 077) != 0)
+        ::fchmod(fd, 0600);
+    KeepKeyFolderPrivate(path);
+}
+
 enum class KeyFile { Read, Missing, NotAKey, Unreadable };
 
 // Reads exactly one key from the file. A file of any other size is no key at all; an error of
@@ -64,7 +86,10 @@ KeyFile ReadKey(const std::string& path, SecretKey& key, int& error)
             break;
         got += static_cast<std::size_t>(n);
     }
-    return got == key.bytes.size() ? KeyFile::Read : KeyFile::NotAKey;
+    if (got != key.bytes.size())
+        return KeyFile::NotAKey;
+    KeepKeyPrivate(path, fd.Get());
+    return KeyFile::Read;
 }
 
 // Creates each missing folder on the way to the key file with mode 0700.
@@ -147,8 +172,10 @@ bool SecretBox::ReadOrCreateKey(SecretKey& key)
     if (!MakePrivateFolders(m_keyFilePath))
         return false;
     randombytes_buf(key.bytes.data(), key.bytes.size());
-    if (StoreNewKey(m_keyFilePath, key, state == KeyFile::NotAKey))
+    if (StoreNewKey(m_keyFilePath, key, state == KeyFile::NotAKey)) {
+        KeepKeyFolderPrivate(m_keyFilePath);
         return true;
+    }
     // Another process may have created the key at the same moment: use its key.
     return ReadKey(m_keyFilePath, key, error) == KeyFile::Read;
 }
