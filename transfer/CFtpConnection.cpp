@@ -290,7 +290,8 @@ FtpResult CFtpConnection::PutFile(const std::string& localPath, const std::strin
     if (const std::optional<FtpResult> refused = RefuseTransfer(remoteName))
         return *refused;
     m_localError = 0;
-    m_localFd = UniqueFd(::open(localPath.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without O_NONBLOCK a FIFO in the file's place would hold the command until a writer came.
+    m_localFd = UniqueFd(::open(localPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat st;
     if (!m_localFd.IsOpen() || ::fstat(m_localFd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
         CloseLocalFile();
@@ -355,8 +356,10 @@ bool CFtpConnection::OpenLocalTarget()
 {
     if (m_localFd.IsOpen())
         return true;
-    m_localFd
-        = UniqueFd(::open(m_localPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    // O_NONBLOCK: a FIFO in its place with no reader fails at once (ENXIO) instead of holding
+    // the command for ever.
+    m_localFd = UniqueFd(
+        ::open(m_localPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666));
     if (!m_localFd.IsOpen())
         m_localError = errno;
     return m_localFd.IsOpen();

@@ -394,3 +394,29 @@ TEST_F(LocalFaults, EachFailingStepOfTheRotationIsToldAndLosesNoText)
         ExpectCommandCleanedUp();
     }
 }
+
+// A FIFO in the place of the temporary file or of the file to send, with no one at its other
+// end, would hold the command (and the window) for ever: each fails at once instead.
+TEST_F(LocalFaults, AFifoInPlaceOfAFileFailsTheCommandInsteadOfHangingIt)
+{
+    WriteFileBytes(server.file("prog.c"), "remote\r\n");
+    WriteFileBytes(cache.file("prog.c.qlt"), "cached\r\n");
+    ASSERT_EQ(::mkfifo(cache.file("Temp.qlt").c_str(), 0600), 0) << std::strerror(errno);
+
+    PriorWindow("prog.c", "mine\r\n");
+    Command(Cmd::FtpAutoReceive);
+    EXPECT_EQ(Shown(), std::vector<std::string> { kGetFailed });
+    EXPECT_EQ(window->Text(), "mine\r\n");
+    EXPECT_EQ(ReadFileBytes(cache.file("prog.c.qlt")), "cached\r\n");
+    ExpectCommandCleanedUp();
+
+    // The document is not modified and has no file of its own: its cache file is sent as it is.
+    ASSERT_EQ(::unlink(cache.file("prog.c.qlt").c_str()), 0);
+    ASSERT_EQ(::mkfifo(cache.file("prog.c.qlt").c_str(), 0600), 0) << std::strerror(errno);
+    window->doc.SetModifiedFlag(false);
+    Command(Cmd::FtpAutoSend);
+    EXPECT_EQ(
+        Shown(), std::vector<std::string> { "FTP Put Failed or Rejected.\nCould Not Send File!" });
+    EXPECT_EQ(ReadFileBytes(server.file("prog.c")), "remote\r\n");
+    ExpectCommandCleanedUp();
+}
