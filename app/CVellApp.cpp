@@ -16,6 +16,7 @@
 #include "resources/StringTable.h"
 #include "settings/AppSettings.h"
 #include "settings/SettingsStore.h"
+#include "settings/WipeSecret.h"
 #include "text/Format.h"
 #include "transfer/CPrintPreviewCommand.h"
 #include "transfer/CTransferCommands.h"
@@ -95,6 +96,7 @@ bool CVellApp::InitInstance(const std::vector<std::string>& arguments)
 
     CheckCacheFolder();
     TellOfUnreadablePasswordKey();
+    TellOfUnopenedPassword();
     AppSettings.WorkingDir = StartupFolders::WorkingDir();
     if (AppSettings.HelpPath.empty())
         AppSettings.HelpPath = StartupFolders::StartupHelpPath(AppSettings.WorkingDir,
@@ -116,10 +118,23 @@ void CVellApp::TellOfUnreadablePasswordKey()
         AppSettings.PasswordKeyError.c_str(), SettingsStore::PasswordKeyFile().c_str()));
 }
 
+// Said once per run: a stored password that this user's key does not open is never guessed at.
+void CVellApp::TellOfUnopenedPassword()
+{
+    if (!AppSettings.PasswordNotOpened)
+        return;
+    MessageBox(Format("The stored password could not be opened with this user's key:\n%s\n"
+                      "It was protected under another key, or it is damaged. This run starts "
+                      "with an empty password.",
+        SettingsStore::PasswordKeyFile().c_str()));
+}
+
 int CVellApp::ExitInstance(int exitCode)
 {
     if (m_settingsLoaded)
         SaveSettings();
+    // The password is not needed any more: it leaves no copy in the process's memory.
+    WipeSecret(AppSettings.Password);
     SettingsStore store;
     RecentFiles().Save(store);
     return exitCode;

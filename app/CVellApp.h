@@ -44,6 +44,7 @@ private:
     bool ProcessShellCommand(const std::vector<std::string>& arguments);
     void CheckCacheFolder();
     void TellOfUnreadablePasswordKey();
+    void TellOfUnopenedPassword();
     void OnAppAbout();
     void OnFileNew();
     void OnFileOpen();

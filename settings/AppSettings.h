@@ -58,6 +58,9 @@ struct AppSettingsRecord {
     std::string KeptStoredPassword;
     // Why that key file could not be read, for the one message at start-up. Not stored.
     std::string PasswordKeyError;
+    // A stored password that this user's key does not open (sealed under another user's key,
+    // or damaged): the run starts with an empty password and says so once. Not stored.
+    bool PasswordNotOpened = false;
 };
 
 // The process-wide record.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "files/UniqueFd.h"
+#include "settings/WipeSecret.h"
 
 namespace {
 
@@ -34,6 +35,28 @@ namespace {
 bool SodiumReady()
 {
     return sodium_init() >= 0;
+}
+
+// A key that others could read is no secret: its own folder goes back to 0700, and the file to
+// 0600, whenever the key is read or made (a key restored from a backup or copied in with looser
+// modes, a folder made by someone else).
+void KeepKeyFolderPrivate(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos || slash == 0)
+        return;
+    const std::string folder = path.substr(0, slash);
+    struct stat st { };
+    if (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & 077) != 0)
+        ::chmod(folder.c_str(), 0700);
+}
+
+void KeepKeyPrivate(const std::string& path, int fd)
+{
+    struct stat st { };
+    if (::fstat(fd, &st) == 0 && (st.st_mode & 077) != 0)
+        ::fchmod(fd, 0600);
+    KeepKeyFolderPrivate(path);
 }
 
 enum class KeyFile { Read, Missing, NotAKey, Unreadable };
@@ -63,7 +86,10 @@ KeyFile ReadKey(const std::string& path, SecretKey& key, int& error)
             break;
         got += static_cast<std::size_t>(n);
     }
-    return got == key.bytes.size() ? KeyFile::Read : KeyFile::NotAKey;
+    if (got != key.bytes.size())
+        return KeyFile::NotAKey;
+    KeepKeyPrivate(path, fd.Get());
+    return KeyFile::Read;
 }
 
 // Creates each missing folder on the way to the key file with mode 0700.
@@ -146,8 +172,10 @@ bool SecretBox::ReadOrCreateKey(SecretKey& key)
     if (!MakePrivateFolders(m_keyFilePath))
         return false;
     randombytes_buf(key.bytes.data(), key.bytes.size());
-    if (StoreNewKey(m_keyFilePath, key, state == KeyFile::NotAKey))
+    if (StoreNewKey(m_keyFilePath, key, state == KeyFile::NotAKey)) {
+        KeepKeyFolderPrivate(m_keyFilePath);
         return true;
+    }
     // Another process may have created the key at the same moment: use its key.
     return ReadKey(m_keyFilePath, key, error) == KeyFile::Read;
 }
@@ -193,7 +221,9 @@ std::optional<std::string> SecretBox::Unprotect(const std::string& stored)
     std::string password(sealedSize - crypto_secretbox_MACBYTES, '\0');
     if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(password.data()), sealed,
             sealedSize, box->data(), key.bytes.data())
-        != 0)
+        != 0) {
+        WipeSecret(password);
         return std::nullopt;
+    }
     return password;
 }

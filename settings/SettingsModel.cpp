@@ -88,6 +88,8 @@ std::string SettingsModel::ReadPassword(AppSettingsRecord& settings) const
     settings.PasswordKeyError = m_protector.KeyReadError();
     if (!settings.PasswordKeyError.empty())
         settings.KeptStoredPassword = stored;
+    else
+        settings.PasswordNotOpened = true;
     return {};
 }
 

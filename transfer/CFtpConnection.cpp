@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "settings/WipeSecret.h"
 #include "transfer/CStatusInternetSession.h"
 #include "transfer/UnsendableText.h"
 #include "ui/MessageBox.h"
@@ -77,6 +78,17 @@ std::string TrimLineEnd(const char* data, size_t size)
         line.pop_back();
     return line;
 }
+
+// The reply with every occurrence of the password replaced, so that the reply can be shown.
+std::string WithoutPassword(std::string reply, const std::string& password)
+{
+    if (password.empty())
+        return reply;
+    for (std::size_t at = reply.find(password); at != std::string::npos;
+         at = reply.find(password, at + 4))
+        reply.replace(at, password.size(), "****");
+    return reply;
+}
 } // namespace
 
 CFtpConnection::CFtpConnection(CStatusInternetSession& session, FtpAddress address)
@@ -106,6 +118,7 @@ bool CFtpConnection::Configure(const std::string& user, const std::string& passw
         return false;
     }
     Status(InternetStatus::HandleCreated);
+    m_password = password;
     CURLcode rc = SetLoginOptions(user, password);
     if (rc == CURLE_OK)
         rc = SetStatusHooks();
@@ -278,7 +291,8 @@ FtpResult CFtpConnection::PutFile(const std::string& localPath, const std::strin
     if (const std::optional<FtpResult> refused = RefuseTransfer(remoteName))
         return *refused;
     m_localError = 0;
-    m_localFd = UniqueFd(::open(localPath.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without O_NONBLOCK a FIFO in the file's place would hold the command until a writer came.
+    m_localFd = UniqueFd(::open(localPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat st;
     if (!m_localFd.IsOpen() || ::fstat(m_localFd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
         CloseLocalFile();
@@ -317,6 +331,7 @@ void CFtpConnection::Close()
         Status(InternetStatus::HandleClosing);
     }
     m_prequote.reset();
+    WipeSecret(m_password);
     CloseLocalFile();
     if (m_session)
         m_session->Forget(this);
@@ -342,8 +357,10 @@ bool CFtpConnection::OpenLocalTarget()
 {
     if (m_localFd.IsOpen())
         return true;
-    m_localFd
-        = UniqueFd(::open(m_localPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    // O_NONBLOCK: a FIFO in its place with no reader fails at once (ENXIO) instead of holding
+    // the command for ever.
+    m_localFd = UniqueFd(
+        ::open(m_localPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666));
     if (!m_localFd.IsOpen())
         m_localError = errno;
     return m_localFd.IsOpen();
@@ -414,7 +431,7 @@ int CFtpConnection::OnDebug(CURL*, curl_infotype type, char* data, size_t size, 
         connection->Status(InternetStatus::RequestSent);
         break;
     case CURLINFO_HEADER_IN:
-        connection->m_lastReply = TrimLineEnd(data, size);
+        connection->m_lastReply = WithoutPassword(TrimLineEnd(data, size), connection->m_password);
         connection->Status(InternetStatus::ReceivingResponse);
         connection->Status(InternetStatus::CtrlResponseReceived);
         break;

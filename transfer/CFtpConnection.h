@@ -83,6 +83,9 @@ private:
     CurlEasyHandle m_easy;
     CurlList m_prequote;
     std::string m_lastReply;
+    // Kept only to mask it in the server's replies (a host may echo what it was sent); wiped
+    // when the connection closes.
+    std::string m_password;
     bool m_resolving = false;
 
     // The local side of the transfer in progress.

@@ -10,6 +10,7 @@
 #include <optional>
 #include <utility>
 
+#include "settings/WipeSecret.h"
 #include "transfer/CHelpTextDlg.h"
 #include "transfer/History.h"
 #include "transfer/RemoteName.h"
@@ -151,6 +152,11 @@ CRemoteFileSpecDlg::CRemoteFileSpecDlg(QWidget* parent)
             m_machineBox->lineEdit(), m_fileNameBox->lineEdit(), m_templateBox->lineEdit() })
         control->installEventFilter(this);
     setFixedSize(DialogUnits::ToPixels(this, 189, 142));
+}
+
+CRemoteFileSpecDlg::~CRemoteFileSpecDlg()
+{
+    WipeSecret(m_strPassword);
 }
 
 void CRemoteFileSpecDlg::CreateControls()

@@ -19,6 +19,8 @@ class CRemoteFileSpecDlg : public QDialog {
     Q_OBJECT
 public:
     explicit CRemoteFileSpecDlg(QWidget* parent = nullptr);
+    // Wipes the dialog's copy of the password.
+    ~CRemoteFileSpecDlg() override;
 
     // Puts the values into the controls, runs the dialog modally and gives QDialog::Accepted
     // or QDialog::Rejected.

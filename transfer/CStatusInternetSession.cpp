@@ -30,10 +30,27 @@ bool IsTimeoutOption(int option)
     }
 }
 
+std::optional<FtpTimeouts>& ShortenedTimeouts()
+{
+    static std::optional<FtpTimeouts> timeouts;
+    return timeouts;
+}
+
 } // namespace
 
+ScopedSessionTimeouts::ScopedSessionTimeouts(const FtpTimeouts& timeouts)
+    : m_previous(ShortenedTimeouts())
+{
+    ShortenedTimeouts() = timeouts;
+}
+
+ScopedSessionTimeouts::~ScopedSessionTimeouts()
+{
+    ShortenedTimeouts() = m_previous;
+}
+
 CStatusInternetSession::CStatusInternetSession()
-    : CStatusInternetSession(FtpTimeouts())
+    : CStatusInternetSession(ShortenedTimeouts().value_or(FtpTimeouts()))
 { }
 
 CStatusInternetSession::CStatusInternetSession(const FtpTimeouts& timeouts)

@@ -17,6 +17,20 @@ struct FtpTimeouts {
     long dataReceiveMs = 45000;
 };
 
+// Shorter time-outs for every session made with the fixed ones while this object lives, so a
+// test can meet a stalled server through the commands themselves in seconds. The program never
+// makes one.
+class ScopedSessionTimeouts {
+public:
+    explicit ScopedSessionTimeouts(const FtpTimeouts& timeouts);
+    ~ScopedSessionTimeouts();
+    ScopedSessionTimeouts(const ScopedSessionTimeouts&) = delete;
+    ScopedSessionTimeouts& operator=(const ScopedSessionTimeouts&) = delete;
+
+private:
+    std::optional<FtpTimeouts> m_previous;
+};
+
 struct FtpConnectResult {
     // Ok with a connection; Failed: none, nothing shown yet (the caller's "Could Not Establish
     // FTP Connection!"); Exception: none, the error box has been shown.
@@ -38,7 +52,7 @@ public:
         DataReceiveTimeout = 8,
     };
 
-    // The program's session, with the fixed time-outs.
+    // The program's session, with the fixed time-outs (unless a ScopedSessionTimeouts lives).
     CStatusInternetSession();
     // A session whose SetupTimeouts sets these values instead (tests shorten them).
     explicit CStatusInternetSession(const FtpTimeouts& timeouts);

@@ -54,6 +54,9 @@ void FtpServer::Start()
         args << "--stall" << Local(m_options.stall);
     if (!m_options.fault.empty())
         args << "--fault" << Local(m_options.fault);
+    if (!m_options.close.empty())
+        args << "--close" << Local(m_options.close);
+    args << "--fault-bytes" << QString::number(m_options.faultBytes);
     m_process->start(QString::fromLatin1(kPython), args);
     if (!m_process->waitForStarted(10000)) {
         m_error = "cannot start " + std::string(kPython);

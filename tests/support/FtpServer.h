@@ -19,8 +19,14 @@ public:
         // "GREETING" holds the greeting back; a verb such as "RETR" gets no answer.
         std::string stall;
         // A misbehaviour of ftp_server.py's FAULTS: "stor-refused", "stor-fails-after-data",
-        // "stor-alters-byte", "stor-cuts-lines-at-80", "retr-alters-byte".
+        // "stor-alters-byte", "stor-cuts-lines-at-80", "retr-alters-byte",
+        // "retr-drops-after-bytes", "retr-stalls-after-125", "never-connects-back",
+        // "port-refused", "stor-truncates", "stor-fails-and-deletes", "odd-replies".
         std::string fault;
+        // A verb such as "RETR" answered 421, the control connection then closed.
+        std::string close;
+        // The N of the faults that act after N bytes.
+        int faultBytes = 100;
     };
 
     FtpServer();

@@ -13,14 +13,20 @@ server (the password included), whatever the masked log shows.
 --stall GREETING keeps the greeting back; --stall VERB answers nothing to that command. Both
 let a test meet the client's time-outs.
 
---fault makes the server misbehave the way real hosts do (see FAULTS).
+--close VERB answers that command with 421 and closes the control connection, as a host that
+goes down in the middle of a command does.
+
+--fault makes the server misbehave the way real hosts do (see FAULTS); --fault-bytes is the N of
+the faults that act after N bytes.
 """
 
 import argparse
 import logging
 import os
+import socket
 import sys
 import threading
+import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler
@@ -35,7 +41,24 @@ FAULTS = {
     "stor-alters-byte": "the stored copy has its first 'x' turned into 'y'",
     "stor-cuts-lines-at-80": "every stored line is cut after 80 characters (fixed-length records), 226 all the same",
     "retr-alters-byte": "RETR sends the file with its first 'x' turned into 'y'",
+    "retr-drops-after-bytes": "RETR sends N bytes, closes the data connection and answers 426",
+    "retr-stalls-after-125": "RETR answers 125 and then sends nothing, the data connection open",
+    "never-connects-back": "PORT and EPRT are answered 200, but no data connection is made",
+    "port-refused": "PORT and EPRT are answered 504",
+    "stor-truncates": "the stored copy keeps only its first N bytes, 226 all the same",
+    "stor-fails-and-deletes": "STOR takes the data, deletes the file it replaced and answers 451",
+    "odd-replies": "every reply is multi-line, with odd texts, and goes out a few bytes per segment",
+    "close-silently": "--close closes the control connection without any reply",
+    "replies-echo-arguments": "every reply ends with the argument of the command it answers",
 }
+
+CLOSING = "421 Service not available, closing control connection."
+ABORTED = "426 Connection closed; transfer aborted."
+FAILED = "451 Requested action aborted: local error in processing."
+# Lines with printf placeholders, a percent sign, Latin-1 and a control byte: a client must show
+# such a text as it stands.
+ODD_LINE = "-Note: %s %d %n 100% caf\xe9 \x01 end"
+ODD_END = " [%s %d %n 100% caf\xe9]"
 
 
 def altered_byte(data):
@@ -46,6 +69,12 @@ def lines_cut_at_80(data):
     return b"\n".join(line[:80] for line in data.split(b"\n"))
 
 
+def odd_reply(resp):
+    """The same reply as a multi-line one: "ccc-" lines first, then the "ccc text" line."""
+    code, text = resp[:3], resp[4:]
+    return "%s%s\r\n%s-\r\n%s %s%s\r\n" % (code, ODD_LINE, code, code, text, ODD_END)
+
+
 def rewrite(path, change):
     with open(path, "rb") as f:
         data = f.read()
@@ -53,7 +82,7 @@ def rewrite(path, change):
         f.write(change(data))
 
 
-def make_handler(log_file, raw_log_file, stall, fault, scratch):
+def make_handler(log_file, raw_log_file, stall, close, fault, fault_bytes, scratch):
     class LoggingHandler(FTPHandler):
         unicode_errors = "surrogateescape"
         # A refused login answers at once; the default waits three seconds.
@@ -70,30 +99,79 @@ def make_handler(log_file, raw_log_file, stall, fault, scratch):
             if fault == "stor-refused":
                 self.respond("553 Requested action not taken.")
                 return None
-            self.fail_transfer_reply = fault == "stor-fails-after-data"
+            if fault in ("stor-fails-after-data", "stor-fails-and-deletes"):
+                self.transfer_reply = FAILED
             return super().ftp_STOR(file, mode)
 
         def respond(self, resp, logfun=logging.debug):
-            if getattr(self, "fail_transfer_reply", False) and resp.startswith("226"):
-                self.fail_transfer_reply = False
-                resp = "451 Requested action aborted: local error in processing."
+            replacement = getattr(self, "transfer_reply", None)
+            if replacement and resp.startswith("226"):
+                self.transfer_reply = None
+                resp = replacement
+            argument = getattr(self, "last_argument", None)
+            if fault == "replies-echo-arguments" and argument:
+                # As some hosts do: "530 Login incorrect for <what was typed>".
+                resp = "%s (%s)" % (resp, argument)
             super().respond(resp, logfun)
+
+        def push(self, data):
+            if fault != "odd-replies":
+                return super().push(data)
+            # Every reply goes out multi-line, a few bytes per TCP segment with a pause
+            # between them, so the client must gather each line over several reads.
+            text = data.decode("latin-1") if isinstance(data, bytes) else data
+            if len(text) > 4 and text[3] == " ":
+                text = odd_reply(text.rstrip("\r\n"))
+            raw = text.encode("latin-1", "replace")
+            self.socket.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+            for at in range(0, len(raw), 7):
+                self.socket.sendall(raw[at:at + 7])
+                time.sleep(0.002)
+            return None
 
         def on_file_received(self, file):
             if fault == "stor-alters-byte":
                 rewrite(file, altered_byte)
             elif fault == "stor-cuts-lines-at-80":
                 rewrite(file, lines_cut_at_80)
+            elif fault == "stor-truncates":
+                rewrite(file, lambda data: data[:fault_bytes])
+            elif fault == "stor-fails-and-deletes":
+                os.remove(file)
+
+        def scratch_copy(self, file, change):
+            with open(file, "rb") as f:
+                data = f.read()
+            copy = os.path.join(scratch, "retr-copy")
+            with open(copy, "wb") as f:
+                f.write(change(data))
+            return copy
 
         def ftp_RETR(self, file):
             if fault == "retr-alters-byte":
-                with open(file, "rb") as f:
-                    data = f.read()
-                copy = os.path.join(scratch, "retr-copy")
-                with open(copy, "wb") as f:
-                    f.write(altered_byte(data))
-                file = copy
+                file = self.scratch_copy(file, altered_byte)
+            elif fault == "retr-drops-after-bytes":
+                file = self.scratch_copy(file, lambda data: data[:fault_bytes])
+                self.transfer_reply = ABORTED
+            elif fault == "retr-stalls-after-125":
+                # The data connection (made on PORT/EPRT) stays open and silent.
+                self.respond("125 Data connection already open. Transfer starting.")
+                return None
             return super().ftp_RETR(file)
+
+        def ftp_PORT(self, line):
+            if fault == "port-refused":
+                self.respond("504 Command not implemented for that parameter.")
+                return None
+            if fault == "never-connects-back":
+                self.respond("200 Active data connection established.")
+                return None
+            return super().ftp_PORT(line)
+
+        def ftp_EPRT(self, line):
+            if fault in ("port-refused", "never-connects-back"):
+                return self.ftp_PORT(line)
+            return super().ftp_EPRT(line)
 
         def found_terminator(self):
             raw = b"".join(self._in_buffer)
@@ -108,6 +186,14 @@ def make_handler(log_file, raw_log_file, stall, fault, scratch):
             log_file.flush()
             if cmd == stall:
                 return
+            if cmd == close:
+                if fault == "close-silently":
+                    self.close()
+                    return
+                self.respond(CLOSING)
+                self.close_when_done()
+                return
+            self.last_argument = arg
             super().pre_process_command(line, cmd, arg)
 
     return LoggingHandler
@@ -127,7 +213,9 @@ def main():
     parser.add_argument("--user", default="joe")
     parser.add_argument("--password", default="secret")
     parser.add_argument("--stall", default="", help="GREETING or a command verb")
+    parser.add_argument("--close", default="", help="a command verb answered 421, then closed")
     parser.add_argument("--fault", default="", choices=sorted(FAULTS), help="a misbehaviour")
+    parser.add_argument("--fault-bytes", type=int, default=100, help="the N of the faults")
     args = parser.parse_args()
 
     logging.basicConfig(level=logging.ERROR, stream=sys.stderr)
@@ -137,7 +225,15 @@ def main():
     log_file = open(args.log, "ab", buffering=0)
     raw_log_file = open(args.raw_log, "ab", buffering=0)
     scratch = os.path.dirname(os.path.abspath(args.log))
-    handler = make_handler(log_file, raw_log_file, args.stall.upper(), args.fault, scratch)
+    handler = make_handler(
+        log_file,
+        raw_log_file,
+        args.stall.upper(),
+        args.close.upper(),
+        args.fault,
+        args.fault_bytes,
+        scratch,
+    )
     handler.authorizer = authorizer
     handler.permit_foreign_addresses = False
 

@@ -1,0 +1,131 @@
+#pragma once
+
+// Shared pieces of the fault tests: the open descriptors of the process, a snapshot of a folder's
+// files, and a watch over every place a command can show a text.
+#include <QApplication>
+#include <QWidget>
+#include <cstdlib>
+#include <dirent.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "tests/support/EditorTestSupport.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TransferTestSupport.h"
+#include "ui/CStatusDlg.h"
+
+// The settings file the store writes (the test main points XDG_CONFIG_HOME at a folder of its own).
+inline std::string SettingsFilePath()
+{
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    return std::string(config ? config : "") + "/Harnwell/Quillet v1.7.conf";
+}
+
+// Every open descriptor of the process with what it refers to ("socket:[...]", a path).
+inline std::map<int, std::string> OpenDescriptors()
+{
+    std::map<int, std::string> open;
+    DIR* folder = ::opendir("/proc/self/fd");
+    if (!folder)
+        return open;
+    const int own = ::dirfd(folder);
+    while (const dirent* entry = ::readdir(folder)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        const int fd = std::stoi(entry->d_name);
+        if (fd == own)
+            continue;
+        char target[4096];
+        const std::string link = std::string("/proc/self/fd/") + entry->d_name;
+        const ssize_t length = ::readlink(link.c_str(), target, sizeof target - 1);
+        open[fd] = length > 0 ? std::string(target, static_cast<std::size_t>(length)) : "?";
+    }
+    ::closedir(folder);
+    return open;
+}
+
+// The descriptors open now that were not open before.
+inline std::vector<std::string> DescriptorsLeftOpen(const std::map<int, std::string>& before)
+{
+    std::vector<std::string> left;
+    for (const auto& [fd, target] : OpenDescriptors()) {
+        const auto was = before.find(fd);
+        if (was == before.end() || was->second != target)
+            left.push_back(std::to_string(fd) + " -> " + target);
+    }
+    return left;
+}
+
+// Every file of a folder (not descending) with its bytes.
+inline std::map<std::string, std::string> FolderFiles(const std::string& folder)
+{
+    std::map<std::string, std::string> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (entry.is_regular_file())
+            files[entry.path().filename().string()] = ReadFileBytes(entry.path().string());
+        else
+            files[entry.path().filename().string()] = "<not a file>";
+    }
+    return files;
+}
+
+// The same folder without the shared temporary file, which every fetch may change.
+inline std::map<std::string, std::string> FilesBesideTemp(const std::string& folder)
+{
+    std::map<std::string, std::string> files = FolderFiles(folder);
+    files.erase("Temp.qlt");
+    return files;
+}
+
+// Everything a command shows: message pane texts (as painted), Status window lines, message
+// boxes (answered by a script) and standard error (where libcurl's trace would go).
+struct CommandWatch {
+    explicit CommandWatch(CMainFrame& frame)
+        : pane(frame)
+    { }
+
+    // Texts that hold `secret` anywhere, each named by where it was shown.
+    std::vector<std::string> PlacesShowing(const std::string& secret, const std::string& stderrText)
+    {
+        std::vector<std::string> found;
+        auto look = [&](const char* where, const std::vector<std::string>& texts) {
+            for (const std::string& text : texts)
+                if (text.find(secret) != std::string::npos)
+                    found.push_back(std::string(where) + ": " + text);
+        };
+        look("pane", pane.texts);
+        look("status line", status.lines);
+        look("box", messages.Texts());
+        look("pane (recorded)", recorded.texts);
+        if (stderrText.find(secret) != std::string::npos)
+            found.push_back("standard error: " + stderrText);
+        return found;
+    }
+
+    void Clear()
+    {
+        pane.texts.clear();
+        status.lines.clear();
+        messages.requests.clear();
+        messages.answers.clear();
+        recorded.texts.clear();
+    }
+
+    PaneTexts pane;
+    StatusWindowLines status;
+    MessageRecorder messages;
+    StatusRecorder recorded;
+};
+
+// No Status window is left and the pointer is the normal one again.
+inline void ExpectCommandCleanedUp()
+{
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<CStatusDlg*>(widget), nullptr);
+}

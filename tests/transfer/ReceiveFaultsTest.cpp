@@ -1,0 +1,246 @@
+// Receive and Auto Receive against servers that fail the way real hosts and networks do. Each
+// row is one fault; after it the window, its cache files and the process must be as they were,
+// the failure told once, the password nowhere, and the next receive from a healthy server must
+// work.
+#include <QComboBox>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include "resources/CommandIds.h"
+#include "settings/AppSettings.h"
+#include "tests/support/FaultTestSupport.h"
+#include "tests/support/FtpServer.h"
+#include "transfer/CRemoteFileSpecDlg.h"
+#include "transfer/CStatusInternetSession.h"
+#include "transfer/CTransferCommands.h"
+
+namespace {
+const std::string kUser = "IBMUSER";
+// Unlike any text the program or the server could show by chance.
+const std::string kWrongPassword = "Wrong-Pw5";
+const std::string kPassword = "Rv8-quiet-Pw3";
+const std::string kRemoteText = LinesOfText(1000, 'r');
+
+FtpServer::Options Server(std::string fault = {}, std::string stall = {}, std::string close = {})
+{
+    FtpServer::Options options;
+    options.user = kUser;
+    options.password = kPassword;
+    options.fault = std::move(fault);
+    options.stall = std::move(stall);
+    options.close = std::move(close);
+    return options;
+}
+
+// Short enough for a quick test, long enough for a healthy step under the sanitizers.
+FtpTimeouts ShortTimeouts()
+{
+    FtpTimeouts timeouts;
+    timeouts.connectMs = 1500;
+    timeouts.controlReceiveMs = 1500;
+    timeouts.dataSendMs = 1500;
+    timeouts.dataReceiveMs = 1500;
+    return timeouts;
+}
+
+struct Fault {
+    const char* what;
+    FtpServer::Options server;
+    // A part of the one message the failure shows, and whether it is the internet error box.
+    std::string messagePart;
+    bool errorBox;
+    // The last Status window line: the step the failure met.
+    std::string lastStep;
+    // Whether the wrong password is typed instead of the right one.
+    bool wrongPassword = false;
+};
+
+std::vector<Fault> ReceiveFaultTable()
+{
+    FtpServer::Options drops = Server("retr-drops-after-bytes");
+    drops.faultBytes = 300;
+    return {
+        { "data connection dropped after 300 bytes (426)", drops,
+            // libcurl's words vary with what it sees first; the server's reply is shown.
+            "\n426 Connection closed; transfer aborted.", true, "FTP: Downloading File..." },
+        { "RETR stalls after its 125", Server("retr-stalls-after-125"), "Timeout was reached", true,
+            "FTP: Downloading File..." },
+        { "server never connects back in active mode", Server("never-connects-back"),
+            "FTP: Accepting server connect has timed out", true, "FTP: Downloading File..." },
+        { "PORT and EPRT refused (504)", Server("port-refused"), "FTP: command PORT failed", true,
+            "FTP: Downloading File..." },
+        // libcurl takes a 421 for the server's time-out, at once, and the reply is shown.
+        { "control connection closed (421) during RETR", Server({}, {}, "RETR"),
+            "Timeout was reached\n421 Service not available", true, "FTP: Downloading File..." },
+        { "control connection closed (421) during login", Server({}, {}, "PASS"),
+            "Timeout was reached\n421 Service not available", true, "FTP: Opening Connection..." },
+        { "control connection dropped without a reply during RETR",
+            Server("close-silently", {}, "RETR"), "Failure when receiving data from the peer", true,
+            "FTP: Downloading File..." },
+        { "banner never sent", Server({}, "GREETING"), "Timeout was reached", true,
+            "FTP: Opening Connection..." },
+        { "RETR never answered", Server({}, "RETR"), "Timeout was reached", true,
+            "FTP: Downloading File..." },
+        { "wrong password (530)", Server(), "Login denied\n530 ", true,
+            "FTP: Opening Connection...", true },
+        // The reply shown must not show the password the server echoed.
+        { "wrong password (530) echoed back in the reply", Server("replies-echo-arguments"),
+            "Login denied\n530 Authentication failed. (", true, "FTP: Opening Connection...",
+            true },
+        { "wrong password (530) with odd multi-line replies in pieces", Server("odd-replies"),
+            "Login denied\n530 Authentication failed. [%s %d %n 100% caf\xE9]", true,
+            "FTP: Opening Connection...", true },
+    };
+}
+
+enum class Command { Receive, AutoReceive };
+
+class ReceiveFaults : public ::testing::TestWithParam<Command> {
+protected:
+    ReceiveFaults()
+    {
+        AppSettings = AppSettingsRecord {};
+        AppSettings.Template = "#";
+        AppSettings.FilePath = cache.path();
+        AppSettings.GlobalUserPass = 0;
+        AppSettings.User = kUser;
+        AppSettings.Password = kPassword;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(healthy.started()) << healthy.error();
+        ASSERT_TRUE(watch.pane.watching());
+        WriteFileBytes(healthy.file("prog.c"), "healthy\r\n");
+    }
+
+    // A window that has received before, so Auto Receive asks nothing, holding edits of its own.
+    void NewEditedWindow(const std::string& machine, const std::string& password)
+    {
+        window = std::make_unique<EditorWindow>();
+        CTransferCommands::AttachTo(window->view);
+        window->view.m_RemoteFileSpec.Machine = machine;
+        window->view.m_RemoteFileSpec.User = kUser;
+        window->view.m_RemoteFileSpec.Password = password;
+        window->view.m_RemoteFileSpec.Template = "#";
+        window->view.m_bPriorRemote = true;
+        window->view.m_bConnectNoted = true;
+        window->control().SetWindowText("local edits\r\n");
+        window->doc.SetModifiedFlag(true);
+        window->doc.SetTitle("prog.c");
+    }
+
+    void Run(Command command)
+    {
+        // The overwrite question is answered Yes; then the command goes on to the server.
+        watch.messages.answers = { IDYES };
+        if (command == Command::Receive) {
+            WhenModal<CRemoteFileSpecDlg>([](CRemoteFileSpecDlg* dialog) {
+                dialog->findChild<QComboBox*>("1041")->setEditText(QStringLiteral("prog.c"));
+                dialog->findChild<QPushButton*>("1039")->click();
+            });
+        }
+        ASSERT_TRUE(window->view.OnCommand(
+            command == Command::Receive ? Cmd::FtpReceive : Cmd::FtpAutoReceive));
+    }
+
+    // The messages after the overwrite question.
+    std::vector<MessageBoxRequest> FailureMessages() const
+    {
+        std::vector<MessageBoxRequest> shown = watch.messages.requests;
+        if (!shown.empty() && shown.front().buttons == MsgButtons::YesNo)
+            shown.erase(shown.begin());
+        return shown;
+    }
+
+    ScopedSessionTimeouts timeouts { ShortTimeouts() };
+    FtpServer healthy { Server() };
+    TempDir cache;
+    CMainFrame frame;
+    CommandWatch watch { frame };
+    std::unique_ptr<EditorWindow> window;
+};
+} // namespace
+
+TEST_P(ReceiveFaults, EachFaultIsToldOnceAndLeavesTheWindowAndTheCacheAsTheyWere)
+{
+    // Qt opens a few descriptors of its own on first use (fonts, the Status window): one healthy
+    // command first, so that only the faulty commands are counted.
+    NewEditedWindow(healthy.machine(), kPassword);
+    Run(GetParam());
+    ASSERT_EQ(window->Text(), "healthy\r\n");
+
+    for (const Fault& fault : ReceiveFaultTable()) {
+        SCOPED_TRACE(fault.what);
+        FtpServer server(fault.server);
+        ASSERT_TRUE(server.started()) << server.error();
+        WriteFileBytes(server.file("prog.c"), kRemoteText);
+        WriteFileBytes(cache.file("prog.c.qlt"), "cached\r\n");
+        WriteFileBytes(cache.file("old_prog.c.qlt"), "older\r\n");
+        const auto cacheBefore = FilesBesideTemp(cache.path());
+        const std::string typed = fault.wrongPassword ? kWrongPassword : kPassword;
+        NewEditedWindow(server.machine(), typed);
+        watch.Clear();
+        const auto descriptors = OpenDescriptors();
+        StandardErrorCapture trace;
+
+        Run(GetParam());
+
+        const std::string stderrText = trace.Stop();
+        EXPECT_EQ(DescriptorsLeftOpen(descriptors), std::vector<std::string> {});
+        const std::vector<MessageBoxRequest> shown = FailureMessages();
+        ASSERT_EQ(shown.size(), 1u) << ::testing::PrintToString(watch.messages.Texts());
+        EXPECT_NE(shown[0].text.find(fault.messagePart), std::string::npos) << shown[0].text;
+        EXPECT_EQ(shown[0].icon == MsgIcon::Exclamation, fault.errorBox) << shown[0].text;
+        EXPECT_EQ(window->Text(), "local edits\r\n");
+        EXPECT_TRUE(window->doc.IsModified());
+        EXPECT_EQ(window->doc.GetTitle(), "prog.c");
+        EXPECT_EQ(window->doc.GetPathName(), "");
+        EXPECT_EQ(FilesBesideTemp(cache.path()), cacheBefore);
+        ASSERT_FALSE(watch.status.lines.empty());
+        EXPECT_EQ(watch.status.lines.back(), fault.lastStep);
+        EXPECT_NE(watch.recorded.texts.back(), "Received OK.");
+        EXPECT_EQ(watch.PlacesShowing(typed, stderrText), std::vector<std::string> {});
+        ExpectCommandCleanedUp();
+
+        // The same window receives from a healthy server at once.
+        window->view.m_RemoteFileSpec.Machine = healthy.machine();
+        window->view.m_RemoteFileSpec.Password = kPassword;
+        watch.Clear();
+        Run(GetParam());
+        EXPECT_EQ(window->Text(), "healthy\r\n");
+        EXPECT_EQ(watch.recorded.texts.back(), "Received OK.");
+        EXPECT_EQ(ReadFileBytes(cache.file("old_prog.c.qlt")), "cached\r\n");
+    }
+
+    // Nor did it reach the settings file, which holds only its protected form.
+    SaveSettings();
+    const std::string settingsFile = ReadFileBytes(SettingsFilePath());
+    EXPECT_NE(settingsFile.find("n_map=\"sbx1:"), std::string::npos) << settingsFile;
+    EXPECT_EQ(settingsFile.find(kPassword), std::string::npos) << settingsFile;
+}
+
+TEST_P(ReceiveFaults, RepliesInPiecesMultiLineAndOddTextsStillReceiveEveryByte)
+{
+    FtpServer server(Server("odd-replies"));
+    ASSERT_TRUE(server.started()) << server.error();
+    WriteFileBytes(server.file("prog.c"), kRemoteText);
+    NewEditedWindow(server.machine(), kPassword);
+    StandardErrorCapture trace;
+
+    Run(GetParam());
+
+    const std::string stderrText = trace.Stop();
+    EXPECT_EQ(FailureMessages().size(), 0u) << ::testing::PrintToString(watch.messages.Texts());
+    EXPECT_EQ(window->Text(), kRemoteText);
+    EXPECT_EQ(ReadFileBytes(cache.file("prog.c.qlt")), kRemoteText);
+    EXPECT_EQ(watch.recorded.texts.back(), "Received OK.");
+    EXPECT_EQ(watch.PlacesShowing(kPassword, stderrText), std::vector<std::string> {});
+    ExpectCommandCleanedUp();
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, ReceiveFaults,
+    ::testing::Values(Command::Receive, Command::AutoReceive),
+    [](const ::testing::TestParamInfo<Command>& info) {
+        return info.param == Command::Receive ? std::string("Receive") : std::string("AutoReceive");
+    });
