@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QTimer>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -7,12 +8,15 @@
 #include "app/CVellApp.h"
 
 namespace {
-// For the benchmarks only: QUILLET_BENCH_QUIT_AFTER_MS=N ends the run N ms after the main
-// window has been shown, through the ordinary exit.
+// For the benchmarks only: QUILLET_BENCH_QUIT_AFTER_MS=N says "shown" on standard output once
+// the main window has been shown, and ends the run N ms later through the ordinary exit.
 void QuitAfterShownForBenchmark()
 {
-    if (const char* ms = std::getenv("QUILLET_BENCH_QUIT_AFTER_MS"))
+    if (const char* ms = std::getenv("QUILLET_BENCH_QUIT_AFTER_MS")) {
+        std::fputs("shown\n", stdout);
+        std::fflush(stdout);
         QTimer::singleShot(std::atoi(ms), qApp, &QCoreApplication::quit);
+    }
 }
 } // namespace
 

@@ -206,6 +206,19 @@ def run_child(cmd, env, cwd):
     return wall, usage.ru_maxrss / 1024.0, (usage.ru_utime + usage.ru_stime) * 1000.0
 
 
+def time_to_shown(cmd, env, cwd):
+    """ms from starting a program to its "shown" line, when its main window is up; the run
+    then ends by itself (QUILLET_BENCH_QUIT_AFTER_MS)."""
+    start = time.perf_counter()
+    child = subprocess.Popen(cmd, env=env, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    line = child.stdout.readline()
+    shown = (time.perf_counter() - start) * 1000.0
+    child.communicate()
+    if line.strip() != b"shown":
+        raise RuntimeError("%s did not say it was shown" % cmd[0])
+    return shown
+
+
 def cpu_ns(pid):
     """CPU time of every thread of a process so far, in nanoseconds (schedstat's first field)."""
     total = 0
@@ -235,8 +248,8 @@ def program_rows(build, files, folder, reps):
     minimal = os.path.join(build, "bench", "MinimalWindow")
     env = private_env(folder)
     quit_now = dict(env, QUILLET_BENCH_QUIT_AFTER_MS="0")
-    start_a, start_b = alternate(lambda: run_child([quillet], quit_now, folder)[0],
-                                 lambda: run_child([minimal], quit_now, folder)[0], reps)
+    start_a, start_b = alternate(lambda: time_to_shown([quillet], quit_now, folder),
+                                 lambda: time_to_shown([minimal], quit_now, folder), reps)
     rows = [summarise("start-up to a shown main window", "-", "bare QMainWindow program", 1.5, start_a, start_b)]
 
     large = files[-1][1]
