@@ -7,6 +7,7 @@
 #include "transfer/CStatusInternetSession.h"
 #include "transfer/CacheFiles.h"
 #include "transfer/CacheNames.h"
+#include "transfer/OpenTransferConnection.h"
 #include "transfer/PromptForRemoteFile.h"
 #include "transfer/UnsendableText.h"
 #include "ui/BusyCursor.h"
@@ -39,18 +40,10 @@ bool FetchAndLoad(CVellView& view, CStatusDlg& status)
 {
     const RemoteFileSpec& remote = view.m_RemoteFileSpec;
     CStatusInternetSession session;
-    if (!session.SetupTimeouts())
+    const std::unique_ptr<CFtpConnection> opened = OpenTransferConnection(session, remote, status);
+    if (!opened)
         return false;
-
-    ReportStep(status, "FTP: Opening Connection...");
-    FtpConnectResult connect
-        = session.GetFtpConnection(remote.Machine, remote.User, remote.Password);
-    if (connect.result == FtpResult::Failed)
-        ReportFailure("Could Not Establish FTP Connection!");
-    if (connect.result != FtpResult::Ok)
-        return false;
-
-    CFtpConnection& connection = *connect.connection;
+    CFtpConnection& connection = *opened;
     const std::string& folder = AppSettings.FilePath;
     const std::string tempFile = TempFilePath(folder);
     ReportStep(status, "FTP: Downloading File...");

@@ -8,6 +8,7 @@
 #include "transfer/CStatusInternetSession.h"
 #include "transfer/CacheNames.h"
 #include "transfer/CrossCheck.h"
+#include "transfer/OpenTransferConnection.h"
 #include "transfer/PromptForRemoteFile.h"
 #include "transfer/UnsendableText.h"
 #include "ui/BusyCursor.h"
@@ -97,18 +98,10 @@ bool SendAndCompare(CVellView& view, CStatusDlg& status, const std::string& loca
 {
     const RemoteFileSpec& remote = view.m_RemoteFileSpec;
     CStatusInternetSession session;
-    if (!session.SetupTimeouts())
+    const std::unique_ptr<CFtpConnection> opened = OpenTransferConnection(session, remote, status);
+    if (!opened)
         return false;
-
-    ReportStep(status, "FTP: Opening Connection...");
-    FtpConnectResult connect
-        = session.GetFtpConnection(remote.Machine, remote.User, remote.Password);
-    if (connect.result == FtpResult::Failed)
-        ReportFailure("Could Not Establish FTP Connection!");
-    if (connect.result != FtpResult::Ok)
-        return false;
-
-    CFtpConnection& connection = *connect.connection;
+    CFtpConnection& connection = *opened;
     ReportStep(status, "FTP: Sending File...");
     const FtpResult sent = connection.PutFile(localFile, remote.FileName);
     if (sent == FtpResult::Failed)

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <memory>
+
+#include "settings/RemoteFileSpec.h"
+#include "transfer/CFtpConnection.h"
+
+class CStatusDlg;
+class CStatusInternetSession;
+
+// The first steps of every transfer command: the session's time-outs, then "FTP: Opening
+// Connection..." and the login with the window's machine, user ID and password. Null when
+// there is no connection; the step that failed has told the user. The connection lives
+// within the session, which must outlive it.
+[[nodiscard]] std::unique_ptr<CFtpConnection> OpenTransferConnection(
+    CStatusInternetSession& session, const RemoteFileSpec& remote, CStatusDlg& status);
