@@ -11,6 +11,7 @@
 #include "editor/CRichEditCtrl.h"
 #include "editor/CVellDoc.h"
 #include "editor/CVellView.h"
+#include "tests/support/MessageRecorder.h"
 #include "tests/support/ModalDialog.h"
 #include "ui/CMainFrame.h"
 #include "ui/MessageBox.h"
@@ -28,37 +29,6 @@ private:
 
 public:
     std::vector<std::string>& texts = m_recorder.paneTexts;
-};
-
-// Answers message boxes from a queue (OK, or Yes for a question, when it runs dry) and
-// keeps every request.
-class MessageRecorder {
-public:
-    MessageRecorder()
-    {
-        SetMessageBoxAnswerer([this](const MessageBoxRequest& request) {
-            requests.push_back(request);
-            if (answers.empty())
-                return request.buttons == MsgButtons::Ok ? int(IDOK) : int(IDYES);
-            const int answer = answers.front();
-            answers.pop_front();
-            return answer;
-        });
-    }
-    ~MessageRecorder() { SetMessageBoxAnswerer({}); }
-    MessageRecorder(const MessageRecorder&) = delete;
-    MessageRecorder& operator=(const MessageRecorder&) = delete;
-
-    std::vector<std::string> Texts() const
-    {
-        std::vector<std::string> texts;
-        for (const MessageBoxRequest& request : requests)
-            texts.push_back(request.text);
-        return texts;
-    }
-
-    std::deque<int> answers;
-    std::vector<MessageBoxRequest> requests;
 };
 
 // One editor window as the frame makes it: a document, its view set up, an empty text.

@@ -13,10 +13,11 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/support/StatusLines.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaitFor.h"
 #include "ui/CMainFrame.h"
-#include "ui/ProgressLog.h"
+#include "ui/CStatusDlg.h"
 
 // Every text the main frame's message pane showed, in order, while the recorder lives. The
 // pane repaints at once on every change, so each text is taken as it is painted; for that the
@@ -54,20 +55,6 @@ protected:
 private:
     QLabel* m_pane;
     bool m_exposed = false;
-};
-
-// Every line any Status window shows, in order.
-class StatusWindowLines {
-public:
-    StatusWindowLines() = default;
-    StatusWindowLines(const StatusWindowLines&) = delete;
-    StatusWindowLines& operator=(const StatusWindowLines&) = delete;
-
-private:
-    ProgressLog::Recorder m_recorder;
-
-public:
-    std::vector<std::string>& lines = m_recorder.statusLines;
 };
 
 // What the process writes to its standard error (file descriptor 2, C stdio and everything

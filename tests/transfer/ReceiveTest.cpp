@@ -13,6 +13,7 @@
 #include "tests/support/EditorTestSupport.h"
 #include "tests/support/FtpServer.h"
 #include "tests/support/RefusingPort.h"
+#include "tests/support/StatusLines.h"
 #include "tests/support/TempDir.h"
 #include "transfer/CRemoteFileSpecDlg.h"
 #include "transfer/CTransferCommands.h"
@@ -21,21 +22,6 @@
 #include "ui/RecentFileList.h"
 
 namespace {
-// Every line any Status window shows, in order; `onLine` sees each as it is shown.
-class StatusLines {
-public:
-    StatusLines() = default;
-    StatusLines(const StatusLines&) = delete;
-    StatusLines& operator=(const StatusLines&) = delete;
-
-private:
-    ProgressLog::Recorder m_recorder;
-
-public:
-    std::vector<std::string>& lines = m_recorder.statusLines;
-    std::function<void(const std::string&)>& onLine = m_recorder.onStatusLine;
-};
-
 // Accepts the next remote file prompt with this file name typed in, after `check` has seen it.
 void AcceptPrompt(
     const std::string& fileName,

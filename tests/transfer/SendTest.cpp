@@ -11,6 +11,7 @@
 #include "settings/AppSettings.h"
 #include "tests/support/EditorTestSupport.h"
 #include "tests/support/FtpServer.h"
+#include "tests/support/StatusLines.h"
 #include "tests/support/TempDir.h"
 #include "transfer/CRemoteFileSpecDlg.h"
 #include "transfer/CTransferCommands.h"
@@ -18,31 +19,6 @@
 #include "ui/ProgressLog.h"
 
 namespace {
-// Every line any Status window shows and every text of the message pane, in order.
-class StatusLines {
-public:
-    bool Holds(const std::string& line) const
-    {
-        return std::find(lines.begin(), lines.end(), line) != lines.end();
-    }
-    bool PaneShowed(const std::string& text) const
-    {
-        return std::find(pane.begin(), pane.end(), text) != pane.end();
-    }
-    void clear()
-    {
-        lines.clear();
-        pane.clear();
-    }
-
-private:
-    ProgressLog::Recorder m_recorder;
-
-public:
-    std::vector<std::string>& lines = m_recorder.statusLines;
-    std::vector<std::string>& pane = m_recorder.paneTexts;
-};
-
 void AcceptPrompt(const std::string& fileName)
 {
     WhenModal<CRemoteFileSpecDlg>([fileName](CRemoteFileSpecDlg* dialog) {

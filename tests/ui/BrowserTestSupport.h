@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/StatusLines.h"
 #include "ui/CStatusDlg.h"
-#include "ui/ProgressLog.h"
 #include "ui/CWebBrowser.h"
 #include "ui/MessageBox.h"
 
@@ -52,48 +53,3 @@ inline std::string PdfText(const std::string& path)
         return "pdftotext failed: " + process.readAllStandardError().toStdString();
     return process.readAllStandardOutput().toStdString();
 }
-
-// Answers message boxes from a queue (OK, or Yes for a question, when it runs dry) and keeps
-// every request.
-class MessageRecorder {
-public:
-    MessageRecorder()
-    {
-        SetMessageBoxAnswerer([this](const MessageBoxRequest& request) {
-            requests.push_back(request);
-            if (answers.empty())
-                return request.buttons == MsgButtons::Ok ? int(IDOK) : int(IDYES);
-            const int answer = answers.front();
-            answers.pop_front();
-            return answer;
-        });
-    }
-    ~MessageRecorder() { SetMessageBoxAnswerer({}); }
-    MessageRecorder(const MessageRecorder&) = delete;
-    MessageRecorder& operator=(const MessageRecorder&) = delete;
-
-    std::vector<std::string> Texts() const
-    {
-        std::vector<std::string> texts;
-        for (const MessageBoxRequest& request : requests)
-            texts.push_back(request.text);
-        return texts;
-    }
-
-    std::deque<int> answers;
-    std::vector<MessageBoxRequest> requests;
-};
-
-// Every line added to any Status window while it lives.
-class StatusLines {
-public:
-    StatusLines() = default;
-    StatusLines(const StatusLines&) = delete;
-    StatusLines& operator=(const StatusLines&) = delete;
-
-private:
-    ProgressLog::Recorder m_recorder;
-
-public:
-    std::vector<std::string>& lines = m_recorder.statusLines;
-};
