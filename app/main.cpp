@@ -1,10 +1,12 @@
 #include <QApplication>
 #include <QTimer>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/CVellApp.h"
+#include "app/CommandLine.h"
 
 namespace {
 // For the benchmarks only: QUILLET_BENCH_QUIT_AFTER_MS=N ends the run N ms after the main
@@ -14,16 +16,40 @@ void QuitAfterShownForBenchmark()
     if (const char* ms = std::getenv("QUILLET_BENCH_QUIT_AFTER_MS"))
         QTimer::singleShot(std::atoi(ms), qApp, &QCoreApplication::quit);
 }
+
+std::string ProgramName(const char* path)
+{
+    const std::string name = path ? path : "quillet";
+    const std::size_t slash = name.rfind('/');
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+std::vector<std::string> Arguments(int argc, char** argv)
+{
+    return std::vector<std::string>(argv + 1, argv + argc);
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
+    const std::string program = ProgramName(argc > 0 ? argv[0] : nullptr);
+    // Help and version answer on the terminal before any display is opened. Other errors wait
+    // until Qt has taken out its own options (-platform, -style, ...).
+    const CommandLine early = ParseCommandLine(program, Arguments(argc, argv));
+    if (early.action == CommandLine::Action::Help || early.action == CommandLine::Action::Version) {
+        std::fputs(early.output.c_str(), stdout);
+        return 0;
+    }
+
     QApplication qtApp(argc, argv);
+    const CommandLine line = ParseCommandLine(program, Arguments(argc, argv));
+    if (line.action != CommandLine::Action::Run) {
+        std::fputs(line.output.c_str(), stderr);
+        return 2;
+    }
     CVellApp app;
-    // Qt has taken its own options out of argv; the rest are the program's, as bytes.
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
-    // A start that ends at once (a file that cannot be opened) is a failure.
-    if (!app.InitInstance(arguments))
+    // A start that ends at once (no file could be opened) is a failure.
+    if (!app.InitInstance(line.files))
         return app.ExitInstance(1);
     QuitAfterShownForBenchmark();
     return app.ExitInstance(QApplication::exec());
