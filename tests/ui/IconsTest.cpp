@@ -1,7 +1,10 @@
 #include <QIcon>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <string>
 
 #include "resources/ToolbarResource.h"
 #include "ui/Icons.h"
@@ -41,6 +44,41 @@ TEST(IconsTest, EveryToolbarButtonHasItsOwnImageAtOneAndTwiceTheBarsSize)
         seen.push_back(small);
     }
     EXPECT_EQ(seen.size(), 13u);
+}
+
+// Pixels that stand out from a bar of colour `bar`: the image drawn over the bar, counted where
+// its lightness differs clearly from the bar's.
+int PixelsStandingOut(const QImage& image, const QColor& bar)
+{
+    QImage onBar(image.size(), QImage::Format_RGB32);
+    onBar.fill(bar);
+    QPainter p(&onBar);
+    p.drawImage(0, 0, image);
+    p.end();
+    int standing = 0;
+    for (int y = 0; y < onBar.height(); ++y)
+        for (int x = 0; x < onBar.width(); ++x)
+            standing += std::abs(qGray(onBar.pixel(x, y)) - qGray(bar.rgb())) > 60 ? 1 : 0;
+    return standing;
+}
+
+TEST(IconsTest, ToolbarImagesStandOutOnLightAndDarkBars)
+{
+    const struct Bar {
+        const char* name;
+        QColor colour;
+    } bars[] = { { "light", QColor(239, 239, 239) }, { "dark", QColor(45, 45, 45) } };
+    for (int id : ToolbarResource::MainFrame()) {
+        if (id == ToolbarResource::Separator)
+            continue;
+        for (const Bar& bar : bars)
+            for (int size : { 15, 30 }) {
+                SCOPED_TRACE(
+                    std::to_string(id) + " on a " + bar.name + " bar at " + std::to_string(size));
+                const QImage image = ToolbarIcon(id).pixmap(QSize(size, size), 1.0).toImage();
+                EXPECT_GT(PixelsStandingOut(image, bar.colour), size * size / 8);
+            }
+    }
 }
 
 TEST(IconsTest, ApplicationAndDocumentIconsRenderAtDesktopSizes)
