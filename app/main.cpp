@@ -7,6 +7,7 @@
 
 #include "app/CVellApp.h"
 #include "app/CommandLine.h"
+#include "ui/Icons.h"
 
 namespace {
 // For the benchmarks only: QUILLET_BENCH_QUIT_AFTER_MS=N ends the run N ms after the main
@@ -42,6 +43,9 @@ int main(int argc, char** argv)
     }
 
     QApplication qtApp(argc, argv);
+    // The desktop matches the windows to the installed entry (quillet.desktop) and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("quillet"));
+    QApplication::setWindowIcon(AppIcon());
     const CommandLine line = ParseCommandLine(program, Arguments(argc, argv));
     if (line.action != CommandLine::Action::Run) {
         std::fputs(line.output.c_str(), stderr);
