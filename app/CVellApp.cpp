@@ -67,7 +67,7 @@ CacheFolderStandIns CVellApp::StandInFolders()
     return { SettingsStore::DefaultCacheFolder(), LocalPath(QDir::homePath()) };
 }
 
-bool CVellApp::InitInstance(const std::vector<std::string>& arguments)
+bool CVellApp::InitInstance(const std::vector<std::string>& files)
 {
     // The settings store's keys: company, then the application title (string 57344).
     QCoreApplication::setOrganizationName(QString::fromLatin1(ProgramNames::Maker));
@@ -89,7 +89,7 @@ bool CVellApp::InitInstance(const std::vector<std::string>& arguments)
         CPrintPreviewCommand::AttachTo(view);
     });
 
-    if (!ProcessShellCommand(arguments))
+    if (!ProcessShellCommand(files))
         return false;
     m_mainFrame->show();
     m_mainFrame->repaint();
@@ -140,20 +140,15 @@ int CVellApp::ExitInstance(int exitCode)
     return exitCode;
 }
 
-bool CVellApp::ProcessShellCommand(const std::vector<std::string>& arguments)
+bool CVellApp::ProcessShellCommand(const std::vector<std::string>& files)
 {
-    // The first argument that is not an option names a file to open; "--" ends the options.
-    bool options = true;
-    for (const std::string& argument : arguments) {
-        if (options && argument == "--") {
-            options = false;
-            continue;
-        }
-        if (options && !argument.empty() && argument[0] == '-')
-            continue;
-        return m_docTemplate->OpenDocumentFile(argument) != nullptr;
-    }
-    return m_docTemplate->OpenDocumentFile({}) != nullptr;
+    if (files.empty())
+        return m_docTemplate->OpenDocumentFile({}) != nullptr;
+    // Each file that cannot be opened tells why itself; the others still open.
+    bool anyOpened = false;
+    for (const std::string& file : files)
+        anyOpened = m_docTemplate->OpenDocumentFile(file) != nullptr || anyOpened;
+    return anyOpened;
 }
 
 void CVellApp::CheckCacheFolder()

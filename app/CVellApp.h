@@ -22,9 +22,9 @@ public:
     CVellApp(const CVellApp&) = delete;
     CVellApp& operator=(const CVellApp&) = delete;
 
-    // Start-up with the program's arguments (Qt's own already taken out); false when the
-    // application is to end at once.
-    bool InitInstance(const std::vector<std::string>& arguments);
+    // Start-up, opening each of `files` in its own window (none: one new empty window); false
+    // when the application is to end at once because not one window could be opened.
+    bool InitInstance(const std::vector<std::string>& files);
     // Shut-down: saves the settings (when they were loaded) and the recent-file list; gives the
     // process's exit code.
     int ExitInstance(int exitCode = 0);
@@ -41,7 +41,7 @@ public:
     bool OnUpdateCommand(int id, CommandState& state) override;
 
 private:
-    bool ProcessShellCommand(const std::vector<std::string>& arguments);
+    bool ProcessShellCommand(const std::vector<std::string>& files);
     void CheckCacheFolder();
     void TellOfUnreadablePasswordKey();
     void TellOfUnopenedPassword();

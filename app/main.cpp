@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "app/CVellApp.h"
+#include "app/CommandLine.h"
+#include "ui/Icons.h"
 
 namespace {
 // For the benchmarks only: QUILLET_BENCH_QUIT_AFTER_MS=N says "shown" on standard output once
@@ -18,16 +20,43 @@ void QuitAfterShownForBenchmark()
         QTimer::singleShot(std::atoi(ms), qApp, &QCoreApplication::quit);
     }
 }
+
+std::string ProgramName(const char* path)
+{
+    const std::string name = path ? path : "quillet";
+    const std::size_t slash = name.rfind('/');
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+std::vector<std::string> Arguments(int argc, char** argv)
+{
+    return std::vector<std::string>(argv + 1, argv + argc);
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
+    const std::string program = ProgramName(argc > 0 ? argv[0] : nullptr);
+    // Help and version answer on the terminal before any display is opened. Other errors wait
+    // until Qt has taken out its own options (-platform, -style, ...).
+    const CommandLine early = ParseCommandLine(program, Arguments(argc, argv));
+    if (early.action == CommandLine::Action::Help || early.action == CommandLine::Action::Version) {
+        std::fputs(early.output.c_str(), stdout);
+        return 0;
+    }
+
     QApplication qtApp(argc, argv);
+    // The desktop matches the windows to the installed entry (quillet.desktop) and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("quillet"));
+    QApplication::setWindowIcon(AppIcon());
+    const CommandLine line = ParseCommandLine(program, Arguments(argc, argv));
+    if (line.action != CommandLine::Action::Run) {
+        std::fputs(line.output.c_str(), stderr);
+        return 2;
+    }
     CVellApp app;
-    // Qt has taken its own options out of argv; the rest are the program's, as bytes.
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
-    // A start that ends at once (a file that cannot be opened) is a failure.
-    if (!app.InitInstance(arguments))
+    // A start that ends at once (no file could be opened) is a failure.
+    if (!app.InitInstance(line.files))
         return app.ExitInstance(1);
     QuitAfterShownForBenchmark();
     return app.ExitInstance(QApplication::exec());

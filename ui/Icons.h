@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QIcon>
+#include <QString>
 
-// The program's images, drawn as vector art so they stay crisp at any screen density.
+// The program's images, drawn as SVG art (resources/icons) and rendered at each size asked for,
+// so they stay crisp at any screen density.
 
 // Icon 128, the application icon.
 [[nodiscard]] QIcon AppIcon();
@@ -11,3 +13,6 @@
 // The image of a toolbar 128 button, drawn on the bar's 15 by 15 grid; a null icon for a
 // command that has no button.
 [[nodiscard]] QIcon ToolbarIcon(int commandId);
+// The resource image `name` rendered at `baseSize` pixels square and at two, three and four
+// times that.
+[[nodiscard]] QIcon SvgIconAtScales(const QString& name, int baseSize);

@@ -9,7 +9,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
@@ -145,29 +147,50 @@ TEST_F(CVellAppTest, StartsWithOneEmptyUntitledWindowAndTheCacheFolderAsCurrentD
     EXPECT_EQ(CurrentDir(), cache);
 }
 
-TEST_F(CVellAppTest, OpensTheFileNamedOnTheCommandLineRelativeToTheStartDirectory)
+TEST_F(CVellAppTest, OpensEachFileNamedOnTheCommandLineInItsOwnWindowRelativeToTheStartDirectory)
 {
-    const std::string bytes("SYS1.PARMLIB\r\n\xBA pipe\r\n\0nul\r\n", 26);
-    WriteFileBytes(files.file("job.qlt"), bytes);
+    const std::string job("SYS1.PARMLIB\r\n\xBA pipe\r\n\0nul\r\n", 26);
+    const std::string notes("second\r\n");
+    WriteFileBytes(files.file("job.qlt"), job);
+    WriteFileBytes(files.file("notes.txt"), notes);
     ASSERT_EQ(chdir(files.path().c_str()), 0);
-    ASSERT_TRUE(theApp->InitInstance({ "-style=fusion", "job.qlt", "ignored.txt" }));
-    EXPECT_EQ(OpenWindows(), 1);
-    CVellDoc* document = ActiveDocument();
-    ASSERT_NE(document, nullptr);
-    EXPECT_EQ(document->GetPathName(), files.file("job.qlt"));
-    EXPECT_EQ(document->GetTitle(), "job.qlt");
-    EXPECT_EQ(ViewText(document), bytes);
-    EXPECT_EQ(theApp->GetMainWnd()->windowTitle().toStdString(), "Quillet - job.qlt");
-    EXPECT_EQ(RecentFiles().Entries(), std::vector<std::string> { files.file("job.qlt") });
+    ASSERT_TRUE(theApp->InitInstance({ "job.qlt", "notes.txt" }));
+    EXPECT_EQ(OpenWindows(), 2);
+    const std::vector<CVellDoc*> documents = theApp->GetDocTemplate()->Documents();
+    ASSERT_EQ(documents.size(), 2u);
+    EXPECT_EQ(documents[0]->GetPathName(), files.file("job.qlt"));
+    EXPECT_EQ(documents[0]->GetTitle(), "job.qlt");
+    EXPECT_EQ(ViewText(documents[0]), job);
+    EXPECT_EQ(documents[1]->GetPathName(), files.file("notes.txt"));
+    EXPECT_EQ(ViewText(documents[1]), notes);
+    EXPECT_EQ(ActiveDocument(), documents[1]) << "the last one named is in front";
+    EXPECT_EQ(theApp->GetMainWnd()->windowTitle().toStdString(), "Quillet - notes.txt");
+    EXPECT_EQ(RecentFiles().Entries(),
+        (std::vector<std::string> { files.file("notes.txt"), files.file("job.qlt") }));
     EXPECT_EQ(AppSettings.WorkingDir, files.path());
 }
 
 TEST_F(CVellAppTest, AFileThatCannotBeOpenedEndsTheStart)
 {
     EXPECT_FALSE(theApp->InitInstance({ files.file("missing.qlt") }));
-    EXPECT_EQ(messages.size(), 1u);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0],
+        "Failed to open document.\n" + files.file("missing.qlt") + "\n" + std::strerror(ENOENT));
     EXPECT_FALSE(theApp->GetMainWnd()->isVisible());
     EXPECT_EQ(OpenWindows(), 0);
+}
+
+TEST_F(CVellAppTest, AFileThatCannotBeOpenedIsToldWhileTheOthersNamedStillOpen)
+{
+    WriteFileBytes(files.file("good.txt"), "kept\r\n");
+    ASSERT_TRUE(theApp->InitInstance({ files.file("missing.qlt"), files.file("good.txt") }));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0],
+        "Failed to open document.\n" + files.file("missing.qlt") + "\n" + std::strerror(ENOENT));
+    EXPECT_EQ(OpenWindows(), 1);
+    ASSERT_NE(ActiveDocument(), nullptr);
+    EXPECT_EQ(ActiveDocument()->GetPathName(), files.file("good.txt"));
+    EXPECT_TRUE(theApp->GetMainWnd()->isVisible());
 }
 
 TEST_F(CVellAppTest, StartUpShowsTheClassicFacesThroughInstalledFixedPitchFaces)
