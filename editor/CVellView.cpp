@@ -102,6 +102,7 @@ void CVellView::OnActivateView(bool activate)
     if (activate) {
         // Another window may have changed the settings meanwhile.
         ApplyColumnSettings();
+        ShowRecordFormat();
         ShowPosition(m_control->GetLineCount(), -1, static_cast<int>(m_control->GetTextLength()));
     }
 }
@@ -123,6 +124,13 @@ void CVellView::SetRecordFormat(const std::optional<RecordFormat>& format)
 {
     m_recordFormat = format;
     ApplyColumnSettings();
+    ShowRecordFormat();
+}
+
+void CVellView::ShowRecordFormat() const
+{
+    if (CMainFrame* frame = MainFrame())
+        frame->ShowRecordFormatText(m_recordFormat ? m_recordFormat->Name() : std::string());
 }
 
 void CVellView::UpdateCaretPosition(long& line, int& column)

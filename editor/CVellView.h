@@ -98,6 +98,7 @@ private:
     bool OnEditCommand(int id);
     bool OnStyleCommand(int id);
     bool OnViewCommand(int id);
+    void ShowRecordFormat() const;
     void OnColumnGuides();
     void OnShowWhitespace();
     void OnChangesSinceReceive();

@@ -8,6 +8,7 @@
 #include "transfer/CacheFiles.h"
 #include "transfer/CacheNames.h"
 #include "transfer/PromptForRemoteFile.h"
+#include "transfer/RecordFormatReply.h"
 #include "transfer/UnsendableText.h"
 #include "ui/BusyCursor.h"
 #include "ui/CStatusDlg.h"
@@ -59,6 +60,7 @@ bool FetchAndLoad(CVellView& view, CStatusDlg& status)
         ReportFailure("FTP Get Failed or Rejected.\nCould Not Retrieve File!");
     if (fetched != FtpResult::Ok)
         return false;
+    const std::optional<RecordFormat> format = RecordFormatOfReplies(connection.LastReplies());
 
     CVellDoc& document = *view.GetDocument();
     if (CVellDoc::LoadWouldStop(tempFile))
@@ -73,7 +75,9 @@ bool FetchAndLoad(CVellView& view, CStatusDlg& status)
     // The check runs on the bytes read, before they are shown: the window gets its text once.
     CharacterCheckCounts found;
     bool changed = false;
+    std::string received;
     const auto checkBeforeShown = [&](std::string& text) {
+        received = text; // as the host sent it, before any conversion
         ReportStep(status, "Checking for Bad Characters...");
         found = view.CheckAndConvertBytes(text);
         changed = ConversionChangedBytes(
@@ -95,6 +99,8 @@ bool FetchAndLoad(CVellView& view, CStatusDlg& status)
     document.SetPathName(cacheFile);
     document.SetTitle(remote.FileName);
     view.m_bPriorRemote = true;
+    view.SetTransferredText(std::move(received));
+    view.SetRecordFormat(format);
     return true;
 }
 } // namespace

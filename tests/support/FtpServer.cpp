@@ -54,6 +54,8 @@ void FtpServer::Start()
         args << "--stall" << Local(m_options.stall);
     if (!m_options.fault.empty())
         args << "--fault" << Local(m_options.fault);
+    if (!m_options.retrRecfm.empty())
+        args << "--retr-recfm" << Local(m_options.retrRecfm);
     m_process->start(QString::fromLatin1(kPython), args);
     if (!m_process->waitForStarted(10000)) {
         m_error = "cannot start " + std::string(kPython);

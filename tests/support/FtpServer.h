@@ -21,6 +21,9 @@ public:
         // A misbehaviour of ftp_server.py's FAULTS: "stor-refused", "stor-fails-after-data",
         // "stor-alters-byte", "stor-cuts-lines-at-80", "retr-alters-byte".
         std::string fault;
+        // Names a record format in RETR's preliminary reply, as z/OS does: "VARrecfm 255"
+        // gives "125 Sending data set <name> VARrecfm 255".
+        std::string retrRecfm {};
     };
 
     FtpServer();

@@ -14,6 +14,9 @@ server (the password included), whatever the masked log shows.
 let a test meet the client's time-outs.
 
 --fault makes the server misbehave the way real hosts do (see FAULTS).
+
+--retr-recfm "VARrecfm 255" names a record format in the reply that opens each RETR, as z/OS
+does: "125 Sending data set <name> VARrecfm 255".
 """
 
 import argparse
@@ -53,7 +56,7 @@ def rewrite(path, change):
         f.write(change(data))
 
 
-def make_handler(log_file, raw_log_file, stall, fault, scratch):
+def make_handler(log_file, raw_log_file, stall, fault, scratch, retr_recfm=""):
     class LoggingHandler(FTPHandler):
         unicode_errors = "surrogateescape"
         # A refused login answers at once; the default waits three seconds.
@@ -74,6 +77,9 @@ def make_handler(log_file, raw_log_file, stall, fault, scratch):
             return super().ftp_STOR(file, mode)
 
         def respond(self, resp, logfun=logging.debug):
+            if retr_recfm and getattr(self, "retr_name", None) and resp[:4] in ("125 ", "150 "):
+                resp = "%s Sending data set %s %s" % (resp[:3], self.retr_name, retr_recfm)
+                self.retr_name = None
             if getattr(self, "fail_transfer_reply", False) and resp.startswith("226"):
                 self.fail_transfer_reply = False
                 resp = "451 Requested action aborted: local error in processing."
@@ -86,6 +92,7 @@ def make_handler(log_file, raw_log_file, stall, fault, scratch):
                 rewrite(file, lines_cut_at_80)
 
         def ftp_RETR(self, file):
+            self.retr_name = os.path.basename(file)
             if fault == "retr-alters-byte":
                 with open(file, "rb") as f:
                     data = f.read()
@@ -128,6 +135,7 @@ def main():
     parser.add_argument("--password", default="secret")
     parser.add_argument("--stall", default="", help="GREETING or a command verb")
     parser.add_argument("--fault", default="", choices=sorted(FAULTS), help="a misbehaviour")
+    parser.add_argument("--retr-recfm", default="", help="record format named on RETR")
     args = parser.parse_args()
 
     logging.basicConfig(level=logging.ERROR, stream=sys.stderr)
@@ -137,7 +145,9 @@ def main():
     log_file = open(args.log, "ab", buffering=0)
     raw_log_file = open(args.raw_log, "ab", buffering=0)
     scratch = os.path.dirname(os.path.abspath(args.log))
-    handler = make_handler(log_file, raw_log_file, args.stall.upper(), args.fault, scratch)
+    handler = make_handler(
+        log_file, raw_log_file, args.stall.upper(), args.fault, scratch, args.retr_recfm
+    )
     handler.authorizer = authorizer
     handler.permit_foreign_addresses = False
 
