@@ -387,6 +387,8 @@ void CMainFrame::OnChildActivated()
         if (m_activeChild)
             m_activeChild->NotifyActivation(false);
         m_activeChild = child;
+        // The window that becomes active shows its own record format, if any.
+        ShowRecordFormatText({});
         if (child)
             child->NotifyActivation(true);
     }

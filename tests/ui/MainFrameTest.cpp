@@ -812,3 +812,17 @@ TEST_F(MainFrameTest, IndicatorsFollowTheLockKeysAndInsert)
     QApplication::processEvents();
     EXPECT_EQ(reads, 0);
 }
+
+TEST_F(MainFrameTest, RecordFormatPaneIsClearedWhenAnotherWindowBecomesActive)
+{
+    CChildFrame* first = AddChild("a.txt");
+    frame.ShowRecordFormatText("VB 255");
+    EXPECT_EQ(frame.RecordFormatText(), "VB 255");
+    AddChild("b.txt"); // a window whose host said nothing
+    EXPECT_EQ(frame.RecordFormatText(), "");
+    frame.ShowRecordFormatText("FB 80");
+    first->close();
+    frame.mdiArea()->closeAllSubWindows();
+    ASSERT_EVENTUALLY(frame.ActiveChild() == nullptr);
+    EXPECT_EQ(frame.RecordFormatText(), "");
+}
