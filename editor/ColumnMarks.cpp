@@ -91,22 +91,48 @@ void ColumnMarks::MarkVisibleLines()
     // One more than the window holds: a line partly shown at the bottom counts too.
     const long shown = m_control.SendScintilla(Sci::SCI_LINESONSCREEN) + 1;
     const long last = std::min(first + shown, lineCount - 1);
-    const long start
-        = m_control.SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(first));
-    const long end
-        = m_control.SendScintilla(Sci::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(last));
-
     m_control.SendScintilla(
         Sci::SCI_SETINDICATORCURRENT, static_cast<unsigned long>(kLongLineIndicator));
+    for (long line = first; line <= last; ++line)
+        MarkLine(line);
+}
+
+// A line already marked as it should be is left alone: every change of a mark redraws.
+void ColumnMarks::MarkLine(long line)
+{
+    const auto at = static_cast<unsigned long>(line);
+    const long lineStart = m_control.SendScintilla(Sci::SCI_POSITIONFROMLINE, at);
+    const long lineEnd = m_control.SendScintilla(Sci::SCI_GETLINEENDPOSITION, at);
+    if (lineEnd == lineStart)
+        return;
+    const long markFrom = std::min(lineStart + kMarkedAfterColumn, lineEnd);
+    if (UnmarkedUpTo(lineStart) >= markFrom && MarkedUpTo(markFrom) >= lineEnd)
+        return;
     m_control.SendScintilla(
-        Sci::SCI_INDICATORCLEARRANGE, static_cast<unsigned long>(start), end - start);
-    for (long line = first; line <= last; ++line) {
-        const auto at = static_cast<unsigned long>(line);
-        const long lineStart = m_control.SendScintilla(Sci::SCI_POSITIONFROMLINE, at);
-        const long lineEnd = m_control.SendScintilla(Sci::SCI_GETLINEENDPOSITION, at);
-        const long markFrom = lineStart + kMarkedAfterColumn;
-        if (lineEnd > markFrom)
-            m_control.SendScintilla(Sci::SCI_INDICATORFILLRANGE,
-                static_cast<unsigned long>(markFrom), lineEnd - markFrom);
-    }
+        Sci::SCI_INDICATORCLEARRANGE, static_cast<unsigned long>(lineStart), lineEnd - lineStart);
+    if (lineEnd > markFrom)
+        m_control.SendScintilla(
+            Sci::SCI_INDICATORFILLRANGE, static_cast<unsigned long>(markFrom), lineEnd - markFrom);
+}
+
+long ColumnMarks::MarkedUpTo(long position) const
+{
+    return ValueAt(position) != 0 ? RunEnd(position) : position;
+}
+
+long ColumnMarks::UnmarkedUpTo(long position) const
+{
+    return ValueAt(position) == 0 ? RunEnd(position) : position;
+}
+
+long ColumnMarks::ValueAt(long position) const
+{
+    return m_control.SendScintilla(
+        Sci::SCI_INDICATORVALUEAT, static_cast<unsigned long>(kLongLineIndicator), position);
+}
+
+long ColumnMarks::RunEnd(long position) const
+{
+    return m_control.SendScintilla(
+        Sci::SCI_INDICATOREND, static_cast<unsigned long>(kLongLineIndicator), position);
 }

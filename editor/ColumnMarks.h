@@ -28,6 +28,13 @@ public:
 
 private:
     void MarkSoon();
+    void MarkLine(long line);
+    // Where the run of marked (unmarked) bytes from position ends; position itself when the
+    // byte there is not marked (is marked).
+    long MarkedUpTo(long position) const;
+    long UnmarkedUpTo(long position) const;
+    long ValueAt(long position) const;
+    long RunEnd(long position) const;
 
     QsciScintilla& m_control;
     std::vector<int> m_guides;
