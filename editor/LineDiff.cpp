@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <dtl/dtl.hpp>
+#include <unordered_set>
 
 std::vector<std::string_view> SplitLinesKeepingEnds(std::string_view text)
 {
@@ -35,6 +36,90 @@ DiffRow RowOf(Kind kind, long oldLine, long newLine, std::string_view line)
         line.substr(line.size() - endLength) };
 }
 
+// The positions of the lines that also occur somewhere in the other text. A line found only on
+// one side can never be common to both, so leaving it out of the diff changes nothing in the
+// result, while texts that share little (a file rewritten) no longer cost the diff its worst.
+std::vector<std::size_t> SharedLines(const Lines& lines, const Lines& other)
+{
+    const std::unordered_set<std::string_view> present(other.begin(), other.end());
+    std::vector<std::size_t> shared;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (present.contains(lines[i]))
+            shared.push_back(i);
+    return shared;
+}
+
+Lines Pick(const Lines& lines, const std::vector<std::size_t>& positions)
+{
+    Lines picked;
+    picked.reserve(positions.size());
+    for (std::size_t i : positions)
+        picked.push_back(lines[i]);
+    return picked;
+}
+
+// Rows of a part of both texts that starts at line `firstLine` (from 1) of each and shares
+// neither its first nor its last line.
+class MiddleRows {
+public:
+    MiddleRows(const Lines& before, const Lines& after, long beforeFirst, long afterFirst,
+        std::vector<DiffRow>& rows)
+        : m_before(before)
+        , m_after(after)
+        , m_beforeFirst(beforeFirst)
+        , m_afterFirst(afterFirst)
+        , m_rows(rows)
+    { }
+
+    void Add()
+    {
+        const std::vector<std::size_t> sharedBefore = SharedLines(m_before, m_after);
+        const std::vector<std::size_t> sharedAfter = SharedLines(m_after, m_before);
+        dtl::Diff<std::string_view, Lines> diff(
+            Pick(m_before, sharedBefore), Pick(m_after, sharedAfter));
+        diff.compose();
+        for (const auto& [line, info] : diff.getSes().getSequence()) {
+            if (info.type != dtl::SES_ADD)
+                RemoveUpTo(
+                    sharedBefore[std::size_t(info.beforeIdx - 1)], info.type == dtl::SES_COMMON);
+            if (info.type != dtl::SES_DELETE)
+                AddUpTo(sharedAfter[std::size_t(info.afterIdx - 1)], info.type == dtl::SES_COMMON);
+            if (info.type == dtl::SES_COMMON)
+                Same();
+        }
+        RemoveUpTo(m_before.size(), true);
+        AddUpTo(m_after.size(), true);
+    }
+
+private:
+    // Removes the lines before `end`, and the one at it too unless it is kept.
+    void RemoveUpTo(std::size_t end, bool keepLast)
+    {
+        for (; m_i < end + (keepLast ? 0 : 1); ++m_i)
+            m_rows.push_back(RowOf(Kind::Removed, m_beforeFirst + long(m_i), 0, m_before[m_i]));
+    }
+    void AddUpTo(std::size_t end, bool keepLast)
+    {
+        for (; m_j < end + (keepLast ? 0 : 1); ++m_j)
+            m_rows.push_back(RowOf(Kind::Added, 0, m_afterFirst + long(m_j), m_after[m_j]));
+    }
+    void Same()
+    {
+        m_rows.push_back(
+            RowOf(Kind::Same, m_beforeFirst + long(m_i), m_afterFirst + long(m_j), m_before[m_i]));
+        ++m_i;
+        ++m_j;
+    }
+
+    const Lines& m_before;
+    const Lines& m_after;
+    long m_beforeFirst;
+    long m_afterFirst;
+    std::vector<DiffRow>& m_rows;
+    std::size_t m_i = 0;
+    std::size_t m_j = 0;
+};
+
 // Every line of both texts in order: the common head and tail are taken as they are, so only
 // the part between them goes through the diff, which keeps a few edits in a large text fast.
 std::vector<DiffRow> AllRows(const Lines& before, const Lines& after)
@@ -52,17 +137,7 @@ std::vector<DiffRow> AllRows(const Lines& before, const Lines& after)
         rows.push_back(RowOf(Kind::Same, long(i + 1), long(i + 1), before[i]));
     const Lines middleBefore(before.begin() + long(head), before.end() - long(tail));
     const Lines middleAfter(after.begin() + long(head), after.end() - long(tail));
-    dtl::Diff<std::string_view, Lines> diff(middleBefore, middleAfter);
-    diff.compose();
-    for (const auto& [line, info] : diff.getSes().getSequence()) {
-        const long oldLine = info.beforeIdx > 0 ? long(head) + long(info.beforeIdx) : 0;
-        const long newLine = info.afterIdx > 0 ? long(head) + long(info.afterIdx) : 0;
-        const Kind kind = info.type == dtl::SES_ADD ? Kind::Added
-            : info.type == dtl::SES_DELETE          ? Kind::Removed
-                                                    : Kind::Same;
-        rows.push_back(RowOf(
-            kind, kind == Kind::Added ? 0 : oldLine, kind == Kind::Removed ? 0 : newLine, line));
-    }
+    MiddleRows(middleBefore, middleAfter, long(head) + 1, long(head) + 1, rows).Add();
     for (std::size_t i = tail; i > 0; --i) {
         const std::size_t b = before.size() - i;
         const std::size_t a = after.size() - i;

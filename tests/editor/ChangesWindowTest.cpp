@@ -154,3 +154,38 @@ TEST(LineDiff, FiveMegabyteTextWithAFewEditsGivesJustThoseRows)
             removed.push_back(row.oldLine);
     EXPECT_EQ(removed, (std::vector<long> { 2, 25'001 }));
 }
+
+TEST(LineDiff, LinesFoundOnOneSideOnlyAreRemovedOrAddedAroundTheSharedOnes)
+{
+    const LineDiff diff
+        = DiffLines("keep\nold1\nold2\nold3\nkeep2\nold4\n", "new1\nkeep\nkeep2\n", 100);
+    using K = DiffRow::Kind;
+    struct Row {
+        K kind;
+        long oldLine;
+        long newLine;
+        std::string text;
+        bool operator==(const Row&) const = default;
+    };
+    std::vector<Row> rows;
+    for (const DiffRow& row : diff.rows)
+        rows.push_back({ row.kind, row.oldLine, row.newLine, std::string(row.text) });
+    const std::vector<Row> expected = { { K::Added, 0, 1, "new1" }, { K::Same, 1, 2, "keep" },
+        { K::Removed, 2, 0, "old1" }, { K::Removed, 3, 0, "old2" }, { K::Removed, 4, 0, "old3" },
+        { K::Same, 5, 3, "keep2" }, { K::Removed, 6, 0, "old4" } };
+    EXPECT_TRUE(rows == expected);
+    EXPECT_EQ(DiffSummary(diff), "1 line added, 4 removed");
+}
+
+TEST(LineDiff, AFiveMegabyteTextRewrittenWholeIsOneLongChange)
+{
+    std::string before;
+    std::string after;
+    long lines = 0;
+    for (; before.size() < 5'000'000; ++lines) {
+        before += "old " + std::to_string(lines) + std::string(90, '.') + "\r\n";
+        after += "new " + std::to_string(lines) + std::string(90, '.') + "\r\n";
+    }
+    const LineDiff diff = DiffLines(before, after);
+    EXPECT_EQ(DiffSummary(diff), std::to_string(lines) + " lines changed");
+}
