@@ -10,8 +10,10 @@
 
 #include "editor/ByteClipboard.h"
 #include "editor/CharFormat.h"
+#include "editor/ColumnMarks.h"
 #include "editor/ParagraphKeys.h"
 #include "editor/StreamSelection.h"
+#include "editor/VisibleBytes.h"
 
 namespace {
 // Hands a mouse event to QScintilla's handler, without the modifiers by which it would start
@@ -31,6 +33,7 @@ template <typename Handler> void ForwardAsStreamSelection(QMouseEvent* event, Ha
 CRichEditCtrl::CRichEditCtrl(QWidget* parent)
     : QsciScintilla(parent)
     , m_clipboard(new ByteClipboard(this))
+    , m_columnMarks(new ColumnMarks(*this))
     , m_dragDrop(*this, m_limit)
 {
     setUtf8(false); // code page 0: one byte is one character
@@ -43,6 +46,7 @@ CRichEditCtrl::CRichEditCtrl(QWidget* parent)
         SendScintilla(SCI_SETMARGINWIDTHN, margin, 0L);
     StreamSelection::SwitchOffOtherKinds(*this);
     ParagraphKeys::TakeOver(*standardCommands());
+    VisibleBytes::ShowDistinctly(*this);
     const long mask = SendScintilla(SCI_GETMODEVENTMASK);
     SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(mask | SC_MOD_INSERTCHECK));
 
@@ -217,6 +221,7 @@ void CRichEditCtrl::SetDefaultCharFormat(const CharFormat& format)
     // Every style, the one the text uses and the control-character blobs, takes the default.
     SendScintilla(SCI_STYLECLEARALL);
     SendScintilla(SCI_SETCARETFORE, static_cast<unsigned long>(format.colour));
+    m_columnMarks->RefreshColours();
 }
 
 void CRichEditCtrl::SetBackgroundColor(COLORREF colour)
@@ -224,6 +229,27 @@ void CRichEditCtrl::SetBackgroundColor(COLORREF colour)
     SendScintilla(
         SCI_STYLESETBACK, static_cast<unsigned long>(STYLE_DEFAULT), static_cast<long>(colour));
     SendScintilla(SCI_STYLECLEARALL);
+    m_columnMarks->RefreshColours();
+}
+
+void CRichEditCtrl::SetColumnGuides(const std::vector<int>& columns)
+{
+    m_columnMarks->SetGuides(columns);
+}
+
+const std::vector<int>& CRichEditCtrl::ColumnGuides() const
+{
+    return m_columnMarks->Guides();
+}
+
+void CRichEditCtrl::SetWhitespaceVisible(bool visible)
+{
+    VisibleBytes::ShowWhitespace(*this, visible);
+}
+
+bool CRichEditCtrl::IsWhitespaceVisible()
+{
+    return VisibleBytes::IsWhitespaceShown(*this);
 }
 
 void CRichEditCtrl::SetWordWrap(bool wrap)

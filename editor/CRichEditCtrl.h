@@ -6,6 +6,7 @@
 #include <Qsci/qsciscintilla.h>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "editor/ByteDragDrop.h"
 #include "editor/TextLimitGuard.h"
@@ -13,6 +14,7 @@
 #include "settings/AppSettings.h"
 
 class ByteClipboard;
+class ColumnMarks;
 struct CharFormat;
 
 // The editor control: QScintilla in 8-bit mode, offsets in bytes (CR and LF counted apart),
@@ -79,6 +81,14 @@ public:
 
     void SetWordWrap(bool wrap);
 
+    // Thin guides after these columns (none when empty); whatever the guides, the part of a
+    // line beyond column 80 is marked faintly.
+    void SetColumnGuides(const std::vector<int>& columns);
+    const std::vector<int>& ColumnGuides() const;
+    // Markers for CR, LF, TAB and spaces.
+    void SetWhitespaceVisible(bool visible);
+    bool IsWhitespaceVisible();
+
     // Typing replaces the character after the caret instead of inserting before it.
     void SetOverwrite(bool overwrite);
     bool IsOverwrite() const;
@@ -126,6 +136,7 @@ private:
     TextLimitGuard m_limit;
     WindowKeyHandOff m_windowKeys;
     ByteClipboard* m_clipboard;
+    ColumnMarks* m_columnMarks;
     // QScintilla asks for drag data through a const function.
     mutable ByteDragDrop m_dragDrop;
 };

@@ -1,11 +1,13 @@
 #include "editor/CVellView.h"
 
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <optional>
 
+#include "editor/CChangesDlg.h"
 #include "editor/CFindReplaceDlg.h"
 #include "editor/CGotoLineDlg.h"
 #include "editor/CRichEditCtrl.h"
@@ -18,6 +20,7 @@
 #include "resources/CommandIds.h"
 #include "settings/AppSettings.h"
 #include "text/CharacterCheck.h"
+#include "text/ColumnList.h"
 #include "text/Format.h"
 #include "text/TextSizes.h"
 #include "ui/BusyCursor.h"
@@ -90,13 +93,44 @@ void CVellView::OnInitialUpdate()
     m_control->SetWordWrap(false);
     m_control->LimitText(TextSizes::TextLimit);
     ApplyTextStyle(AppSettings.TextStyle, false);
+    ApplyColumnSettings();
     m_rectMargin = QMargins(PrintMarginTwips, PrintMarginTwips, PrintMarginTwips, PrintMarginTwips);
 }
 
 void CVellView::OnActivateView(bool activate)
 {
-    if (activate)
+    if (activate) {
+        // Another window may have changed the settings meanwhile.
+        ApplyColumnSettings();
+        ShowRecordFormat();
         ShowPosition(m_control->GetLineCount(), -1, static_cast<int>(m_control->GetTextLength()));
+    }
+}
+
+void CVellView::ApplyColumnSettings()
+{
+    std::vector<int> columns = ParseColumnList(AppSettings.ColumnGuides);
+    if (m_recordFormat && m_recordFormat->LongestLine() > 0) {
+        columns.push_back(static_cast<int>(m_recordFormat->LongestLine()));
+        std::sort(columns.begin(), columns.end());
+        columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
+    }
+    if (columns != m_control->ColumnGuides())
+        m_control->SetColumnGuides(columns);
+    m_control->SetWhitespaceVisible(AppSettings.ShowWhitespace != 0);
+}
+
+void CVellView::SetRecordFormat(const std::optional<RecordFormat>& format)
+{
+    m_recordFormat = format;
+    ApplyColumnSettings();
+    ShowRecordFormat();
+}
+
+void CVellView::ShowRecordFormat() const
+{
+    if (CMainFrame* frame = MainFrame())
+        frame->ShowRecordFormatText(m_recordFormat ? m_recordFormat->Name() : std::string());
 }
 
 void CVellView::UpdateCaretPosition(long& line, int& column)
@@ -222,7 +256,7 @@ void CVellView::ApplyTextStyle(int style, bool restyleExisting)
 
 bool CVellView::OnCommand(int id)
 {
-    if (OnEditCommand(id) || OnStyleCommand(id))
+    if (OnEditCommand(id) || OnStyleCommand(id) || OnViewCommand(id))
         return true;
     switch (id) {
     case Cmd::DetabNow:
@@ -276,6 +310,15 @@ bool CVellView::OnUpdateCommand(int id, CommandState& state)
         return true;
     case Cmd::IndicatorOvr:
         state.enabled = m_bOverwrite;
+        return true;
+    case Cmd::ViewColumnGuides:
+        state.enabled = true;
+        return true;
+    case Cmd::ViewShowWhitespace:
+        state.checked = AppSettings.ShowWhitespace != 0;
+        return true;
+    case Cmd::ViewChangesSinceReceive:
+        state.enabled = m_transferredText.has_value();
         return true;
     default:
         break;
@@ -347,6 +390,54 @@ bool CVellView::OnStyleCommand(int id)
         AppSettings.TextStyle = 0;
     ApplyTextStyle(AppSettings.TextStyle, true);
     return true;
+}
+
+bool CVellView::OnViewCommand(int id)
+{
+    switch (id) {
+    case Cmd::ViewColumnGuides:
+        OnColumnGuides();
+        return true;
+    case Cmd::ViewShowWhitespace:
+        OnShowWhitespace();
+        return true;
+    case Cmd::ViewChangesSinceReceive:
+        OnChangesSinceReceive();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CVellView::OnColumnGuides()
+{
+    bool accepted = false;
+    const QString columns = QInputDialog::getText(this, QStringLiteral("Column Guides"),
+        QStringLiteral("Guides after columns (for example 72,80; empty for none):"),
+        QLineEdit::Normal, Latin1Text(AppSettings.ColumnGuides), &accepted);
+    if (!accepted)
+        return;
+    AppSettings.ColumnGuides = columns.toLatin1().toStdString();
+    ApplyColumnSettings();
+}
+
+void CVellView::OnShowWhitespace()
+{
+    AppSettings.ShowWhitespace = AppSettings.ShowWhitespace != 0 ? 0 : 1;
+    ApplyColumnSettings();
+}
+
+void CVellView::OnChangesSinceReceive()
+{
+    if (!m_transferredText) {
+        MessageBox("Nothing to compare: this window has not received or sent its text yet.",
+            MsgButtons::Ok);
+        return;
+    }
+    std::string now;
+    if (!GetWholeText(now, *m_control))
+        return;
+    CChangesDlg::Show(*m_transferredText, now, "Quillet - Changes Since Receive", this);
 }
 
 void CVellView::OnEditFindReplace(bool findOnly)

@@ -3,12 +3,14 @@
 #include <QMargins>
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "editor/CVellDoc.h"
 #include "settings/RemoteFileSpec.h"
 #include "text/CharacterCheck.h"
+#include "text/RecordFormat.h"
 #include "ui/CommandTarget.h"
 
 class CFindReplaceDlg;
@@ -61,6 +63,16 @@ public:
     // view's own; the view does not own them.
     void AddCommandHandler(CommandTarget* handler) { m_handlers.push_back(handler); }
 
+    // The column guides of the settings, and one at the host's record length when it is known;
+    // the whitespace markers as the settings say.
+    void ApplyColumnSettings();
+    // What the host said of the remote file's records, or nothing when it said nothing.
+    void SetRecordFormat(const std::optional<RecordFormat>& format);
+    const std::optional<RecordFormat>& GetRecordFormat() const { return m_recordFormat; }
+    // The text as this window last received or sent it, for "Changes Since Receive...".
+    void SetTransferredText(std::string text) { m_transferredText = std::move(text); }
+    const std::optional<std::string>& GetTransferredText() const { return m_transferredText; }
+
     bool OnCommand(int id) override;
     bool OnUpdateCommand(int id, CommandState& state) override;
 
@@ -85,6 +97,11 @@ private:
     void OnEditPaste();
     bool OnEditCommand(int id);
     bool OnStyleCommand(int id);
+    bool OnViewCommand(int id);
+    void ShowRecordFormat() const;
+    void OnColumnGuides();
+    void OnShowWhitespace();
+    void OnChangesSinceReceive();
     void OnDetabNow();
     void OnEditFindReplace(bool findOnly);
     void OnEditRepeat();
@@ -97,4 +114,6 @@ private:
     CRichEditCtrl* m_control;
     std::vector<CommandTarget*> m_handlers;
     QPointer<CFindReplaceDlg> m_findDialog;
+    std::optional<RecordFormat> m_recordFormat;
+    std::optional<std::string> m_transferredText;
 };

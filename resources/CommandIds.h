@@ -18,6 +18,11 @@ constexpr int ForegroundColour = 32787;
 constexpr int BackgroundColour = 32790;
 constexpr int HelpWindow = 32792;
 constexpr int GoToLine = 32798;
+// The fixed-column and changes commands of the View menu.
+constexpr int ViewColumnGuides = 32820;
+constexpr int ViewShowWhitespace = 32821;
+constexpr int ViewChangesSinceReceive = 32822;
+constexpr int ViewChangesSinceOldCopy = 32823;
 
 // The framework's commands.
 constexpr int FileNew = 57600;

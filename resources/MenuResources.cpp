@@ -11,6 +11,18 @@ std::vector<MenuItem> ViewMenu()
         M::Command("&Status Bar", Cmd::ViewStatusBar) };
 }
 
+std::vector<MenuItem> DocumentViewMenu()
+{
+    std::vector<MenuItem> items = ViewMenu();
+    items.push_back(M::Separator());
+    items.push_back(M::Command("Column Guides...", Cmd::ViewColumnGuides));
+    items.push_back(M::Command("Show Line Ends and Tabs", Cmd::ViewShowWhitespace));
+    items.push_back(M::Separator());
+    items.push_back(M::Command("Changes Since Receive...", Cmd::ViewChangesSinceReceive));
+    items.push_back(M::Command("Changes Since Old Copy...", Cmd::ViewChangesSinceOldCopy));
+    return items;
+}
+
 MenuItem DefineTextStyle()
 {
     return M::Popup("Define Text Style",
@@ -92,7 +104,7 @@ MenuResource BuildDocumentMenu()
                 M::Separator(),
                 M::Command("&Go To Line\tCtrl+G", Cmd::GoToLine),
             }),
-        M::Popup("&View", ViewMenu()),
+        M::Popup("&View", DocumentViewMenu()),
         M::Popup("&Window",
             {
                 M::Command("&Cascade", Cmd::WindowCascade),

@@ -57,6 +57,14 @@ constexpr Entry kEntries[] = {
     { Cmd::ForegroundColour, "Select Text Foreground Colour\nForeground Colour" },
     { Cmd::BackgroundColour, "Select Text Background Colour\nBackground Colour" },
     { Cmd::DetabNow, "Remove Tabs from active document\nRemove Tabs" },
+    { Cmd::ViewColumnGuides, "Set the columns at which thin guides are drawn\nColumn Guides" },
+    { Cmd::ViewShowWhitespace,
+        "Show or hide markers for line ends, tabs and spaces\nLine Ends and Tabs" },
+    { Cmd::ViewChangesSinceReceive,
+        "Show the lines changed since this window last received or sent its text\nChanges" },
+    { Cmd::ViewChangesSinceOldCopy,
+        "Show the lines changed since the previous copy in the cache folder\nChanges Since Old "
+        "Copy" },
     { Cmd::HelpWindow, "Help Notes and Usage Information\nHelp" },
     { Cmd::AppAbout, "Display program information, version number and copyright\nAbout" },
 };

@@ -52,6 +52,10 @@ struct AppSettingsRecord {
     LOGFONT Font;
     COLORREF bgColour = 0;
     COLORREF fgColour = 0;
+    // Columns after which the editor draws thin guides, as "72,80"; empty for none.
+    std::string ColumnGuides;
+    // Line ends, TABs and spaces shown with markers.
+    int ShowWhitespace = 0;
     std::string WorkingDir; // not stored
     // The stored password text, kept when it could not be opened because its key file exists
     // but cannot be read: written back unchanged at exit instead of being lost. Not stored.

@@ -74,6 +74,9 @@ void SettingsModel::Load(AppSettingsRecord& settings) const
     // Colours are whole 32-bit values kept in signed integers.
     settings.bgColour = static_cast<COLORREF>(ReadInt("bgColour", 0));
     settings.fgColour = static_cast<COLORREF>(ReadInt("fgColour", 60160));
+
+    settings.ColumnGuides = ReadText("ColumnGuides", "72,80");
+    settings.ShowWhitespace = ReadInt("ShowWhitespace", 0);
 }
 
 std::string SettingsModel::ReadPassword(AppSettingsRecord& settings) const
@@ -156,6 +159,8 @@ void SettingsModel::Save(const AppSettingsRecord& settings) const
     WriteFont(settings.Font);
     WriteInt("bgColour", static_cast<int>(settings.bgColour));
     WriteInt("fgColour", static_cast<int>(settings.fgColour));
+    WriteText("ColumnGuides", settings.ColumnGuides);
+    WriteInt("ShowWhitespace", settings.ShowWhitespace);
 }
 
 void SettingsModel::WriteHistory(

@@ -226,6 +226,7 @@ bool CFtpConnection::SetTransferOptions(
 CURLcode CFtpConnection::Perform()
 {
     m_lastReply.clear();
+    m_replies.clear();
     CURLM* multi = m_multi.get();
     CURL* easy = m_easy.get();
     if (curl_multi_add_handle(multi, easy) != CURLM_OK)
@@ -432,6 +433,7 @@ int CFtpConnection::OnDebug(CURL*, curl_infotype type, char* data, size_t size, 
         break;
     case CURLINFO_HEADER_IN:
         connection->m_lastReply = WithoutPassword(TrimLineEnd(data, size), connection->m_password);
+        connection->m_replies.push_back(connection->m_lastReply);
         connection->Status(InternetStatus::ReceivingResponse);
         connection->Status(InternetStatus::CtrlResponseReceived);
         break;

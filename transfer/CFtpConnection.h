@@ -4,6 +4,7 @@
 #include <curl/curl.h>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "files/UniqueFd.h"
 #include "transfer/CurlHandles.h"
@@ -47,6 +48,10 @@ public:
 
     bool IsOpen() const { return m_easy != nullptr; }
 
+    // Every reply the server gave during the last call, in order (as "125 Sending data set
+    // ..."): what a host says of the file beyond the transfer itself.
+    const std::vector<std::string>& LastReplies() const { return m_replies; }
+
 private:
     friend class CStatusInternetSession;
     CFtpConnection(CStatusInternetSession& session, FtpAddress address);
@@ -86,6 +91,7 @@ private:
     // Kept only to mask it in the server's replies (a host may echo what it was sent); wiped
     // when the connection closes.
     std::string m_password;
+    std::vector<std::string> m_replies;
     bool m_resolving = false;
 
     // The local side of the transfer in progress.

@@ -2,6 +2,7 @@
 
 #include "editor/CVellView.h"
 #include "resources/CommandIds.h"
+#include "transfer/OldCopyChanges.h"
 #include "transfer/Receive.h"
 #include "transfer/Send.h"
 
@@ -30,6 +31,9 @@ bool CTransferCommands::OnCommand(int id)
     case Cmd::FtpAutoSend:
         OnFtpAutoSend(m_view);
         return true;
+    case Cmd::ViewChangesSinceOldCopy:
+        OldCopyChanges::Show(m_view);
+        return true;
     default:
         return false;
     }
@@ -43,6 +47,9 @@ bool CTransferCommands::OnUpdateCommand(int id, CommandState& state)
     case Cmd::FtpSend:
     case Cmd::FtpAutoSend:
         state.enabled = true;
+        return true;
+    case Cmd::ViewChangesSinceOldCopy:
+        state.enabled = OldCopyChanges::Available(m_view);
         return true;
     default:
         return false;

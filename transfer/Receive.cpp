@@ -9,6 +9,7 @@
 #include "transfer/CacheNames.h"
 #include "transfer/OpenTransferConnection.h"
 #include "transfer/PromptForRemoteFile.h"
+#include "transfer/RecordFormatReply.h"
 #include "transfer/UnsendableText.h"
 #include "ui/BusyCursor.h"
 #include "ui/CStatusDlg.h"
@@ -52,6 +53,7 @@ bool FetchAndLoad(CVellView& view, CStatusDlg& status)
         ReportFailure("FTP Get Failed or Rejected.\nCould Not Retrieve File!");
     if (fetched != FtpResult::Ok)
         return false;
+    const std::optional<RecordFormat> format = RecordFormatOfReplies(connection.LastReplies());
 
     CVellDoc& document = *view.GetDocument();
     if (CVellDoc::LoadWouldStop(tempFile))
@@ -66,7 +68,9 @@ bool FetchAndLoad(CVellView& view, CStatusDlg& status)
     // The check runs on the bytes read, before they are shown: the window gets its text once.
     CharacterCheckCounts found;
     bool changed = false;
+    std::string received;
     const auto checkBeforeShown = [&](std::string& text) {
+        received = text; // as the host sent it, before any conversion
         ReportStep(status, "Checking for Bad Characters...");
         found = view.CheckAndConvertBytes(text);
         changed = ConversionChangedBytes(
@@ -88,6 +92,8 @@ bool FetchAndLoad(CVellView& view, CStatusDlg& status)
     document.SetPathName(cacheFile);
     document.SetTitle(remote.FileName);
     view.m_bPriorRemote = true;
+    view.SetTransferredText(std::move(received));
+    view.SetRecordFormat(format);
     return true;
 }
 } // namespace

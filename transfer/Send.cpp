@@ -10,12 +10,16 @@
 #include "transfer/CrossCheck.h"
 #include "transfer/OpenTransferConnection.h"
 #include "transfer/PromptForRemoteFile.h"
+#include "transfer/RecordFormatReply.h"
+#include "transfer/RecordLengthQuestion.h"
 #include "transfer/UnsendableText.h"
 #include "ui/BusyCursor.h"
 #include "ui/CStatusDlg.h"
 #include "ui/MessageBox.h"
 #include "ui/ProgressLog.h"
 
+#include <fstream>
+#include <iterator>
 #include <optional>
 
 using ProgressLog::ReportFailure;
@@ -60,6 +64,9 @@ bool PrepareText(CVellView& view, CStatusDlg& status, std::optional<BusyCursor>&
         if (view.CheckLineLengths() != 0)
             return false;
     }
+    // What the host said of its records on the last receive: it cuts longer lines.
+    if (!AcceptRecordLength(view))
+        return false;
     RemoteFileSpec& remote = view.m_RemoteFileSpec;
     remote.FileName = DecodeCacheName(StripCacheExtension(view.GetDocument()->GetTitle()));
     if (!view.m_bSkipPrompt) {
@@ -75,6 +82,12 @@ bool PrepareText(CVellView& view, CStatusDlg& status, std::optional<BusyCursor>&
 
 // Step 8: the document's path name, or its cache file when it has none; saved there when the
 // document is modified. False when the save failed.
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
+}
+
 bool SaveLocalFile(CVellView& view, CStatusDlg& status, std::string& localFile)
 {
     CVellDoc& document = *view.GetDocument();
@@ -118,6 +131,7 @@ bool SendAndCompare(CVellView& view, CStatusDlg& status, const std::string& loca
         ReportFailure("FTP Get Failed or Rejected.\nCould Not Retrieve File for Cross Check!");
     if (fetched != FtpResult::Ok)
         return false;
+    const std::optional<RecordFormat> format = RecordFormatOfReplies(connection.LastReplies());
 
     ReportStep(status, "Comparing Files...");
     if (CompareSentAndReceived(view, localFile, tempFile) != 0) {
@@ -126,6 +140,9 @@ bool SendAndCompare(CVellView& view, CStatusDlg& status, const std::string& loca
     }
     view.m_bPriorRemote = true;
     view.GetDocument()->SetTitle(remote.FileName);
+    // The host now holds exactly the file sent: later changes are counted from it.
+    view.SetTransferredText(FileBytes(localFile));
+    view.SetRecordFormat(format);
     return true;
 }
 

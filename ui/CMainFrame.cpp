@@ -160,6 +160,20 @@ void CMainFrame::CreateStatusBar()
         bar->addWidget(pane);
         m_indicators[i] = pane;
     }
+    m_recordFormatPane = new QLabel;
+    m_recordFormatPane->setAccessibleDescription(QStringLiteral("Record format"));
+    m_recordFormatPane->setObjectName(QStringLiteral("recordFormat"));
+    bar->addPermanentWidget(m_recordFormatPane);
+}
+
+void CMainFrame::ShowRecordFormatText(const std::string& text)
+{
+    m_recordFormatPane->setText(Latin1Text(text));
+}
+
+std::string CMainFrame::RecordFormatText() const
+{
+    return m_recordFormatPane->text().toLatin1().toStdString();
 }
 
 void CMainFrame::CreateMenus()
@@ -373,6 +387,8 @@ void CMainFrame::OnChildActivated()
         if (m_activeChild)
             m_activeChild->NotifyActivation(false);
         m_activeChild = child;
+        // The window that becomes active shows its own record format, if any.
+        ShowRecordFormatText({});
         if (child)
             child->NotifyActivation(true);
     }

@@ -39,6 +39,10 @@ public:
     // Pane 1: "Ln %ld,Col %d", or "Lns %ld, %dk" when column is -1; repainted at once.
     void ShowPositionText(long line, int column, int size);
 
+    // The last pane: the active window's host record format ("FB 80"), or nothing.
+    void ShowRecordFormatText(const std::string& text);
+    std::string RecordFormatText() const;
+
     // What the panes show now (8-bit texts).
     std::string StatusText() const;
     std::string PositionText() const;
@@ -107,6 +111,7 @@ private:
     QToolBar* m_toolBar = nullptr;
     QLabel* m_messagePane = nullptr;
     QLabel* m_positionPane = nullptr;
+    QLabel* m_recordFormatPane = nullptr;
     std::array<QLabel*, 4> m_indicators {};
     std::array<BuiltMenu, 2> m_menus; // resources 128 and 129
     int m_shownMenu = 0;

@@ -125,6 +125,8 @@ TEST_F(SettingsModelTest, EmptyStoreGivesEveryDefault)
     EXPECT_STREQ(s.Font.lfFaceName, "Fixedsys");
     EXPECT_EQ(s.bgColour, 0u);
     EXPECT_EQ(s.fgColour, 60160u);
+    EXPECT_EQ(s.ColumnGuides, "72,80");
+    EXPECT_EQ(s.ShowWhitespace, 0);
 }
 
 TEST_F(SettingsModelTest, EveryStoredFieldComesBackUnderItsOwnKey)
@@ -138,6 +140,7 @@ TEST_F(SettingsModelTest, EveryStoredFieldComesBackUnderItsOwnKey)
         { "Template", &AppSettingsRecord::Template },
         { "FilePath", &AppSettingsRecord::FilePath },
         { "HelpPath", &AppSettingsRecord::HelpPath },
+        { "ColumnGuides", &AppSettingsRecord::ColumnGuides },
     };
     struct IntCase {
         const char* key;
@@ -151,6 +154,7 @@ TEST_F(SettingsModelTest, EveryStoredFieldComesBackUnderItsOwnKey)
         { "NoWarnUnprint", &AppSettingsRecord::NoWarnUnprint },
         { "WarnLen80", &AppSettingsRecord::WarnLen80 },
         { "TextStyle", &AppSettingsRecord::TextStyle },
+        { "ShowWhitespace", &AppSettingsRecord::ShowWhitespace },
     };
     int n = 100;
     for (const TextCase& c : texts)

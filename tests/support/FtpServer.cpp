@@ -57,6 +57,8 @@ void FtpServer::Start()
     if (!m_options.close.empty())
         args << "--close" << Local(m_options.close);
     args << "--fault-bytes" << QString::number(m_options.faultBytes);
+    if (!m_options.retrRecfm.empty())
+        args << "--retr-recfm" << Local(m_options.retrRecfm);
     m_process->start(QString::fromLatin1(kPython), args);
     if (!m_process->waitForStarted(10000)) {
         m_error = "cannot start " + std::string(kPython);

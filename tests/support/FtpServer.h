@@ -27,6 +27,9 @@ public:
         std::string close;
         // The N of the faults that act after N bytes.
         int faultBytes = 100;
+        // Names a record format in RETR's preliminary reply, as z/OS does: "VARrecfm 255"
+        // gives "125 Sending data set <name> VARrecfm 255".
+        std::string retrRecfm {};
     };
 
     FtpServer();

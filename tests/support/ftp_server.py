@@ -18,6 +18,9 @@ goes down in the middle of a command does.
 
 --fault makes the server misbehave the way real hosts do (see FAULTS); --fault-bytes is the N of
 the faults that act after N bytes.
+
+--retr-recfm "VARrecfm 255" names a record format in the reply that opens each RETR, as z/OS
+does: "125 Sending data set <name> VARrecfm 255".
 """
 
 import argparse
@@ -82,7 +85,7 @@ def rewrite(path, change):
         f.write(change(data))
 
 
-def make_handler(log_file, raw_log_file, stall, close, fault, fault_bytes, scratch):
+def make_handler(log_file, raw_log_file, stall, close, fault, fault_bytes, scratch, retr_recfm=""):
     class LoggingHandler(FTPHandler):
         unicode_errors = "surrogateescape"
         # A refused login answers at once; the default waits three seconds.
@@ -104,6 +107,9 @@ def make_handler(log_file, raw_log_file, stall, close, fault, fault_bytes, scrat
             return super().ftp_STOR(file, mode)
 
         def respond(self, resp, logfun=logging.debug):
+            if retr_recfm and getattr(self, "retr_name", None) and resp[:4] in ("125 ", "150 "):
+                resp = "%s Sending data set %s %s" % (resp[:3], self.retr_name, retr_recfm)
+                self.retr_name = None
             replacement = getattr(self, "transfer_reply", None)
             if replacement and resp.startswith("226"):
                 self.transfer_reply = None
@@ -148,6 +154,7 @@ def make_handler(log_file, raw_log_file, stall, close, fault, fault_bytes, scrat
             return copy
 
         def ftp_RETR(self, file):
+            self.retr_name = os.path.basename(file)
             if fault == "retr-alters-byte":
                 file = self.scratch_copy(file, altered_byte)
             elif fault == "retr-drops-after-bytes":
@@ -216,6 +223,7 @@ def main():
     parser.add_argument("--close", default="", help="a command verb answered 421, then closed")
     parser.add_argument("--fault", default="", choices=sorted(FAULTS), help="a misbehaviour")
     parser.add_argument("--fault-bytes", type=int, default=100, help="the N of the faults")
+    parser.add_argument("--retr-recfm", default="", help="record format named on RETR")
     args = parser.parse_args()
 
     logging.basicConfig(level=logging.ERROR, stream=sys.stderr)
@@ -233,6 +241,7 @@ def main():
         args.fault,
         args.fault_bytes,
         scratch,
+        args.retr_recfm,
     )
     handler.authorizer = authorizer
     handler.permit_foreign_addresses = False

@@ -213,6 +213,12 @@ TEST_F(MainFrameTest, MenusListEveryItemWithItsIdSeparatorsAndSubmenu)
         "> &View",
         "  &Toolbar 59392",
         "  &Status Bar 59393",
+        "  -",
+        "  Column Guides... 32820",
+        "  Show Line Ends and Tabs 32821",
+        "  -",
+        "  Changes Since Receive... 32822",
+        "  Changes Since Old Copy... 32823",
         "> &Window",
         "  &Cascade 57650",
         "  &Tile 57651",
@@ -805,4 +811,18 @@ TEST_F(MainFrameTest, IndicatorsFollowTheLockKeysAndInsert)
     QTest::keyClicks(focus, "abc");
     QApplication::processEvents();
     EXPECT_EQ(reads, 0);
+}
+
+TEST_F(MainFrameTest, RecordFormatPaneIsClearedWhenAnotherWindowBecomesActive)
+{
+    CChildFrame* first = AddChild("a.txt");
+    frame.ShowRecordFormatText("VB 255");
+    EXPECT_EQ(frame.RecordFormatText(), "VB 255");
+    AddChild("b.txt"); // a window whose host said nothing
+    EXPECT_EQ(frame.RecordFormatText(), "");
+    frame.ShowRecordFormatText("FB 80");
+    first->close();
+    frame.mdiArea()->closeAllSubWindows();
+    ASSERT_EVENTUALLY(frame.ActiveChild() == nullptr);
+    EXPECT_EQ(frame.RecordFormatText(), "");
 }

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDialog>
+#include <string>
+#include <string_view>
+
+class QLabel;
+class QsciScintilla;
+
+// A read-only window with the line diff between two texts of an editor window: each row with
+// the line's number before and now, removed lines marked "-" and added ones "+" in their
+// colours, and a summary above. It stays open beside the editor and goes when closed.
+class CChangesDlg : public QDialog {
+    Q_OBJECT
+public:
+    // Opens the window over the diff of before and now, with this caption.
+    static CChangesDlg* Show(
+        std::string_view before, std::string_view now, const std::string& caption, QWidget* parent);
+
+    std::string SummaryText() const;
+    // The rows as shown, one text per row.
+    std::string RowsText() const;
+
+private:
+    CChangesDlg(
+        std::string_view before, std::string_view now, const std::string& caption, QWidget* parent);
+
+    QLabel* m_summary;
+    QsciScintilla* m_rows;
+};

@@ -1,0 +1,115 @@
+// The changes windows of a window that received its text from a real FTP server: since the
+// receive, and since the old copy the cache folder keeps.
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "editor/CChangesDlg.h"
+#include "resources/CommandIds.h"
+#include "settings/AppSettings.h"
+#include "tests/support/EditorTestSupport.h"
+#include "tests/support/FtpServer.h"
+#include "tests/support/TempDir.h"
+#include "transfer/CRemoteFileSpecDlg.h"
+#include "transfer/CTransferCommands.h"
+
+namespace {
+const std::string kName = "prog.cbl";
+
+CChangesDlg* OpenChangesWindow()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<CChangesDlg*>(widget); dialog && dialog->isVisible())
+            return dialog;
+    return nullptr;
+}
+
+class ChangesAfterReceive : public ::testing::Test {
+protected:
+    ChangesAfterReceive()
+    {
+        AppSettings = AppSettingsRecord {};
+        AppSettings.Machine = server.machine();
+        AppSettings.User = server.user();
+        AppSettings.Password = server.password();
+        AppSettings.Template = "#";
+        AppSettings.FilePath = cache.path();
+        window = std::make_unique<EditorWindow>();
+        CTransferCommands::AttachTo(window->view);
+    }
+    ~ChangesAfterReceive() override
+    {
+        while (CChangesDlg* dialog = OpenChangesWindow())
+            delete dialog;
+    }
+    void SetUp() override { ASSERT_TRUE(server.started()) << server.error(); }
+
+    void Receive(const std::string& stored)
+    {
+        WriteFileBytes(server.file(kName), stored);
+        WhenModal<CRemoteFileSpecDlg>([](CRemoteFileSpecDlg* dialog) {
+            dialog->findChild<QComboBox*>("1041")->setEditText(QString::fromLatin1(kName.c_str()));
+            dialog->findChild<QPushButton*>("1039")->click();
+        });
+        ASSERT_TRUE(window->view.OnCommand(Cmd::FtpReceive));
+        ASSERT_EQ(frame.StatusText(), "Received OK.");
+    }
+    bool Enabled(int id)
+    {
+        CommandState state;
+        return window->view.OnUpdateCommand(id, state) && state.enabled;
+    }
+
+    FtpServer server;
+    TempDir cache;
+    CMainFrame frame;
+    MessageRecorder messages;
+    std::unique_ptr<EditorWindow> window;
+};
+} // namespace
+
+TEST_F(ChangesAfterReceive, AnEditIsShownAgainstTheReceivedText)
+{
+    EXPECT_FALSE(Enabled(Cmd::ViewChangesSinceReceive));
+    Receive("a\nb\nc\n");
+    EXPECT_TRUE(Enabled(Cmd::ViewChangesSinceReceive));
+    window->control().SetWindowText("a\r\nB\r\nc\r\n");
+    ASSERT_TRUE(window->view.OnCommand(Cmd::ViewChangesSinceReceive));
+    CChangesDlg* dialog = OpenChangesWindow();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), "Quillet - Changes Since Receive");
+    EXPECT_EQ(dialog->SummaryText(), "1 line changed");
+    EXPECT_EQ(dialog->RowsText(),
+        "     1      1   a\n"
+        "     2        - b\n"
+        "            2 + B\n"
+        "     3      3   c\n");
+}
+
+TEST_F(ChangesAfterReceive, TheOldCopyIsComparedOnceASecondReceiveHasKeptOne)
+{
+    Receive("first\nsame\n");
+    EXPECT_FALSE(Enabled(Cmd::ViewChangesSinceOldCopy)) << "no old copy yet";
+    Receive("second\nsame\n");
+    EXPECT_TRUE(Enabled(Cmd::ViewChangesSinceOldCopy));
+    ASSERT_TRUE(window->view.OnCommand(Cmd::ViewChangesSinceOldCopy));
+    CChangesDlg* dialog = OpenChangesWindow();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), "Quillet - Changes Since Old Copy");
+    EXPECT_EQ(dialog->RowsText(),
+        "     1        - first\n"
+        "            1 + second\n"
+        "     2      2   same\n");
+}
+
+TEST_F(ChangesAfterReceive, WithoutAnOldCopyTheCommandSaysSo)
+{
+    window->doc.SetTitle(kName);
+    ASSERT_TRUE(window->view.OnCommand(Cmd::ViewChangesSinceOldCopy));
+    EXPECT_EQ(messages.Texts(),
+        std::vector<std::string> {
+            "Nothing to compare: the cache folder holds no old copy of prog.cbl." });
+    EXPECT_EQ(OpenChangesWindow(), nullptr);
+}

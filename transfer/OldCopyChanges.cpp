@@ -1,0 +1,59 @@
+#include "transfer/OldCopyChanges.h"
+
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+
+#include "editor/CChangesDlg.h"
+#include "editor/CVellView.h"
+#include "editor/GetWholeText.h"
+#include "settings/AppSettings.h"
+#include "text/Format.h"
+#include "transfer/CacheNames.h"
+#include "ui/MessageBox.h"
+
+namespace {
+std::string RemoteName(const CVellView& view)
+{
+    return DecodeCacheName(StripCacheExtension(view.GetDocument()->GetTitle()));
+}
+
+std::string OldCopyOf(const CVellView& view)
+{
+    return OldCopyPath(AppSettings.FilePath, RemoteName(view));
+}
+
+bool IsRegularFile(const std::string& path)
+{
+    struct stat status { };
+    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+} // namespace
+
+namespace OldCopyChanges {
+bool Available(const CVellView& view)
+{
+    return view.GetDocument() != nullptr && IsRegularFile(OldCopyOf(view));
+}
+
+void Show(CVellView& view)
+{
+    const std::string path = OldCopyOf(view);
+    std::ifstream file(path, std::ios::binary);
+    if (!Available(view) || !file) {
+        MessageBox(Format("Nothing to compare: the cache folder holds no old copy of %s.",
+            RemoteName(view).c_str()));
+        return;
+    }
+    const std::string old { std::istreambuf_iterator<char>(file),
+        std::istreambuf_iterator<char>() };
+    if (file.bad()) {
+        MessageBox(Format("Nothing to compare: the old copy %s could not be read.", path.c_str()));
+        return;
+    }
+    std::string now;
+    if (!GetWholeText(now, view.GetRichEditCtrl()))
+        return;
+    CChangesDlg::Show(old, now, "Quillet - Changes Since Old Copy", &view);
+}
+} // namespace OldCopyChanges
