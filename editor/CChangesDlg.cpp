@@ -1,5 +1,7 @@
 #include "editor/CChangesDlg.h"
 
+#include <QDialogButtonBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <Qsci/qsciscintilla.h>
@@ -123,10 +125,25 @@ CChangesDlg::CChangesDlg(
     const LineDiff diff = DiffLines(before, now);
     m_summary->setText(Latin1Text(DiffSummary(diff)));
     ShowRows(*m_rows, diff);
+    // The rows are only read: Esc closes the window rather than cancelling in them.
+    m_rows->installEventFilter(this);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_summary);
     layout->addWidget(m_rows);
+    layout->addWidget(buttons);
     resize(760, 480);
+}
+
+bool CChangesDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_rows && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        reject();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 std::string CChangesDlg::SummaryText() const

@@ -21,6 +21,9 @@ public:
     // The rows as shown, one text per row.
     std::string RowsText() const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     CChangesDlg(
         std::string_view before, std::string_view now, const std::string& caption, QWidget* parent);

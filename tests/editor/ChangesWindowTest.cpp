@@ -1,6 +1,9 @@
 // "Changes Since Receive...": the line diff between the text as the window last received or
 // sent it and its text now, in its own read-only window.
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "editor/CChangesDlg.h"
@@ -8,6 +11,7 @@
 #include "resources/CommandIds.h"
 #include "settings/AppSettings.h"
 #include "tests/support/EditorTestSupport.h"
+#include "tests/support/WaitFor.h"
 
 namespace {
 CChangesDlg* OpenChangesWindow()
@@ -188,4 +192,23 @@ TEST(LineDiff, AFiveMegabyteTextRewrittenWholeIsOneLongChange)
     }
     const LineDiff diff = DiffLines(before, after);
     EXPECT_EQ(DiffSummary(diff), std::to_string(lines) + " lines changed");
+}
+
+TEST_F(ChangesWindowTest, EscapeInTheRowsOrTheCloseButtonClosesTheWindow)
+{
+    for (const bool byButton : { false, true }) {
+        SCOPED_TRACE(byButton ? "Close button" : "Esc in the rows");
+        CChangesDlg* dialog = ShowChanges("a\r\n", "b\r\n");
+        ASSERT_NE(dialog, nullptr);
+        QWidget* rows = dialog->findChild<QWidget*>("changes");
+        ASSERT_NE(rows, nullptr);
+        if (byButton) {
+            auto* close = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close);
+            ASSERT_NE(close, nullptr);
+            close->click();
+        } else {
+            QTest::keyClick(rows, Qt::Key_Escape);
+        }
+        ASSERT_EVENTUALLY(OpenChangesWindow() == nullptr);
+    }
 }
