@@ -74,6 +74,10 @@ void SettingsModel::Load(AppSettingsRecord& settings) const
     // Colours are whole 32-bit values kept in signed integers.
     settings.bgColour = static_cast<COLORREF>(ReadInt("bgColour", 0));
     settings.fgColour = static_cast<COLORREF>(ReadInt("fgColour", 60160));
+
+    settings.DataMode = ReadInt("DataMode", 0);
+    settings.Security = ReadInt("Security", 0);
+    settings.CaFile = ReadText("CaFile", "");
 }
 
 std::string SettingsModel::ReadPassword(AppSettingsRecord& settings) const
@@ -154,6 +158,10 @@ void SettingsModel::Save(const AppSettingsRecord& settings) const
     WriteFont(settings.Font);
     WriteInt("bgColour", static_cast<int>(settings.bgColour));
     WriteInt("fgColour", static_cast<int>(settings.fgColour));
+
+    WriteInt("DataMode", settings.DataMode);
+    WriteInt("Security", settings.Security);
+    WriteText("CaFile", settings.CaFile);
 }
 
 void SettingsModel::WriteHistory(

@@ -65,6 +65,31 @@ bool IsPlainFailure(CURLcode code)
 
 // Nothing but a name that ends in a file: libcurl would list a folder for an empty name or
 // one ending in "/", and that listing must never pass for the file.
+// The host would not take, or never made, the active data connection.
+bool RefusedActive(CURLcode code)
+{
+    return code == CURLE_FTP_PORT_FAILED || code == CURLE_FTP_ACCEPT_FAILED
+        || code == CURLE_FTP_ACCEPT_TIMEOUT;
+}
+
+// Failures of TLS, whose reason (the certificate check that failed) libcurl gives only in its
+// error buffer.
+bool IsTlsFailure(CURLcode code)
+{
+    switch (code) {
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool NamesAFile(const std::string& remoteName)
 {
     return !remoteName.empty() && remoteName.back() != '/';
@@ -112,6 +137,10 @@ bool CFtpConnection::Configure(const std::string& user, const std::string& passw
     if (rc == CURLE_OK)
         rc = SetControlTimeouts();
     if (rc == CURLE_OK)
+        rc = SetSecurity();
+    if (rc == CURLE_OK)
+        rc = SetDataConnection(m_session->TransferModes().dataMode == FtpDataMode::Passive);
+    if (rc == CURLE_OK)
         return true;
     ReportException(ExceptionText(rc));
     return false;
@@ -131,8 +160,6 @@ CURLcode CFtpConnection::SetLoginOptions(const std::string& user, const std::str
     // The credentials go in their own options, never into the URL.
     set(CURLOPT_USERNAME, user.c_str());
     set(CURLOPT_PASSWORD, password.c_str());
-    // Active mode on the control connection's own address: PORT or EPRT.
-    set(CURLOPT_FTPPORT, "-");
     // No CWD: the whole name goes to RETR/STOR as it stands, MVS names included.
     set(CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_NOCWD));
     set(CURLOPT_PATH_AS_IS, 1L);
@@ -158,6 +185,40 @@ CURLcode CFtpConnection::SetStatusHooks()
     set(CURLOPT_DEBUGFUNCTION, &CFtpConnection::OnDebug);
     set(CURLOPT_DEBUGDATA, this);
     set(CURLOPT_VERBOSE, 1L);
+    return set.rc;
+}
+
+CURLcode CFtpConnection::SetDataConnection(bool passive)
+{
+    m_passive = passive;
+    OptionSetter set { m_easy.get() };
+    if (passive) {
+        // EPSV first; libcurl falls back to PASV when the host refuses it.
+        set(CURLOPT_FTPPORT, static_cast<const char*>(nullptr));
+        set(CURLOPT_FTP_USE_EPSV, 1L);
+    } else {
+        // Active mode on the control connection's own address: EPRT or PORT.
+        set(CURLOPT_FTPPORT, "-");
+    }
+    return set.rc;
+}
+
+CURLcode CFtpConnection::SetSecurity()
+{
+    const FtpTransferModes& modes = m_session->TransferModes();
+    OptionSetter set { m_easy.get() };
+    // The reason behind a TLS failure (which check of the certificate failed) is only here.
+    set(CURLOPT_ERRORBUFFER, m_errorBuffer);
+    if (!modes.requireTls)
+        return set.rc;
+    // AUTH TLS before USER: a host that refuses it ends the connect before the user ID and
+    // password are sent. Data connections are protected too (PBSZ 0, PROT P).
+    set(CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+    set(CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
+    set(CURLOPT_SSL_VERIFYPEER, 1L);
+    set(CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!modes.caFile.empty())
+        set(CURLOPT_CAINFO, modes.caFile.c_str());
     return set.rc;
 }
 
@@ -213,6 +274,7 @@ bool CFtpConnection::SetTransferOptions(
 CURLcode CFtpConnection::Perform()
 {
     m_lastReply.clear();
+    m_errorBuffer[0] = '\0';
     CURLM* multi = m_multi.get();
     CURL* easy = m_easy.get();
     if (curl_multi_add_handle(multi, easy) != CURLM_OK)
@@ -244,6 +306,35 @@ CURLcode CFtpConnection::Perform()
     return result;
 }
 
+CURLcode CFtpConnection::PerformTransfer()
+{
+    const CURLcode rc = Perform();
+    if (m_passive || m_session->TransferModes().dataMode != FtpDataMode::ActiveThenPassive
+        || !RefusedActive(rc) || m_localError != 0)
+        return rc;
+    if (!FallBackToPassive(rc))
+        return rc;
+    return Perform();
+}
+
+bool CFtpConnection::FallBackToPassive(CURLcode activeResult)
+{
+    // A host that never connected back still holds the command as pending: the retry goes
+    // over a new login (the old connection is closed with QUIT).
+    if (activeResult == CURLE_FTP_ACCEPT_TIMEOUT) {
+        m_multi.reset(curl_multi_init());
+        if (!m_multi)
+            return false;
+    }
+    // Nothing was moved: the host never had a data connection. The transfer starts afresh.
+    if (m_localFd.IsOpen() && ::lseek(m_localFd.Get(), 0, SEEK_SET) != 0)
+        return false;
+    if (SetDataConnection(true) != CURLE_OK)
+        return false;
+    m_session->ReportStep("FTP: Active Data Connection Failed. Retrying in Passive Mode...");
+    return true;
+}
+
 std::optional<FtpResult> CFtpConnection::RefuseTransfer(const std::string& remoteName)
 {
     if (!IsOpen())
@@ -265,7 +356,7 @@ FtpResult CFtpConnection::GetFile(const std::string& remoteName, const std::stri
     const auto timeout = m_session->OptionValue(CStatusInternetSession::DataReceiveTimeout);
     if (!SetTransferOptions(remoteName, false, timeout.value_or(0)))
         return FtpResult::Exception;
-    const CURLcode rc = Perform();
+    const CURLcode rc = PerformTransfer();
     if (rc == CURLE_OK && !FinishLocalTarget())
         return FtpResult::Failed;
     CloseLocalFile();
@@ -287,7 +378,7 @@ FtpResult CFtpConnection::PutFile(const std::string& localPath, const std::strin
     const auto timeout = m_session->OptionValue(CStatusInternetSession::DataSendTimeout);
     FtpResult result = FtpResult::Exception;
     if (SetTransferOptions(remoteName, true, timeout.value_or(0)))
-        result = TransferResult(Perform());
+        result = TransferResult(PerformTransfer());
     CloseLocalFile();
     return result;
 }
@@ -327,6 +418,10 @@ std::string CFtpConnection::ExceptionText(CURLcode code) const
     // Not libcurl's error buffer: in active mode it can hold a stray "inet_ntop() failed"
     // that hides the real cause.
     std::string text = curl_easy_strerror(code);
+    if (IsTlsFailure(code) && m_errorBuffer[0] != '\0')
+        text += "\n" + std::string(m_errorBuffer);
+    if (code == CURLE_USE_SSL_FAILED)
+        text += "\nThe host does not offer TLS: the user ID and password were not sent.";
     if (!m_lastReply.empty())
         text += "\n" + m_lastReply;
     return text;

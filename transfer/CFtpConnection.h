@@ -20,8 +20,9 @@ enum class FtpResult { Ok, Failed, Exception };
 
 // One logged-in FTP connection, made by CStatusInternetSession::GetFtpConnection: one libcurl
 // easy handle driven through a multi handle, so every transfer reuses the one login. Active
-// mode; each transfer sends "TYPE A" itself and moves the bytes untouched on this side (the
-// server does the text conversion). Names go to RETR/STOR byte for byte.
+// mode unless the session's transfer modes say otherwise; each transfer sends "TYPE A" itself and
+// moves the bytes untouched on this side (the server does the text conversion). Names go to
+// RETR/STOR byte for byte.
 //
 // While a call runs, the user-interface thread waits on the sockets in short steps and in
 // between handles every event but user input: windows repaint, input waits for the command's
@@ -55,9 +56,15 @@ private:
     CURLcode SetLoginOptions(const std::string& user, const std::string& password);
     CURLcode SetStatusHooks();
     CURLcode SetControlTimeouts();
+    CURLcode SetSecurity();
+    CURLcode SetDataConnection(bool passive);
     FtpResult Connect();
     bool SetTransferOptions(const std::string& remoteName, bool upload, long dataTimeoutMs);
     CURLcode Perform();
+    // Perform, and in "active, then passive" once more in passive mode when the host refused
+    // the active data connection or never made it.
+    CURLcode PerformTransfer();
+    bool FallBackToPassive(CURLcode activeResult);
     FtpResult TransferResult(CURLcode code);
     void ReportException(const std::string& text);
     std::string ExceptionText(CURLcode code) const;
@@ -80,6 +87,9 @@ private:
     CurlEasyHandle m_easy;
     CurlList m_prequote;
     std::string m_lastReply;
+    char m_errorBuffer[CURL_ERROR_SIZE] = {};
+    // The data connections of this connection are passive (by the mode, or after a fallback).
+    bool m_passive = false;
     bool m_resolving = false;
 
     // The local side of the transfer in progress.

@@ -103,6 +103,14 @@ void CStatusInternetSession::Close()
         m_connections.back()->Close();
 }
 
+void CStatusInternetSession::ReportStep(const std::string& text)
+{
+    if (m_statusWindow)
+        ProgressLog::ReportStep(*m_statusWindow, text);
+    else
+        ProgressLog::ShowStatus(text);
+}
+
 void CStatusInternetSession::Forget(CFtpConnection* connection)
 {
     m_connections.erase(

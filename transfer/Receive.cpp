@@ -8,6 +8,7 @@
 #include "transfer/CacheFiles.h"
 #include "transfer/CacheNames.h"
 #include "transfer/PromptForRemoteFile.h"
+#include "transfer/TransferModes.h"
 #include "transfer/UnsendableText.h"
 #include "ui/BusyCursor.h"
 #include "ui/CStatusDlg.h"
@@ -41,6 +42,8 @@ bool FetchAndLoad(CVellView& view, CStatusDlg& status)
     CStatusInternetSession session;
     if (!session.SetupTimeouts())
         return false;
+    session.SetTransferModes(TransferModesFrom(AppSettings));
+    session.SetStatusWindow(&status);
 
     ReportStep(status, "FTP: Opening Connection...");
     FtpConnectResult connect

@@ -9,6 +9,7 @@
 #include "transfer/CacheNames.h"
 #include "transfer/CrossCheck.h"
 #include "transfer/PromptForRemoteFile.h"
+#include "transfer/TransferModes.h"
 #include "transfer/UnsendableText.h"
 #include "ui/BusyCursor.h"
 #include "ui/CStatusDlg.h"
@@ -99,6 +100,8 @@ bool SendAndCompare(CVellView& view, CStatusDlg& status, const std::string& loca
     CStatusInternetSession session;
     if (!session.SetupTimeouts())
         return false;
+    session.SetTransferModes(TransferModesFrom(AppSettings));
+    session.SetStatusWindow(&status);
 
     ReportStep(status, "FTP: Opening Connection...");
     FtpConnectResult connect

@@ -125,6 +125,9 @@ TEST_F(SettingsModelTest, EmptyStoreGivesEveryDefault)
     EXPECT_STREQ(s.Font.lfFaceName, "Fixedsys");
     EXPECT_EQ(s.bgColour, 0u);
     EXPECT_EQ(s.fgColour, 60160u);
+    EXPECT_EQ(s.DataMode, 0);
+    EXPECT_EQ(s.Security, 0);
+    EXPECT_EQ(s.CaFile, "");
 }
 
 TEST_F(SettingsModelTest, EveryStoredFieldComesBackUnderItsOwnKey)
@@ -138,6 +141,7 @@ TEST_F(SettingsModelTest, EveryStoredFieldComesBackUnderItsOwnKey)
         { "Template", &AppSettingsRecord::Template },
         { "FilePath", &AppSettingsRecord::FilePath },
         { "HelpPath", &AppSettingsRecord::HelpPath },
+        { "CaFile", &AppSettingsRecord::CaFile },
     };
     struct IntCase {
         const char* key;
@@ -151,6 +155,8 @@ TEST_F(SettingsModelTest, EveryStoredFieldComesBackUnderItsOwnKey)
         { "NoWarnUnprint", &AppSettingsRecord::NoWarnUnprint },
         { "WarnLen80", &AppSettingsRecord::WarnLen80 },
         { "TextStyle", &AppSettingsRecord::TextStyle },
+        { "DataMode", &AppSettingsRecord::DataMode },
+        { "Security", &AppSettingsRecord::Security },
     };
     int n = 100;
     for (const TextCase& c : texts)

@@ -21,6 +21,12 @@ public:
         // A misbehaviour of ftp_server.py's FAULTS: "stor-refused", "stor-fails-after-data",
         // "stor-alters-byte", "stor-cuts-lines-at-80", "retr-alters-byte".
         std::string fault;
+        // Active data connections: "refused" (EPRT and PORT answered 500) or "never-connects"
+        // (accepted, never made).
+        std::string active;
+        // Explicit TLS, required, with a certificate for this subjectAltName ("IP:127.0.0.1",
+        // "DNS:name") issued by a CA of the server's own (caFile()).
+        std::string tlsSubjectAltName;
     };
 
     FtpServer();
@@ -38,6 +44,9 @@ public:
     std::string machine() const { return "127.0.0.1:" + std::to_string(m_port); }
     const std::string& user() const { return m_options.user; }
     const std::string& password() const { return m_options.password; }
+
+    // The CA certificate that issued the TLS server's certificate.
+    const std::string& caFile() const { return m_caFile; }
 
     // A path in the user's home folder.
     std::string file(const std::string& name) const { return m_root + "/" + name; }
@@ -58,6 +67,7 @@ private:
     std::string m_root;
     std::string m_log;
     std::string m_rawLog;
+    std::string m_caFile;
     std::unique_ptr<QProcess> m_process;
     int m_port = 0;
     std::string m_error;
