@@ -236,6 +236,10 @@ bool CVellView::OnCommand(int id)
         if (CMainFrame* frame = MainFrame())
             frame->OnCommand(Cmd::FrameOptions);
         return true;
+    case Cmd::ViewTransferSettings:
+        if (CMainFrame* frame = MainFrame())
+            frame->OnCommand(Cmd::FrameTransferSettings);
+        return true;
     default:
         break;
     }
@@ -272,6 +276,7 @@ bool CVellView::OnUpdateCommand(int id, CommandState& state)
     case Cmd::DetabNow:
     case Cmd::GoToLine:
     case Cmd::ViewOptions:
+    case Cmd::ViewTransferSettings:
         state.enabled = true;
         return true;
     case Cmd::IndicatorOvr:

@@ -47,6 +47,7 @@ MenuResource BuildNoDocumentMenu()
         M::Popup("Settings",
             {
                 M::Command("Options...", Cmd::FrameOptions),
+                M::Command("Transfer Settings...", Cmd::FrameTransferSettings),
                 M::Separator(),
                 M::Command("Select Text Style...", Cmd::FrameSelectTextStyle),
                 DefineTextStyle(),
@@ -102,6 +103,7 @@ MenuResource BuildDocumentMenu()
         M::Popup("Settings",
             {
                 M::Command("Options...", Cmd::ViewOptions),
+                M::Command("Transfer Settings...", Cmd::ViewTransferSettings),
                 M::Separator(),
                 M::Command("Select Text Style...", Cmd::ViewSelectTextStyle),
                 DefineTextStyle(),

@@ -24,6 +24,7 @@
 #include "text/Format.h"
 #include "ui/CChildFrame.h"
 #include "ui/CGlobalOptionsDlg.h"
+#include "ui/CTransferSettingsDlg.h"
 #include "ui/CommandActions.h"
 #include "ui/Icons.h"
 #include "ui/Latin1Text.h"
@@ -470,6 +471,9 @@ bool CMainFrame::OnCommand(int id)
     case Cmd::FrameOptions:
         EditGlobalOptions(this);
         return true;
+    case Cmd::FrameTransferSettings:
+        EditTransferSettings(this);
+        return true;
     case Cmd::FrameSelectTextStyle:
         TextStyleCommands::OnSelectTextStyle(this);
         return true;
@@ -508,6 +512,7 @@ bool CMainFrame::OnUpdateCommand(int id, CommandState& state)
         state.enabled = false;
         return true;
     case Cmd::FrameOptions:
+    case Cmd::FrameTransferSettings:
     case Cmd::FrameSelectTextStyle:
     case Cmd::Font:
     case Cmd::ForegroundColour:
