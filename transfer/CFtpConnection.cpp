@@ -2,11 +2,13 @@
 
 #include <QCoreApplication>
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "text/Format.h"
 #include "transfer/CStatusInternetSession.h"
 #include "transfer/UnsendableText.h"
 #include "ui/MessageBox.h"
@@ -185,6 +187,10 @@ CURLcode CFtpConnection::SetStatusHooks()
     set(CURLOPT_DEBUGFUNCTION, &CFtpConnection::OnDebug);
     set(CURLOPT_DEBUGDATA, this);
     set(CURLOPT_VERBOSE, 1L);
+    // The bytes line and the Cancel button: libcurl calls this at least once a second.
+    set(CURLOPT_XFERINFOFUNCTION, &CFtpConnection::OnProgress);
+    set(CURLOPT_XFERINFODATA, this);
+    set(CURLOPT_NOPROGRESS, 0L);
     return set.rc;
 }
 
@@ -241,6 +247,10 @@ FtpResult CFtpConnection::Connect()
         rc = Perform();
     if (rc == CURLE_OK)
         return FtpResult::Ok;
+    if (rc == CURLE_ABORTED_BY_CALLBACK) {
+        m_session->ReportStep("FTP: Transfer Cancelled.");
+        return FtpResult::Cancelled;
+    }
     ReportException(ExceptionText(rc));
     return FtpResult::Exception;
 }
@@ -279,6 +289,8 @@ CURLcode CFtpConnection::Perform()
     CURL* easy = m_easy.get();
     if (curl_multi_add_handle(multi, easy) != CURLM_OK)
         return CURLE_FAILED_INIT;
+    m_progressShownMs = 0;
+    m_session->BeginTransfer();
     CURLcode result = CURLE_FAILED_INIT;
     bool done = false;
     while (!done) {
@@ -297,11 +309,14 @@ CURLcode CFtpConnection::Perform()
         if (curl_multi_poll(multi, nullptr, 0, kPollMs, nullptr) != CURLM_OK)
             break;
         // Repaints and the desktop's liveness checks go on; user input waits for the end of
-        // the command.
+        // the command, but for the Status window's Cancel (which drops input to the others).
         if (QCoreApplication::instance())
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            QCoreApplication::processEvents(m_session->TakesInput()
+                    ? QEventLoop::AllEvents
+                    : QEventLoop::ExcludeUserInputEvents);
     }
     curl_multi_remove_handle(multi, easy);
+    m_session->EndTransfer();
     Status(InternetStatus::RequestComplete);
     return result;
 }
@@ -353,6 +368,7 @@ FtpResult CFtpConnection::GetFile(const std::string& remoteName, const std::stri
         return *refused;
     m_localPath = localPath;
     m_localError = 0;
+    m_uploading = false;
     const auto timeout = m_session->OptionValue(CStatusInternetSession::DataReceiveTimeout);
     if (!SetTransferOptions(remoteName, false, timeout.value_or(0)))
         return FtpResult::Exception;
@@ -375,6 +391,7 @@ FtpResult CFtpConnection::PutFile(const std::string& localPath, const std::strin
         return FtpResult::Failed;
     }
     m_localSize = st.st_size;
+    m_uploading = true;
     const auto timeout = m_session->OptionValue(CStatusInternetSession::DataSendTimeout);
     FtpResult result = FtpResult::Exception;
     if (SetTransferOptions(remoteName, true, timeout.value_or(0)))
@@ -391,6 +408,10 @@ FtpResult CFtpConnection::TransferResult(CURLcode code)
         return FtpResult::Ok;
     if (IsPlainFailure(code))
         return FtpResult::Failed;
+    if (code == CURLE_ABORTED_BY_CALLBACK) {
+        m_session->ReportStep("FTP: Transfer Cancelled.");
+        return FtpResult::Cancelled;
+    }
     ReportException(ExceptionText(code));
     return FtpResult::Exception;
 }
@@ -543,4 +564,23 @@ size_t CFtpConnection::OnRead(char* buffer, size_t size, size_t count, void* sel
     }
     connection->m_localError = errno;
     return CURL_READFUNC_ABORT;
+}
+
+int CFtpConnection::OnProgress(
+    void* self, curl_off_t, curl_off_t dlNow, curl_off_t, curl_off_t ulNow)
+{
+    auto* connection = static_cast<CFtpConnection*>(self);
+    // At most ten times a second.
+    const std::int64_t nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch())
+                                   .count();
+    if (nowMs - connection->m_progressShownMs >= 100) {
+        connection->m_progressShownMs = nowMs;
+        const long long bytes = connection->m_uploading ? ulNow : dlNow;
+        connection->m_session->ShowProgress(Format(
+            connection->m_uploading ? "%lld bytes sent so far" : "%lld bytes received so far",
+            bytes));
+    }
+    // Non-zero: libcurl stops the transfer with CURLE_ABORTED_BY_CALLBACK.
+    return connection->m_session->CancelRequested() ? 1 : 0;
 }

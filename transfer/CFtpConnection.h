@@ -15,8 +15,9 @@ class CStatusInternetSession;
 // How an FTP call ended. Failed: the server refused the file (or the local file could not be
 // read or written); nothing has been shown, the caller reports it. Exception: the internet
 // exception (connection lost, time-out, protocol error), already shown in its error box; the
-// caller goes straight to its clean-up.
-enum class FtpResult { Ok, Failed, Exception };
+// caller goes straight to its clean-up. Cancelled: the user stopped it from the Status window;
+// "FTP: Transfer Cancelled." has been shown there, the caller says what that leaves.
+enum class FtpResult { Ok, Failed, Exception, Cancelled };
 
 // One logged-in FTP connection, made by CStatusInternetSession::GetFtpConnection: one libcurl
 // easy handle driven through a multi handle, so every transfer reuses the one login. Active
@@ -80,6 +81,8 @@ private:
     static int OnDebug(CURL* handle, curl_infotype type, char* data, size_t size, void* self);
     static size_t OnWrite(char* data, size_t size, size_t count, void* self);
     static size_t OnRead(char* buffer, size_t size, size_t count, void* self);
+    static int OnProgress(
+        void* self, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal, curl_off_t ulNow);
 
     CStatusInternetSession* m_session;
     FtpAddress m_address;
@@ -90,6 +93,9 @@ private:
     char m_errorBuffer[CURL_ERROR_SIZE] = {};
     // The data connections of this connection are passive (by the mode, or after a fallback).
     bool m_passive = false;
+    // The direction of the transfer in progress, for the bytes line, and when it was last shown.
+    bool m_uploading = false;
+    std::int64_t m_progressShownMs = 0;
     bool m_resolving = false;
 
     // The local side of the transfer in progress.

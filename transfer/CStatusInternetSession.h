@@ -82,6 +82,14 @@ public:
     void SetStatusWindow(CStatusDlg* status) { m_statusWindow = status; }
     // A line for the command's Status window (and the message pane).
     void ReportStep(const std::string& text);
+    // The Status window's part in a transfer: its Cancel button and bytes line, and whether
+    // the user asked to stop. Without a Status window a transfer cannot be cancelled.
+    void BeginTransfer();
+    void EndTransfer();
+    void ShowProgress(const std::string& text);
+    bool CancelRequested() const;
+    // True while user input may reach the Status window (and nothing else).
+    bool TakesInput() const;
 
     // The status callback: maps the status code to its text and, unless the text is empty,
     // shows "FTP: " and the text in the message pane. Only the code is used; `info` is the host

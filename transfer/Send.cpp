@@ -116,6 +116,8 @@ bool SendAndCompare(CVellView& view, CStatusDlg& status, const std::string& loca
     const FtpResult sent = connection.PutFile(localFile, remote.FileName);
     if (sent == FtpResult::Failed)
         ReportFailure("FTP Put Failed or Rejected.\nCould Not Send File!");
+    if (sent == FtpResult::Cancelled)
+        ReportFailure("Send cancelled during upload: the remote file may be incomplete.");
     if (sent != FtpResult::Ok)
         return false;
 
@@ -124,6 +126,10 @@ bool SendAndCompare(CVellView& view, CStatusDlg& status, const std::string& loca
     const FtpResult fetched = connection.GetFile(remote.FileName, tempFile);
     if (fetched == FtpResult::Failed)
         ReportFailure("FTP Get Failed or Rejected.\nCould Not Retrieve File for Cross Check!");
+    // The upload ended, but nothing proves what the remote file now holds.
+    if (fetched == FtpResult::Cancelled)
+        ReportFailure("Send cancelled during the cross check: the file was sent but not "
+                      "compared.\nSend is Not Guaranteed!");
     if (fetched != FtpResult::Ok)
         return false;
 

@@ -57,6 +57,8 @@ void FtpServer::Start()
         args << "--fault" << Local(m_options.fault);
     if (!m_options.active.empty())
         args << "--active" << Local(m_options.active);
+    if (m_options.throttle > 0)
+        args << "--throttle" << QString::number(m_options.throttle);
     if (!m_options.tlsSubjectAltName.empty())
         args << "--tls" << Local(m_options.tlsSubjectAltName) << "--tls-ca" << Local(m_caFile);
     m_process->start(QString::fromLatin1(kPython), args);

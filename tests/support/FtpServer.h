@@ -27,6 +27,8 @@ public:
         // Explicit TLS, required, with a certificate for this subjectAltName ("IP:127.0.0.1",
         // "DNS:name") issued by a CA of the server's own (caFile()).
         std::string tlsSubjectAltName;
+        // Bytes a second of file data, both ways; 0: as fast as it goes.
+        int throttle = 0;
     };
 
     FtpServer();

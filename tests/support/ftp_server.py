@@ -18,6 +18,9 @@ let a test meet the client's time-outs.
 --active refuses active data connections: "refused" answers EPRT and PORT with 500,
 "never-connects" accepts them and never connects back (as behind a firewall).
 
+--throttle N moves file data at about N bytes a second in both directions (pyftpdlib reads or
+writes a 64 KiB block, then waits), so a transfer is still running when a test acts on it.
+
 --tls SAN serves explicit TLS (AUTH TLS required for the login and for data) with a
 certificate for SAN ("IP:127.0.0.1", "DNS:name") issued by a CA made for this run, whose
 certificate is written to --tls-ca.
@@ -133,6 +136,24 @@ def refusing_active(handler, active):
     return type("RefusingActiveHandler", (handler,), {"ftp_EPRT": answer, "ftp_PORT": answer})
 
 
+def slow_dtp_handler(rate):
+    """A data channel of about RATE bytes a second, with small socket buffers so that a client's
+    upload stays in progress too instead of vanishing into the kernel's buffers."""
+    import socket
+    from pyftpdlib.handlers import ThrottledDTPHandler
+
+    class SlowDTPHandler(ThrottledDTPHandler):
+        read_limit = rate
+        write_limit = rate
+
+        def __init__(self, sock, cmd_channel):
+            sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+            sock.setsockopt(socket.SOL_SOCKET, socket.SO_SNDBUF, 4096)
+            super().__init__(sock, cmd_channel)
+
+    return SlowDTPHandler
+
+
 def make_certificates(folder, san, ca_out):
     """A CA and a server certificate for SAN issued by it: gives (certfile, keyfile)."""
     from OpenSSL import crypto
@@ -212,6 +233,7 @@ def main():
     parser.add_argument("--stall", default="", help="GREETING or a command verb")
     parser.add_argument("--fault", default="", choices=sorted(FAULTS), help="a misbehaviour")
     parser.add_argument("--active", default="", choices=["", "refused", "never-connects"])
+    parser.add_argument("--throttle", type=int, default=0, help="bytes a second of file data")
     parser.add_argument("--tls", default="", help="the certificate's subjectAltName")
     parser.add_argument("--tls-ca", default="", help="file that receives the CA certificate")
     args = parser.parse_args()
@@ -226,6 +248,8 @@ def main():
     handler = make_handler(log_file, raw_log_file, args.stall.upper(), args.fault, scratch)
     if args.active:
         handler = refusing_active(handler, args.active)
+    if args.throttle:
+        handler.dtp_handler = slow_dtp_handler(args.throttle)
     if args.tls:
         handler = with_tls(handler, *make_certificates(scratch, args.tls, args.tls_ca))
     handler.authorizer = authorizer

@@ -573,7 +573,7 @@ TEST(FtpStall, AServerThatNeverGreetsMeetsTheConnectTimeout)
 {
     MessageRecorder messages;
     std::vector<MessageBoxRequest>& boxes = messages.requests;
-    FtpServer server(FtpServer::Options { "joe", "secret", "GREETING", "", "", "" });
+    FtpServer server(FtpServer::Options { "joe", "secret", "GREETING", "", "", "", 0 });
     FtpTimeouts timeouts;
     timeouts.connectMs = 300;
     RecordingSession session(timeouts);
@@ -588,7 +588,7 @@ TEST(FtpStall, AnUnansweredRetrMeetsTheControlTimeoutWhileEventsGoOn)
 {
     MessageRecorder messages;
     std::vector<MessageBoxRequest>& boxes = messages.requests;
-    FtpServer server(FtpServer::Options { "joe", "secret", "RETR", "", "", "" });
+    FtpServer server(FtpServer::Options { "joe", "secret", "RETR", "", "", "", 0 });
     WriteFileBytes(server.file("prog.c"), "text\r\n");
     TempDir local;
     FtpTimeouts timeouts;
