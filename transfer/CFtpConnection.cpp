@@ -384,6 +384,7 @@ FtpResult CFtpConnection::PutFile(const std::string& localPath, const std::strin
     if (const std::optional<FtpResult> refused = RefuseTransfer(remoteName))
         return *refused;
     m_localError = 0;
+    m_uploadReply.clear();
     m_localFd = UniqueFd(::open(localPath.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat st;
     if (!m_localFd.IsOpen() || ::fstat(m_localFd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -394,8 +395,11 @@ FtpResult CFtpConnection::PutFile(const std::string& localPath, const std::strin
     m_uploading = true;
     const auto timeout = m_session->OptionValue(CStatusInternetSession::DataSendTimeout);
     FtpResult result = FtpResult::Exception;
-    if (SetTransferOptions(remoteName, true, timeout.value_or(0)))
-        result = TransferResult(PerformTransfer());
+    if (SetTransferOptions(remoteName, true, timeout.value_or(0))) {
+        const CURLcode rc = PerformTransfer();
+        m_uploadReply = m_lastReply;
+        result = TransferResult(rc);
+    }
     CloseLocalFile();
     return result;
 }

@@ -45,6 +45,9 @@ public:
     void Close();
 
     bool IsOpen() const { return m_easy != nullptr; }
+    // The host's final reply to the last PutFile (its 226, 451, 553, ...), empty when no
+    // upload reached the host.
+    const std::string& UploadReply() const { return m_uploadReply; }
 
 private:
     friend class CStatusInternetSession;
@@ -90,6 +93,7 @@ private:
     CurlEasyHandle m_easy;
     CurlList m_prequote;
     std::string m_lastReply;
+    std::string m_uploadReply;
     char m_errorBuffer[CURL_ERROR_SIZE] = {};
     // The data connections of this connection are passive (by the mode, or after a fallback).
     bool m_passive = false;

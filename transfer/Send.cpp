@@ -24,6 +24,15 @@ using ProgressLog::ShowStatus;
 
 namespace {
 
+// A failed send's message ends with the host's own words about the upload, so the user sees
+// why (a host that cut the records, refused the name, ...) without the Transfer Log.
+std::string WithUploadReply(const std::string& message, const CFtpConnection& connection)
+{
+    if (connection.UploadReply().empty())
+        return message;
+    return message + "\nHost's reply to the upload: " + connection.UploadReply();
+}
+
 bool TextIsEmpty(CVellView& view)
 {
     if (view.GetRichEditCtrl().GetTextLength() != 0)
@@ -115,7 +124,8 @@ bool SendAndCompare(CVellView& view, CStatusDlg& status, const std::string& loca
     ReportStep(status, "FTP: Sending File...");
     const FtpResult sent = connection.PutFile(localFile, remote.FileName);
     if (sent == FtpResult::Failed)
-        ReportFailure("FTP Put Failed or Rejected.\nCould Not Send File!");
+        ReportFailure(
+            WithUploadReply("FTP Put Failed or Rejected.\nCould Not Send File!", connection));
     if (sent == FtpResult::Cancelled)
         ReportFailure("Send cancelled during upload: the remote file may be incomplete.");
     if (sent != FtpResult::Ok)
@@ -135,7 +145,7 @@ bool SendAndCompare(CVellView& view, CStatusDlg& status, const std::string& loca
 
     ReportStep(status, "Comparing Files...");
     if (CompareSentAndReceived(view, localFile, tempFile) != 0) {
-        ReportFailure("File Compare Failed. Send is Not Guaranteed!");
+        ReportFailure(WithUploadReply("File Compare Failed. Send is Not Guaranteed!", connection));
         return false;
     }
     view.m_bPriorRemote = true;

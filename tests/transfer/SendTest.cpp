@@ -228,8 +228,11 @@ TEST_F(Send, ServersWhoseCopyComesBackDifferentGetTheReportAndNoSuccess)
         ASSERT_EQ(messages.requests.size(), 2u);
         EXPECT_EQ(messages.requests[0].text.rfind(c.reportStart, 0), 0u)
             << messages.requests[0].text;
-        EXPECT_EQ(messages.requests[1].text, "File Compare Failed. Send is Not Guaranteed!");
-        EXPECT_TRUE(status.PaneShowed("File Compare Failed. Send is Not Guaranteed!"));
+        EXPECT_EQ(messages.requests[1].text,
+            "File Compare Failed. Send is Not Guaranteed!\nHost's reply to the upload: 226 "
+            "Transfer complete.");
+        EXPECT_TRUE(status.PaneShowed("File Compare Failed. Send is Not Guaranteed! Host's reply "
+                                      "to the upload: 226 Transfer complete."));
         EXPECT_FALSE(status.Holds("Sent and Compared OK."));
         EXPECT_EQ(window->Text(), text);
         EXPECT_EQ(ReadFileBytes(cache.file("prog.c.qlt")), text)
@@ -244,7 +247,9 @@ TEST_F(Send, RefusedOrFailedUploadsNeverPassForASend)
         const char* fault;
         std::string messageHolds;
     } cases[] = {
-        { "stor-refused", "FTP Put Failed or Rejected.\nCould Not Send File!" },
+        { "stor-refused",
+            "FTP Put Failed or Rejected.\nCould Not Send File!\nHost's reply to the upload: 553 "
+            "Requested action not taken." },
         // The server's own words reach the user, as the internet exception.
         { "stor-fails-after-data", "451 Requested action aborted" },
     };
