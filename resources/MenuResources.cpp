@@ -8,7 +8,8 @@ using M = MenuItem;
 std::vector<MenuItem> ViewMenu()
 {
     return { M::Command("&Toolbar", Cmd::ViewToolbar),
-        M::Command("&Status Bar", Cmd::ViewStatusBar) };
+        M::Command("&Status Bar", Cmd::ViewStatusBar),
+        M::Command("Transfer Log", Cmd::ViewTransferLog) };
 }
 
 MenuItem DefineTextStyle()

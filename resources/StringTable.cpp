@@ -45,6 +45,8 @@ constexpr Entry kEntries[] = {
     { Cmd::GoToLine, "Go To a specific Line\nGo To Line" },
     { Cmd::ViewToolbar, "Show or hide the toolbar\nToggle ToolBar" },
     { Cmd::ViewStatusBar, "Show or hide the status bar\nToggle StatusBar" },
+    { Cmd::ViewTransferLog,
+        "Show every FTP command sent and reply received in this run\nTransfer Log" },
     { Cmd::WindowNew, "Open another window for the active document\nNew Window" },
     { Cmd::WindowArrange, "Arrange icons at the bottom of the window\nArrange Icons" },
     { Cmd::WindowCascade, "Arrange windows so they overlap\nCascade Windows" },

@@ -12,6 +12,7 @@
 #include "transfer/CStatusInternetSession.h"
 #include "transfer/UnsendableText.h"
 #include "ui/MessageBox.h"
+#include "ui/TransferLog.h"
 
 // How the session's five time-outs reach libcurl:
 // - connect (2): CURLOPT_CONNECTTIMEOUT_MS, which covers the TCP connect and the FTP login
@@ -368,6 +369,7 @@ FtpResult CFtpConnection::GetFile(const std::string& remoteName, const std::stri
         return *refused;
     m_localPath = localPath;
     m_localError = 0;
+    m_remoteName = remoteName;
     m_uploading = false;
     const auto timeout = m_session->OptionValue(CStatusInternetSession::DataReceiveTimeout);
     if (!SetTransferOptions(remoteName, false, timeout.value_or(0)))
@@ -384,6 +386,7 @@ FtpResult CFtpConnection::PutFile(const std::string& localPath, const std::strin
     if (const std::optional<FtpResult> refused = RefuseTransfer(remoteName))
         return *refused;
     m_localError = 0;
+    m_remoteName = remoteName;
     m_uploadReply.clear();
     m_localFd = UniqueFd(::open(localPath.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat st;
@@ -529,11 +532,15 @@ int CFtpConnection::OnDebug(CURL*, curl_infotype type, char* data, size_t size, 
             connection->Status(InternetStatus::ConnectedToServer);
         break;
     case CURLINFO_HEADER_OUT:
+        TransferLog::AddCommand(
+            connection->m_address.host, connection->m_remoteName, TrimLineEnd(data, size));
         connection->Status(InternetStatus::SendingRequest);
         connection->Status(InternetStatus::RequestSent);
         break;
     case CURLINFO_HEADER_IN:
         connection->m_lastReply = TrimLineEnd(data, size);
+        TransferLog::AddReply(
+            connection->m_address.host, connection->m_remoteName, connection->m_lastReply);
         connection->Status(InternetStatus::ReceivingResponse);
         connection->Status(InternetStatus::CtrlResponseReceived);
         break;

@@ -94,6 +94,8 @@ private:
     CurlList m_prequote;
     std::string m_lastReply;
     std::string m_uploadReply;
+    // The remote file of the transfer in progress, for the Transfer Log.
+    std::string m_remoteName;
     char m_errorBuffer[CURL_ERROR_SIZE] = {};
     // The data connections of this connection are passive (by the mode, or after a fallback).
     bool m_passive = false;

@@ -24,6 +24,7 @@
 #include "text/Format.h"
 #include "ui/CChildFrame.h"
 #include "ui/CGlobalOptionsDlg.h"
+#include "ui/CTransferLogWnd.h"
 #include "ui/CTransferSettingsDlg.h"
 #include "ui/CommandActions.h"
 #include "ui/Icons.h"
@@ -474,6 +475,9 @@ bool CMainFrame::OnCommand(int id)
     case Cmd::FrameTransferSettings:
         EditTransferSettings(this);
         return true;
+    case Cmd::ViewTransferLog:
+        CTransferLogWnd::Show();
+        return true;
     case Cmd::FrameSelectTextStyle:
         TextStyleCommands::OnSelectTextStyle(this);
         return true;
@@ -513,6 +517,7 @@ bool CMainFrame::OnUpdateCommand(int id, CommandState& state)
         return true;
     case Cmd::FrameOptions:
     case Cmd::FrameTransferSettings:
+    case Cmd::ViewTransferLog:
     case Cmd::FrameSelectTextStyle:
     case Cmd::Font:
     case Cmd::ForegroundColour:
