@@ -58,6 +58,9 @@ struct AppSettingsRecord {
     int DataMode = 0;
     int Security = 0;
     std::string CaFile;
+    // Before a Send over a file this window received or sent in this run, fetch it and ask
+    // when it has changed meanwhile (1, the default) or not (0).
+    int CheckRemoteChange = 1;
     std::string WorkingDir; // not stored
     // The stored password text, kept when it could not be opened because its key file exists
     // but cannot be read: written back unchanged at exit instead of being lost. Not stored.

@@ -78,6 +78,7 @@ void SettingsModel::Load(AppSettingsRecord& settings) const
     settings.DataMode = ReadInt("DataMode", 0);
     settings.Security = ReadInt("Security", 0);
     settings.CaFile = ReadText("CaFile", "");
+    settings.CheckRemoteChange = ReadInt("CheckRemoteChange", 1);
 }
 
 std::string SettingsModel::ReadPassword(AppSettingsRecord& settings) const
@@ -162,6 +163,7 @@ void SettingsModel::Save(const AppSettingsRecord& settings) const
     WriteInt("DataMode", settings.DataMode);
     WriteInt("Security", settings.Security);
     WriteText("CaFile", settings.CaFile);
+    WriteInt("CheckRemoteChange", settings.CheckRemoteChange);
 }
 
 void SettingsModel::WriteHistory(

@@ -8,6 +8,7 @@
 #include "transfer/CacheFiles.h"
 #include "transfer/CacheNames.h"
 #include "transfer/PromptForRemoteFile.h"
+#include "transfer/RemoteDigest.h"
 #include "transfer/TransferModes.h"
 #include "transfer/UnsendableText.h"
 #include "ui/BusyCursor.h"
@@ -62,6 +63,8 @@ bool FetchAndLoad(CVellView& view, CStatusDlg& status)
         ReportFailure("FTP Get Failed or Rejected.\nCould Not Retrieve File!");
     if (fetched != FtpResult::Ok)
         return false;
+    // What the host held, for a later Send to see whether it changed meanwhile.
+    const std::optional<std::string> digest = FileDigest(tempFile);
 
     CVellDoc& document = *view.GetDocument();
     if (CVellDoc::LoadWouldStop(tempFile))
@@ -98,6 +101,8 @@ bool FetchAndLoad(CVellView& view, CStatusDlg& status)
     document.SetPathName(cacheFile);
     document.SetTitle(remote.FileName);
     view.m_bPriorRemote = true;
+    view.m_strRemoteKey = RemoteKey(remote);
+    view.m_strRemoteDigest = digest.value_or("");
     return true;
 }
 } // namespace

@@ -9,6 +9,7 @@
 #include "transfer/CacheNames.h"
 #include "transfer/CrossCheck.h"
 #include "transfer/PromptForRemoteFile.h"
+#include "transfer/RemoteDigest.h"
 #include "transfer/TransferModes.h"
 #include "transfer/UnsendableText.h"
 #include "ui/BusyCursor.h"
@@ -101,6 +102,40 @@ bool SaveLocalFile(CVellView& view, CStatusDlg& status, std::string& localFile)
     return true;
 }
 
+// Before the upload over a file this window received or sent in this run: the host's copy is
+// fetched and compared with what the window last saw there. True when the send goes on
+// (unchanged, or the user chose to overwrite it).
+bool RemoteUnchangedOrOverwrite(CVellView& view, CStatusDlg& status, CFtpConnection& connection)
+{
+    const RemoteFileSpec& remote = view.m_RemoteFileSpec;
+    if (!AppSettings.CheckRemoteChange || view.m_strRemoteDigest.empty()
+        || view.m_strRemoteKey != RemoteKey(remote))
+        return true;
+    ReportStep(status, "FTP: Checking Remote File for Changes...");
+    const std::string tempFile = TempFilePath(AppSettings.FilePath);
+    const FtpResult fetched = connection.GetFile(remote.FileName, tempFile);
+    if (fetched == FtpResult::Exception || fetched == FtpResult::Cancelled)
+        return false;
+    const char* question = "The remote file\n%s\nno longer exists on the host since this window "
+                           "last received or sent it.\nDo you wish to send it anyway?";
+    if (fetched == FtpResult::Ok) {
+        const std::optional<std::string> digest = FileDigest(tempFile);
+        if (!digest) {
+            ReportFailure("Could Not Read File from Local Disk!");
+            return false;
+        }
+        if (*digest == view.m_strRemoteDigest)
+            return true;
+        question = "The remote file\n%s\nhas changed on the host since this window last "
+                   "received or sent it.\nDo you wish to OVERWRITE it?";
+    }
+    if (MessageBox(Format(question, remote.FileName.c_str()), MsgButtons::YesNo) != IDYES) {
+        ReportStep(status, "FTP: User Aborted.");
+        return false;
+    }
+    return true;
+}
+
 // Steps 10 to 16: time-outs, connection, upload, fetch back and comparison. True when the
 // copy on the server is proven to hold exactly the bytes sent.
 bool SendAndCompare(CVellView& view, CStatusDlg& status, const std::string& localFile)
@@ -121,6 +156,8 @@ bool SendAndCompare(CVellView& view, CStatusDlg& status, const std::string& loca
         return false;
 
     CFtpConnection& connection = *connect.connection;
+    if (!RemoteUnchangedOrOverwrite(view, status, connection))
+        return false;
     ReportStep(status, "FTP: Sending File...");
     const FtpResult sent = connection.PutFile(localFile, remote.FileName);
     if (sent == FtpResult::Failed)
@@ -149,6 +186,8 @@ bool SendAndCompare(CVellView& view, CStatusDlg& status, const std::string& loca
         return false;
     }
     view.m_bPriorRemote = true;
+    view.m_strRemoteKey = RemoteKey(remote);
+    view.m_strRemoteDigest = FileDigest(tempFile).value_or("");
     view.GetDocument()->SetTitle(remote.FileName);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "ui/CTransferSettingsDlg.h"
 
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -109,6 +110,14 @@ void CTransferSettingsDlg::CreateControls()
     securityLayout->addWidget(caLabel);
     securityLayout->addLayout(caRow);
 
+    m_checkRemoteChange
+        = new QCheckBox(QStringLiteral("Check for Remote Changes Before Send"), this);
+    m_checkRemoteChange->setObjectName(QStringLiteral("CheckRemoteChange"));
+    m_checkRemoteChange->setAccessibleName(m_checkRemoteChange->text());
+    m_checkRemoteChange->setToolTip(
+        QStringLiteral("Before sending over a file this window received or sent, fetch it and "
+                       "ask when it changed on the host meanwhile."));
+
     QPushButton* ok = NewPushButton("1", "OK", this);
     QPushButton* cancel = NewPushButton("2", "Cancel", this);
     connect(ok, &QPushButton::clicked, this, &CTransferSettingsDlg::OnOK);
@@ -121,6 +130,7 @@ void CTransferSettingsDlg::CreateControls()
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(dataGroup);
     layout->addWidget(securityGroup);
+    layout->addWidget(m_checkRemoteChange);
     layout->addStretch();
     layout->addLayout(buttons);
 }
@@ -129,10 +139,13 @@ void CTransferSettingsDlg::DoDataExchange(bool save)
 {
     Exchange(m_dataModes, m_nDataMode, save);
     Exchange(m_securities, m_nSecurity, save);
-    if (save)
+    if (save) {
         m_strCaFile = Latin1Bytes(m_caFile->text());
-    else
+        m_bCheckRemoteChange = m_checkRemoteChange->isChecked() ? 1 : 0;
+    } else {
         m_caFile->setText(Latin1Text(m_strCaFile));
+        m_checkRemoteChange->setChecked(m_bCheckRemoteChange != 0);
+    }
 }
 
 void CTransferSettingsDlg::showEvent(QShowEvent* event)
@@ -178,9 +191,11 @@ void EditTransferSettings(QWidget* owner)
     dialog.m_nDataMode = AppSettings.DataMode;
     dialog.m_nSecurity = AppSettings.Security;
     dialog.m_strCaFile = AppSettings.CaFile;
+    dialog.m_bCheckRemoteChange = AppSettings.CheckRemoteChange;
     if (dialog.exec() != QDialog::Accepted)
         return;
     AppSettings.DataMode = dialog.m_nDataMode;
     AppSettings.Security = dialog.m_nSecurity;
     AppSettings.CaFile = dialog.m_strCaFile;
+    AppSettings.CheckRemoteChange = dialog.m_bCheckRemoteChange;
 }

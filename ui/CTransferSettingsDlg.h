@@ -3,11 +3,13 @@
 #include <QDialog>
 #include <string>
 
+class QCheckBox;
 class QLineEdit;
 class QRadioButton;
 
 // The "Transfer Settings" dialog: how data connections are made and whether TLS is required,
-// with the CA certificate file the host's certificate is verified against. OK only through
+// with the CA certificate file the host's certificate is verified against, and whether Send
+// first checks the remote file for changes. OK only through
 // its OK button, and only for a CA file that can be read (or none).
 class CTransferSettingsDlg : public QDialog {
     Q_OBJECT
@@ -17,6 +19,7 @@ public:
     int m_nDataMode = 0; // 0 active, 1 passive, 2 active then passive
     int m_nSecurity = 0; // 0 none, 1 require TLS
     std::string m_strCaFile;
+    int m_bCheckRemoteChange = 1;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -33,6 +36,7 @@ private:
     QRadioButton* m_dataModes[3] = {};
     QRadioButton* m_securities[2] = {};
     QLineEdit* m_caFile = nullptr;
+    QCheckBox* m_checkRemoteChange = nullptr;
 };
 
 // The Transfer Settings command: the dialog over AppSettings, copied back only on OK.

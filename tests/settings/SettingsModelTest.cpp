@@ -128,6 +128,7 @@ TEST_F(SettingsModelTest, EmptyStoreGivesEveryDefault)
     EXPECT_EQ(s.DataMode, 0);
     EXPECT_EQ(s.Security, 0);
     EXPECT_EQ(s.CaFile, "");
+    EXPECT_EQ(s.CheckRemoteChange, 1);
 }
 
 TEST_F(SettingsModelTest, EveryStoredFieldComesBackUnderItsOwnKey)
@@ -157,6 +158,7 @@ TEST_F(SettingsModelTest, EveryStoredFieldComesBackUnderItsOwnKey)
         { "TextStyle", &AppSettingsRecord::TextStyle },
         { "DataMode", &AppSettingsRecord::DataMode },
         { "Security", &AppSettingsRecord::Security },
+        { "CheckRemoteChange", &AppSettingsRecord::CheckRemoteChange },
     };
     int n = 100;
     for (const TextCase& c : texts)

@@ -151,9 +151,11 @@ TEST_F(Send, ReceiveEditAndSendProveTheServerHoldsTheText)
         (std::vector<std::string> { "Checking for and Converting TABS...",
             "Checking Lengths of Lines...", "Saving File to Local Disk...",
             "FTP: Establishing Internet Session...", "FTP: Opening Connection...",
-            "FTP: Sending File...", "FTP: Retrieving File for Cross Check...", "Comparing Files...",
+            "FTP: Checking Remote File for Changes...", "FTP: Sending File...",
+            "FTP: Retrieving File for Cross Check...", "Comparing Files...",
             "Sent and Compared OK." }))
-        << "no slow-connection notice after the window's receive";
+        << "no slow-connection notice after the window's receive; the remote file is checked "
+           "against what the window received";
 
     // The send road on the wire: ASCII type before the upload and before the fetch back, active
     // mode, the name byte for byte.
@@ -167,7 +169,8 @@ TEST_F(Send, ReceiveEditAndSendProveTheServerHoldsTheText)
     const std::size_t typeBeforeStor = IndexOf(commands, "TYPE A", IndexOf(commands, "RETR ") + 1);
     EXPECT_LT(typeBeforeStor, stor);
     EXPECT_LT(IndexOf(commands, "TYPE A", stor), retr);
-    EXPECT_EQ(server.arguments("PORT").size() + server.arguments("EPRT").size(), 3u);
+    // The receive, the check for remote changes, the upload and the fetch back.
+    EXPECT_EQ(server.arguments("PORT").size() + server.arguments("EPRT").size(), 4u);
     EXPECT_TRUE(server.arguments("PASV").empty());
     EXPECT_TRUE(server.arguments("EPSV").empty());
     for (const std::string& line : status.lines)

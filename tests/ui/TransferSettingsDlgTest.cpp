@@ -1,5 +1,6 @@
 // The Transfer Settings dialog through the frame's command: the real dialog offscreen, real
 // files, the settings record it edits.
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -87,6 +88,10 @@ TEST_F(TransferSettings, DefaultsShowActiveAndNoSecurity)
             EXPECT_FALSE(radio->toolTip().isEmpty());
         }
         EXPECT_TRUE(CaFile(dialog)->text().isEmpty());
+        auto* check = dialog->findChild<QCheckBox*>("CheckRemoteChange");
+        ASSERT_NE(check, nullptr);
+        EXPECT_EQ(check->text().toStdString(), "Check for Remote Changes Before Send");
+        EXPECT_TRUE(check->isChecked());
         Button(dialog, "2")->click();
     });
 }
@@ -113,12 +118,14 @@ TEST_F(TransferSettings, OkKeepsTheChoicesAndCancelKeepsNothing)
             Radio(dialog, c.mode)->click();
             Radio(dialog, "SecurityRequireTls")->click();
             CaFile(dialog)->setText(QString::fromStdString(ca));
+            dialog->findChild<QCheckBox*>("CheckRemoteChange")->click();
             Button(dialog, c.button)->click();
         });
         const bool ok = std::string(c.button) == "1";
         EXPECT_EQ(AppSettings.DataMode, c.dataMode);
         EXPECT_EQ(AppSettings.Security, ok ? 1 : 0);
         EXPECT_EQ(AppSettings.CaFile, ok ? ca : "");
+        EXPECT_EQ(AppSettings.CheckRemoteChange, ok ? 0 : 1);
     }
     EXPECT_TRUE(messages.empty());
 }
