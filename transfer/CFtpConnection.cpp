@@ -68,6 +68,13 @@ bool IsPlainFailure(CURLcode code)
 
 // Nothing but a name that ends in a file: libcurl would list a folder for an empty name or
 // one ending in "/", and that listing must never pass for the file.
+// Protected data connections are always passive: libcurl 7.88 accepts the host's active data
+// connection but never starts TLS on it, so every protected active transfer would fail.
+bool PassiveFromTheStart(const FtpTransferModes& modes)
+{
+    return modes.dataMode == FtpDataMode::Passive || modes.requireTls;
+}
+
 // The host would not take, or never made, the active data connection.
 bool RefusedActive(CURLcode code)
 {
@@ -142,7 +149,7 @@ bool CFtpConnection::Configure(const std::string& user, const std::string& passw
     if (rc == CURLE_OK)
         rc = SetSecurity();
     if (rc == CURLE_OK)
-        rc = SetDataConnection(m_session->TransferModes().dataMode == FtpDataMode::Passive);
+        rc = SetDataConnection(PassiveFromTheStart(m_session->TransferModes()));
     if (rc == CURLE_OK)
         return true;
     ReportException(ExceptionText(rc));

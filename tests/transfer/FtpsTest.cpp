@@ -32,11 +32,11 @@ protected:
     }
     void TearDown() override { SetMessageBoxAnswerer({}); }
 
-    FtpConnectResult Connect(
-        CStatusInternetSession& session, const FtpServer& server, const std::string& caFile)
+    FtpConnectResult Connect(CStatusInternetSession& session, const FtpServer& server,
+        const std::string& caFile, FtpDataMode mode = FtpDataMode::Passive)
     {
         EXPECT_TRUE(session.SetupTimeouts());
-        session.SetTransferModes({ FtpDataMode::Passive, true, caFile });
+        session.SetTransferModes({ mode, true, caFile });
         return session.GetFtpConnection(server.machine(), server.user(), server.password());
     }
 
@@ -61,6 +61,8 @@ protected:
         return !Has(Verbs(server), "PASS");
     }
 
+    void ReceiveAndSendOverTls(FtpDataMode mode);
+
     CMainFrame frame;
     TempDir local;
     std::vector<std::string> boxes;
@@ -69,11 +71,21 @@ protected:
 
 TEST_F(FtpsTest, AVerifiedHostReceivesAndSendsOverProtectedConnections)
 {
+    for (FtpDataMode mode :
+        { FtpDataMode::Passive, FtpDataMode::Active, FtpDataMode::ActiveThenPassive }) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        ReceiveAndSendOverTls(mode);
+    }
+}
+
+void FtpsTest::ReceiveAndSendOverTls(FtpDataMode mode)
+{
+    boxes.clear();
     FtpServer server(TlsServer("IP:127.0.0.1"));
     ASSERT_TRUE(server.started());
     WriteFileBytes(server.file("in.txt"), kText);
     CStatusInternetSession session;
-    FtpConnectResult connect = Connect(session, server, server.caFile());
+    FtpConnectResult connect = Connect(session, server, server.caFile(), mode);
     ASSERT_EQ(connect.result, FtpResult::Ok) << (boxes.empty() ? "" : boxes[0]);
     EXPECT_EQ(connect.connection->GetFile("in.txt", local.file("got")), FtpResult::Ok);
     EXPECT_EQ(ReadFileBytes(local.file("got")), kText);
@@ -87,6 +99,10 @@ TEST_F(FtpsTest, AVerifiedHostReceivesAndSendsOverProtectedConnections)
     EXPECT_EQ(commands[1], "USER joe");
     EXPECT_EQ(server.arguments("PBSZ"), std::vector<std::string> { "0" });
     EXPECT_EQ(server.arguments("PROT"), std::vector<std::string> { "P" });
+    // Whatever the mode, protected data connections are passive.
+    EXPECT_TRUE(Has(Verbs(server), "EPSV"));
+    EXPECT_FALSE(Has(Verbs(server), "EPRT"));
+    EXPECT_FALSE(Has(Verbs(server), "PORT"));
 }
 
 TEST_F(FtpsTest, ACertificateThatFailsVerificationIsRefusedWithItsReason)
