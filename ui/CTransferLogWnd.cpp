@@ -1,5 +1,6 @@
 #include "ui/CTransferLogWnd.h"
 
+#include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollBar>
@@ -25,6 +26,11 @@ CTransferLogWnd::CTransferLogWnd()
     setObjectName(QStringLiteral("TransferLog"));
     setAccessibleName(windowTitle());
     setWindowIcon(AppIcon());
+    // A log left open neither keeps the program running once the main window closes nor
+    // outlives the application object.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    if (QCoreApplication* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &QObject::deleteLater);
     m_edit = new QPlainTextEdit(this);
     m_edit->setObjectName(QStringLiteral("TransferLogText"));
     m_edit->setAccessibleName(QStringLiteral("Transfer Log"));

@@ -4,11 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "editor/CRichEditCtrl.h"
+#include "resources/CommandIds.h"
+#include "settings/AppSettings.h"
 #include "tests/support/EditorTestSupport.h"
 #include "tests/support/FtpServer.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TransferTestSupport.h"
 #include "transfer/CStatusInternetSession.h"
+#include "transfer/CTransferCommands.h"
 #include "ui/CMainFrame.h"
 #include "ui/CStatusDlg.h"
 #include "ui/MessageBox.h"
@@ -166,4 +170,33 @@ TEST_F(DataConnectionModeTest, AHostRefusingActiveFailsInActiveAndSucceedsInActi
             EXPECT_TRUE(Has(Verbs(server), "EPSV"));
         }
     }
+}
+
+TEST(DataConnectionModeSetting, ReceiveAndSendFollowTheStoredMode)
+{
+    MessageRecorder messages;
+    FtpServer server(ServerWithActive("refused"));
+    ASSERT_TRUE(server.started());
+    TempDir cache;
+    CMainFrame frame;
+    AppSettings = AppSettingsRecord {};
+    AppSettings.Machine = server.machine();
+    AppSettings.User = server.user();
+    AppSettings.Password = server.password();
+    AppSettings.FilePath = cache.path();
+    AppSettings.DataMode = 1;
+    WriteFileBytes(server.file("prog.c"), "alpha\nbeta\n");
+    EditorWindow window;
+    CTransferCommands::AttachTo(window.view);
+    window.doc.SetTitle("prog.c");
+    window.view.m_bSkipPrompt = true;
+
+    ASSERT_TRUE(window.view.OnCommand(Cmd::FtpReceive));
+    EXPECT_EQ(window.Text(), "alpha\r\nbeta\r\n");
+    window.control().SetWindowText("alpha\r\nbeta\r\ngamma\r\n");
+    ASSERT_TRUE(window.view.OnCommand(Cmd::FtpAutoSend));
+    EXPECT_EQ(ReadFileBytes(server.file("prog.c")), "alpha\nbeta\ngamma\n");
+    EXPECT_FALSE(server.arguments("EPSV").empty());
+    EXPECT_TRUE(messages.requests.empty()) << messages.Texts().front();
+    EXPECT_EQ(frame.StatusText(), "Sent and Compared OK.");
 }
