@@ -270,6 +270,10 @@ bool CVellView::OnCommand(int id)
         if (CMainFrame* frame = MainFrame())
             frame->OnCommand(Cmd::FrameOptions);
         return true;
+    case Cmd::ViewTransferSettings:
+        if (CMainFrame* frame = MainFrame())
+            frame->OnCommand(Cmd::FrameTransferSettings);
+        return true;
     default:
         break;
     }
@@ -306,6 +310,7 @@ bool CVellView::OnUpdateCommand(int id, CommandState& state)
     case Cmd::DetabNow:
     case Cmd::GoToLine:
     case Cmd::ViewOptions:
+    case Cmd::ViewTransferSettings:
         state.enabled = true;
         return true;
     case Cmd::IndicatorOvr:

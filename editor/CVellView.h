@@ -81,6 +81,10 @@ public:
     bool m_bPriorRemote = false;
     bool m_bOverwrite = false;
     bool m_bConnectNoted = false;
+    // What this window last received or sent in this run: which remote file (machine, user
+    // and name) and the SHA-256 of the bytes the host then held; empty when none.
+    std::string m_strRemoteKey;
+    std::string m_strRemoteDigest;
     // Page margins for printing, in twips.
     QMargins m_rectMargin;
 

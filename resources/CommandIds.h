@@ -1,7 +1,7 @@
 #pragma once
 
 // Command, control and resource numbers. Commands keep the numbers the menus, toolbar and
-// accelerators are built from; the program's own are 32771 to 32798, the framework's 57600 up.
+// accelerators are built from; the program's own are 32771 to 32802, the framework's 57600 up.
 namespace Cmd {
 // The program's own commands.
 constexpr int FtpReceive = 32771;
@@ -23,6 +23,10 @@ constexpr int ViewColumnGuides = 32820;
 constexpr int ViewShowWhitespace = 32821;
 constexpr int ViewChangesSinceReceive = 32822;
 constexpr int ViewChangesSinceOldCopy = 32823;
+// Transfer settings, from the document window and from the empty frame.
+constexpr int ViewTransferSettings = 32800;
+constexpr int FrameTransferSettings = 32801;
+constexpr int ViewTransferLog = 32802;
 
 // The framework's commands.
 constexpr int FileNew = 57600;

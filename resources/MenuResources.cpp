@@ -8,7 +8,8 @@ using M = MenuItem;
 std::vector<MenuItem> ViewMenu()
 {
     return { M::Command("&Toolbar", Cmd::ViewToolbar),
-        M::Command("&Status Bar", Cmd::ViewStatusBar) };
+        M::Command("&Status Bar", Cmd::ViewStatusBar),
+        M::Command("Transfer Log", Cmd::ViewTransferLog) };
 }
 
 std::vector<MenuItem> DocumentViewMenu()
@@ -59,6 +60,7 @@ MenuResource BuildNoDocumentMenu()
         M::Popup("Settings",
             {
                 M::Command("Options...", Cmd::FrameOptions),
+                M::Command("Transfer Settings...", Cmd::FrameTransferSettings),
                 M::Separator(),
                 M::Command("Select Text Style...", Cmd::FrameSelectTextStyle),
                 DefineTextStyle(),
@@ -114,6 +116,7 @@ MenuResource BuildDocumentMenu()
         M::Popup("Settings",
             {
                 M::Command("Options...", Cmd::ViewOptions),
+                M::Command("Transfer Settings...", Cmd::ViewTransferSettings),
                 M::Separator(),
                 M::Command("Select Text Style...", Cmd::ViewSelectTextStyle),
                 DefineTextStyle(),

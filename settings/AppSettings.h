@@ -56,6 +56,15 @@ struct AppSettingsRecord {
     std::string ColumnGuides;
     // Line ends, TABs and spaces shown with markers.
     int ShowWhitespace = 0;
+    // The transfer settings: how the data connection is made (0 active, 1 passive, 2 active
+    // then passive once), whether TLS is required (0 none, 1 required) and the CA certificate
+    // file the host's certificate is verified against (empty: the system's trust store).
+    int DataMode = 0;
+    int Security = 0;
+    std::string CaFile;
+    // Before a Send over a file this window received or sent in this run, fetch it and ask
+    // when it has changed meanwhile (1, the default) or not (0).
+    int CheckRemoteChange = 1;
     std::string WorkingDir; // not stored
     // The stored password text, kept when it could not be opened because its key file exists
     // but cannot be read: written back unchanged at exit instead of being lost. Not stored.

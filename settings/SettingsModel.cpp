@@ -77,6 +77,10 @@ void SettingsModel::Load(AppSettingsRecord& settings) const
 
     settings.ColumnGuides = ReadText("ColumnGuides", "72,80");
     settings.ShowWhitespace = ReadInt("ShowWhitespace", 0);
+    settings.DataMode = ReadInt("DataMode", 0);
+    settings.Security = ReadInt("Security", 0);
+    settings.CaFile = ReadText("CaFile", "");
+    settings.CheckRemoteChange = ReadInt("CheckRemoteChange", 1);
 }
 
 std::string SettingsModel::ReadPassword(AppSettingsRecord& settings) const
@@ -161,6 +165,11 @@ void SettingsModel::Save(const AppSettingsRecord& settings) const
     WriteInt("fgColour", static_cast<int>(settings.fgColour));
     WriteText("ColumnGuides", settings.ColumnGuides);
     WriteInt("ShowWhitespace", settings.ShowWhitespace);
+
+    WriteInt("DataMode", settings.DataMode);
+    WriteInt("Security", settings.Security);
+    WriteText("CaFile", settings.CaFile);
+    WriteInt("CheckRemoteChange", settings.CheckRemoteChange);
 }
 
 void SettingsModel::WriteHistory(

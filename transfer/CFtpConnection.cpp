@@ -2,15 +2,18 @@
 
 #include <QCoreApplication>
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "settings/WipeSecret.h"
+#include "text/Format.h"
 #include "transfer/CStatusInternetSession.h"
 #include "transfer/UnsendableText.h"
 #include "ui/MessageBox.h"
+#include "ui/TransferLog.h"
 
 // How the session's five time-outs reach libcurl:
 // - connect (2): CURLOPT_CONNECTTIMEOUT_MS, which covers the TCP connect and the FTP login
@@ -66,6 +69,38 @@ bool IsPlainFailure(CURLcode code)
 
 // Nothing but a name that ends in a file: libcurl would list a folder for an empty name or
 // one ending in "/", and that listing must never pass for the file.
+// Protected data connections are always passive: libcurl 7.88 accepts the host's active data
+// connection but never starts TLS on it, so every protected active transfer would fail.
+bool PassiveFromTheStart(const FtpTransferModes& modes)
+{
+    return modes.dataMode == FtpDataMode::Passive || modes.requireTls;
+}
+
+// The host would not take, or never made, the active data connection.
+bool RefusedActive(CURLcode code)
+{
+    return code == CURLE_FTP_PORT_FAILED || code == CURLE_FTP_ACCEPT_FAILED
+        || code == CURLE_FTP_ACCEPT_TIMEOUT;
+}
+
+// Failures of TLS, whose reason (the certificate check that failed) libcurl gives only in its
+// error buffer.
+bool IsTlsFailure(CURLcode code)
+{
+    switch (code) {
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool NamesAFile(const std::string& remoteName)
 {
     return !remoteName.empty() && remoteName.back() != '/';
@@ -125,6 +160,10 @@ bool CFtpConnection::Configure(const std::string& user, const std::string& passw
     if (rc == CURLE_OK)
         rc = SetControlTimeouts();
     if (rc == CURLE_OK)
+        rc = SetSecurity();
+    if (rc == CURLE_OK)
+        rc = SetDataConnection(PassiveFromTheStart(m_session->TransferModes()));
+    if (rc == CURLE_OK)
         return true;
     ReportException(ExceptionText(rc));
     return false;
@@ -144,8 +183,6 @@ CURLcode CFtpConnection::SetLoginOptions(const std::string& user, const std::str
     // The credentials go in their own options, never into the URL.
     set(CURLOPT_USERNAME, user.c_str());
     set(CURLOPT_PASSWORD, password.c_str());
-    // Active mode on the control connection's own address: PORT or EPRT.
-    set(CURLOPT_FTPPORT, "-");
     // No CWD: the whole name goes to RETR/STOR as it stands, MVS names included.
     set(CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_NOCWD));
     set(CURLOPT_PATH_AS_IS, 1L);
@@ -171,6 +208,44 @@ CURLcode CFtpConnection::SetStatusHooks()
     set(CURLOPT_DEBUGFUNCTION, &CFtpConnection::OnDebug);
     set(CURLOPT_DEBUGDATA, this);
     set(CURLOPT_VERBOSE, 1L);
+    // The bytes line and the Cancel button: libcurl calls this at least once a second.
+    set(CURLOPT_XFERINFOFUNCTION, &CFtpConnection::OnProgress);
+    set(CURLOPT_XFERINFODATA, this);
+    set(CURLOPT_NOPROGRESS, 0L);
+    return set.rc;
+}
+
+CURLcode CFtpConnection::SetDataConnection(bool passive)
+{
+    m_passive = passive;
+    OptionSetter set { m_easy.get() };
+    if (passive) {
+        // EPSV first; libcurl falls back to PASV when the host refuses it.
+        set(CURLOPT_FTPPORT, static_cast<const char*>(nullptr));
+        set(CURLOPT_FTP_USE_EPSV, 1L);
+    } else {
+        // Active mode on the control connection's own address: EPRT or PORT.
+        set(CURLOPT_FTPPORT, "-");
+    }
+    return set.rc;
+}
+
+CURLcode CFtpConnection::SetSecurity()
+{
+    const FtpTransferModes& modes = m_session->TransferModes();
+    OptionSetter set { m_easy.get() };
+    // The reason behind a TLS failure (which check of the certificate failed) is only here.
+    set(CURLOPT_ERRORBUFFER, m_errorBuffer);
+    if (!modes.requireTls)
+        return set.rc;
+    // AUTH TLS before USER: a host that refuses it ends the connect before the user ID and
+    // password are sent. Data connections are protected too (PBSZ 0, PROT P).
+    set(CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+    set(CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
+    set(CURLOPT_SSL_VERIFYPEER, 1L);
+    set(CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!modes.caFile.empty())
+        set(CURLOPT_CAINFO, modes.caFile.c_str());
     return set.rc;
 }
 
@@ -193,6 +268,10 @@ FtpResult CFtpConnection::Connect()
         rc = Perform();
     if (rc == CURLE_OK)
         return FtpResult::Ok;
+    if (rc == CURLE_ABORTED_BY_CALLBACK) {
+        m_session->ReportStep("FTP: Transfer Cancelled.");
+        return FtpResult::Cancelled;
+    }
     ReportException(ExceptionText(rc));
     return FtpResult::Exception;
 }
@@ -227,10 +306,13 @@ CURLcode CFtpConnection::Perform()
 {
     m_lastReply.clear();
     m_replies.clear();
+    m_errorBuffer[0] = '\0';
     CURLM* multi = m_multi.get();
     CURL* easy = m_easy.get();
     if (curl_multi_add_handle(multi, easy) != CURLM_OK)
         return CURLE_FAILED_INIT;
+    m_progressShownMs = 0;
+    m_session->BeginTransfer();
     CURLcode result = CURLE_FAILED_INIT;
     bool done = false;
     while (!done) {
@@ -249,13 +331,45 @@ CURLcode CFtpConnection::Perform()
         if (curl_multi_poll(multi, nullptr, 0, kPollMs, nullptr) != CURLM_OK)
             break;
         // Repaints and the desktop's liveness checks go on; user input waits for the end of
-        // the command.
+        // the command, but for the Status window's Cancel (which drops input to the others).
         if (QCoreApplication::instance())
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            QCoreApplication::processEvents(m_session->TakesInput()
+                    ? QEventLoop::AllEvents
+                    : QEventLoop::ExcludeUserInputEvents);
     }
     curl_multi_remove_handle(multi, easy);
+    m_session->EndTransfer();
     Status(InternetStatus::RequestComplete);
     return result;
+}
+
+CURLcode CFtpConnection::PerformTransfer()
+{
+    const CURLcode rc = Perform();
+    if (m_passive || m_session->TransferModes().dataMode != FtpDataMode::ActiveThenPassive
+        || !RefusedActive(rc) || m_localError != 0)
+        return rc;
+    if (!FallBackToPassive(rc))
+        return rc;
+    return Perform();
+}
+
+bool CFtpConnection::FallBackToPassive(CURLcode activeResult)
+{
+    // A host that never connected back still holds the command as pending: the retry goes
+    // over a new login (the old connection is closed with QUIT).
+    if (activeResult == CURLE_FTP_ACCEPT_TIMEOUT) {
+        m_multi.reset(curl_multi_init());
+        if (!m_multi)
+            return false;
+    }
+    // Nothing was moved: the host never had a data connection. The transfer starts afresh.
+    if (m_localFd.IsOpen() && ::lseek(m_localFd.Get(), 0, SEEK_SET) != 0)
+        return false;
+    if (SetDataConnection(true) != CURLE_OK)
+        return false;
+    m_session->ReportStep("FTP: Active Data Connection Failed. Retrying in Passive Mode...");
+    return true;
 }
 
 std::optional<FtpResult> CFtpConnection::RefuseTransfer(const std::string& remoteName)
@@ -277,10 +391,12 @@ FtpResult CFtpConnection::GetFile(
         return *refused;
     m_localPath = localPath;
     m_localError = 0;
+    m_remoteName = remoteName;
+    m_uploading = false;
     const auto timeout = m_session->OptionValue(CStatusInternetSession::DataReceiveTimeout);
     if (!SetTransferOptions(remoteName, false, timeout.value_or(0)))
         return FtpResult::Exception;
-    const CURLcode rc = Perform();
+    const CURLcode rc = PerformTransfer();
     if (rc == CURLE_OK && !FinishLocalTarget(durability))
         return FtpResult::Failed;
     CloseLocalFile();
@@ -292,6 +408,8 @@ FtpResult CFtpConnection::PutFile(const std::string& localPath, const std::strin
     if (const std::optional<FtpResult> refused = RefuseTransfer(remoteName))
         return *refused;
     m_localError = 0;
+    m_remoteName = remoteName;
+    m_uploadReply.clear();
     // Without O_NONBLOCK a FIFO in the file's place would hold the command until a writer came.
     m_localFd = UniqueFd(::open(localPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat st;
@@ -300,10 +418,14 @@ FtpResult CFtpConnection::PutFile(const std::string& localPath, const std::strin
         return FtpResult::Failed;
     }
     m_localSize = st.st_size;
+    m_uploading = true;
     const auto timeout = m_session->OptionValue(CStatusInternetSession::DataSendTimeout);
     FtpResult result = FtpResult::Exception;
-    if (SetTransferOptions(remoteName, true, timeout.value_or(0)))
-        result = TransferResult(Perform());
+    if (SetTransferOptions(remoteName, true, timeout.value_or(0))) {
+        const CURLcode rc = PerformTransfer();
+        m_uploadReply = m_lastReply;
+        result = TransferResult(rc);
+    }
     CloseLocalFile();
     return result;
 }
@@ -316,6 +438,10 @@ FtpResult CFtpConnection::TransferResult(CURLcode code)
         return FtpResult::Ok;
     if (IsPlainFailure(code))
         return FtpResult::Failed;
+    if (code == CURLE_ABORTED_BY_CALLBACK) {
+        m_session->ReportStep("FTP: Transfer Cancelled.");
+        return FtpResult::Cancelled;
+    }
     ReportException(ExceptionText(code));
     return FtpResult::Exception;
 }
@@ -344,6 +470,10 @@ std::string CFtpConnection::ExceptionText(CURLcode code) const
     // Not libcurl's error buffer: in active mode it can hold a stray "inet_ntop() failed"
     // that hides the real cause.
     std::string text = curl_easy_strerror(code);
+    if (IsTlsFailure(code) && m_errorBuffer[0] != '\0')
+        text += "\n" + std::string(m_errorBuffer);
+    if (code == CURLE_USE_SSL_FAILED)
+        text += "\nThe host does not offer TLS: the user ID and password were not sent.";
     if (!m_lastReply.empty())
         text += "\n" + m_lastReply;
     return text;
@@ -428,12 +558,16 @@ int CFtpConnection::OnDebug(CURL*, curl_infotype type, char* data, size_t size, 
             connection->Status(InternetStatus::ConnectedToServer);
         break;
     case CURLINFO_HEADER_OUT:
+        TransferLog::AddCommand(
+            connection->m_address.host, connection->m_remoteName, TrimLineEnd(data, size));
         connection->Status(InternetStatus::SendingRequest);
         connection->Status(InternetStatus::RequestSent);
         break;
     case CURLINFO_HEADER_IN:
         connection->m_lastReply = WithoutPassword(TrimLineEnd(data, size), connection->m_password);
         connection->m_replies.push_back(connection->m_lastReply);
+        TransferLog::AddReply(
+            connection->m_address.host, connection->m_remoteName, connection->m_lastReply);
         connection->Status(InternetStatus::ReceivingResponse);
         connection->Status(InternetStatus::CtrlResponseReceived);
         break;
@@ -468,4 +602,23 @@ size_t CFtpConnection::OnRead(char* buffer, size_t size, size_t count, void* sel
     }
     connection->m_localError = errno;
     return CURL_READFUNC_ABORT;
+}
+
+int CFtpConnection::OnProgress(
+    void* self, curl_off_t, curl_off_t dlNow, curl_off_t, curl_off_t ulNow)
+{
+    auto* connection = static_cast<CFtpConnection*>(self);
+    // At most ten times a second.
+    const std::int64_t nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch())
+                                   .count();
+    if (nowMs - connection->m_progressShownMs >= 100) {
+        connection->m_progressShownMs = nowMs;
+        const long long bytes = connection->m_uploading ? ulNow : dlNow;
+        connection->m_session->ShowProgress(Format(
+            connection->m_uploading ? "%lld bytes sent so far" : "%lld bytes received so far",
+            bytes));
+    }
+    // Non-zero: libcurl stops the transfer with CURLE_ABORTED_BY_CALLBACK.
+    return connection->m_session->CancelRequested() ? 1 : 0;
 }

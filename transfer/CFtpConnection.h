@@ -16,13 +16,15 @@ class CStatusInternetSession;
 // How an FTP call ended. Failed: the server refused the file (or the local file could not be
 // read or written); nothing has been shown, the caller reports it. Exception: the internet
 // exception (connection lost, time-out, protocol error), already shown in its error box; the
-// caller goes straight to its clean-up.
-enum class FtpResult { Ok, Failed, Exception };
+// caller goes straight to its clean-up. Cancelled: the user stopped it from the Status window;
+// "FTP: Transfer Cancelled." has been shown there, the caller says what that leaves.
+enum class FtpResult { Ok, Failed, Exception, Cancelled };
 
 // One logged-in FTP connection, made by CStatusInternetSession::GetFtpConnection: one libcurl
 // easy handle driven through a multi handle, so every transfer reuses the one login. Active
-// mode; each transfer sends "TYPE A" itself and moves the bytes untouched on this side (the
-// server does the text conversion). Names go to RETR/STOR byte for byte.
+// mode unless the session's transfer modes say otherwise; each transfer sends "TYPE A" itself and
+// moves the bytes untouched on this side (the server does the text conversion). Names go to
+// RETR/STOR byte for byte.
 //
 // While a call runs, the user-interface thread waits on the sockets in short steps and in
 // between handles every event but user input: windows repaint, input waits for the command's
@@ -47,6 +49,9 @@ public:
     void Close();
 
     bool IsOpen() const { return m_easy != nullptr; }
+    // The host's final reply to the last PutFile (its 226, 451, 553, ...), empty when no
+    // upload reached the host.
+    const std::string& UploadReply() const { return m_uploadReply; }
 
     // Every reply the server gave during the last call, in order (as "125 Sending data set
     // ..."): what a host says of the file beyond the transfer itself.
@@ -63,9 +68,15 @@ private:
     CURLcode SetLoginOptions(const std::string& user, const std::string& password);
     CURLcode SetStatusHooks();
     CURLcode SetControlTimeouts();
+    CURLcode SetSecurity();
+    CURLcode SetDataConnection(bool passive);
     FtpResult Connect();
     bool SetTransferOptions(const std::string& remoteName, bool upload, long dataTimeoutMs);
     CURLcode Perform();
+    // Perform, and in "active, then passive" once more in passive mode when the host refused
+    // the active data connection or never made it.
+    CURLcode PerformTransfer();
+    bool FallBackToPassive(CURLcode activeResult);
     FtpResult TransferResult(CURLcode code);
     void ReportException(const std::string& text);
     std::string ExceptionText(CURLcode code) const;
@@ -81,6 +92,8 @@ private:
     static int OnDebug(CURL* handle, curl_infotype type, char* data, size_t size, void* self);
     static size_t OnWrite(char* data, size_t size, size_t count, void* self);
     static size_t OnRead(char* buffer, size_t size, size_t count, void* self);
+    static int OnProgress(
+        void* self, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal, curl_off_t ulNow);
 
     CStatusInternetSession* m_session;
     FtpAddress m_address;
@@ -92,6 +105,15 @@ private:
     // when the connection closes.
     std::string m_password;
     std::vector<std::string> m_replies;
+    std::string m_uploadReply;
+    // The remote file of the transfer in progress, for the Transfer Log.
+    std::string m_remoteName;
+    char m_errorBuffer[CURL_ERROR_SIZE] = {};
+    // The data connections of this connection are passive (by the mode, or after a fallback).
+    bool m_passive = false;
+    // The direction of the transfer in progress, for the bytes line, and when it was last shown.
+    bool m_uploading = false;
+    std::int64_t m_progressShownMs = 0;
     bool m_resolving = false;
 
     // The local side of the transfer in progress.

@@ -5,6 +5,7 @@
 #include <curl/curl.h>
 
 #include "transfer/UnsendableText.h"
+#include "ui/CStatusDlg.h"
 #include "ui/InternetStatusText.h"
 #include "ui/ProgressLog.h"
 
@@ -118,6 +119,42 @@ void CStatusInternetSession::Close()
     // Each Close takes the connection off the list.
     while (!m_connections.empty())
         m_connections.back()->Close();
+}
+
+void CStatusInternetSession::ReportStep(const std::string& text)
+{
+    if (m_statusWindow)
+        ProgressLog::ReportStep(*m_statusWindow, text);
+    else
+        ProgressLog::ShowStatus(text);
+}
+
+void CStatusInternetSession::BeginTransfer()
+{
+    if (m_statusWindow)
+        m_statusWindow->BeginTransfer();
+}
+
+void CStatusInternetSession::EndTransfer()
+{
+    if (m_statusWindow)
+        m_statusWindow->EndTransfer();
+}
+
+void CStatusInternetSession::ShowProgress(const std::string& text)
+{
+    if (m_statusWindow)
+        m_statusWindow->SetProgress(text);
+}
+
+bool CStatusInternetSession::CancelRequested() const
+{
+    return m_statusWindow && m_statusWindow->CancelRequested();
+}
+
+bool CStatusInternetSession::TakesInput() const
+{
+    return m_statusWindow && m_statusWindow->InTransfer();
 }
 
 void CStatusInternetSession::Forget(CFtpConnection* connection)

@@ -4,9 +4,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "transfer/CFtpConnection.h"
+#include "transfer/TransferModes.h"
+
+class CStatusDlg;
 
 // The time-outs a session gives its connections, in milliseconds.
 struct FtpTimeouts {
@@ -84,6 +88,23 @@ public:
     // Closes the connections still open. The session stays usable for new connections.
     void Close();
 
+    // The data connection mode and security of the connections made after this call.
+    void SetTransferModes(FtpTransferModes modes) { m_modes = std::move(modes); }
+    const FtpTransferModes& TransferModes() const { return m_modes; }
+    // The Status window that hears of a transfer tried again in passive mode; none: the
+    // message pane alone.
+    void SetStatusWindow(CStatusDlg* status) { m_statusWindow = status; }
+    // A line for the command's Status window (and the message pane).
+    void ReportStep(const std::string& text);
+    // The Status window's part in a transfer: its Cancel button and bytes line, and whether
+    // the user asked to stop. Without a Status window a transfer cannot be cancelled.
+    void BeginTransfer();
+    void EndTransfer();
+    void ShowProgress(const std::string& text);
+    bool CancelRequested() const;
+    // True while user input may reach the Status window (and nothing else).
+    bool TakesInput() const;
+
     // The status callback: maps the status code to its text and, unless the text is empty,
     // shows "FTP: " and the text in the message pane. Only the code is used; `info` is the host
     // name for 10 and 11 and empty otherwise (never a command sent, so never the password).
@@ -95,6 +116,8 @@ private:
     void Forget(CFtpConnection* connection);
 
     FtpTimeouts m_timeouts;
+    FtpTransferModes m_modes;
+    CStatusDlg* m_statusWindow = nullptr;
     std::array<std::optional<long>, 9> m_options {};
     std::vector<CFtpConnection*> m_connections;
 };

@@ -1,6 +1,8 @@
 #include "transfer/OpenTransferConnection.h"
 
+#include "settings/AppSettings.h"
 #include "transfer/CStatusInternetSession.h"
+#include "transfer/TransferModes.h"
 #include "ui/ProgressLog.h"
 
 std::unique_ptr<CFtpConnection> OpenTransferConnection(
@@ -8,6 +10,8 @@ std::unique_ptr<CFtpConnection> OpenTransferConnection(
 {
     if (!session.SetupTimeouts())
         return nullptr;
+    session.SetTransferModes(TransferModesFrom(AppSettings));
+    session.SetStatusWindow(&status);
     ProgressLog::ReportStep(status, "FTP: Opening Connection...");
     FtpConnectResult connect
         = session.GetFtpConnection(remote.Machine, remote.User, remote.Password);

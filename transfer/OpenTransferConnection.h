@@ -8,8 +8,10 @@
 class CStatusDlg;
 class CStatusInternetSession;
 
-// The first steps of every transfer command: the session's time-outs, then "FTP: Opening
-// Connection..." and the login with the window's machine, user ID and password. Null when
+// The first steps of every transfer command: the session's time-outs, its data connection
+// mode and security from the settings, its Status window (for the bytes line and Cancel),
+// then "FTP: Opening Connection..." and the login with the window's machine, user ID and
+// password. Null when
 // there is no connection; the step that failed has told the user. The connection lives
 // within the session, which must outlive it.
 [[nodiscard]] std::unique_ptr<CFtpConnection> OpenTransferConnection(

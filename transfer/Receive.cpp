@@ -10,6 +10,8 @@
 #include "transfer/OpenTransferConnection.h"
 #include "transfer/PromptForRemoteFile.h"
 #include "transfer/RecordFormatReply.h"
+#include "transfer/RemoteDigest.h"
+#include "transfer/TransferModes.h"
 #include "transfer/UnsendableText.h"
 #include "ui/BusyCursor.h"
 #include "ui/CStatusDlg.h"
@@ -54,6 +56,8 @@ bool FetchAndLoad(CVellView& view, CStatusDlg& status)
     if (fetched != FtpResult::Ok)
         return false;
     const std::optional<RecordFormat> format = RecordFormatOfReplies(connection.LastReplies());
+    // What the host held, for a later Send to see whether it changed meanwhile.
+    const std::optional<std::string> digest = FileDigest(tempFile);
 
     CVellDoc& document = *view.GetDocument();
     if (CVellDoc::LoadWouldStop(tempFile))
@@ -94,6 +98,8 @@ bool FetchAndLoad(CVellView& view, CStatusDlg& status)
     view.m_bPriorRemote = true;
     view.SetTransferredText(std::move(received));
     view.SetRecordFormat(format);
+    view.m_strRemoteKey = RemoteKey(remote);
+    view.m_strRemoteDigest = digest.value_or("");
     return true;
 }
 } // namespace

@@ -12,6 +12,8 @@
 #include "transfer/PromptForRemoteFile.h"
 #include "transfer/RecordFormatReply.h"
 #include "transfer/RecordLengthQuestion.h"
+#include "transfer/RemoteDigest.h"
+#include "transfer/TransferModes.h"
 #include "transfer/UnsendableText.h"
 #include "ui/BusyCursor.h"
 #include "ui/CStatusDlg.h"
@@ -27,6 +29,15 @@ using ProgressLog::ReportStep;
 using ProgressLog::ShowStatus;
 
 namespace {
+
+// A failed send's message ends with the host's own words about the upload, so the user sees
+// why (a host that cut the records, refused the name, ...) without the Transfer Log.
+std::string WithUploadReply(const std::string& message, const CFtpConnection& connection)
+{
+    if (connection.UploadReply().empty())
+        return message;
+    return message + "\nHost's reply to the upload: " + connection.UploadReply();
+}
 
 bool TextIsEmpty(CVellView& view)
 {
@@ -105,6 +116,40 @@ bool SaveLocalFile(CVellView& view, CStatusDlg& status, std::string& localFile)
     return true;
 }
 
+// Before the upload over a file this window received or sent in this run: the host's copy is
+// fetched and compared with what the window last saw there. True when the send goes on
+// (unchanged, or the user chose to overwrite it).
+bool RemoteUnchangedOrOverwrite(CVellView& view, CStatusDlg& status, CFtpConnection& connection)
+{
+    const RemoteFileSpec& remote = view.m_RemoteFileSpec;
+    if (!AppSettings.CheckRemoteChange || view.m_strRemoteDigest.empty()
+        || view.m_strRemoteKey != RemoteKey(remote))
+        return true;
+    ReportStep(status, "FTP: Checking Remote File for Changes...");
+    const std::string tempFile = TempFilePath(AppSettings.FilePath);
+    const FtpResult fetched = connection.GetFile(remote.FileName, tempFile);
+    if (fetched == FtpResult::Exception || fetched == FtpResult::Cancelled)
+        return false;
+    const char* question = "The remote file\n%s\nno longer exists on the host since this window "
+                           "last received or sent it.\nDo you wish to send it anyway?";
+    if (fetched == FtpResult::Ok) {
+        const std::optional<std::string> digest = FileDigest(tempFile);
+        if (!digest) {
+            ReportFailure("Could Not Read File from Local Disk!");
+            return false;
+        }
+        if (*digest == view.m_strRemoteDigest)
+            return true;
+        question = "The remote file\n%s\nhas changed on the host since this window last "
+                   "received or sent it.\nDo you wish to OVERWRITE it?";
+    }
+    if (MessageBox(Format(question, remote.FileName.c_str()), MsgButtons::YesNo) != IDYES) {
+        ReportStep(status, "FTP: User Aborted.");
+        return false;
+    }
+    return true;
+}
+
 // Steps 10 to 16: time-outs, connection, upload, fetch back and comparison. True when the
 // copy on the server is proven to hold exactly the bytes sent.
 bool SendAndCompare(CVellView& view, CStatusDlg& status, const std::string& localFile)
@@ -115,10 +160,15 @@ bool SendAndCompare(CVellView& view, CStatusDlg& status, const std::string& loca
     if (!opened)
         return false;
     CFtpConnection& connection = *opened;
+    if (!RemoteUnchangedOrOverwrite(view, status, connection))
+        return false;
     ReportStep(status, "FTP: Sending File...");
     const FtpResult sent = connection.PutFile(localFile, remote.FileName);
     if (sent == FtpResult::Failed)
-        ReportFailure("FTP Put Failed or Rejected.\nCould Not Send File!");
+        ReportFailure(
+            WithUploadReply("FTP Put Failed or Rejected.\nCould Not Send File!", connection));
+    if (sent == FtpResult::Cancelled)
+        ReportFailure("Send cancelled during upload: the remote file may be incomplete.");
     if (sent != FtpResult::Ok)
         return false;
 
@@ -129,16 +179,22 @@ bool SendAndCompare(CVellView& view, CStatusDlg& status, const std::string& loca
         = connection.GetFile(remote.FileName, tempFile, CFtpConnection::Durability::Written);
     if (fetched == FtpResult::Failed)
         ReportFailure("FTP Get Failed or Rejected.\nCould Not Retrieve File for Cross Check!");
+    // The upload ended, but nothing proves what the remote file now holds.
+    if (fetched == FtpResult::Cancelled)
+        ReportFailure("Send cancelled during the cross check: the file was sent but not "
+                      "compared.\nSend is Not Guaranteed!");
     if (fetched != FtpResult::Ok)
         return false;
     const std::optional<RecordFormat> format = RecordFormatOfReplies(connection.LastReplies());
 
     ReportStep(status, "Comparing Files...");
     if (CompareSentAndReceived(view, localFile, tempFile) != 0) {
-        ReportFailure("File Compare Failed. Send is Not Guaranteed!");
+        ReportFailure(WithUploadReply("File Compare Failed. Send is Not Guaranteed!", connection));
         return false;
     }
     view.m_bPriorRemote = true;
+    view.m_strRemoteKey = RemoteKey(remote);
+    view.m_strRemoteDigest = FileDigest(tempFile).value_or("");
     view.GetDocument()->SetTitle(remote.FileName);
     // The host now holds exactly the file sent: later changes are counted from it.
     view.SetTransferredText(FileBytes(localFile));

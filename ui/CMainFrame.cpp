@@ -24,6 +24,8 @@
 #include "text/Format.h"
 #include "ui/CChildFrame.h"
 #include "ui/CGlobalOptionsDlg.h"
+#include "ui/CTransferLogWnd.h"
+#include "ui/CTransferSettingsDlg.h"
 #include "ui/CommandActions.h"
 #include "ui/Icons.h"
 #include "ui/Latin1Text.h"
@@ -486,6 +488,12 @@ bool CMainFrame::OnCommand(int id)
     case Cmd::FrameOptions:
         EditGlobalOptions(this);
         return true;
+    case Cmd::FrameTransferSettings:
+        EditTransferSettings(this);
+        return true;
+    case Cmd::ViewTransferLog:
+        CTransferLogWnd::Show();
+        return true;
     case Cmd::FrameSelectTextStyle:
         TextStyleCommands::OnSelectTextStyle(this);
         return true;
@@ -524,6 +532,8 @@ bool CMainFrame::OnUpdateCommand(int id, CommandState& state)
         state.enabled = false;
         return true;
     case Cmd::FrameOptions:
+    case Cmd::FrameTransferSettings:
+    case Cmd::ViewTransferLog:
     case Cmd::FrameSelectTextStyle:
     case Cmd::Font:
     case Cmd::ForegroundColour:

@@ -1,11 +1,16 @@
 #include "ui/CStatusDlg.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QVBoxLayout>
+#include <QWindow>
 
 #include "ui/DialogUnits.h"
 #include "ui/Icons.h"
@@ -31,10 +36,116 @@ CStatusDlg::CStatusDlg()
     m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_edit->setFrameShadow(QFrame::Sunken);
 
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(icon, 0, Qt::AlignVCenter);
-    layout->addWidget(m_edit, 1);
+    m_progress = new QLabel(this);
+    m_progress->setObjectName(QStringLiteral("TransferProgress"));
+    m_progress->setAccessibleName(QStringLiteral("Bytes moved"));
+    m_progress->hide();
+
+    auto* lines = new QHBoxLayout;
+    lines->addWidget(icon, 0, Qt::AlignVCenter);
+    lines->addWidget(m_edit, 1);
+    m_transferRow = new QHBoxLayout;
+    m_transferRow->addWidget(m_progress, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(lines, 1);
+    layout->addLayout(m_transferRow);
     resize(DialogUnits::ToPixels(this, 269, 57));
+}
+
+CStatusDlg::~CStatusDlg()
+{
+    EndTransfer();
+}
+
+void CStatusDlg::BeginTransfer()
+{
+    m_cancelRequested = false;
+    if (m_inTransfer)
+        return;
+    m_inTransfer = true;
+    // Made with the first transfer: a window that shows only steps has no button at all.
+    if (!m_cancel) {
+        m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+        m_cancel->setObjectName(QStringLiteral("2"));
+        m_cancel->setAccessibleName(m_cancel->text());
+        m_cancel->setAutoDefault(false);
+        connect(
+            m_cancel, &QPushButton::clicked, this, [this] { m_cancelRequested = m_inTransfer; });
+        m_transferRow->addWidget(m_cancel);
+    }
+    m_progress->clear();
+    m_progress->show();
+    m_cancel->show();
+    qApp->installEventFilter(this);
+    repaint();
+}
+
+void CStatusDlg::EndTransfer()
+{
+    if (!m_inTransfer)
+        return;
+    m_inTransfer = false;
+    qApp->removeEventFilter(this);
+    m_progress->hide();
+    m_cancel->hide();
+    repaint();
+}
+
+void CStatusDlg::SetProgress(const std::string& text)
+{
+    m_progress->setText(Latin1Text(text));
+    m_progress->repaint();
+}
+
+std::string CStatusDlg::ProgressText() const
+{
+    return Latin1Bytes(m_progress->text());
+}
+
+void CStatusDlg::reject()
+{
+    if (m_inTransfer) {
+        m_cancelRequested = true;
+        return;
+    }
+    QDialog::reject();
+}
+
+bool CStatusDlg::IsOwnWindow(QObject* object) const
+{
+    if (auto* widget = qobject_cast<QWidget*>(object))
+        return widget->window() == this;
+    if (auto* window = qobject_cast<QWindow*>(object))
+        return window == windowHandle();
+    return false;
+}
+
+bool CStatusDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::ContextMenu:
+    case QEvent::Drop:
+    case QEvent::Close:
+        // The transfer runs on this thread: input anywhere but here is dropped until its end.
+        return !IsOwnWindow(watched);
+    default:
+        return false;
+    }
 }
 
 void CStatusDlg::Create()

@@ -3,14 +3,22 @@
 #include <QDialog>
 #include <string>
 
+class QHBoxLayout;
+class QLabel;
 class QPlainTextEdit;
+class QPushButton;
 
-// The Status window of one transfer or print command: modeless, no close box, no buttons; one
-// line per step. It lives as long as the object, so every way out of the command destroys it.
+// The Status window of one transfer or print command: modeless, no close box; one line per
+// step. It lives as long as the object, so every way out of the command destroys it.
+//
+// While a transfer runs it also shows a "Cancel" button and a line with the bytes moved so
+// far. Then Cancel (or Esc) asks the transfer to stop, and every input to the other windows is
+// dropped: the transfer lets user input reach this window alone.
 class CStatusDlg : public QDialog {
     Q_OBJECT
 public:
     CStatusDlg();
+    ~CStatusDlg() override;
 
     // Creates and shows the window (centred, in front).
     void Create();
@@ -19,7 +27,31 @@ public:
 
     const std::string& Text() const { return m_strText; }
 
+    // A transfer starts: the Cancel button and the bytes line show, no cancel is pending.
+    void BeginTransfer();
+    // The transfer ended: both hide again and input to the other windows is no longer dropped.
+    void EndTransfer();
+    bool InTransfer() const { return m_inTransfer; }
+    // The bytes line's text.
+    void SetProgress(const std::string& text);
+    std::string ProgressText() const;
+    // Cancel or Esc was pressed during the transfer in progress.
+    bool CancelRequested() const { return m_cancelRequested; }
+
+    // Esc during a transfer asks it to stop; the window itself stays.
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    bool IsOwnWindow(QObject* object) const;
+
     std::string m_strText;
     QPlainTextEdit* m_edit = nullptr;
+    QLabel* m_progress = nullptr;
+    QPushButton* m_cancel = nullptr;
+    QHBoxLayout* m_transferRow = nullptr;
+    bool m_inTransfer = false;
+    bool m_cancelRequested = false;
 };

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QRadioButton>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "tests/support/WaitFor.h"
 #include "ui/CChildFrame.h"
 #include "ui/CGlobalOptionsDlg.h"
+#include "ui/CTransferSettingsDlg.h"
 
 namespace {
 const char* const BoxIds[] = { "1011", "1010", "1009", "1008", "1013", "1014", "1046" };
@@ -95,5 +97,19 @@ TEST_F(OptionsCommand, FromTheWindowAndFromTheFrameTheSameValuesAreShownAndStore
     ASSERT_EVENTUALLY(frame.ActiveChild() == nullptr);
     EXPECT_EQ(Run(Cmd::FrameOptions, first.path()), afterView);
     EXPECT_EQ(Stored(), first.path() + " 0 1 0 0 1 0 0");
+}
+
+TEST_F(OptionsCommand, TransferSettingsFromTheWindowEditTheSameRecord)
+{
+    ASSERT_EQ(frame.ActiveChild(), child);
+    bool shown = false;
+    WhenModal<CTransferSettingsDlg>([&](CTransferSettingsDlg* dialog) {
+        shown = true;
+        dialog->findChild<QRadioButton*>("DataModePassive")->click();
+        dialog->findChild<QPushButton*>("1")->click();
+    });
+    EXPECT_TRUE(frame.RouteCommand(Cmd::ViewTransferSettings));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(AppSettings.DataMode, 1);
 }
 } // namespace

@@ -127,6 +127,10 @@ TEST_F(SettingsModelTest, EmptyStoreGivesEveryDefault)
     EXPECT_EQ(s.fgColour, 60160u);
     EXPECT_EQ(s.ColumnGuides, "72,80");
     EXPECT_EQ(s.ShowWhitespace, 0);
+    EXPECT_EQ(s.DataMode, 0);
+    EXPECT_EQ(s.Security, 0);
+    EXPECT_EQ(s.CaFile, "");
+    EXPECT_EQ(s.CheckRemoteChange, 1);
 }
 
 TEST_F(SettingsModelTest, EveryStoredFieldComesBackUnderItsOwnKey)
@@ -141,6 +145,7 @@ TEST_F(SettingsModelTest, EveryStoredFieldComesBackUnderItsOwnKey)
         { "FilePath", &AppSettingsRecord::FilePath },
         { "HelpPath", &AppSettingsRecord::HelpPath },
         { "ColumnGuides", &AppSettingsRecord::ColumnGuides },
+        { "CaFile", &AppSettingsRecord::CaFile },
     };
     struct IntCase {
         const char* key;
@@ -155,6 +160,9 @@ TEST_F(SettingsModelTest, EveryStoredFieldComesBackUnderItsOwnKey)
         { "WarnLen80", &AppSettingsRecord::WarnLen80 },
         { "TextStyle", &AppSettingsRecord::TextStyle },
         { "ShowWhitespace", &AppSettingsRecord::ShowWhitespace },
+        { "DataMode", &AppSettingsRecord::DataMode },
+        { "Security", &AppSettingsRecord::Security },
+        { "CheckRemoteChange", &AppSettingsRecord::CheckRemoteChange },
     };
     int n = 100;
     for (const TextCase& c : texts)

@@ -61,12 +61,12 @@ TEST_F(SettingsStoreTest, SaveWritesEveryKeyToTheUsersConfFile)
     SaveSettings();
 
     EXPECT_EQ(SettingsStore().FileName(), ConfFile());
-    const std::set<std::string> expected
-        = { "Machine", "User", "Template", "n_map", "NumMachine", "Machine_0", "Machine_1",
-              "NumFileName", "NumTemplate", "Template_0", "Template_1", "Template_2", "Template_3",
-              "FilePath", "HelpPath", "SafeSend", "GlobalUserPass", "ConvertUnprint", "ConvertPipe",
-              "ConvertTab", "NoWarnUnprint", "WarnLen80", "TextStyle", "lfHeight", "lfWeight",
-              "lfItalic", "lfFaceName", "bgColour", "fgColour", "ColumnGuides", "ShowWhitespace" };
+    const std::set<std::string> expected = { "Machine", "User", "Template", "n_map", "NumMachine",
+        "Machine_0", "Machine_1", "NumFileName", "NumTemplate", "Template_0", "Template_1",
+        "Template_2", "Template_3", "FilePath", "HelpPath", "SafeSend", "GlobalUserPass",
+        "ConvertUnprint", "ConvertPipe", "ConvertTab", "NoWarnUnprint", "WarnLen80", "TextStyle",
+        "lfHeight", "lfWeight", "lfItalic", "lfFaceName", "bgColour", "fgColour", "ColumnGuides",
+        "ShowWhitespace", "DataMode", "Security", "CaFile", "CheckRemoteChange" };
     EXPECT_EQ(KeysInSettingsGroup(), expected);
 
     // Plain values stay readable in the file.

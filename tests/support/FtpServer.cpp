@@ -25,6 +25,7 @@ FtpServer::FtpServer(const Options& options)
     , m_root(m_dir.file("home"))
     , m_log(m_dir.file("commands.log"))
     , m_rawLog(m_dir.file("raw-commands.log"))
+    , m_caFile(m_dir.file("ca.pem"))
 {
     mkdir(m_root.c_str(), 0700);
     Start();
@@ -59,6 +60,12 @@ void FtpServer::Start()
     args << "--fault-bytes" << QString::number(m_options.faultBytes);
     if (!m_options.retrRecfm.empty())
         args << "--retr-recfm" << Local(m_options.retrRecfm);
+    if (!m_options.active.empty())
+        args << "--active" << Local(m_options.active);
+    if (m_options.throttle > 0)
+        args << "--throttle" << QString::number(m_options.throttle);
+    if (!m_options.tlsSubjectAltName.empty())
+        args << "--tls" << Local(m_options.tlsSubjectAltName) << "--tls-ca" << Local(m_caFile);
     m_process->start(QString::fromLatin1(kPython), args);
     if (!m_process->waitForStarted(10000)) {
         m_error = "cannot start " + std::string(kPython);

@@ -30,6 +30,14 @@ public:
         // Names a record format in RETR's preliminary reply, as z/OS does: "VARrecfm 255"
         // gives "125 Sending data set <name> VARrecfm 255".
         std::string retrRecfm {};
+        // Active data connections: "refused" (EPRT and PORT answered 500) or "never-connects"
+        // (accepted, never made).
+        std::string active;
+        // Explicit TLS, required, with a certificate for this subjectAltName ("IP:127.0.0.1",
+        // "DNS:name") issued by a CA of the server's own (caFile()).
+        std::string tlsSubjectAltName;
+        // Bytes a second of file data, both ways; 0: as fast as it goes.
+        int throttle = 0;
     };
 
     FtpServer();
@@ -47,6 +55,9 @@ public:
     std::string machine() const { return "127.0.0.1:" + std::to_string(m_port); }
     const std::string& user() const { return m_options.user; }
     const std::string& password() const { return m_options.password; }
+
+    // The CA certificate that issued the TLS server's certificate.
+    const std::string& caFile() const { return m_caFile; }
 
     // A path in the user's home folder.
     std::string file(const std::string& name) const { return m_root + "/" + name; }
@@ -67,6 +78,7 @@ private:
     std::string m_root;
     std::string m_log;
     std::string m_rawLog;
+    std::string m_caFile;
     std::unique_ptr<QProcess> m_process;
     int m_port = 0;
     std::string m_error;

@@ -21,6 +21,15 @@ the faults that act after N bytes.
 
 --retr-recfm "VARrecfm 255" names a record format in the reply that opens each RETR, as z/OS
 does: "125 Sending data set <name> VARrecfm 255".
+--active refuses active data connections: "refused" answers EPRT and PORT with 500,
+"never-connects" accepts them and never connects back (as behind a firewall).
+
+--throttle N moves file data at about N bytes a second in both directions (pyftpdlib reads or
+writes a 64 KiB block, then waits), so a transfer is still running when a test acts on it.
+
+--tls SAN serves explicit TLS (AUTH TLS required for the login and for data) with a
+certificate for SAN ("IP:127.0.0.1", "DNS:name") issued by a CA made for this run, whose
+certificate is written to --tls-ca.
 """
 
 import argparse
@@ -206,6 +215,100 @@ def make_handler(log_file, raw_log_file, stall, close, fault, fault_bytes, scrat
     return LoggingHandler
 
 
+def refusing_active(handler, active):
+    """The handler, its EPRT and PORT refused or answered without a connection back."""
+
+    def no_connection_back(self, line):
+        self.respond("200 Active data connection established.")
+
+    def refused(self, line):
+        self.respond("500 Active mode is not allowed here.")
+
+    answer = refused if active == "refused" else no_connection_back
+    return type("RefusingActiveHandler", (handler,), {"ftp_EPRT": answer, "ftp_PORT": answer})
+
+
+def slow_dtp_handler(rate):
+    """A data channel of about RATE bytes a second, with small socket buffers so that a client's
+    upload stays in progress too instead of vanishing into the kernel's buffers."""
+    import socket
+    from pyftpdlib.handlers import ThrottledDTPHandler
+
+    class SlowDTPHandler(ThrottledDTPHandler):
+        read_limit = rate
+        write_limit = rate
+
+        def __init__(self, sock, cmd_channel):
+            sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+            sock.setsockopt(socket.SOL_SOCKET, socket.SO_SNDBUF, 4096)
+            super().__init__(sock, cmd_channel)
+
+    return SlowDTPHandler
+
+
+def make_certificates(folder, san, ca_out):
+    """A CA and a server certificate for SAN issued by it: gives (certfile, keyfile)."""
+    from OpenSSL import crypto
+
+    def key():
+        k = crypto.PKey()
+        k.generate_key(crypto.TYPE_RSA, 2048)
+        return k
+
+    def certificate(subject, issuer, public, signer, extensions, serial):
+        cert = crypto.X509()
+        cert.set_version(2)
+        cert.set_serial_number(serial)
+        cert.get_subject().CN = subject
+        cert.gmtime_adj_notBefore(-3600)
+        cert.gmtime_adj_notAfter(24 * 3600)
+        cert.set_issuer(issuer.get_subject() if issuer else cert.get_subject())
+        cert.set_pubkey(public)
+        cert.add_extensions(extensions)
+        cert.sign(signer, "sha256")
+        return cert
+
+    ca_key = key()
+    ca = certificate("Quillet test CA", None, ca_key, ca_key,
+                     [crypto.X509Extension(b"basicConstraints", True, b"CA:TRUE"),
+                      crypto.X509Extension(b"keyUsage", True, b"keyCertSign, cRLSign")], 1)
+    server_key = key()
+    server = certificate("Quillet test host", ca, server_key, ca_key,
+                         [crypto.X509Extension(b"basicConstraints", True, b"CA:FALSE"),
+                          crypto.X509Extension(b"subjectAltName", False, san.encode())], 2)
+    certfile = os.path.join(folder, "server-cert.pem")
+    keyfile = os.path.join(folder, "server-key.pem")
+    with open(certfile, "wb") as f:
+        f.write(crypto.dump_certificate(crypto.FILETYPE_PEM, server))
+    with open(keyfile, "wb") as f:
+        f.write(crypto.dump_privatekey(crypto.FILETYPE_PEM, server_key))
+    with open(ca_out, "wb") as f:
+        f.write(crypto.dump_certificate(crypto.FILETYPE_PEM, ca))
+    return certfile, keyfile
+
+
+def with_tls(handler, certfile, keyfile):
+    """The handler over TLS_FTPHandler: AUTH TLS required before the login and for data."""
+    from OpenSSL import SSL
+    from pyftpdlib.handlers import TLS_DTPHandler, TLS_FTPHandler
+
+    class HandshakingDTPHandler(TLS_DTPHandler):
+        # A client may finish the data connection's handshake before it sends RETR or STOR;
+        # pyftpdlib would take that early read for a lost connection and close it.
+        def readable(self):
+            return self._ssl_accepting or super().readable()
+
+    tls = type("TlsHandler", (handler, TLS_FTPHandler), {"dtp_handler": HandshakingDTPHandler})
+    tls.certfile = certfile
+    tls.keyfile = keyfile
+    # TLS 1.2: this pyftpdlib drops a TLS 1.3 data connection that resumes the control
+    # connection's session.
+    tls.ssl_options = TLS_FTPHandler.ssl_options | SSL.OP_NO_TLSv1_3
+    tls.tls_control_required = True
+    tls.tls_data_required = True
+    return tls
+
+
 def exit_with_parent():
     """Ends the server when stdin closes: the test that started it has ended, however."""
     sys.stdin.buffer.read()
@@ -224,6 +327,10 @@ def main():
     parser.add_argument("--fault", default="", choices=sorted(FAULTS), help="a misbehaviour")
     parser.add_argument("--fault-bytes", type=int, default=100, help="the N of the faults")
     parser.add_argument("--retr-recfm", default="", help="record format named on RETR")
+    parser.add_argument("--active", default="", choices=["", "refused", "never-connects"])
+    parser.add_argument("--throttle", type=int, default=0, help="bytes a second of file data")
+    parser.add_argument("--tls", default="", help="the certificate's subjectAltName")
+    parser.add_argument("--tls-ca", default="", help="file that receives the CA certificate")
     args = parser.parse_args()
 
     logging.basicConfig(level=logging.ERROR, stream=sys.stderr)
@@ -243,6 +350,12 @@ def main():
         scratch,
         args.retr_recfm,
     )
+    if args.active:
+        handler = refusing_active(handler, args.active)
+    if args.throttle:
+        handler.dtp_handler = slow_dtp_handler(args.throttle)
+    if args.tls:
+        handler = with_tls(handler, *make_certificates(scratch, args.tls, args.tls_ca))
     handler.authorizer = authorizer
     handler.permit_foreign_addresses = False
 

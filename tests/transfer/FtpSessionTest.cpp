@@ -573,7 +573,11 @@ TEST(FtpStall, AServerThatNeverGreetsMeetsTheConnectTimeout)
 {
     MessageRecorder messages;
     std::vector<MessageBoxRequest>& boxes = messages.requests;
-    FtpServer server(FtpServer::Options { "joe", "secret", "GREETING", "", "", 100 });
+    FtpServer server([] {
+        FtpServer::Options options;
+        options.stall = "GREETING";
+        return options;
+    }());
     FtpTimeouts timeouts;
     timeouts.connectMs = 300;
     RecordingSession session(timeouts);
@@ -588,7 +592,11 @@ TEST(FtpStall, AnUnansweredRetrMeetsTheControlTimeoutWhileEventsGoOn)
 {
     MessageRecorder messages;
     std::vector<MessageBoxRequest>& boxes = messages.requests;
-    FtpServer server(FtpServer::Options { "joe", "secret", "RETR", "", "", 100 });
+    FtpServer server([] {
+        FtpServer::Options options;
+        options.stall = "RETR";
+        return options;
+    }());
     WriteFileBytes(server.file("prog.c"), "text\r\n");
     TempDir local;
     FtpTimeouts timeouts;

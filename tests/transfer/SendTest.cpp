@@ -127,9 +127,11 @@ TEST_F(Send, ReceiveEditAndSendProveTheServerHoldsTheText)
         (std::vector<std::string> { "Checking for and Converting TABS...",
             "Checking Lengths of Lines...", "Saving File to Local Disk...",
             "FTP: Establishing Internet Session...", "FTP: Opening Connection...",
-            "FTP: Sending File...", "FTP: Retrieving File for Cross Check...", "Comparing Files...",
+            "FTP: Checking Remote File for Changes...", "FTP: Sending File...",
+            "FTP: Retrieving File for Cross Check...", "Comparing Files...",
             "Sent and Compared OK." }))
-        << "no slow-connection notice after the window's receive";
+        << "no slow-connection notice after the window's receive; the remote file is checked "
+           "against what the window received";
 
     // The send road on the wire: ASCII type before the upload and before the fetch back, active
     // mode, the name byte for byte.
@@ -143,7 +145,8 @@ TEST_F(Send, ReceiveEditAndSendProveTheServerHoldsTheText)
     const std::size_t typeBeforeStor = IndexOf(commands, "TYPE A", IndexOf(commands, "RETR ") + 1);
     EXPECT_LT(typeBeforeStor, stor);
     EXPECT_LT(IndexOf(commands, "TYPE A", stor), retr);
-    EXPECT_EQ(server.arguments("PORT").size() + server.arguments("EPRT").size(), 3u);
+    // The receive, the check for remote changes, the upload and the fetch back.
+    EXPECT_EQ(server.arguments("PORT").size() + server.arguments("EPRT").size(), 4u);
     EXPECT_TRUE(server.arguments("PASV").empty());
     EXPECT_TRUE(server.arguments("EPSV").empty());
     for (const std::string& line : status.lines)
@@ -204,8 +207,11 @@ TEST_F(Send, ServersWhoseCopyComesBackDifferentGetTheReportAndNoSuccess)
         ASSERT_EQ(messages.requests.size(), 2u);
         EXPECT_EQ(messages.requests[0].text.rfind(c.reportStart, 0), 0u)
             << messages.requests[0].text;
-        EXPECT_EQ(messages.requests[1].text, "File Compare Failed. Send is Not Guaranteed!");
-        EXPECT_TRUE(status.PaneShowed("File Compare Failed. Send is Not Guaranteed!"));
+        EXPECT_EQ(messages.requests[1].text,
+            "File Compare Failed. Send is Not Guaranteed!\nHost's reply to the upload: 226 "
+            "Transfer complete.");
+        EXPECT_TRUE(status.PaneShowed("File Compare Failed. Send is Not Guaranteed! Host's reply "
+                                      "to the upload: 226 Transfer complete."));
         EXPECT_FALSE(status.Holds("Sent and Compared OK."));
         EXPECT_EQ(window->Text(), text);
         EXPECT_EQ(ReadFileBytes(cache.file("prog.c.qlt")), text)
@@ -220,7 +226,9 @@ TEST_F(Send, RefusedOrFailedUploadsNeverPassForASend)
         const char* fault;
         std::string messageHolds;
     } cases[] = {
-        { "stor-refused", "FTP Put Failed or Rejected.\nCould Not Send File!" },
+        { "stor-refused",
+            "FTP Put Failed or Rejected.\nCould Not Send File!\nHost's reply to the upload: 553 "
+            "Requested action not taken." },
         // The server's own words reach the user, as the internet exception.
         { "stor-fails-after-data", "451 Requested action aborted" },
     };

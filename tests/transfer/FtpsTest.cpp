@@ -1,0 +1,153 @@
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "tests/support/EditorTestSupport.h"
+#include "tests/support/FtpServer.h"
+#include "tests/support/TempDir.h"
+#include "transfer/CStatusInternetSession.h"
+#include "ui/CMainFrame.h"
+#include "ui/MessageBox.h"
+
+namespace {
+const std::string kText = "secret plans \xBA\r\nline two\r\n";
+const std::string kStored = "secret plans \xBA\nline two\n";
+
+FtpServer::Options TlsServer(const std::string& subjectAltName)
+{
+    FtpServer::Options options;
+    options.tlsSubjectAltName = subjectAltName;
+    return options;
+}
+
+class FtpsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetMessageBoxAnswerer([this](const MessageBoxRequest& request) {
+            boxes.push_back(request.text);
+            return IDOK;
+        });
+    }
+    void TearDown() override { SetMessageBoxAnswerer({}); }
+
+    FtpConnectResult Connect(CStatusInternetSession& session, const FtpServer& server,
+        const std::string& caFile, FtpDataMode mode = FtpDataMode::Passive)
+    {
+        EXPECT_TRUE(session.SetupTimeouts());
+        session.SetTransferModes({ mode, true, caFile });
+        return session.GetFtpConnection(server.machine(), server.user(), server.password());
+    }
+
+    static std::vector<std::string> Verbs(const FtpServer& server)
+    {
+        std::vector<std::string> verbs;
+        for (const std::string& line : server.commands())
+            verbs.push_back(line.substr(0, line.find(' ')));
+        return verbs;
+    }
+    static bool Has(const std::vector<std::string>& verbs, const std::string& verb)
+    {
+        return std::find(verbs.begin(), verbs.end(), verb) != verbs.end();
+    }
+    // True when the password never reached the server in any form it could read.
+    static bool PasswordNeverSent(const FtpServer& server)
+    {
+        for (const std::string& line : server.rawCommands()) {
+            if (line.find(server.password()) != std::string::npos)
+                return false;
+        }
+        return !Has(Verbs(server), "PASS");
+    }
+
+    void ReceiveAndSendOverTls(FtpDataMode mode);
+
+    CMainFrame frame;
+    TempDir local;
+    std::vector<std::string> boxes;
+};
+} // namespace
+
+TEST_F(FtpsTest, AVerifiedHostReceivesAndSendsOverProtectedConnections)
+{
+    for (FtpDataMode mode :
+        { FtpDataMode::Passive, FtpDataMode::Active, FtpDataMode::ActiveThenPassive }) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        ReceiveAndSendOverTls(mode);
+    }
+}
+
+void FtpsTest::ReceiveAndSendOverTls(FtpDataMode mode)
+{
+    boxes.clear();
+    FtpServer server(TlsServer("IP:127.0.0.1"));
+    ASSERT_TRUE(server.started());
+    WriteFileBytes(server.file("in.txt"), kText);
+    CStatusInternetSession session;
+    FtpConnectResult connect = Connect(session, server, server.caFile(), mode);
+    ASSERT_EQ(connect.result, FtpResult::Ok) << (boxes.empty() ? "" : boxes[0]);
+    EXPECT_EQ(connect.connection->GetFile("in.txt", local.file("got")), FtpResult::Ok);
+    EXPECT_EQ(ReadFileBytes(local.file("got")), kText);
+    EXPECT_EQ(connect.connection->PutFile(local.file("got"), "out.txt"), FtpResult::Ok);
+    EXPECT_EQ(ReadFileBytes(server.file("out.txt")), kStored);
+    EXPECT_TRUE(boxes.empty());
+
+    const std::vector<std::string> commands = server.commands();
+    ASSERT_GE(commands.size(), 2u);
+    EXPECT_EQ(commands[0], "AUTH TLS");
+    EXPECT_EQ(commands[1], "USER joe");
+    EXPECT_EQ(server.arguments("PBSZ"), std::vector<std::string> { "0" });
+    EXPECT_EQ(server.arguments("PROT"), std::vector<std::string> { "P" });
+    // Whatever the mode, protected data connections are passive.
+    EXPECT_TRUE(Has(Verbs(server), "EPSV"));
+    EXPECT_FALSE(Has(Verbs(server), "EPRT"));
+    EXPECT_FALSE(Has(Verbs(server), "PORT"));
+}
+
+TEST_F(FtpsTest, ACertificateThatFailsVerificationIsRefusedWithItsReason)
+{
+    struct Case {
+        const char* why;
+        std::string subjectAltName;
+        bool trustServerCa;
+        const char* reason;
+    } cases[] = {
+        { "issued by a CA the system does not trust", "IP:127.0.0.1", false,
+            "SSL certificate problem: unable to get local issuer certificate" },
+        { "made out to another host", "DNS:elsewhere.invalid", true,
+            "no alternative certificate subject name matches target host name '127.0.0.1'" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        boxes.clear();
+        FtpServer server(TlsServer(c.subjectAltName));
+        ASSERT_TRUE(server.started());
+        CStatusInternetSession session;
+        const FtpConnectResult connect
+            = Connect(session, server, c.trustServerCa ? server.caFile() : std::string());
+        EXPECT_EQ(connect.result, FtpResult::Exception);
+        EXPECT_EQ(connect.connection, nullptr);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find(c.reason), std::string::npos) << boxes[0];
+        EXPECT_FALSE(Has(Verbs(server), "USER"));
+        EXPECT_TRUE(PasswordNeverSent(server));
+    }
+}
+
+TEST_F(FtpsTest, AHostWithoutTlsIsRefusedBeforeTheUserIdIsSent)
+{
+    FtpServer server;
+    ASSERT_TRUE(server.started());
+    CStatusInternetSession session;
+    const FtpConnectResult connect = Connect(session, server, {});
+    EXPECT_EQ(connect.result, FtpResult::Exception);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("The host does not offer TLS: the user ID and password were not sent."),
+        std::string::npos)
+        << boxes[0];
+    const std::vector<std::string> verbs = Verbs(server);
+    EXPECT_TRUE(Has(verbs, "AUTH"));
+    EXPECT_FALSE(Has(verbs, "USER"));
+    EXPECT_TRUE(PasswordNeverSent(server));
+}

@@ -1,0 +1,162 @@
+// The Transfer Settings dialog through the frame's command: the real dialog offscreen, real
+// files, the settings record it edits.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "resources/CommandIds.h"
+#include "resources/StringTable.h"
+#include "settings/AppSettings.h"
+#include "tests/support/ModalDialog.h"
+#include "tests/support/TempDir.h"
+#include "ui/CMainFrame.h"
+#include "ui/CTransferSettingsDlg.h"
+#include "ui/MessageBox.h"
+
+namespace {
+QRadioButton* Radio(QDialog* dialog, const char* id)
+{
+    return dialog->findChild<QRadioButton*>(QString::fromLatin1(id));
+}
+
+QPushButton* Button(QDialog* dialog, const char* id)
+{
+    return dialog->findChild<QPushButton*>(QString::fromLatin1(id));
+}
+
+QLineEdit* CaFile(QDialog* dialog)
+{
+    return dialog->findChild<QLineEdit*>(QStringLiteral("CaFile"));
+}
+
+class TransferSettings : public ::testing::Test {
+protected:
+    TransferSettings()
+    {
+        AppSettings = AppSettingsRecord {};
+        SetMessageBoxAnswerer([this](const MessageBoxRequest& request) {
+            messages.push_back(request.text);
+            return int(IDOK);
+        });
+    }
+    ~TransferSettings() override { SetMessageBoxAnswerer({}); }
+
+    // Opens the dialog through this command; `act` works it and must end it.
+    void Open(int command, std::function<void(CTransferSettingsDlg*)> act)
+    {
+        bool shown = false;
+        WhenModal<CTransferSettingsDlg>([&shown, act](CTransferSettingsDlg* dialog) {
+            shown = true;
+            act(dialog);
+        });
+        ASSERT_TRUE(frame.RouteCommand(command));
+        ASSERT_TRUE(shown);
+    }
+
+    TempDir files;
+    CMainFrame frame;
+    std::vector<std::string> messages;
+};
+} // namespace
+
+TEST_F(TransferSettings, DefaultsShowActiveAndNoSecurity)
+{
+    Open(Cmd::FrameTransferSettings, [](CTransferSettingsDlg* dialog) {
+        EXPECT_EQ(dialog->windowTitle().toStdString(), "Transfer Settings");
+        struct Case {
+            const char* id;
+            const char* text;
+            bool checked;
+        } cases[] = {
+            { "DataModeActive", "Active", true },
+            { "DataModePassive", "Passive", false },
+            { "DataModeActiveThenPassive", "Active, then passive", false },
+            { "SecurityNone", "None", true },
+            { "SecurityRequireTls", "Require TLS", false },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.id);
+            QRadioButton* radio = Radio(dialog, c.id);
+            ASSERT_NE(radio, nullptr);
+            EXPECT_EQ(radio->text().toStdString(), c.text);
+            EXPECT_EQ(radio->isChecked(), c.checked);
+            EXPECT_FALSE(radio->toolTip().isEmpty());
+        }
+        EXPECT_TRUE(CaFile(dialog)->text().isEmpty());
+        auto* check = dialog->findChild<QCheckBox*>("CheckRemoteChange");
+        ASSERT_NE(check, nullptr);
+        EXPECT_EQ(check->text().toStdString(), "Check for Remote Changes Before Send");
+        EXPECT_TRUE(check->isChecked());
+        Button(dialog, "2")->click();
+    });
+}
+
+TEST_F(TransferSettings, OkKeepsTheChoicesAndCancelKeepsNothing)
+{
+    const std::string ca = files.file("ca.pem");
+    WriteFileBytes(ca, "-----BEGIN CERTIFICATE-----\n");
+    struct Case {
+        const char* why;
+        int command;
+        const char* mode;
+        int dataMode;
+        const char* button;
+    } cases[] = {
+        { "passive from the empty frame", Cmd::FrameTransferSettings, "DataModePassive", 1, "1" },
+        { "the fallback", Cmd::FrameTransferSettings, "DataModeActiveThenPassive", 2, "1" },
+        { "cancelled", Cmd::FrameTransferSettings, "DataModePassive", 0, "2" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        AppSettings = AppSettingsRecord {};
+        Open(c.command, [&](CTransferSettingsDlg* dialog) {
+            Radio(dialog, c.mode)->click();
+            Radio(dialog, "SecurityRequireTls")->click();
+            CaFile(dialog)->setText(QString::fromStdString(ca));
+            dialog->findChild<QCheckBox*>("CheckRemoteChange")->click();
+            Button(dialog, c.button)->click();
+        });
+        const bool ok = std::string(c.button) == "1";
+        EXPECT_EQ(AppSettings.DataMode, c.dataMode);
+        EXPECT_EQ(AppSettings.Security, ok ? 1 : 0);
+        EXPECT_EQ(AppSettings.CaFile, ok ? ca : "");
+        EXPECT_EQ(AppSettings.CheckRemoteChange, ok ? 0 : 1);
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(TransferSettings, ACaFileThatCannotBeReadKeepsTheDialogOpen)
+{
+    const std::string missing = files.file("missing.pem");
+    bool stayedOpen = false;
+    Open(Cmd::FrameTransferSettings, [&](CTransferSettingsDlg* dialog) {
+        CaFile(dialog)->setText(QString::fromStdString(missing));
+        Button(dialog, "1")->click();
+        stayedOpen = dialog->isVisible();
+        // A folder is no certificate file either.
+        CaFile(dialog)->setText(QString::fromStdString(files.path()));
+        Button(dialog, "1")->click();
+        Button(dialog, "2")->click();
+    });
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(messages,
+        (std::vector<std::string> {
+            "The CA certificate file " + missing + " is missing or cannot be read.",
+            "The CA certificate file " + files.path() + " is missing or cannot be read." }));
+    EXPECT_EQ(AppSettings.CaFile, "");
+}
+
+TEST_F(TransferSettings, BothCommandsHaveAPromptAndATooltip)
+{
+    for (int command : { Cmd::ViewTransferSettings, Cmd::FrameTransferSettings }) {
+        SCOPED_TRACE(command);
+        EXPECT_EQ(
+            StringTable::Prompt(command), "Set the data connection mode and security of transfers");
+        EXPECT_EQ(StringTable::Tooltip(command), "Transfer Settings");
+    }
+}

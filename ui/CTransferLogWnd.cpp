@@ -1,0 +1,76 @@
+#include "ui/CTransferLogWnd.h"
+
+#include <QCoreApplication>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "ui/DialogUnits.h"
+#include "ui/Icons.h"
+#include "ui/Latin1Text.h"
+#include "ui/TransferLog.h"
+
+namespace {
+QPointer<CTransferLogWnd>& TheWindow()
+{
+    static QPointer<CTransferLogWnd> window;
+    return window;
+}
+} // namespace
+
+CTransferLogWnd::CTransferLogWnd()
+    : QWidget(nullptr, Qt::Window)
+{
+    setWindowTitle(QStringLiteral("Quillet - Transfer Log"));
+    setObjectName(QStringLiteral("TransferLog"));
+    setAccessibleName(windowTitle());
+    setWindowIcon(AppIcon());
+    // A log left open neither keeps the program running once the main window closes nor
+    // outlives the application object.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    if (QCoreApplication* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &QObject::deleteLater);
+    m_edit = new QPlainTextEdit(this);
+    m_edit->setObjectName(QStringLiteral("TransferLogText"));
+    m_edit->setAccessibleName(QStringLiteral("Transfer Log"));
+    m_edit->setReadOnly(true);
+    m_edit->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_edit->setFont(QFont(QStringLiteral("Courier")));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_edit);
+    resize(DialogUnits::ToPixels(this, 360, 200));
+    TransferLog::SetListener([this] { Refresh(); });
+    Refresh();
+}
+
+CTransferLogWnd::~CTransferLogWnd()
+{
+    TransferLog::SetListener({});
+}
+
+CTransferLogWnd* CTransferLogWnd::Show()
+{
+    if (!TheWindow())
+        TheWindow() = new CTransferLogWnd;
+    CTransferLogWnd* window = TheWindow();
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
+CTransferLogWnd* CTransferLogWnd::Instance()
+{
+    return TheWindow();
+}
+
+void CTransferLogWnd::Refresh()
+{
+    QString text = Latin1Text(TransferLog::Text());
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    m_edit->setPlainText(text);
+    m_edit->verticalScrollBar()->setValue(m_edit->verticalScrollBar()->maximum());
+}

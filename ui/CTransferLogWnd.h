@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QWidget>
+
+class QPlainTextEdit;
+
+// The "Transfer Log" window: the run's TransferLog, newest last, selectable and copyable,
+// following each new entry. One for the process, made when first shown.
+class CTransferLogWnd : public QWidget {
+    Q_OBJECT
+public:
+    CTransferLogWnd();
+    ~CTransferLogWnd() override;
+
+    // Shows the window (made on first use) in front.
+    static CTransferLogWnd* Show();
+    // The window if it was made, or none.
+    static CTransferLogWnd* Instance();
+
+private:
+    void Refresh();
+
+    QPlainTextEdit* m_edit = nullptr;
+};

@@ -1,0 +1,201 @@
+#include "ui/CTransferSettingsDlg.h"
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "settings/AppSettings.h"
+#include "text/Format.h"
+#include "ui/Icons.h"
+#include "ui/Latin1Text.h"
+#include "ui/MessageBox.h"
+
+namespace {
+QPushButton* NewPushButton(const char* id, const char* text, QWidget* parent)
+{
+    auto* button = new QPushButton(QString::fromLatin1(text), parent);
+    button->setObjectName(QString::fromLatin1(id));
+    button->setAccessibleName(button->text());
+    // None is the default button: Enter in the field must not close the dialog.
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+QRadioButton* NewRadio(const char* id, const char* text, const char* tip, QWidget* parent)
+{
+    auto* radio = new QRadioButton(QString::fromLatin1(text), parent);
+    radio->setObjectName(QString::fromLatin1(id));
+    radio->setAccessibleName(radio->text());
+    radio->setToolTip(QString::fromLatin1(tip));
+    return radio;
+}
+
+template <std::size_t N> void Exchange(QRadioButton* (&radios)[N], int& value, bool save)
+{
+    if (!save) {
+        const std::size_t chosen = value >= 0 && static_cast<std::size_t>(value) < N ? value : 0;
+        radios[chosen]->setChecked(true);
+        return;
+    }
+    for (std::size_t i = 0; i < N; ++i)
+        if (radios[i]->isChecked())
+            value = static_cast<int>(i);
+}
+
+// A regular file this process can read.
+bool IsReadableFile(const std::string& path)
+{
+    struct stat status { };
+    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)
+        && ::access(path.c_str(), R_OK) == 0;
+}
+} // namespace
+
+CTransferSettingsDlg::CTransferSettingsDlg(QWidget* parent)
+    : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Transfer Settings"));
+    setObjectName(QStringLiteral("TransferSettings"));
+    setAccessibleName(windowTitle());
+    setWindowIcon(AppIcon());
+    CreateControls();
+}
+
+void CTransferSettingsDlg::CreateControls()
+{
+    auto* dataGroup = new QGroupBox(QStringLiteral("Data Connection"), this);
+    m_dataModes[0] = NewRadio("DataModeActive", "Active",
+        "The host connects back to this machine (PORT/EPRT).", dataGroup);
+    m_dataModes[1] = NewRadio("DataModePassive", "Passive",
+        "This machine connects to the host (EPSV, then PASV): for NAT and firewalls.", dataGroup);
+    m_dataModes[2] = NewRadio("DataModeActiveThenPassive", "Active, then passive",
+        "Active; once more in passive mode when the host refuses the active connection or "
+        "never makes it.",
+        dataGroup);
+    auto* dataLayout = new QVBoxLayout(dataGroup);
+    for (QRadioButton* radio : m_dataModes)
+        dataLayout->addWidget(radio);
+
+    auto* securityGroup = new QGroupBox(QStringLiteral("Security"), this);
+    m_securities[0] = NewRadio("SecurityNone", "None", "Plain FTP.", securityGroup);
+    m_securities[1] = NewRadio("SecurityRequireTls", "Require TLS",
+        "AUTH TLS before the login and protected data connections; a host without TLS, or "
+        "whose certificate fails verification, is refused.",
+        securityGroup);
+    auto* caLabel = new QLabel(
+        QStringLiteral("CA certificate file (empty: the system's trust store):"), securityGroup);
+    m_caFile = new QLineEdit(securityGroup);
+    m_caFile->setObjectName(QStringLiteral("CaFile"));
+    m_caFile->setAccessibleName(caLabel->text());
+    caLabel->setBuddy(m_caFile);
+    QPushButton* browse = NewPushButton("CaFileBrowse", "Browse...", securityGroup);
+    connect(browse, &QPushButton::clicked, this, &CTransferSettingsDlg::OnBrowse);
+    auto* caRow = new QHBoxLayout;
+    caRow->addWidget(m_caFile);
+    caRow->addWidget(browse);
+    auto* securityLayout = new QVBoxLayout(securityGroup);
+    for (QRadioButton* radio : m_securities)
+        securityLayout->addWidget(radio);
+    securityLayout->addWidget(caLabel);
+    securityLayout->addLayout(caRow);
+
+    m_checkRemoteChange
+        = new QCheckBox(QStringLiteral("Check for Remote Changes Before Send"), this);
+    m_checkRemoteChange->setObjectName(QStringLiteral("CheckRemoteChange"));
+    m_checkRemoteChange->setAccessibleName(m_checkRemoteChange->text());
+    m_checkRemoteChange->setToolTip(
+        QStringLiteral("Before sending over a file this window received or sent, fetch it and "
+                       "ask when it changed on the host meanwhile."));
+
+    QPushButton* ok = NewPushButton("1", "OK", this);
+    QPushButton* cancel = NewPushButton("2", "Cancel", this);
+    connect(ok, &QPushButton::clicked, this, &CTransferSettingsDlg::OnOK);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(ok);
+    buttons->addStretch();
+    buttons->addWidget(cancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(dataGroup);
+    layout->addWidget(securityGroup);
+    layout->addWidget(m_checkRemoteChange);
+    layout->addStretch();
+    layout->addLayout(buttons);
+}
+
+void CTransferSettingsDlg::DoDataExchange(bool save)
+{
+    Exchange(m_dataModes, m_nDataMode, save);
+    Exchange(m_securities, m_nSecurity, save);
+    if (save) {
+        m_strCaFile = Latin1Bytes(m_caFile->text());
+        m_bCheckRemoteChange = m_checkRemoteChange->isChecked() ? 1 : 0;
+    } else {
+        m_caFile->setText(Latin1Text(m_strCaFile));
+        m_checkRemoteChange->setChecked(m_bCheckRemoteChange != 0);
+    }
+}
+
+void CTransferSettingsDlg::showEvent(QShowEvent* event)
+{
+    DoDataExchange(false);
+    QDialog::showEvent(event);
+}
+
+void CTransferSettingsDlg::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
+        button->click();
+    event->accept();
+}
+
+void CTransferSettingsDlg::OnBrowse()
+{
+    const QString chosen = QFileDialog::getOpenFileName(this, QStringLiteral("CA Certificate File"),
+        m_caFile->text(), QStringLiteral("Certificates (*.pem *.crt);;All Files (*)"));
+    if (!chosen.isEmpty())
+        m_caFile->setText(chosen);
+}
+
+void CTransferSettingsDlg::OnOK()
+{
+    DoDataExchange(true);
+    if (!m_strCaFile.empty() && !IsReadableFile(m_strCaFile)) {
+        MessageBox(
+            Format("The CA certificate file %s is missing or cannot be read.", m_strCaFile.c_str()),
+            MsgButtons::Ok);
+        return;
+    }
+    accept();
+}
+
+void EditTransferSettings(QWidget* owner)
+{
+    CTransferSettingsDlg dialog(owner);
+    dialog.m_nDataMode = AppSettings.DataMode;
+    dialog.m_nSecurity = AppSettings.Security;
+    dialog.m_strCaFile = AppSettings.CaFile;
+    dialog.m_bCheckRemoteChange = AppSettings.CheckRemoteChange;
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    AppSettings.DataMode = dialog.m_nDataMode;
+    AppSettings.Security = dialog.m_nSecurity;
+    AppSettings.CaFile = dialog.m_strCaFile;
+    AppSettings.CheckRemoteChange = dialog.m_bCheckRemoteChange;
+}
