@@ -161,6 +161,8 @@ int main(int argc, char** argv)
     AppSettings.ConvertTab = 0;
     AppSettings.WarnLen80 = 0;
     AppSettings.SafeSend = 0;
+    // The road measured is the send's own: save, upload, fetch back, compare.
+    AppSettings.CheckRemoteChange = 0;
     view.m_RemoteFileSpec = { "bench.txt", ftp.machine, ftp.user, ftp.password, "#" };
     const std::string byHand = ftp.folder + "/by-hand.txt";
 
