@@ -173,3 +173,42 @@ TEST_F(FtpBrowseWithoutMlsd, AHostWithoutMlsdIsListedByList)
     EXPECT_EQ(std::count(verbs.begin(), verbs.end(), "MLSD"), 0);
     EXPECT_EQ(std::count(verbs.begin(), verbs.end(), "LIST"), 1);
 }
+
+class FtpBrowseZosLists : public FtpBrowse {
+protected:
+    FtpBrowseZosLists()
+        : FtpBrowse(OptionsWith([](FtpServer::Options& o) {
+            o.noMlsd = true;
+            o.hostList = true;
+        }))
+    { }
+};
+
+TEST_F(FtpBrowseZosLists, DataSetAndMemberListsShowTheirKindsAndAPartitionedDataSetIsEntered)
+{
+    std::filesystem::create_directories(server.file("SRCE"));
+    WriteFileBytes(server.file(".host-list"),
+        "Volume Unit    Referred Ext Used Recfm Lrecl BlkSz Dsorg Dsname\r\n"
+        "WRK001 3390   2024/01/15  1   15  FB      80 27920  PO  SRCE\r\n"
+        "WRK002 3390   2023/11/02  2   40  VB     255 27998  PS  JCL.OUTPUT\r\n"
+        "Migrated                                                OLD.DATA\r\n");
+    WriteFileBytes(server.file("SRCE/.host-list"),
+        " Name     VV.MM   Created       Changed      Size  Init   Mod   Id\r\n"
+        "HELLO     01.03 2023/05/02 2024/01/15 10:22    12    10     0 IBMUSER\r\n");
+    CBrowseDlg browse(remote, &frame);
+    ASSERT_TRUE(browse.ListPlace({}));
+    ASSERT_EQ(browse.Rows()->topLevelItemCount(), 3);
+    ASSERT_TRUE(RowNamed(browse, "SRCE"));
+    EXPECT_EQ(RowNamed(browse, "SRCE")->text(1), "partitioned data set");
+    EXPECT_EQ(RowNamed(browse, "SRCE")->text(3), "2024/01/15");
+    ASSERT_TRUE(RowNamed(browse, "OLD.DATA"));
+    EXPECT_EQ(RowNamed(browse, "OLD.DATA")->text(1), "sequential data set");
+
+    browse.OpenRow(RowNamed(browse, "SRCE"));
+    EXPECT_EQ(browse.Place(), "/SRCE");
+    ASSERT_EQ(browse.Rows()->topLevelItemCount(), 1);
+    ASSERT_TRUE(RowNamed(browse, "HELLO"));
+    EXPECT_EQ(RowNamed(browse, "HELLO")->text(1), "member");
+    EXPECT_EQ(RowNamed(browse, "HELLO")->text(2), "12");
+    EXPECT_TRUE(messages.Texts().empty());
+}
