@@ -51,9 +51,6 @@ void OnFtpBrowse(CMainFrame& frame, CDocTemplate& docTemplate)
     AddToHistory(AppSettings.FileNameHistory, picked);
     remote.FileName = picked;
     view.m_RemoteFileSpec = remote;
-    // The receive takes its name from the window's title, as a repeated receive does.
-    document->SetTitle(picked);
-    view.m_bSkipPrompt = true;
-    OnFtpReceive(view);
-    view.m_bSkipPrompt = false;
+    // The name goes as picked: through the window's title a name ending in ".qlt" would lose it.
+    ReceiveRemoteFile(view);
 }

@@ -212,3 +212,17 @@ TEST_F(FtpBrowseZosLists, DataSetAndMemberListsShowTheirKindsAndAPartitionedData
     EXPECT_EQ(RowNamed(browse, "HELLO")->text(2), "12");
     EXPECT_TRUE(messages.Texts().empty());
 }
+
+TEST_F(FtpBrowse, AFilePickedIsReceivedByItsWholeNameEvenWhenItEndsLikeACacheFile)
+{
+    WriteFileBytes(server.file("notes.qlt"), "kept\n");
+    CDocTemplate docTemplate(frame);
+    WhenModal<CBrowseDlg>(
+        [](CBrowseDlg* browse) { browse->OpenRow(RowNamed(*browse, "notes.qlt")); });
+    OnFtpBrowse(frame, docTemplate);
+
+    ASSERT_FALSE(server.arguments("RETR").empty());
+    EXPECT_EQ(server.arguments("RETR").back(), "/notes.qlt");
+    ASSERT_EQ(docTemplate.Documents().size(), 1u);
+    EXPECT_EQ(docTemplate.Documents().front()->GetTitle(), "/notes.qlt");
+}

@@ -193,9 +193,9 @@ TEST_F(MainFrameTest, MenusListEveryItemWithItsIdSeparatorsAndSubmenu)
         "  -",
         "  FTP Receive... 32771",
         "  FTP Auto Receive 32775",
-        "  FTP Browse... 32824",
         "  FTP Send... 32772",
         "  FTP Auto Send 32776",
+        "  FTP Browse... 32824",
         "  -",
         "  &Print/Preview...\tCtrl+P 57607 (grey)", // no view here answers for it
         "  -",
