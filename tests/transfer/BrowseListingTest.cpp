@@ -11,6 +11,7 @@
 #include "transfer/RemotePlace.h"
 #include "ui/CMainFrame.h"
 #include "ui/MessageBox.h"
+#include "ui/TransferLog.h"
 
 namespace {
 
@@ -168,4 +169,27 @@ TEST_F(BrowseListingTest, AZosDataSetListFromTheHostIsReadAsDataSets)
     EXPECT_EQ(entries[0].kind, RemoteEntryKind::PartitionedDataSet);
     EXPECT_EQ(entries[1].name, "OLD.DATA");
     EXPECT_EQ(entries[1].kind, RemoteEntryKind::SequentialDataSet);
+}
+
+TEST_F(BrowseListingTest, AListingIsRecordedInTheTransferLogUnderItsPlace)
+{
+    FtpServer server;
+    ASSERT_TRUE(server.started()) << server.error();
+    std::filesystem::create_directories(server.file("src"));
+    TransferLog::Clear();
+    auto connection = Connect(server);
+    ASSERT_TRUE(connection);
+    std::string text, where;
+    ASSERT_EQ(connection->ListPlace("src", CFtpConnection::ListCommand::List, text, where),
+        FtpResult::Ok);
+    std::vector<std::string> sent;
+    for (const TransferLog::Entry& entry : TransferLog::Entries())
+        if (entry.sent && entry.remoteName == "src")
+            sent.push_back(entry.text);
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "CWD src"), sent.end());
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "PWD"), sent.end());
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "LIST"), sent.end());
+    for (const TransferLog::Entry& entry : TransferLog::Entries())
+        EXPECT_EQ(entry.text.find(server.password()), std::string::npos) << entry.text;
+    TransferLog::Clear();
 }
