@@ -9,6 +9,7 @@
 
 #include "app/CAboutDlg.h"
 #include "app/CDocTemplate.h"
+#include "app/FtpBrowseCommand.h"
 #include "app/StartupFolders.h"
 #include "editor/CVellView.h"
 #include "resources/CommandIds.h"
@@ -172,6 +173,9 @@ bool CVellApp::OnCommand(int id)
     case Cmd::FileOpen:
         OnFileOpen();
         return true;
+    case Cmd::FtpBrowse:
+        OnFtpBrowse(*m_mainFrame, *m_docTemplate);
+        return true;
     case Cmd::FilePrintSetup:
         OnFilePrintSetup();
         return true;
@@ -196,6 +200,7 @@ bool CVellApp::OnUpdateCommand(int id, CommandState& state)
     case Cmd::AppAbout:
     case Cmd::FileNew:
     case Cmd::FileOpen:
+    case Cmd::FtpBrowse:
     case Cmd::FilePrintSetup:
     case Cmd::HelpWindow:
     case Cmd::AppExit:

@@ -23,6 +23,8 @@ constexpr int ViewColumnGuides = 32820;
 constexpr int ViewShowWhitespace = 32821;
 constexpr int ViewChangesSinceReceive = 32822;
 constexpr int ViewChangesSinceOldCopy = 32823;
+// Browse the remote machine and receive the file picked.
+constexpr int FtpBrowse = 32824;
 // Transfer settings, from the document window and from the empty frame.
 constexpr int ViewTransferSettings = 32800;
 constexpr int FrameTransferSettings = 32801;

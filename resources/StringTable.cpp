@@ -29,6 +29,7 @@ constexpr Entry kEntries[] = {
     { Cmd::FileSave, "Save the active document\nSave" },
     { Cmd::FileSaveAs, "Save the active document with a new name\nSave As" },
     { Cmd::FtpReceive, "Receive document from Remote Machine \nReceive" },
+    { Cmd::FtpBrowse, "Browse the Remote Machine and Receive the file picked\nBrowse" },
     { Cmd::FtpAutoReceive, "Auto Receive document from Remote Machine\nAuto Receive" },
     { Cmd::FtpSend, "Send active document to Remote Machine\nSend" },
     { Cmd::FtpAutoSend, "Auto Send active document to Remote Machine\nAuto Send" },

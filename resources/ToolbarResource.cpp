@@ -20,6 +20,7 @@ constexpr int kMainFrame[] = {
     ToolbarResource::Separator,
     Cmd::FtpReceive,
     Cmd::FtpAutoReceive,
+    Cmd::FtpBrowse,
     ToolbarResource::Separator,
     Cmd::DetabNow,
 };

@@ -11,6 +11,7 @@
 #include "settings/WipeSecret.h"
 #include "text/Format.h"
 #include "transfer/CStatusInternetSession.h"
+#include "transfer/RemotePlace.h"
 #include "transfer/UnsendableText.h"
 #include "ui/MessageBox.h"
 #include "ui/TransferLog.h"
@@ -403,6 +404,92 @@ FtpResult CFtpConnection::GetFile(
     return TransferResult(rc);
 }
 
+bool CFtpConnection::SetListingOptions(curl_slist* quote, const char* command)
+{
+    // The base URL ends in "/": a directory listing with no argument, of the folder the CWD
+    // among the quoted commands made current (the place goes to CWD byte for byte).
+    const std::string url = FtpUrlBase(m_address);
+    OptionSetter set { m_easy.get() };
+    set(CURLOPT_URL, url.c_str());
+    set(CURLOPT_NOBODY, command ? 0L : 1L);
+    set(CURLOPT_UPLOAD, 0L);
+    set(CURLOPT_QUOTE, quote);
+    set(CURLOPT_PREQUOTE, static_cast<curl_slist*>(nullptr));
+    set(CURLOPT_CUSTOMREQUEST, command);
+    set(CURLOPT_WRITEFUNCTION, &CFtpConnection::OnWrite);
+    set(CURLOPT_WRITEDATA, this);
+    if (const auto timeout = m_session->OptionValue(CStatusInternetSession::DataReceiveTimeout);
+        timeout.value_or(0) > 0) {
+        set(CURLOPT_ACCEPTTIMEOUT_MS, *timeout);
+        set(CURLOPT_LOW_SPEED_LIMIT, 1L);
+        set(CURLOPT_LOW_SPEED_TIME, WholeSeconds(*timeout));
+    }
+    if (set.rc == CURLE_OK)
+        return true;
+    ReportException(ExceptionText(set.rc));
+    return false;
+}
+
+void CFtpConnection::ClearListingOptions()
+{
+    // The transfers that follow on this connection send only their own commands.
+    curl_easy_setopt(m_easy.get(), CURLOPT_QUOTE, static_cast<curl_slist*>(nullptr));
+    curl_easy_setopt(m_easy.get(), CURLOPT_CUSTOMREQUEST, static_cast<char*>(nullptr));
+    m_listing = nullptr;
+}
+
+FtpResult CFtpConnection::ListPlace(
+    const std::string& place, ListCommand command, std::string& text, std::string& where)
+{
+    if (!IsOpen())
+        return FtpResult::Failed;
+    if (RefuseUnsendable(RemoteField::FileName, place))
+        return FtpResult::Exception;
+    CurlList quote;
+    if (!place.empty())
+        quote.reset(curl_slist_append(nullptr, ("CWD " + place).c_str()));
+    curl_slist* withPwd = curl_slist_append(quote.get(), "PWD");
+    if (!withPwd)
+        return FtpResult::Failed;
+    quote.release();
+    quote.reset(withPwd);
+    static constexpr const char* verbs[] = { "MLSD", "LIST", "NLST" };
+    m_remoteName = place;
+    m_uploading = false;
+    m_localError = 0;
+    std::string listing;
+    m_listing = &listing;
+    if (!SetListingOptions(quote.get(), verbs[static_cast<int>(command)])) {
+        ClearListingOptions();
+        return FtpResult::Exception;
+    }
+    const CURLcode rc = PerformTransfer();
+    ClearListingOptions();
+    where = PlaceOfReplies(m_replies);
+    text = std::move(listing);
+    // A place the host would not change to is refused like a file it would not send.
+    return TransferResult(rc == CURLE_QUOTE_ERROR ? CURLE_REMOTE_ACCESS_DENIED : rc);
+}
+
+FtpResult CFtpConnection::AskFeatures(std::vector<std::string>& features)
+{
+    if (!IsOpen())
+        return FtpResult::Failed;
+    // "*": a host that does not know FEAT answers 500, which is no failure here.
+    CurlList quote(curl_slist_append(nullptr, "*FEAT"));
+    if (!quote)
+        return FtpResult::Failed;
+    m_remoteName.clear();
+    if (!SetListingOptions(quote.get(), nullptr)) {
+        ClearListingOptions();
+        return FtpResult::Exception;
+    }
+    const CURLcode rc = Perform();
+    ClearListingOptions();
+    features = m_replies;
+    return TransferResult(rc);
+}
+
 FtpResult CFtpConnection::PutFile(const std::string& localPath, const std::string& remoteName)
 {
     if (const std::optional<FtpResult> refused = RefuseTransfer(remoteName))
@@ -581,6 +668,10 @@ size_t CFtpConnection::OnWrite(char* data, size_t size, size_t count, void* self
 {
     auto* connection = static_cast<CFtpConnection*>(self);
     const size_t bytes = size * count;
+    if (connection->m_listing) {
+        connection->m_listing->append(data, bytes);
+        return bytes;
+    }
     if (!connection->OpenLocalTarget())
         return 0;
     if (const int error = WriteAll(connection->m_localFd.Get(), std::string_view(data, bytes))) {

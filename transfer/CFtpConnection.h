@@ -45,6 +45,17 @@ public:
         Durability durability = Durability::Flushed);
     // Sends the local file's bytes as they are. Ok means the server accepted the whole file.
     FtpResult PutFile(const std::string& localPath, const std::string& remoteName);
+    // How a listing is asked for: MLSD (where FEAT offers it), LIST, or NLST (names only).
+    enum class ListCommand { Mlsd, List, Nlst };
+    // Lists a remote place (a folder, a z/OS data set prefix or partitioned data set; empty:
+    // where the last listing stood, at first the login directory): CWD to it, PWD, then the
+    // listing. The listing's bytes go to text as the host sends them, and the host's own name
+    // for the place (its answer to PWD) to where. Failed: the host refused the place or the
+    // listing (its reply is the last of LastReplies()).
+    FtpResult ListPlace(
+        const std::string& place, ListCommand command, std::string& text, std::string& where);
+    // Asks the host what it offers (FEAT; a host without FEAT offers nothing beyond the base).
+    FtpResult AskFeatures(std::vector<std::string>& features);
     // Logs out and closes the connection; calls after it fail. Safe to call more than once.
     void Close();
 
@@ -72,6 +83,8 @@ private:
     CURLcode SetDataConnection(bool passive);
     FtpResult Connect();
     bool SetTransferOptions(const std::string& remoteName, bool upload, long dataTimeoutMs);
+    bool SetListingOptions(curl_slist* quote, const char* command);
+    void ClearListingOptions();
     CURLcode Perform();
     // Perform, and in "active, then passive" once more in passive mode when the host refused
     // the active data connection or never made it.
@@ -115,6 +128,9 @@ private:
     bool m_uploading = false;
     std::int64_t m_progressShownMs = 0;
     bool m_resolving = false;
+
+    // Where a listing's bytes go while it runs; null for a file transfer.
+    std::string* m_listing = nullptr;
 
     // The local side of the transfer in progress.
     std::string m_localPath;

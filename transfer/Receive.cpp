@@ -119,8 +119,13 @@ void OnFtpReceive(CVellView& view)
     remote.FileName = DecodeCacheName(StripCacheExtension(document.GetTitle()));
     if (!view.m_bSkipPrompt && PromptForRemoteFile(remote, 1, &view) != 0)
         return;
+    ReceiveRemoteFile(view);
+}
+
+void ReceiveRemoteFile(CVellView& view)
+{
     // Nothing is sent that would not reach the server as it stands.
-    if (!CheckSendable(remote))
+    if (!CheckSendable(view.m_RemoteFileSpec))
         return;
 
     CStatusDlg status;

@@ -32,6 +32,8 @@ const char* ArtFor(int commandId)
         return "tb-receive.svg";
     case Cmd::FtpAutoReceive:
         return "tb-auto-receive.svg";
+    case Cmd::FtpBrowse:
+        return "tb-browse.svg";
     case Cmd::DetabNow:
         return "tb-detab.svg";
     default:

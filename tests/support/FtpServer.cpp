@@ -62,6 +62,10 @@ void FtpServer::Start()
         args << "--retr-recfm" << Local(m_options.retrRecfm);
     if (!m_options.active.empty())
         args << "--active" << Local(m_options.active);
+    if (m_options.noMlsd)
+        args << "--no-mlsd";
+    if (m_options.hostList)
+        args << "--host-list";
     if (m_options.throttle > 0)
         args << "--throttle" << QString::number(m_options.throttle);
     if (!m_options.tlsSubjectAltName.empty())

@@ -21,7 +21,8 @@ public:
         // A misbehaviour of ftp_server.py's FAULTS: "stor-refused", "stor-fails-after-data",
         // "stor-alters-byte", "stor-cuts-lines-at-80", "retr-alters-byte",
         // "retr-drops-after-bytes", "retr-stalls-after-125", "never-connects-back",
-        // "port-refused", "stor-truncates", "stor-fails-and-deletes", "odd-replies".
+        // "port-refused", "stor-truncates", "stor-fails-and-deletes", "odd-replies",
+        // "list-refused".
         std::string fault;
         // A verb such as "RETR" answered 421, the control connection then closed.
         std::string close;
@@ -36,6 +37,11 @@ public:
         // Explicit TLS, required, with a certificate for this subjectAltName ("IP:127.0.0.1",
         // "DNS:name") issued by a CA of the server's own (caFile()).
         std::string tlsSubjectAltName;
+        // MLSD and MLST left out: FEAT does not name them and they are answered 500.
+        bool noMlsd = false;
+        // LIST sends the bytes of the folder's ".host-list" file where it has one (a z/OS data
+        // set or member list, say) in place of the server's own lines.
+        bool hostList = false;
         // Bytes a second of file data, both ways; 0: as fast as it goes.
         int throttle = 0;
     };

@@ -27,6 +27,11 @@ does: "125 Sending data set <name> VARrecfm 255".
 --throttle N moves file data at about N bytes a second in both directions (pyftpdlib reads or
 writes a 64 KiB block, then waits), so a transfer is still running when a test acts on it.
 
+--no-mlsd leaves MLSD and MLST out (FEAT does not name them, they are answered 500), as many
+hosts do.
+--host-list makes LIST send the bytes of the file ".host-list" of the folder listed, where there
+is one, in place of pyftpdlib's own lines: a test gives it a z/OS data set or member list.
+
 --tls SAN serves explicit TLS (AUTH TLS required for the login and for data) with a
 certificate for SAN ("IP:127.0.0.1", "DNS:name") issued by a CA made for this run, whose
 certificate is written to --tls-ca.
@@ -62,6 +67,7 @@ FAULTS = {
     "odd-replies": "every reply is multi-line, with odd texts, and goes out a few bytes per segment",
     "close-silently": "--close closes the control connection without any reply",
     "replies-echo-arguments": "every reply ends with the argument of the command it answers",
+    "list-refused": "LIST, MLSD and NLST are answered 550",
 }
 
 CLOSING = "421 Service not available, closing control connection."
@@ -94,7 +100,8 @@ def rewrite(path, change):
         f.write(change(data))
 
 
-def make_handler(log_file, raw_log_file, stall, close, fault, fault_bytes, scratch, retr_recfm=""):
+def make_handler(log_file, raw_log_file, stall, close, fault, fault_bytes, scratch, retr_recfm="",
+                 host_list=False):
     class LoggingHandler(FTPHandler):
         unicode_errors = "surrogateescape"
         # A refused login answers at once; the default waits three seconds.
@@ -175,6 +182,14 @@ def make_handler(log_file, raw_log_file, stall, close, fault, fault_bytes, scrat
                 return None
             return super().ftp_RETR(file)
 
+        def ftp_LIST(self, path):
+            canned = os.path.join(path, ".host-list")
+            if host_list and os.path.isfile(canned):
+                with open(canned, "rb") as f:
+                    self.push_dtp_data(f.read(), cmd="LIST")
+                return path
+            return super().ftp_LIST(path)
+
         def ftp_PORT(self, line):
             if fault == "port-refused":
                 self.respond("504 Command not implemented for that parameter.")
@@ -201,6 +216,9 @@ def make_handler(log_file, raw_log_file, stall, close, fault, fault_bytes, scrat
             log_file.write(entry.encode(*ENCODING) + b"\n")
             log_file.flush()
             if cmd == stall:
+                return
+            if fault == "list-refused" and cmd in ("LIST", "MLSD", "NLST"):
+                self.respond("550 Listing not allowed here.")
                 return
             if cmd == close:
                 if fault == "close-silently":
@@ -329,6 +347,8 @@ def main():
     parser.add_argument("--retr-recfm", default="", help="record format named on RETR")
     parser.add_argument("--active", default="", choices=["", "refused", "never-connects"])
     parser.add_argument("--throttle", type=int, default=0, help="bytes a second of file data")
+    parser.add_argument("--no-mlsd", action="store_true", help="no MLSD, no MLST")
+    parser.add_argument("--host-list", action="store_true", help="LIST sends .host-list")
     parser.add_argument("--tls", default="", help="the certificate's subjectAltName")
     parser.add_argument("--tls-ca", default="", help="file that receives the CA certificate")
     args = parser.parse_args()
@@ -349,7 +369,11 @@ def main():
         args.fault_bytes,
         scratch,
         args.retr_recfm,
+        args.host_list,
     )
+    if args.no_mlsd:
+        handler.proto_cmds = {k: v for k, v in handler.proto_cmds.items()
+                              if k not in ("MLSD", "MLST")}
     if args.active:
         handler = refusing_active(handler, args.active)
     if args.throttle:

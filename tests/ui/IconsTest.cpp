@@ -43,7 +43,7 @@ TEST(IconsTest, EveryToolbarButtonHasItsOwnImageAtOneAndTwiceTheBarsSize)
             EXPECT_NE(small, other) << "two buttons look alike";
         seen.push_back(small);
     }
-    EXPECT_EQ(seen.size(), 13u);
+    EXPECT_EQ(seen.size(), 14u);
 }
 
 // Pixels that stand out from a bar of colour `bar`: the image drawn over the bar, counted where

@@ -160,6 +160,8 @@ TEST_F(MainFrameTest, MenusListEveryItemWithItsIdSeparatorsAndSubmenu)
         "  &New\tCtrl+N 57600",
         "  &Open...\tCtrl+O 57601",
         "  -",
+        "  FTP Browse... 32824",
+        "  -",
         "  Recent File 57616 (grey)",
         "  -",
         "  E&xit 57665",
@@ -193,6 +195,7 @@ TEST_F(MainFrameTest, MenusListEveryItemWithItsIdSeparatorsAndSubmenu)
         "  FTP Auto Receive 32775",
         "  FTP Send... 32772",
         "  FTP Auto Send 32776",
+        "  FTP Browse... 32824",
         "  -",
         "  &Print/Preview...\tCtrl+P 57607 (grey)", // no view here answers for it
         "  -",
@@ -252,12 +255,12 @@ TEST_F(MainFrameTest, MenusListEveryItemWithItsIdSeparatorsAndSubmenu)
     EXPECT_EQ(DumpMenuBar(frame), noDocument);
 }
 
-TEST_F(MainFrameTest, ToolbarHoldsThirteenButtonsInOrderWithTheirGaps)
+TEST_F(MainFrameTest, ToolbarHoldsFourteenButtonsInOrderWithTheirGaps)
 {
     const std::vector<std::string> expected
         = { "57600 New", "57601 Open", "57603 Save", "|", "57635 Cut", "57634 Copy", "57637 Paste",
               "|", "57607 Print/Preview", "57664 About", "|", "32772 Send", "32776 Auto Send", "|",
-              "32771 Receive", "32775 Auto Receive", "|", "32783 Remove Tabs" };
+              "32771 Receive", "32775 Auto Receive", "32824 Browse", "|", "32783 Remove Tabs" };
     std::vector<std::string> shown;
     for (QAction* action : frame.ToolBar()->actions()) {
         if (action->isSeparator()) {

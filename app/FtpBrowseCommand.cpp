@@ -1,0 +1,56 @@
+#include "app/FtpBrowseCommand.h"
+
+#include <QLineEdit>
+
+#include "app/CDocTemplate.h"
+#include "editor/CVellDoc.h"
+#include "editor/CVellView.h"
+#include "settings/AppSettings.h"
+#include "transfer/CBrowseDlg.h"
+#include "transfer/History.h"
+#include "transfer/PromptForRemoteFile.h"
+#include "transfer/Receive.h"
+#include "ui/CChildFrame.h"
+#include "ui/CMainFrame.h"
+
+namespace {
+// The login the remote file dialog would offer for the active window.
+RemoteFileSpec LoginOfActiveWindow(const CMainFrame& frame)
+{
+    RemoteFileSpec remote;
+    if (CChildFrame* child = frame.ActiveChild())
+        if (auto* view = dynamic_cast<CVellView*>(child->widget()))
+            remote = view->m_RemoteFileSpec;
+    if (AppSettings.GlobalUserPass) {
+        remote.Machine = AppSettings.Machine;
+        remote.User = AppSettings.User;
+        remote.Password = AppSettings.Password;
+    }
+    return remote;
+}
+} // namespace
+
+void OnFtpBrowse(CMainFrame& frame, CDocTemplate& docTemplate)
+{
+    RemoteFileSpec remote = LoginOfActiveWindow(frame);
+    if (remote.Machine.empty() && PromptForRemoteFile(remote, 1, &frame) != 0)
+        return;
+    std::string picked;
+    {
+        CBrowseDlg browse(remote, &frame);
+        if (!browse.ListPlace({}))
+            browse.PlaceField()->setFocus();
+        if (browse.exec() != QDialog::Accepted)
+            return;
+        picked = browse.PickedName();
+    }
+    CVellDoc* document = docTemplate.OpenDocumentFile({});
+    if (!document || !document->GetView())
+        return;
+    CVellView& view = *document->GetView();
+    AddToHistory(AppSettings.FileNameHistory, picked);
+    remote.FileName = picked;
+    view.m_RemoteFileSpec = remote;
+    // The name goes as picked: through the window's title a name ending in ".qlt" would lose it.
+    ReceiveRemoteFile(view);
+}

@@ -1,0 +1,228 @@
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeWidget>
+#include <algorithm>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+
+#include "app/CDocTemplate.h"
+#include "app/FtpBrowseCommand.h"
+#include "editor/CRichEditCtrl.h"
+#include "editor/CVellDoc.h"
+#include "editor/CVellView.h"
+#include "settings/AppSettings.h"
+#include "tests/support/FtpServer.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/ModalDialog.h"
+#include "tests/support/TempDir.h"
+#include "transfer/CBrowseDlg.h"
+#include "ui/CMainFrame.h"
+
+namespace {
+
+QTreeWidgetItem* RowNamed(const CBrowseDlg& browse, const char* name)
+{
+    const QList<QTreeWidgetItem*> found
+        = browse.Rows()->findItems(QString::fromLatin1(name), Qt::MatchExactly, 0);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+int VisibleRows(const CBrowseDlg& browse)
+{
+    int shown = 0;
+    for (int i = 0; i < browse.Rows()->topLevelItemCount(); ++i)
+        shown += browse.Rows()->topLevelItem(i)->isHidden() ? 0 : 1;
+    return shown;
+}
+
+template <class Change> FtpServer::Options OptionsWith(Change change)
+{
+    FtpServer::Options options;
+    change(options);
+    return options;
+}
+
+class FtpBrowse : public ::testing::Test {
+protected:
+    FtpBrowse()
+        : FtpBrowse(FtpServer::Options {})
+    { }
+    explicit FtpBrowse(const FtpServer::Options& options)
+        : server(options)
+    {
+        AppSettings = AppSettingsRecord {};
+        AppSettings.Machine = server.machine();
+        AppSettings.User = server.user();
+        AppSettings.Password = server.password();
+        AppSettings.FilePath = cache.path();
+        AppSettings.GlobalUserPass = 1;
+        AppSettings.ConvertPipe = 1;
+        AppSettings.ConvertUnprint = 1;
+        remote.Machine = server.machine();
+        remote.User = server.user();
+        remote.Password = server.password();
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.started()) << server.error();
+        std::filesystem::create_directories(server.file("sub/deeper"));
+        WriteFileBytes(server.file("top.txt"), "top\n");
+        WriteFileBytes(server.file("sub/prog.c"), "int main()\n{\n}\n");
+    }
+
+    FtpServer server;
+    TempDir cache;
+    CMainFrame frame;
+    MessageRecorder messages;
+    RemoteFileSpec remote;
+};
+
+class FtpBrowseRefused : public FtpBrowse {
+protected:
+    FtpBrowseRefused()
+        : FtpBrowse(OptionsWith([](FtpServer::Options& o) { o.fault = "list-refused"; }))
+    { }
+};
+
+class FtpBrowseWithoutMlsd : public FtpBrowse {
+protected:
+    FtpBrowseWithoutMlsd()
+        : FtpBrowse(OptionsWith([](FtpServer::Options& o) { o.noMlsd = true; }))
+    { }
+};
+
+} // namespace
+
+TEST_F(FtpBrowse, ListsTheLoginFolderEntersASubfolderAndGoesUp)
+{
+    CBrowseDlg browse(remote, &frame);
+    EXPECT_EQ(browse.windowTitle(), "Quillet - Browse");
+    ASSERT_TRUE(browse.ListPlace({}));
+    EXPECT_EQ(browse.Place(), "/");
+    ASSERT_EQ(browse.Rows()->topLevelItemCount(), 2);
+    ASSERT_TRUE(RowNamed(browse, "sub"));
+    EXPECT_EQ(RowNamed(browse, "sub")->text(1), "folder");
+    ASSERT_TRUE(RowNamed(browse, "top.txt"));
+    EXPECT_EQ(RowNamed(browse, "top.txt")->text(1), "file");
+    EXPECT_EQ(RowNamed(browse, "top.txt")->text(2), "4");
+
+    browse.Rows()->setCurrentItem(RowNamed(browse, "sub"));
+    QTest::keyClick(browse.Rows(), Qt::Key_Return);
+    EXPECT_EQ(browse.Place(), "/sub");
+    EXPECT_EQ(browse.result(), 0) << "entering a folder does not close the dialog";
+    EXPECT_TRUE(RowNamed(browse, "prog.c"));
+    EXPECT_TRUE(RowNamed(browse, "deeper"));
+    EXPECT_EQ(browse.PlaceField()->text(), "/sub");
+
+    browse.FilterField()->setText("PROG");
+    EXPECT_EQ(VisibleRows(browse), 1);
+    browse.FilterField()->clear();
+    EXPECT_EQ(VisibleRows(browse), 2);
+
+    browse.GoUp();
+    EXPECT_EQ(browse.Place(), "/");
+    EXPECT_TRUE(RowNamed(browse, "top.txt"));
+    EXPECT_TRUE(messages.Texts().empty());
+}
+
+TEST_F(FtpBrowse, AFilePickedIsReceivedIntoANewWindowAsATypedReceiveGivesIt)
+{
+    CDocTemplate docTemplate(frame);
+    WhenModal<CBrowseDlg>([](CBrowseDlg* browse) {
+        browse->OpenRow(RowNamed(*browse, "sub"));
+        browse->OpenRow(RowNamed(*browse, "prog.c"));
+    });
+    OnFtpBrowse(frame, docTemplate);
+
+    ASSERT_EQ(docTemplate.Documents().size(), 1u);
+    CVellDoc& document = *docTemplate.Documents().front();
+    // pyftpdlib sends text with CR LF line ends.
+    const std::string expected = "int main()\r\n{\r\n}\r\n";
+    CRichEditCtrl& control = document.GetView()->GetRichEditCtrl();
+    EXPECT_EQ(control.GetTextRange(0, control.GetTextLength()), expected);
+    EXPECT_EQ(document.GetTitle(), "/sub/prog.c");
+    EXPECT_EQ(ReadFileBytes(cache.file("%sub%prog.c.qlt")), expected);
+    EXPECT_FALSE(document.IsModified());
+    ASSERT_FALSE(AppSettings.FileNameHistory.empty());
+    EXPECT_EQ(AppSettings.FileNameHistory.front(), "/sub/prog.c");
+    EXPECT_EQ(server.arguments("RETR").back(), "/sub/prog.c");
+}
+
+TEST_F(FtpBrowseRefused, ARefusedListingSaysTheHostsReplyAndTheDialogStaysUsable)
+{
+    CBrowseDlg browse(remote, &frame);
+    EXPECT_FALSE(browse.ListPlace({}));
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    EXPECT_EQ(messages.Texts()[0],
+        "Could Not List the Login Folder.\nThe host replied:\n550 Listing not allowed here.");
+    EXPECT_TRUE(browse.PlaceField()->isEnabled());
+    EXPECT_FALSE(browse.ListPlace("sub"));
+    EXPECT_EQ(messages.Texts().size(), 2u);
+}
+
+TEST_F(FtpBrowseWithoutMlsd, AHostWithoutMlsdIsListedByList)
+{
+    CBrowseDlg browse(remote, &frame);
+    ASSERT_TRUE(browse.ListPlace({}));
+    ASSERT_TRUE(RowNamed(browse, "sub"));
+    EXPECT_EQ(RowNamed(browse, "sub")->text(1), "folder");
+    EXPECT_TRUE(RowNamed(browse, "top.txt"));
+    const std::vector<std::string> verbs = server.commands();
+    EXPECT_EQ(std::count(verbs.begin(), verbs.end(), "MLSD"), 0);
+    EXPECT_EQ(std::count(verbs.begin(), verbs.end(), "LIST"), 1);
+}
+
+class FtpBrowseZosLists : public FtpBrowse {
+protected:
+    FtpBrowseZosLists()
+        : FtpBrowse(OptionsWith([](FtpServer::Options& o) {
+            o.noMlsd = true;
+            o.hostList = true;
+        }))
+    { }
+};
+
+TEST_F(FtpBrowseZosLists, DataSetAndMemberListsShowTheirKindsAndAPartitionedDataSetIsEntered)
+{
+    std::filesystem::create_directories(server.file("SRCE"));
+    WriteFileBytes(server.file(".host-list"),
+        "Volume Unit    Referred Ext Used Recfm Lrecl BlkSz Dsorg Dsname\r\n"
+        "WRK001 3390   2024/01/15  1   15  FB      80 27920  PO  SRCE\r\n"
+        "WRK002 3390   2023/11/02  2   40  VB     255 27998  PS  JCL.OUTPUT\r\n"
+        "Migrated                                                OLD.DATA\r\n");
+    WriteFileBytes(server.file("SRCE/.host-list"),
+        " Name     VV.MM   Created       Changed      Size  Init   Mod   Id\r\n"
+        "HELLO     01.03 2023/05/02 2024/01/15 10:22    12    10     0 IBMUSER\r\n");
+    CBrowseDlg browse(remote, &frame);
+    ASSERT_TRUE(browse.ListPlace({}));
+    ASSERT_EQ(browse.Rows()->topLevelItemCount(), 3);
+    ASSERT_TRUE(RowNamed(browse, "SRCE"));
+    EXPECT_EQ(RowNamed(browse, "SRCE")->text(1), "partitioned data set");
+    EXPECT_EQ(RowNamed(browse, "SRCE")->text(3), "2024/01/15");
+    ASSERT_TRUE(RowNamed(browse, "OLD.DATA"));
+    EXPECT_EQ(RowNamed(browse, "OLD.DATA")->text(1), "sequential data set");
+
+    browse.OpenRow(RowNamed(browse, "SRCE"));
+    EXPECT_EQ(browse.Place(), "/SRCE");
+    ASSERT_EQ(browse.Rows()->topLevelItemCount(), 1);
+    ASSERT_TRUE(RowNamed(browse, "HELLO"));
+    EXPECT_EQ(RowNamed(browse, "HELLO")->text(1), "member");
+    EXPECT_EQ(RowNamed(browse, "HELLO")->text(2), "12");
+    EXPECT_TRUE(messages.Texts().empty());
+}
+
+TEST_F(FtpBrowse, AFilePickedIsReceivedByItsWholeNameEvenWhenItEndsLikeACacheFile)
+{
+    WriteFileBytes(server.file("notes.qlt"), "kept\n");
+    CDocTemplate docTemplate(frame);
+    WhenModal<CBrowseDlg>(
+        [](CBrowseDlg* browse) { browse->OpenRow(RowNamed(*browse, "notes.qlt")); });
+    OnFtpBrowse(frame, docTemplate);
+
+    ASSERT_FALSE(server.arguments("RETR").empty());
+    EXPECT_EQ(server.arguments("RETR").back(), "/notes.qlt");
+    ASSERT_EQ(docTemplate.Documents().size(), 1u);
+    EXPECT_EQ(docTemplate.Documents().front()->GetTitle(), "/notes.qlt");
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QDialog>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "settings/RemoteFileSpec.h"
+#include "transfer/CFtpConnection.h"
+#include "transfer/CStatusInternetSession.h"
+#include "transfer/RemoteListing.h"
+
+class CStatusDlg;
+class QLineEdit;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// "Quillet - Browse": lists a place on the host (a folder, a z/OS data set prefix or
+// partitioned data set) over one login with the machine, user ID and password given, and lets
+// the user walk into folders and pick a file. The file picked is only named (PickedName()):
+// the caller receives it by the normal receive road.
+class CBrowseDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit CBrowseDlg(const RemoteFileSpec& remote, QWidget* parent = nullptr);
+    ~CBrowseDlg() override;
+
+    // Lists a place (empty: where the last listing stood, at first the login directory) and
+    // shows its rows. False when it could not be listed; the user has been told, and the rows
+    // of the last listing stay.
+    bool ListPlace(const std::string& place);
+
+    // The remote name of the file picked, once the dialog is accepted.
+    const std::string& PickedName() const { return m_picked; }
+    // Where the rows shown were listed, as the host names it.
+    const std::string& Place() const { return m_place; }
+
+    QTreeWidget* Rows() const { return m_rows; }
+    QLineEdit* PlaceField() const { return m_placeField; }
+    QLineEdit* FilterField() const { return m_filter; }
+
+    // Opens a row: lists a folder or partitioned data set, picks anything else.
+    void OpenRow(QTreeWidgetItem* item);
+    void GoUp();
+
+private:
+    bool EnsureConnected();
+    // The listing's text by the best command the host takes: MLSD where offered, else LIST,
+    // NLST as the last resort.
+    FtpResult FetchListing(
+        const std::string& place, std::string& where, std::vector<RemoteEntry>& entries);
+    void ShowEntries();
+    void ApplyFilter();
+
+    RemoteFileSpec m_remote;
+    CStatusInternetSession m_session;
+    std::unique_ptr<CStatusDlg> m_status;
+    std::unique_ptr<CFtpConnection> m_connection;
+    bool m_offersMlsd = false;
+    std::string m_place;
+    std::vector<RemoteEntry> m_entries;
+    std::string m_picked;
+    // The host's refusal of LIST, when NLST was then refused too.
+    std::string m_listRefusal;
+
+    QLineEdit* m_placeField = nullptr;
+    QLineEdit* m_filter = nullptr;
+    QTreeWidget* m_rows = nullptr;
+};
+
+// How a row's kind is shown.
+[[nodiscard]] const char* RemoteEntryKindText(RemoteEntryKind kind);
