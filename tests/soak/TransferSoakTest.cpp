@@ -31,9 +31,13 @@ constexpr bool kMeasureMemory = true;
 #endif
 // Cycles run before the first measure: caches, fonts and the allocator settle in them.
 constexpr int kWarmUpCycles = 10;
-// Resident memory moves in steps of the allocator's own; the bytes handed out by the heap
-// show a steady loss of a few kilobytes per cycle long before it reaches the resident size.
-constexpr long kAllowedResidentGrowthKiB = 4 * 1024;
+// Resident memory moves up and down by the allocator's steps as megabyte buffers come and go,
+// so the highest resident size of the later half of the run is held against the highest of
+// the earlier half: a leak raises the one above the other, the allocator's swing raises both.
+// The bytes handed out by the heap show a steady loss of a few kilobytes per cycle long before
+// it reaches the resident size.
+constexpr int kLaterHalfFrom = kWarmUpCycles + (kCycles - kWarmUpCycles) / 2;
+constexpr long kAllowedResidentGrowthKiB = 2 * 1024;
 constexpr long kAllowedHeapGrowthKiB = 1024;
 
 long ResidentKiB()
@@ -115,10 +119,10 @@ TEST(TransferSoak, ManyCyclesOfAMegabyteTextComeBackExactAndTheProcessDoesNotGro
     ASSERT_EQ(frame.StatusText(), "Received OK.");
     ASSERT_EQ(window.Text(), text);
 
-    long residentAfterWarmUp = 0;
     long heapAfterWarmUp = 0;
     long descriptorsAfterWarmUp = 0;
-    long residentPeak = 0;
+    long earlierResidentPeak = 0;
+    long laterResidentPeak = 0;
     long heapPeak = 0;
     for (int cycle = 1; cycle <= kCycles; ++cycle) {
         SCOPED_TRACE("cycle " + std::to_string(cycle));
@@ -140,22 +144,22 @@ TEST(TransferSoak, ManyCyclesOfAMegabyteTextComeBackExactAndTheProcessDoesNotGro
         ASSERT_TRUE(messages.requests.empty()) << messages.requests.front().text;
 
         if (cycle == kWarmUpCycles) {
-            residentAfterWarmUp = ResidentKiB();
             heapAfterWarmUp = HeapInUseKiB();
             descriptorsAfterWarmUp = OpenDescriptors();
         } else if (cycle > kWarmUpCycles) {
+            long& residentPeak = cycle <= kLaterHalfFrom ? earlierResidentPeak : laterResidentPeak;
             residentPeak = std::max(residentPeak, ResidentKiB());
             heapPeak = std::max(heapPeak, HeapInUseKiB());
             ASSERT_EQ(OpenDescriptors(), descriptorsAfterWarmUp);
         }
     }
     if (kMeasureMemory) {
-        ASSERT_GT(residentAfterWarmUp, 0);
+        ASSERT_GT(earlierResidentPeak, 0);
         EXPECT_LT(heapPeak - heapAfterWarmUp, kAllowedHeapGrowthKiB)
             << "heap in use " << heapAfterWarmUp << " KiB after " << kWarmUpCycles
             << " cycles, up to " << heapPeak << " KiB later";
-        EXPECT_LT(residentPeak - residentAfterWarmUp, kAllowedResidentGrowthKiB)
-            << "resident " << residentAfterWarmUp << " KiB after " << kWarmUpCycles
-            << " cycles, up to " << residentPeak << " KiB later";
+        EXPECT_LT(laterResidentPeak - earlierResidentPeak, kAllowedResidentGrowthKiB)
+            << "resident up to " << earlierResidentPeak << " KiB until cycle " << kLaterHalfFrom
+            << ", up to " << laterResidentPeak << " KiB later";
     }
 }
