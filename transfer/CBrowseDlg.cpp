@@ -1,5 +1,7 @@
 #include "transfer/CBrowseDlg.h"
 
+#include <algorithm>
+
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -209,6 +211,10 @@ void CBrowseDlg::ShowEntries()
         items.append(item);
     }
     m_rows->addTopLevelItems(items);
+    // Names are what the user reads first: the column takes their width, up to half the
+    // dialog's (the rows may not be laid out yet when the first listing arrives).
+    m_rows->resizeColumnToContents(0);
+    m_rows->setColumnWidth(0, std::min(m_rows->columnWidth(0), width() / 2));
     if (!items.isEmpty())
         m_rows->setCurrentItem(items.first());
     ApplyFilter();

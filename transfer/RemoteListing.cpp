@@ -213,6 +213,24 @@ RemoteEntry ParseMemberLine(std::string_view line)
 
 enum class Layout { Lines, DataSets, Members };
 
+// MLSD gives its times as YYYYMMDDHHMMSS[.sss] in UTC; shown as such they read as one long
+// number, so a time of that shape is written "YYYY-MM-DD HH:MM UTC" and any other kept as given.
+std::string ReadableMlsdTime(std::string_view value)
+{
+    if (value.size() < 14 || !AllDigits(value.substr(0, 14)))
+        return std::string(value);
+    std::string out(value.substr(0, 4));
+    out += '-';
+    out += value.substr(4, 2);
+    out += '-';
+    out += value.substr(6, 2);
+    out += ' ';
+    out += value.substr(8, 2);
+    out += ':';
+    out += value.substr(10, 2);
+    out += " UTC";
+    return out;
+}
 } // namespace
 
 std::vector<RemoteEntry> ParseMlsdListing(std::string_view text)
@@ -253,7 +271,7 @@ std::vector<RemoteEntry> ParseMlsdListing(std::string_view text)
             } else if (key == "size") {
                 entry.size = std::string(value);
             } else if (key == "modify") {
-                entry.date = std::string(value);
+                entry.date = ReadableMlsdTime(value);
             }
         }
         if (!sawFact)

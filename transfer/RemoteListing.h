@@ -12,7 +12,7 @@ struct RemoteEntry {
     std::string name; // byte for byte as the host sent it
     RemoteEntryKind kind = RemoteEntryKind::Unknown;
     std::string size; // as the host gave it; empty when it gave none
-    std::string date; // as the host gave it; empty when it gave none
+    std::string date; // as the host gave it (MLSD's UTC times made readable); empty if none
     std::string linkTarget; // a symbolic link's target (Unix LIST), else empty
 
     bool operator==(const RemoteEntry&) const = default;

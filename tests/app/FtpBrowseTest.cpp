@@ -1,4 +1,6 @@
+#include <QFontMetrics>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTreeWidget>
 #include <algorithm>
@@ -125,6 +127,24 @@ TEST_F(FtpBrowse, ListsTheLoginFolderEntersASubfolderAndGoesUp)
     EXPECT_EQ(browse.Place(), "/");
     EXPECT_TRUE(RowNamed(browse, "top.txt"));
     EXPECT_TRUE(messages.Texts().empty());
+}
+
+TEST_F(FtpBrowse, RowsShowWholeNamesAndReadableTimes)
+{
+    const char* longName = "IBMUSER.PROJECT.SOURCE.LIBRARY.TXT";
+    WriteFileBytes(server.file(longName), "x\n");
+    CBrowseDlg browse(remote, &frame);
+    ASSERT_TRUE(browse.ListPlace({}));
+    QTreeWidgetItem* row = RowNamed(browse, longName);
+    ASSERT_TRUE(row);
+    const QFontMetrics metrics(browse.Rows()->font());
+    EXPECT_GE(
+        browse.Rows()->columnWidth(0), metrics.horizontalAdvance(QString::fromLatin1(longName)))
+        << "the name column cuts the name short";
+    EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d UTC$")
+                    .match(row->text(3))
+                    .hasMatch())
+        << row->text(3).toStdString();
 }
 
 TEST_F(FtpBrowse, AFilePickedIsReceivedIntoANewWindowAsATypedReceiveGivesIt)

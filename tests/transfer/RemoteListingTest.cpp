@@ -127,12 +127,14 @@ TEST(RemoteListing, ReadsMlsdFactsAndLeavesOutTheCurrentAndParentEntries)
                              "Type=Dir;Modify=20240115103000; src dir\r\n"
                              "type=file;size=123;modify=20230303120000;perm=r; hello.c\r\n"
                              "type=file;size=5; two  blanks\r\n"
+                             "type=file;modify=2024011510; short time\r\n"
                              "no facts here\r\n";
     ExpectRows(ParseMlsdListing(text),
         {
-            { "src dir", K::Folder, "", "20240115103000" },
-            { "hello.c", K::File, "123", "20230303120000" },
+            { "src dir", K::Folder, "", "2024-01-15 10:30 UTC" },
+            { "hello.c", K::File, "123", "2023-03-03 12:00 UTC" },
             { "two  blanks", K::File, "5", "" },
+            { "short time", K::File, "", "2024011510" },
             { "no facts here", K::Unknown, "", "" },
         });
 }
