@@ -3,6 +3,7 @@
 #include <QLineEdit>
 
 #include "app/CDocTemplate.h"
+#include "editor/CRichEditCtrl.h"
 #include "editor/CVellDoc.h"
 #include "editor/CVellView.h"
 #include "settings/AppSettings.h"
@@ -28,6 +29,14 @@ RemoteFileSpec LoginOfActiveWindow(const CMainFrame& frame)
     }
     return remote;
 }
+
+CChildFrame* ChildFrameOf(CVellView& view)
+{
+    for (QWidget* widget = view.parentWidget(); widget; widget = widget->parentWidget())
+        if (auto* child = dynamic_cast<CChildFrame*>(widget))
+            return child;
+    return nullptr;
+}
 } // namespace
 
 void OnFtpBrowse(CMainFrame& frame, CDocTemplate& docTemplate)
@@ -52,5 +61,11 @@ void OnFtpBrowse(CMainFrame& frame, CDocTemplate& docTemplate)
     remote.FileName = picked;
     view.m_RemoteFileSpec = remote;
     // The name goes as picked: through the window's title a name ending in ".qlt" would lose it.
-    ReceiveRemoteFile(view);
+    if (ReceiveRemoteFile(view))
+        return;
+    // The window was opened only for the picked file: when nothing came into it, it goes again
+    // (what a failed receive left to read, such as the first part of a file too large, stays).
+    if (view.GetRichEditCtrl().GetTextLength() == 0 && !document->IsModified())
+        if (CChildFrame* child = ChildFrameOf(view))
+            child->close();
 }

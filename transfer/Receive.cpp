@@ -122,11 +122,11 @@ void OnFtpReceive(CVellView& view)
     ReceiveRemoteFile(view);
 }
 
-void ReceiveRemoteFile(CVellView& view)
+bool ReceiveRemoteFile(CVellView& view)
 {
     // Nothing is sent that would not reach the server as it stands.
     if (!CheckSendable(view.m_RemoteFileSpec))
-        return;
+        return false;
 
     CStatusDlg status;
     status.Create();
@@ -142,6 +142,7 @@ void ReceiveRemoteFile(CVellView& view)
     }
     if (received)
         ReportStep(status, "Received OK.");
+    return received;
 }
 
 void OnFtpAutoReceive(CVellView& view)

@@ -8,7 +8,8 @@ class CVellView;
 void OnFtpReceive(CVellView& view);
 // The receive itself, without the question or the prompt: the window's remote file (its
 // m_RemoteFileSpec as it stands) into the window, as OnFtpReceive goes on once accepted.
-void ReceiveRemoteFile(CVellView& view);
+// True when the file was received.
+bool ReceiveRemoteFile(CVellView& view);
 // Repeats the window's last transfer as a receive without asking for the remote file (an
 // ordinary receive when there was none).
 void OnFtpAutoReceive(CVellView& view);

@@ -18,6 +18,7 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WaitFor.h"
 #include "transfer/CBrowseDlg.h"
 #include "ui/CMainFrame.h"
 
@@ -231,6 +232,20 @@ TEST_F(FtpBrowseZosLists, DataSetAndMemberListsShowTheirKindsAndAPartitionedData
     EXPECT_EQ(RowNamed(browse, "HELLO")->text(1), "member");
     EXPECT_EQ(RowNamed(browse, "HELLO")->text(2), "12");
     EXPECT_TRUE(messages.Texts().empty());
+}
+
+TEST_F(FtpBrowse, AFileGoneBeforeItsReceiveLeavesNoEmptyWindowBehind)
+{
+    CDocTemplate docTemplate(frame);
+    WhenModal<CBrowseDlg>([this](CBrowseDlg* browse) {
+        std::filesystem::remove(server.file("top.txt"));
+        browse->OpenRow(RowNamed(*browse, "top.txt"));
+    });
+    OnFtpBrowse(frame, docTemplate);
+
+    EXPECT_EQ(messages.requests.size(), 1u) << "the failed receive is told once";
+    EXPECT_EVENTUALLY(docTemplate.Documents().empty());
+    EXPECT_FALSE(std::filesystem::exists(cache.file("top.txt.qlt")));
 }
 
 TEST_F(FtpBrowse, AFilePickedIsReceivedByItsWholeNameEvenWhenItEndsLikeACacheFile)
