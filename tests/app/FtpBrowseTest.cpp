@@ -17,6 +17,7 @@
 #include "tests/support/FtpServer.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/ModalDialog.h"
+#include "tests/support/ServerSettings.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaitFor.h"
 #include "transfer/CBrowseDlg.h"
@@ -54,11 +55,7 @@ protected:
     explicit FtpBrowse(const FtpServer::Options& options)
         : server(options)
     {
-        AppSettings = AppSettingsRecord {};
-        AppSettings.Machine = server.machine();
-        AppSettings.User = server.user();
-        AppSettings.Password = server.password();
-        AppSettings.FilePath = cache.path();
+        AppSettings = SettingsReaching(server, cache.path());
         AppSettings.GlobalUserPass = 1;
         AppSettings.ConvertPipe = 1;
         AppSettings.ConvertUnprint = 1;

@@ -14,6 +14,7 @@
 #include "settings/AppSettings.h"
 #include "tests/support/EditorTestSupport.h"
 #include "tests/support/FtpServer.h"
+#include "tests/support/ServerSettings.h"
 #include "tests/support/TempDir.h"
 #include "transfer/CRemoteFileSpecDlg.h"
 #include "transfer/CTransferCommands.h"
@@ -92,12 +93,8 @@ TEST(TransferSoak, ManyCyclesOfAMegabyteTextComeBackExactAndTheProcessDoesNotGro
     FtpServer server;
     ASSERT_TRUE(server.started()) << server.error();
     TempDir cache;
-    AppSettings = AppSettingsRecord {};
-    AppSettings.Machine = server.machine();
-    AppSettings.User = server.user();
-    AppSettings.Password = server.password();
+    AppSettings = SettingsReaching(server, cache.path());
     AppSettings.Template = "#";
-    AppSettings.FilePath = cache.path();
     AppSettings.ConvertTab = 1;
     AppSettings.WarnLen80 = 0;
     AppSettings.SafeSend = 0;

@@ -14,9 +14,36 @@
 #include <vector>
 
 #include "tests/support/EditorTestSupport.h"
+#include "tests/support/FtpServer.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TransferTestSupport.h"
+#include "transfer/CStatusInternetSession.h"
 #include "ui/CStatusDlg.h"
+
+// A test server logging in `user` with `password`, with the fault, stall and close switches of
+// tests/support/ftp_server.py.
+inline FtpServer::Options FaultyServer(std::string user, std::string password,
+    std::string fault = {}, std::string stall = {}, std::string close = {})
+{
+    FtpServer::Options options;
+    options.user = std::move(user);
+    options.password = std::move(password);
+    options.fault = std::move(fault);
+    options.stall = std::move(stall);
+    options.close = std::move(close);
+    return options;
+}
+
+// Short enough for a quick test, long enough for a healthy step under the sanitizers.
+inline FtpTimeouts ShortTimeouts()
+{
+    FtpTimeouts timeouts;
+    timeouts.connectMs = 1500;
+    timeouts.controlReceiveMs = 1500;
+    timeouts.dataSendMs = 1500;
+    timeouts.dataReceiveMs = 1500;
+    return timeouts;
+}
 
 // The settings file the store writes (the test main points XDG_CONFIG_HOME at a folder of its own).
 inline std::string SettingsFilePath()

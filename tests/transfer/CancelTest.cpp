@@ -13,6 +13,7 @@
 #include "settings/AppSettings.h"
 #include "tests/support/EditorTestSupport.h"
 #include "tests/support/FtpServer.h"
+#include "tests/support/ServerSettings.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TransferTestSupport.h"
 #include "transfer/CTransferCommands.h"
@@ -71,13 +72,8 @@ protected:
     explicit Cancel(int bytesPerSecond)
         : server(Throttled(bytesPerSecond))
     {
-        AppSettings = AppSettingsRecord {};
-        AppSettings.Machine = server.machine();
-        AppSettings.User = server.user();
-        AppSettings.Password = server.password();
+        AppSettings = SettingsReaching(server, cache.path());
         AppSettings.Template = "#";
-        AppSettings.FilePath = cache.path();
-        AppSettings.GlobalUserPass = 0;
         window = std::make_unique<EditorWindow>();
         CTransferCommands::AttachTo(window->view);
         frame.show();

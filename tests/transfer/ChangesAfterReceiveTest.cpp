@@ -11,6 +11,7 @@
 #include "settings/AppSettings.h"
 #include "tests/support/EditorTestSupport.h"
 #include "tests/support/FtpServer.h"
+#include "tests/support/ServerSettings.h"
 #include "tests/support/TempDir.h"
 #include "transfer/CRemoteFileSpecDlg.h"
 #include "transfer/CTransferCommands.h"
@@ -30,12 +31,8 @@ class ChangesAfterReceive : public ::testing::Test {
 protected:
     ChangesAfterReceive()
     {
-        AppSettings = AppSettingsRecord {};
-        AppSettings.Machine = server.machine();
-        AppSettings.User = server.user();
-        AppSettings.Password = server.password();
+        AppSettings = SettingsReaching(server, cache.path());
         AppSettings.Template = "#";
-        AppSettings.FilePath = cache.path();
         window = std::make_unique<EditorWindow>();
         CTransferCommands::AttachTo(window->view);
     }

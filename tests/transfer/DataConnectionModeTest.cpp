@@ -9,6 +9,7 @@
 #include "settings/AppSettings.h"
 #include "tests/support/EditorTestSupport.h"
 #include "tests/support/FtpServer.h"
+#include "tests/support/ServerSettings.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TransferTestSupport.h"
 #include "transfer/CStatusInternetSession.h"
@@ -179,11 +180,7 @@ TEST(DataConnectionModeSetting, ReceiveAndSendFollowTheStoredMode)
     ASSERT_TRUE(server.started());
     TempDir cache;
     CMainFrame frame;
-    AppSettings = AppSettingsRecord {};
-    AppSettings.Machine = server.machine();
-    AppSettings.User = server.user();
-    AppSettings.Password = server.password();
-    AppSettings.FilePath = cache.path();
+    AppSettings = SettingsReaching(server, cache.path());
     AppSettings.DataMode = 1;
     WriteFileBytes(server.file("prog.c"), "alpha\nbeta\n");
     EditorWindow window;

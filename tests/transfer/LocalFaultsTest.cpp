@@ -15,6 +15,7 @@
 #include "settings/AppSettings.h"
 #include "tests/support/FaultTestSupport.h"
 #include "tests/support/FtpServer.h"
+#include "tests/support/ServerSettings.h"
 #include "transfer/CTransferCommands.h"
 
 namespace {
@@ -124,13 +125,8 @@ class LocalFaults : public ::testing::Test {
 protected:
     LocalFaults()
     {
-        AppSettings = AppSettingsRecord {};
-        AppSettings.Machine = server.machine();
-        AppSettings.User = server.user();
-        AppSettings.Password = server.password();
+        AppSettings = SettingsReaching(server, cache.path());
         AppSettings.Template = "#";
-        AppSettings.FilePath = cache.path();
-        AppSettings.GlobalUserPass = 0;
         AppSettings.SafeSend = 0;
         AppSettings.ConvertTab = 0;
         AppSettings.WarnLen80 = 0;

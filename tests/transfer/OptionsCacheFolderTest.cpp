@@ -9,6 +9,7 @@
 #include "settings/AppSettings.h"
 #include "tests/support/EditorTestSupport.h"
 #include "tests/support/FtpServer.h"
+#include "tests/support/ServerSettings.h"
 #include "tests/support/TempDir.h"
 #include "transfer/CRemoteFileSpecDlg.h"
 #include "transfer/CTransferCommands.h"
@@ -22,12 +23,8 @@ TEST(OptionsCacheFolder, AReceiveAfterTheFolderChangedLandsInTheNewFolder)
     ASSERT_TRUE(server.started()) << server.error();
     TempDir oldCache;
     TempDir newCache;
-    AppSettings = AppSettingsRecord {};
-    AppSettings.Machine = server.machine();
-    AppSettings.User = server.user();
-    AppSettings.Password = server.password();
+    AppSettings = SettingsReaching(server, oldCache.path());
     AppSettings.Template = "#";
-    AppSettings.FilePath = oldCache.path();
     CMainFrame frame;
     MessageRecorder messages;
     EditorWindow window;

@@ -23,24 +23,7 @@ const std::string kRemoteText = LinesOfText(1000, 'r');
 
 FtpServer::Options Server(std::string fault = {}, std::string stall = {}, std::string close = {})
 {
-    FtpServer::Options options;
-    options.user = kUser;
-    options.password = kPassword;
-    options.fault = std::move(fault);
-    options.stall = std::move(stall);
-    options.close = std::move(close);
-    return options;
-}
-
-// Short enough for a quick test, long enough for a healthy step under the sanitizers.
-FtpTimeouts ShortTimeouts()
-{
-    FtpTimeouts timeouts;
-    timeouts.connectMs = 1500;
-    timeouts.controlReceiveMs = 1500;
-    timeouts.dataSendMs = 1500;
-    timeouts.dataReceiveMs = 1500;
-    return timeouts;
+    return FaultyServer(kUser, kPassword, std::move(fault), std::move(stall), std::move(close));
 }
 
 struct Fault {

@@ -13,6 +13,7 @@
 #include "tests/support/EditorTestSupport.h"
 #include "tests/support/FtpServer.h"
 #include "tests/support/RefusingPort.h"
+#include "tests/support/ServerSettings.h"
 #include "tests/support/StatusLines.h"
 #include "tests/support/TempDir.h"
 #include "transfer/CRemoteFileSpecDlg.h"
@@ -43,13 +44,8 @@ class Receive : public ::testing::Test {
 protected:
     Receive()
     {
-        AppSettings = AppSettingsRecord {};
-        AppSettings.Machine = server.machine();
-        AppSettings.User = server.user();
-        AppSettings.Password = server.password();
+        AppSettings = SettingsReaching(server, cache.path());
         AppSettings.Template = "#";
-        AppSettings.FilePath = cache.path();
-        AppSettings.GlobalUserPass = 0;
         AppSettings.ConvertPipe = 1;
         AppSettings.ConvertUnprint = 1;
         AppSettings.TextStyle = 3;

@@ -10,6 +10,7 @@
 #include "settings/AppSettings.h"
 #include "tests/support/EditorTestSupport.h"
 #include "tests/support/FtpServer.h"
+#include "tests/support/ServerSettings.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TransferTestSupport.h"
 #include "transfer/CRemoteFileSpecDlg.h"
@@ -35,13 +36,8 @@ class RemoteChange : public ::testing::Test {
 protected:
     RemoteChange()
     {
-        AppSettings = AppSettingsRecord {};
-        AppSettings.Machine = server.machine();
-        AppSettings.User = server.user();
-        AppSettings.Password = server.password();
+        AppSettings = SettingsReaching(server, cache.path());
         AppSettings.Template = "#";
-        AppSettings.FilePath = cache.path();
-        AppSettings.GlobalUserPass = 0;
         AppSettings.CheckRemoteChange = 1;
         window = std::make_unique<EditorWindow>();
         CTransferCommands::AttachTo(window->view);

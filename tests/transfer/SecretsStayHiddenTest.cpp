@@ -14,6 +14,7 @@
 #include "settings/AppSettings.h"
 #include "tests/support/EditorTestSupport.h"
 #include "tests/support/FtpServer.h"
+#include "tests/support/ServerSettings.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TransferTestSupport.h"
 #include "transfer/CRemoteFileSpecDlg.h"
@@ -42,12 +43,9 @@ class SecretsStayHidden : public ::testing::Test {
 protected:
     SecretsStayHidden()
     {
-        AppSettings = AppSettingsRecord {};
-        AppSettings.Machine = server.machine();
-        AppSettings.User = server.user();
+        AppSettings = SettingsReaching(server, cache.path());
+        AppSettings.Password.clear();
         AppSettings.Template = "#";
-        AppSettings.FilePath = cache.path();
-        AppSettings.GlobalUserPass = 0;
         window = std::make_unique<EditorWindow>();
         CTransferCommands::AttachTo(window->view);
     }

@@ -33,23 +33,7 @@ const std::string kRemoteBefore = "the remote file before the send\r\n";
 
 FtpServer::Options Server(std::string fault = {}, std::string stall = {}, std::string close = {})
 {
-    FtpServer::Options options;
-    options.user = kUser;
-    options.password = kPassword;
-    options.fault = std::move(fault);
-    options.stall = std::move(stall);
-    options.close = std::move(close);
-    return options;
-}
-
-FtpTimeouts ShortTimeouts()
-{
-    FtpTimeouts timeouts;
-    timeouts.connectMs = 1500;
-    timeouts.controlReceiveMs = 1500;
-    timeouts.dataSendMs = 1500;
-    timeouts.dataReceiveMs = 1500;
-    return timeouts;
+    return FaultyServer(kUser, kPassword, std::move(fault), std::move(stall), std::move(close));
 }
 
 // What the remote file holds after the fault.

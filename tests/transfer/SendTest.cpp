@@ -11,6 +11,7 @@
 #include "settings/AppSettings.h"
 #include "tests/support/EditorTestSupport.h"
 #include "tests/support/FtpServer.h"
+#include "tests/support/ServerSettings.h"
 #include "tests/support/StatusLines.h"
 #include "tests/support/TempDir.h"
 #include "transfer/CRemoteFileSpecDlg.h"
@@ -52,13 +53,8 @@ class Send : public ::testing::Test {
 protected:
     Send()
     {
-        AppSettings = AppSettingsRecord {};
-        AppSettings.Machine = server.machine();
-        AppSettings.User = server.user();
-        AppSettings.Password = server.password();
+        AppSettings = SettingsReaching(server, cache.path());
         AppSettings.Template = "#";
-        AppSettings.FilePath = cache.path();
-        AppSettings.GlobalUserPass = 0;
         AppSettings.ConvertTab = 1;
         AppSettings.WarnLen80 = 1;
         AppSettings.SafeSend = 0;

@@ -12,6 +12,7 @@
 #include "settings/AppSettings.h"
 #include "tests/support/EditorTestSupport.h"
 #include "tests/support/FtpServer.h"
+#include "tests/support/ServerSettings.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TransferTestSupport.h"
 #include "transfer/CRemoteFileSpecDlg.h"
@@ -38,15 +39,10 @@ class UntypedTextIsNeverSent : public ::testing::Test {
 protected:
     UntypedTextIsNeverSent()
     {
-        AppSettings = AppSettingsRecord {};
-        AppSettings.Machine = server.machine();
-        AppSettings.User = server.user();
-        AppSettings.Password = server.password();
+        AppSettings = SettingsReaching(server, cache.path());
         AppSettings.Template = "#";
-        AppSettings.FilePath = cache.path();
         AppSettings.MachineHistory = kMachines;
         AppSettings.TemplateHistory = kTemplates;
-        AppSettings.GlobalUserPass = 0;
         window = std::make_unique<EditorWindow>();
         CTransferCommands::AttachTo(window->view);
         window->control().SetWindowText("local\r\n");
