@@ -64,7 +64,7 @@ public:
         QPixmap pixmap = Drawn(offered);
         if (pixmap.size() != shown)
             pixmap = pixmap.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        if (mode != QIcon::Normal) {
+        if (mode != QIcon::Normal && qobject_cast<QApplication*>(QCoreApplication::instance())) {
             QStyleOption option(0);
             option.palette = QGuiApplication::palette();
             const QPixmap generated
