@@ -93,6 +93,19 @@ void WriteSyncRename(const std::string& path, const std::string& bytes)
         std::fprintf(stderr, "floor save failed\n");
 }
 
+// The text as a Unix user's file holds it, each CR LF an LF: what curl's ASCII type sends as CR
+// LF and gives back from CR LF, so that the by-hand road puts the same bytes on the wire as
+// Quillet and its cmp compares equal texts.
+std::string UnixLineEnds(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+            out += text[i];
+    return out;
+}
+
 void Run(const QString& program, const QStringList& args)
 {
     if (QProcess::execute(program, args) != 0)
@@ -186,6 +199,7 @@ int main(int argc, char** argv)
     // The send road without dialogs: save, upload, fetch back, compare.
     const std::string sent = ftp.folder + "/" + EncodeCacheName("bench.txt") + ".qlt";
     const std::string back = ftp.folder + "/back.txt";
+    const std::string sentByHand = ftp.folder + "/sent-by-hand.txt";
     Row(
         "send with cross-check", "curl upload + curl download + cmp", 1.0, reps,
         [&] {
@@ -195,12 +209,16 @@ int main(int argc, char** argv)
         },
         [&] {
             Run("curl",
-                ftp.Common() << "-T" << QString::fromStdString(sent)
+                ftp.Common() << "-T" << QString::fromStdString(sentByHand)
                              << ftp.Url("bench-by-hand.txt"));
             Run("curl",
                 ftp.Common() << ftp.Url("bench-by-hand.txt") << "-o"
                              << QString::fromStdString(back));
-            Run("cmp", { "-s", QString::fromStdString(sent), QString::fromStdString(back) });
-        });
+            Run("cmp", { "-s", QString::fromStdString(sentByHand), QString::fromStdString(back) });
+        },
+        [] {},
+        // The by-hand road sends the text Quillet's side saved, in the Unix form curl's ASCII
+        // type expects (a CR LF file would go up as CR CR LF and never compare equal).
+        [&] { WriteSyncRename(sentByHand, UnixLineEnds(ReadAll(sent))); });
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "editor/CRichEditCtrl.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDropEvent>
@@ -284,11 +285,25 @@ bool CRichEditCtrl::CanPaste() const
 
 void CRichEditCtrl::LoadText(std::string_view text)
 {
+    // QScintilla copies every inserted and deleted text into a QString for the accessibility
+    // event, whether or not assistive technology listens: for a large file that is the
+    // largest part of the load. With none listening the two edits notify nobody, and those who
+    // follow the text hear of it once it is in.
+    const bool quiet = !QAccessible::isActive();
+    const long mask = SendScintilla(SCI_GETMODEVENTMASK);
+    if (quiet)
+        SendScintilla(SCI_SETMODEVENTMASK, 0UL);
     SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
     SendScintilla(SCI_CLEARALL);
     SendScintilla(SCI_ADDTEXT, static_cast<uintptr_t>(text.size()), text.data());
     SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
+    if (quiet) {
+        SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(mask));
+        m_columnMarks->MarkSoon();
+        emit linesChanged();
+        emit textChanged();
+    }
     SendScintilla(SCI_GOTOPOS, 0UL);
 }
 

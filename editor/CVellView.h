@@ -69,7 +69,8 @@ public:
     // What the host said of the remote file's records, or nothing when it said nothing.
     void SetRecordFormat(const std::optional<RecordFormat>& format);
     const std::optional<RecordFormat>& GetRecordFormat() const { return m_recordFormat; }
-    // The text as this window last received or sent it, for "Changes Since Receive...".
+    // The text as this window last received or sent it, byte for byte as the host held it:
+    // for "Changes Since Receive..." and the check for remote changes before a send.
     void SetTransferredText(std::string text) { m_transferredText = std::move(text); }
     const std::optional<std::string>& GetTransferredText() const { return m_transferredText; }
 
@@ -81,10 +82,9 @@ public:
     bool m_bPriorRemote = false;
     bool m_bOverwrite = false;
     bool m_bConnectNoted = false;
-    // What this window last received or sent in this run: which remote file (machine, user
-    // and name) and the SHA-256 of the bytes the host then held; empty when none.
+    // Which remote file (machine, user and name) this window last received or sent in this
+    // run; empty when none. The bytes the host then held are the transferred text.
     std::string m_strRemoteKey;
-    std::string m_strRemoteDigest;
     // Page margins for printing, in twips.
     QMargins m_rectMargin;
 

@@ -25,9 +25,10 @@ public:
     void RefreshColours();
     // Marks the lines now on screen.
     void MarkVisibleLines();
+    // Marks them once the control has taken the edit in progress whole, before the next paint.
+    void MarkSoon();
 
 private:
-    void MarkSoon();
     void MarkLine(long line);
     // Where the run of marked (unmarked) bytes from position ends; position itself when the
     // byte there is not marked (is marked).

@@ -33,6 +33,8 @@ namespace {
 constexpr unsigned long kContext = 1;
 // How long one wait on the sockets lasts before the events are handled again.
 constexpr int kPollMs = 50;
+// How much of a fetched file is written before it is handed to the disk (see StartWriteBack).
+constexpr std::int64_t kWriteBackStep = 1 << 20;
 
 // Sets options in turn and keeps the first failure; the rest are then skipped.
 struct OptionSetter {
@@ -392,6 +394,9 @@ FtpResult CFtpConnection::GetFile(
         return *refused;
     m_localPath = localPath;
     m_localError = 0;
+    m_localWritten = 0;
+    m_writtenBack = 0;
+    m_writeBackAsItComes = durability == Durability::Flushed;
     m_remoteName = remoteName;
     m_uploading = false;
     const auto timeout = m_session->OptionValue(CStatusInternetSession::DataReceiveTimeout);
@@ -678,7 +683,21 @@ size_t CFtpConnection::OnWrite(char* data, size_t size, size_t count, void* self
         connection->m_localError = error;
         return 0;
     }
+    connection->StartWriteBack(bytes);
     return bytes;
+}
+
+void CFtpConnection::StartWriteBack(std::size_t bytes)
+{
+    // A fetch that must reach the disk has each megabyte handed to the disk as it comes, without
+    // waiting for it: the fsync at the end then waits for the last part only, not for the whole
+    // file at once. This is only a head start; the fsync is still what makes the file durable.
+    m_localWritten += static_cast<std::int64_t>(bytes);
+    if (!m_writeBackAsItComes || m_localWritten - m_writtenBack < kWriteBackStep)
+        return;
+    (void)::sync_file_range(
+        m_localFd.Get(), m_writtenBack, m_localWritten - m_writtenBack, SYNC_FILE_RANGE_WRITE);
+    m_writtenBack = m_localWritten;
 }
 
 size_t CFtpConnection::OnRead(char* buffer, size_t size, size_t count, void* self)

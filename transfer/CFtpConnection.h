@@ -96,6 +96,7 @@ private:
     void Status(InternetStatus code, const std::string& info = {});
 
     bool OpenLocalTarget();
+    void StartWriteBack(std::size_t bytes);
     bool FinishLocalTarget(Durability durability);
     void CloseLocalFile();
 
@@ -137,4 +138,8 @@ private:
     UniqueFd m_localFd;
     int m_localError = 0;
     std::int64_t m_localSize = 0;
+    // A fetched file's bytes written so far, and how many of them were handed to the disk.
+    std::int64_t m_localWritten = 0;
+    std::int64_t m_writtenBack = 0;
+    bool m_writeBackAsItComes = false;
 };

@@ -10,7 +10,7 @@
 #include "transfer/OpenTransferConnection.h"
 #include "transfer/PromptForRemoteFile.h"
 #include "transfer/RecordFormatReply.h"
-#include "transfer/RemoteDigest.h"
+#include "transfer/RemoteKey.h"
 #include "transfer/TransferModes.h"
 #include "transfer/UnsendableText.h"
 #include "ui/BusyCursor.h"
@@ -56,8 +56,6 @@ bool FetchAndLoad(CVellView& view, CStatusDlg& status)
     if (fetched != FtpResult::Ok)
         return false;
     const std::optional<RecordFormat> format = RecordFormatOfReplies(connection.LastReplies());
-    // What the host held, for a later Send to see whether it changed meanwhile.
-    const std::optional<std::string> digest = FileDigest(tempFile);
 
     CVellDoc& document = *view.GetDocument();
     if (CVellDoc::LoadWouldStop(tempFile))
@@ -96,10 +94,10 @@ bool FetchAndLoad(CVellView& view, CStatusDlg& status)
     document.SetPathName(cacheFile);
     document.SetTitle(remote.FileName);
     view.m_bPriorRemote = true;
+    // What the host held, for a later Send to see whether it changed meanwhile.
     view.SetTransferredText(std::move(received));
     view.SetRecordFormat(format);
     view.m_strRemoteKey = RemoteKey(remote);
-    view.m_strRemoteDigest = digest.value_or("");
     return true;
 }
 } // namespace

@@ -3,6 +3,7 @@
 #include "editor/CRichEditCtrl.h"
 #include "editor/CVellDoc.h"
 #include "editor/CVellView.h"
+#include "files/WholeFile.h"
 #include "settings/AppSettings.h"
 #include "text/Format.h"
 #include "transfer/CStatusInternetSession.h"
@@ -12,7 +13,7 @@
 #include "transfer/PromptForRemoteFile.h"
 #include "transfer/RecordFormatReply.h"
 #include "transfer/RecordLengthQuestion.h"
-#include "transfer/RemoteDigest.h"
+#include "transfer/RemoteKey.h"
 #include "transfer/TransferModes.h"
 #include "transfer/UnsendableText.h"
 #include "ui/BusyCursor.h"
@@ -20,8 +21,6 @@
 #include "ui/MessageBox.h"
 #include "ui/ProgressLog.h"
 
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 using ProgressLog::ReportFailure;
@@ -93,12 +92,6 @@ bool PrepareText(CVellView& view, CStatusDlg& status, std::optional<BusyCursor>&
 
 // Step 8: the document's path name, or its cache file when it has none; saved there when the
 // document is modified. False when the save failed.
-std::string FileBytes(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
-}
-
 bool SaveLocalFile(CVellView& view, CStatusDlg& status, std::string& localFile)
 {
     CVellDoc& document = *view.GetDocument();
@@ -117,13 +110,13 @@ bool SaveLocalFile(CVellView& view, CStatusDlg& status, std::string& localFile)
 }
 
 // Before the upload over a file this window received or sent in this run: the host's copy is
-// fetched and compared with what the window last saw there. True when the send goes on
-// (unchanged, or the user chose to overwrite it).
+// fetched and compared byte for byte with what the window last saw there (its transferred
+// text). True when the send goes on (unchanged, or the user chose to overwrite it).
 bool RemoteUnchangedOrOverwrite(CVellView& view, CStatusDlg& status, CFtpConnection& connection)
 {
     const RemoteFileSpec& remote = view.m_RemoteFileSpec;
-    if (!AppSettings.CheckRemoteChange || view.m_strRemoteDigest.empty()
-        || view.m_strRemoteKey != RemoteKey(remote))
+    const std::optional<std::string>& lastSeen = view.GetTransferredText();
+    if (!AppSettings.CheckRemoteChange || !lastSeen || view.m_strRemoteKey != RemoteKey(remote))
         return true;
     ReportStep(status, "FTP: Checking Remote File for Changes...");
     const std::string tempFile = TempFilePath(AppSettings.FilePath);
@@ -133,12 +126,12 @@ bool RemoteUnchangedOrOverwrite(CVellView& view, CStatusDlg& status, CFtpConnect
     const char* question = "The remote file\n%s\nno longer exists on the host since this window "
                            "last received or sent it.\nDo you wish to send it anyway?";
     if (fetched == FtpResult::Ok) {
-        const std::optional<std::string> digest = FileDigest(tempFile);
-        if (!digest) {
+        const std::optional<bool> unchanged = FileHoldsExactly(tempFile, *lastSeen);
+        if (!unchanged) {
             ReportFailure("Could Not Read File from Local Disk!");
             return false;
         }
-        if (*digest == view.m_strRemoteDigest)
+        if (*unchanged)
             return true;
         question = "The remote file\n%s\nhas changed on the host since this window last "
                    "received or sent it.\nDo you wish to OVERWRITE it?";
@@ -194,10 +187,10 @@ bool SendAndCompare(CVellView& view, CStatusDlg& status, const std::string& loca
     }
     view.m_bPriorRemote = true;
     view.m_strRemoteKey = RemoteKey(remote);
-    view.m_strRemoteDigest = FileDigest(tempFile).value_or("");
     view.GetDocument()->SetTitle(remote.FileName);
-    // The host now holds exactly the file sent: later changes are counted from it.
-    view.SetTransferredText(FileBytes(localFile));
+    // The host now holds exactly the file sent: later changes are counted from it, and a later
+    // send checks the host's copy against it.
+    view.SetTransferredText(ReadWholeFile(localFile).value_or(""));
     view.SetRecordFormat(format);
     return true;
 }

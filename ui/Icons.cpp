@@ -1,12 +1,20 @@
 #include "ui/Icons.h"
 
+#include <QApplication>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
 #include <QSvgRenderer>
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace {
-// The art lies in the program's resources as SVG (resources/icons); each size is rendered from
-// it, so the images stay crisp at any screen density.
 QPixmap Render(QSvgRenderer& art, int size)
 {
     QPixmap pixmap(size, size);
@@ -16,21 +24,126 @@ QPixmap Render(QSvgRenderer& art, int size)
     return pixmap;
 }
 
-QIcon IconAtSizes(const QString& name, std::initializer_list<int> sizes)
+// The art lies in the program's resources as SVG (resources/icons); each size an icon offers is
+// rendered from it the first time it is asked for, so the images stay crisp at any screen
+// density and a window pays only for the one or two sizes it shows. Which offered size serves a
+// request, its scaling down and the disabled image are as for an icon of ready pixmaps.
+class SvgArtIconEngine final : public QIconEngine {
+public:
+    SvgArtIconEngine(const QString& path, std::vector<int> sizes)
+        : m_shared(std::make_shared<Shared>(path, std::move(sizes)))
+    { }
+
+    QIconEngine* clone() const override { return new SvgArtIconEngine(*this); }
+    QString key() const override { return QStringLiteral("QuilletSvgArt"); }
+    bool isNull() override { return !m_shared->art.isValid(); }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (int size : m_shared->sizes)
+            sizes << QSize(size, size);
+        return sizes;
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        return Fitted(QSize(Offered(size), Offered(size)), size);
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override
+    {
+        if (isNull())
+            return {};
+        const int offered = Offered(size);
+        const QSize shown = Fitted(QSize(offered, offered), size);
+        const Key key { shown.width(), shown.height(), mode };
+        auto& made = m_shared->made;
+        if (const auto found = made.find(key); found != made.end())
+            return found->second;
+        QPixmap pixmap = Drawn(offered);
+        if (pixmap.size() != shown)
+            pixmap = pixmap.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (mode != QIcon::Normal && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+            QStyleOption option(0);
+            option.palette = QGuiApplication::palette();
+            const QPixmap generated
+                = QApplication::style()->generatedIconPixmap(mode, pixmap, &option);
+            if (!generated.isNull())
+                pixmap = generated;
+        }
+        made.emplace(key, pixmap);
+        return pixmap;
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+        QPixmap shown = pixmap(rect.size() * ratio, mode, state);
+        shown.setDevicePixelRatio(ratio);
+        painter->drawPixmap(rect, shown);
+    }
+
+private:
+    using Key = std::tuple<int, int, QIcon::Mode>;
+    // Shared by the copies of one icon: the art is read and each image drawn once.
+    struct Shared {
+        Shared(const QString& path, std::vector<int> offered)
+            : art(path)
+            , sizes(std::move(offered))
+        { }
+        QSvgRenderer art;
+        std::vector<int> sizes;
+        std::map<int, QPixmap> drawn;
+        std::map<Key, QPixmap> made;
+    };
+
+    // The smallest offered size that covers the request, or the largest when none does.
+    int Offered(const QSize& size) const
+    {
+        const long wanted = static_cast<long>(size.width()) * size.height();
+        int best = m_shared->sizes.empty() ? 0 : m_shared->sizes.front();
+        for (int offered : m_shared->sizes) {
+            const long a = static_cast<long>(best) * best;
+            const long b = static_cast<long>(offered) * offered;
+            const long chosen = std::min(a, b) >= wanted ? std::min(a, b) : std::max(a, b);
+            if (chosen != a)
+                best = offered;
+        }
+        return best;
+    }
+
+    // An image larger than the request is shown scaled down into it, its proportions kept.
+    static QSize Fitted(QSize image, const QSize& size)
+    {
+        if (!image.isNull() && (image.width() > size.width() || image.height() > size.height()))
+            image.scale(size, Qt::KeepAspectRatio);
+        return image;
+    }
+
+    QPixmap Drawn(int size)
+    {
+        auto& drawn = m_shared->drawn;
+        if (const auto found = drawn.find(size); found != drawn.end())
+            return found->second;
+        return drawn.emplace(size, Render(m_shared->art, size)).first->second;
+    }
+
+    std::shared_ptr<Shared> m_shared;
+};
+
+QIcon IconAtSizes(const QString& name, std::vector<int> sizes)
 {
-    QSvgRenderer art(QStringLiteral(":/icons/") + name);
-    if (!art.isValid())
+    auto engine = std::make_unique<SvgArtIconEngine>(QStringLiteral(":/icons/") + name, sizes);
+    if (engine->isNull())
         return {};
-    QIcon icon;
-    for (int size : sizes)
-        icon.addPixmap(Render(art, size));
-    return icon;
+    return QIcon(engine.release());
 }
 } // namespace
 
-// Each icon is drawn once per process. Qt caches every pixmap asked of an icon under the key
-// of the icon's own images, so a freshly drawn icon per window would add an entry to that
-// cache each time a dialog opens, never to be found again.
+// Each icon is made once per process. Qt caches every pixmap asked of an icon under the key
+// of the icon's own images, so a fresh icon per window would add an entry to that cache each
+// time a dialog opens, never to be found again.
 QIcon AppIcon()
 {
     static const QIcon icon

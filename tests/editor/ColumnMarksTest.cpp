@@ -117,6 +117,27 @@ TEST_F(ColumnMarksTest, BytesPastColumn80AreMarkedAfterTypingAndPastingAndNotWhe
     EXPECT_EQ(before, std::string(85, 'a') + "short\r\n");
 }
 
+TEST_F(ColumnMarksTest, ALoadedTextIsMarkedAndItsListenersHearOfIt)
+{
+    ShowWindow();
+    CRichEditCtrl& control = window.control();
+    int textChanges = 0;
+    int lineChanges = 0;
+    QObject::connect(&control, &QsciScintilla::textChanged, [&] { ++textChanges; });
+    QObject::connect(&control, &QsciScintilla::linesChanged, [&] { ++lineChanges; });
+
+    control.LoadText(std::string(84, 'x') + "\r\nshort\r\n");
+
+    ASSERT_EVENTUALLY(MarkedOffsets(control) == Range(80, 84));
+    EXPECT_GE(textChanges, 1);
+    EXPECT_GE(lineChanges, 1);
+    // A later edit is followed as ever: the load left the control's notes as they were.
+    control.SetSel(0, 0);
+    QTest::keyClick(&control, Qt::Key_Delete);
+    ASSERT_EVENTUALLY(MarkedOffsets(control) == Range(80, 83));
+    EXPECT_TRUE(control.CanUndo());
+}
+
 TEST_F(ColumnMarksTest, WhitespaceMarkersFollowTheCommandAndTheKeyIsStored)
 {
     CRichEditCtrl& control = window.control();
