@@ -79,8 +79,12 @@ void CTextStyleDlg::showEvent(QShowEvent* event)
 {
     // No button is checked for a value outside the group (an exclusive group may start
     // with none checked).
-    if (QAbstractButton* button = m_styles->button(m_nStyle))
+    // The checked button takes the focus, as a dialog's radio group does on the desktop, so
+    // that the arrow keys move the choice itself and not only the focus.
+    if (QAbstractButton* button = m_styles->button(m_nStyle)) {
         button->setChecked(true);
+        button->setFocus();
+    }
     QDialog::showEvent(event);
 }
 
