@@ -11,6 +11,7 @@
 
 #include "ui/DialogUnits.h"
 #include "ui/Icons.h"
+#include "ui/RadioGroupFocus.h"
 
 namespace {
 struct StyleButton {
@@ -59,6 +60,9 @@ CTextStyleDlg::CTextStyleDlg(QWidget* parent)
         m_styles->addButton(button, style);
         styles->addWidget(button);
     }
+
+    const QList<QAbstractButton*> styleButtons = m_styles->buttons();
+    TabToCheckedButton({ styleButtons.begin(), styleButtons.end() });
 
     auto* buttons
         = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Vertical, this);
