@@ -2,6 +2,7 @@
 
 #include <QLayout>
 #include <QMdiArea>
+#include <QStyle>
 #include <filesystem>
 
 #include "editor/CRichEditCtrl.h"
@@ -10,6 +11,7 @@
 #include "ui/BusyCursor.h"
 #include "ui/CChildFrame.h"
 #include "ui/CMainFrame.h"
+#include "ui/CascadePlace.h"
 
 std::string FullPath(const std::string& path)
 {
@@ -96,6 +98,15 @@ void CDocTemplate::InitialUpdateFrame(CChildFrame* child, CVellDoc* document)
     if (area.width() > 100 && area.height() > 100)
         child->resize(area * 3 / 4);
     child->show();
+    // The area's own placement puts a window that cannot fit beside the others partly
+    // outside, its title bar buttons out of reach: such a window is cascaded instead.
+    QMdiArea* mdiArea = m_frame.mdiArea();
+    const QRect inside = mdiArea->viewport()->rect();
+    if (!inside.contains(child->geometry())) {
+        const int step = child->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, child);
+        const auto index = static_cast<int>(mdiArea->subWindowList().size()) - 1;
+        child->move(CascadePosition(child->size(), inside.size(), index, step));
+    }
     m_frame.mdiArea()->setActiveSubWindow(child);
     child->widget()->setFocus();
 }

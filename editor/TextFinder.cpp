@@ -2,6 +2,10 @@
 
 #include "editor/CRichEditCtrl.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 long TextFinder::Search(const FindOptions& options, long from, long to)
 {
     const int flags = (options.matchCase ? QsciScintillaBase::SCFIND_MATCHCASE : 0)
@@ -78,17 +82,35 @@ int TextFinder::ReplaceAll(const FindOptions& options)
 {
     if (options.findWhat.empty())
         return 0;
-    int replaced = 0;
-    long from = 0;
-    m_control.SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
-    while (Search(options, from, m_control.GetTextLength()) >= 0) {
-        m_control.SendScintilla(QsciScintillaBase::SCI_REPLACETARGET,
-            static_cast<uintptr_t>(options.replaceWith.size()), options.replaceWith.data());
-        from = m_control.SendScintilla(QsciScintillaBase::SCI_GETTARGETEND);
-        ++replaced;
+    // Each replacement in the control costs time in proportion to the whole text, so the
+    // matches are found first and the new text between the first and the last goes in as one
+    // replacement: a large text is done in moments, not in minutes.
+    const long length = m_control.GetTextLength();
+    std::vector<std::pair<long, long>> matches;
+    for (long from = 0; Search(options, from, length) >= 0;) {
+        const long end = m_control.SendScintilla(QsciScintillaBase::SCI_GETTARGETEND);
+        matches.emplace_back(m_control.SendScintilla(QsciScintillaBase::SCI_GETTARGETSTART), end);
+        from = end;
     }
-    m_control.SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
-    if (replaced > 0)
-        m_control.SetSel(from, from);
-    return replaced;
+    if (matches.empty())
+        return 0;
+    const long first = matches.front().first;
+    const long last = matches.back().second;
+    const std::string before = m_control.GetTextRange(first, last);
+    std::string after;
+    after.reserve(before.size());
+    long copied = first;
+    for (const auto& [start, end] : matches) {
+        after.append(before, static_cast<std::size_t>(copied - first),
+            static_cast<std::size_t>(start - copied));
+        after += options.replaceWith;
+        copied = end;
+    }
+    m_control.SendScintilla(
+        QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<unsigned long>(first), last);
+    m_control.SendScintilla(
+        QsciScintillaBase::SCI_REPLACETARGET, static_cast<uintptr_t>(after.size()), after.data());
+    const long caret = first + static_cast<long>(after.size());
+    m_control.SetSel(caret, caret);
+    return static_cast<int>(matches.size());
 }

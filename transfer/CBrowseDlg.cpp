@@ -84,12 +84,18 @@ CBrowseDlg::CBrowseDlg(const RemoteFileSpec& remote, QWidget* parent)
         }
 
     auto* placeRow = new QHBoxLayout;
-    placeRow->addWidget(new QLabel(QStringLiteral("&Place:"), this));
+    // Each label names its field, so that its Alt key reaches the field and the "&" shows
+    // as the underlined letter rather than as itself.
+    auto* placeLabel = new QLabel(QStringLiteral("&Place:"), this);
+    placeLabel->setBuddy(m_placeField);
+    placeRow->addWidget(placeLabel);
     placeRow->addWidget(m_placeField, 1);
     placeRow->addWidget(list);
     placeRow->addWidget(up);
     auto* filterRow = new QHBoxLayout;
-    filterRow->addWidget(new QLabel(QStringLiteral("&Filter:"), this));
+    auto* filterLabel = new QLabel(QStringLiteral("&Filter:"), this);
+    filterLabel->setBuddy(m_filter);
+    filterRow->addWidget(filterLabel);
     filterRow->addWidget(m_filter, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(placeRow);

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
@@ -26,6 +27,7 @@
 #include "ui/CGlobalOptionsDlg.h"
 #include "ui/CTransferLogWnd.h"
 #include "ui/CTransferSettingsDlg.h"
+#include "ui/CascadePlace.h"
 #include "ui/CommandActions.h"
 #include "ui/Icons.h"
 #include "ui/Latin1Text.h"
@@ -457,6 +459,32 @@ void CMainFrame::FillWindowList(QMenu* menu)
     }
 }
 
+void CMainFrame::CascadeWindows()
+{
+    // The area's own cascade shrinks every window to the size its contents ask for, a few
+    // lines of text. Here each keeps most of the area, one title bar below and to the right
+    // of the one behind it, and the active window comes last, in front.
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* window : m_mdiArea->subWindowList(QMdiArea::CreationOrder))
+        if (window->isVisible() && !window->isMinimized())
+            windows.append(window);
+    QMdiSubWindow* active = m_mdiArea->activeSubWindow();
+    if (windows.removeOne(active))
+        windows.append(active);
+    const QSize area = m_mdiArea->viewport()->size();
+    for (int index = 0; index < windows.size(); ++index) {
+        QMdiSubWindow* window = windows[index];
+        if (window->isMaximized())
+            window->showNormal();
+        const QSize size = (area * 3 / 4).expandedTo(window->minimumSizeHint());
+        const int step = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+        window->setGeometry(QRect(CascadePosition(size, area, index, step), size));
+        window->raise();
+    }
+    if (active)
+        m_mdiArea->setActiveSubWindow(active);
+}
+
 void CMainFrame::ArrangeIcons()
 {
     // Minimised windows in a row along the bottom edge, left to right, rows growing upwards.
@@ -511,7 +539,7 @@ bool CMainFrame::OnCommand(int id)
     case Cmd::ViewStatusBar:
         return ToggleBar(statusBar());
     case Cmd::WindowCascade:
-        m_mdiArea->cascadeSubWindows();
+        CascadeWindows();
         return true;
     case Cmd::WindowTile:
         m_mdiArea->tileSubWindows();

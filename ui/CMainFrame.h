@@ -103,6 +103,7 @@ private:
     void UpdateToolBar();
     void UpdateIndicators();
     void FillWindowList(QMenu* menu);
+    void CascadeWindows();
     void ArrangeIcons();
     bool ToggleBar(QWidget* bar);
 

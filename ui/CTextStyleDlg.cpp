@@ -11,6 +11,7 @@
 
 #include "ui/DialogUnits.h"
 #include "ui/Icons.h"
+#include "ui/RadioGroupFocus.h"
 
 namespace {
 struct StyleButton {
@@ -60,6 +61,9 @@ CTextStyleDlg::CTextStyleDlg(QWidget* parent)
         styles->addWidget(button);
     }
 
+    const QList<QAbstractButton*> styleButtons = m_styles->buttons();
+    TabToCheckedButton({ styleButtons.begin(), styleButtons.end() });
+
     auto* buttons
         = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Vertical, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
@@ -79,8 +83,12 @@ void CTextStyleDlg::showEvent(QShowEvent* event)
 {
     // No button is checked for a value outside the group (an exclusive group may start
     // with none checked).
-    if (QAbstractButton* button = m_styles->button(m_nStyle))
+    // The checked button takes the focus, as a dialog's radio group does on the desktop, so
+    // that the arrow keys move the choice itself and not only the focus.
+    if (QAbstractButton* button = m_styles->button(m_nStyle)) {
         button->setChecked(true);
+        button->setFocus();
+    }
     QDialog::showEvent(event);
 }
 

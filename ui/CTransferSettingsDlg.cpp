@@ -19,6 +19,7 @@
 #include "ui/Icons.h"
 #include "ui/Latin1Text.h"
 #include "ui/MessageBox.h"
+#include "ui/RadioGroupFocus.h"
 
 namespace {
 QPushButton* NewPushButton(const char* id, const char* text, QWidget* parent)
@@ -109,6 +110,8 @@ void CTransferSettingsDlg::CreateControls()
         securityLayout->addWidget(radio);
     securityLayout->addWidget(caLabel);
     securityLayout->addLayout(caRow);
+    TabToCheckedButton({ std::begin(m_dataModes), std::end(m_dataModes) });
+    TabToCheckedButton({ std::begin(m_securities), std::end(m_securities) });
 
     m_checkRemoteChange
         = new QCheckBox(QStringLiteral("Check for Remote Changes Before Send"), this);

@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
@@ -300,6 +301,27 @@ TEST_F(CVellAppTest, NewOpenAndCloseCommandsManageDocumentWindows)
     EXPECT_TRUE(frame->RouteCommand(Cmd::FileClose));
     ASSERT_EVENTUALLY(OpenWindows() == 2);
     EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(CVellAppTest, EachNewWindowOpensWhollyInsideTheClientArea)
+{
+    ASSERT_TRUE(theApp->InitInstance({}));
+    CMainFrame* frame = theApp->GetMainWnd();
+    frame->resize(900, 600);
+    ASSERT_EVENTUALLY(frame->mdiArea()->viewport()->width() > 800);
+    for (int i = 0; i < 6; ++i)
+        ASSERT_TRUE(frame->RouteCommand(Cmd::FileNew));
+    const QRect area = frame->mdiArea()->viewport()->rect();
+    const QList<QMdiSubWindow*> windows = frame->mdiArea()->subWindowList(QMdiArea::CreationOrder);
+    ASSERT_EQ(windows.size(), 7);
+    for (int i = 0; i < windows.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QRect shown = windows[i]->geometry();
+        EXPECT_TRUE(area.contains(shown))
+            << "window at " << shown.x() << "," << shown.y() << " size " << shown.width() << "x"
+            << shown.height() << " in an area of " << area.width() << "x" << area.height();
+        EXPECT_GE(shown.width(), area.width() / 2) << "still most of the area";
+    }
 }
 
 TEST_F(CVellAppTest, ExitAsksForEachModifiedDocumentAndCancelKeepsQuilletRunning)

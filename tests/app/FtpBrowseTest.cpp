@@ -127,6 +127,19 @@ TEST_F(FtpBrowse, ListsTheLoginFolderEntersASubfolderAndGoesUp)
     EXPECT_TRUE(messages.Texts().empty());
 }
 
+TEST_F(FtpBrowse, TheAltKeysOfTheLabelsReachPlaceAndFilter)
+{
+    CBrowseDlg browse(remote, &frame);
+    browse.show();
+    browse.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&browse));
+    browse.Rows()->setFocus();
+    QTest::keyClick(&browse, Qt::Key_F, Qt::AltModifier);
+    EXPECT_TRUE(browse.FilterField()->hasFocus()) << "Alt+F";
+    QTest::keyClick(&browse, Qt::Key_P, Qt::AltModifier);
+    EXPECT_TRUE(browse.PlaceField()->hasFocus()) << "Alt+P";
+}
+
 TEST_F(FtpBrowse, RowsShowWholeNamesAndReadableTimes)
 {
     const char* longName = "IBMUSER.PROJECT.SOURCE.LIBRARY.TXT";

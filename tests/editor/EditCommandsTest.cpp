@@ -255,6 +255,69 @@ TEST(EditCommands, ReplaceReplacesTheMatchAndFindsTheNext)
     EXPECT_EQ(messages.Texts(), std::vector<std::string> { "Cannot find the string 'red'." });
 }
 
+TEST(EditCommands, ReplaceAllReplacesEveryMatchAsAsked)
+{
+    struct Case {
+        const char* name;
+        FindOptions options;
+        std::string text;
+        std::string replaced;
+        int count;
+    } cases[] = {
+        { "any case", { "pgm", "PROGRAM", false, false, true }, "PGM=A pgm=B\r\nPgm",
+            "PROGRAM=A PROGRAM=B\r\nPROGRAM", 3 },
+        { "match case", { "PGM", "X", true, false, true }, "PGM pgm PGM", "X pgm X", 2 },
+        { "whole words only", { "DD", "XX", false, true, true }, "DD DDNAME //DD1 DD",
+            "XX DDNAME //DD1 XX", 2 },
+        { "adjacent matches", { "ab", "b", true, false, true }, "ababab", "bbb", 3 },
+        { "the new text holds the old", { "a", "aa", true, false, true }, "a-a", "aa-aa", 2 },
+        { "down to nothing", { "\r\n", "", true, false, true }, "a\r\nb\r\n", "ab", 2 },
+        { "high bytes", { "\xBA", "|", true, false, true }, "A \xBA\xBA B", "A || B", 2 },
+        { "absent", { "gamma", "x", false, false, true }, "alpha beta", "alpha beta", 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorWindow window;
+        window.control().SetWindowText(c.text);
+        window.control().EmptyUndoBuffer();
+        EXPECT_EQ(TextFinder(window.control()).ReplaceAll(c.options), c.count);
+        EXPECT_EQ(window.Text(), c.replaced);
+        window.control().undo();
+        EXPECT_EQ(window.Text(), c.text) << "one undo step brings the text back";
+    }
+}
+
+TEST(EditCommands, ReplaceAllChangesALargeTextInOneEdit)
+{
+    // One edit of the control per match made Replace All over a text of megabytes run for
+    // many minutes; the text changes in one edit, however many matches it holds.
+    EditorWindow window;
+    std::string line = "//STEP1 EXEC PGM=IEFBR14\r\n";
+    std::string text;
+    std::string expected;
+    for (int i = 0; i < 20000; ++i) {
+        text += line;
+        expected += "//STEP1 EXEC PROGRAM=IEFBR14\r\n";
+    }
+    window.control().SetWindowText(text);
+    int edits = 0;
+    QObject::connect(
+        &window.control(), &QsciScintillaBase::SCN_MODIFIED, &window.view, [&edits](int, int type) {
+            if (type
+                & (QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT))
+                ++edits;
+        });
+    EXPECT_EQ(
+        TextFinder(window.control()).ReplaceAll({ "PGM", "PROGRAM", true, false, true }), 20000);
+    EXPECT_EQ(window.Text(), expected);
+    EXPECT_LE(edits, 2) << "one deletion and one insertion";
+    long start = 0;
+    long end = 0;
+    window.control().GetSel(start, end);
+    EXPECT_EQ(start, static_cast<long>(expected.size()) - 10) << "caret after the last one";
+    EXPECT_EQ(end, start);
+}
+
 TEST_F(EditKeysInAFrame, ClipboardKeysTakeTheRouteAndKeepEveryByte)
 {
     struct Case {

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QButtonGroup>
 #include <QColorDialog>
 #include <QDialogButtonBox>
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -338,6 +340,33 @@ TEST(TextStyle, SelectTextStyleOpensOnTheCurrentStyleAndRestylesOnOk)
     EXPECT_EQ(checked, "1020");
     EXPECT_EQ(AppSettings.TextStyle, 5);
     EXPECT_EQ(Shown(window.control()).text, Rgb(0, 255, 255));
+}
+
+TEST(TextStyle, TheArrowKeysChooseAStyleAndEnterTakesIt)
+{
+    struct Case {
+        int current;
+        Qt::Key key;
+        int chosen;
+    } cases[] = {
+        { 3, Qt::Key_Down, 4 },
+        { 3, Qt::Key_Up, 2 },
+        { 0, Qt::Key_Down, 1 },
+        { 6, Qt::Key_Up, 5 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.current);
+        CTextStyleDlg dialog;
+        dialog.m_nStyle = c.current;
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), c.key);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(dialog.m_nStyle, c.chosen);
+    }
 }
 
 TEST(TextStyle, AStyleOutsideTheTableOpensWithNoneSelectedAndOkStoresMinusOne)

@@ -395,6 +395,33 @@ TEST_F(MainFrameTest, CloseCommandClosesTheActiveWindowUnlessItsDocumentRefuses)
     EXPECT_FALSE(frame.isVisible());
 }
 
+TEST_F(MainFrameTest, CascadeKeepsTheWindowsLargeInsideTheAreaWithTheActiveOneInFront)
+{
+    frame.resize(900, 600);
+    ASSERT_EVENTUALLY(frame.mdiArea()->viewport()->width() > 800);
+    CChildFrame* first = AddChild("a.txt");
+    CChildFrame* second = AddChild("b.txt");
+    CChildFrame* third = AddChild("c.txt");
+    second->showMaximized();
+    frame.mdiArea()->setActiveSubWindow(first);
+    EXPECT_TRUE(frame.RouteCommand(Cmd::WindowCascade));
+
+    const QRect area = frame.mdiArea()->viewport()->rect();
+    const CChildFrame* order[] = { second, third, first };
+    int lastY = -1;
+    for (const CChildFrame* window : order) {
+        SCOPED_TRACE(window->windowTitle().toStdString());
+        const QRect shown = window->geometry();
+        EXPECT_FALSE(window->isMaximized());
+        EXPECT_TRUE(area.contains(shown));
+        EXPECT_GE(shown.width(), area.width() / 2);
+        EXPECT_GE(shown.height(), area.height() / 2);
+        EXPECT_GT(shown.y(), lastY) << "each one below the one behind it";
+        lastY = shown.y();
+    }
+    EXPECT_EQ(frame.mdiArea()->activeSubWindow(), first);
+}
+
 TEST_F(MainFrameTest, CaptionAddsTheActiveDocumentsTitle)
 {
     // The caption as the window system shows it.

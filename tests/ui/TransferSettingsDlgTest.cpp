@@ -1,9 +1,11 @@
 // The Transfer Settings dialog through the frame's command: the real dialog offscreen, real
 // files, the settings record it edits.
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -94,6 +96,31 @@ TEST_F(TransferSettings, DefaultsShowActiveAndNoSecurity)
         EXPECT_TRUE(check->isChecked());
         Button(dialog, "2")->click();
     });
+}
+
+TEST_F(TransferSettings, TabLandsOnEachGroupsChoiceAndTheArrowKeysChangeIt)
+{
+    AppSettings.DataMode = 1;
+    AppSettings.Security = 1;
+    Open(Cmd::FrameTransferSettings, [](CTransferSettingsDlg* dialog) {
+        auto focused = [] {
+            QWidget* widget = QApplication::focusWidget();
+            return widget ? widget->objectName().toStdString() : std::string("none");
+        };
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        EXPECT_EQ(focused(), "DataModePassive") << "the dialog opens on the mode chosen";
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(focused(), "SecurityRequireTls") << "Tab goes to the security chosen";
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        EXPECT_TRUE(Radio(dialog, "SecurityNone")->isChecked());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(focused(), "DataModePassive");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        EXPECT_TRUE(Radio(dialog, "DataModeActiveThenPassive")->isChecked());
+        Button(dialog, "1")->click();
+    });
+    EXPECT_EQ(AppSettings.DataMode, 2);
+    EXPECT_EQ(AppSettings.Security, 0);
 }
 
 TEST_F(TransferSettings, OkKeepsTheChoicesAndCancelKeepsNothing)
