@@ -495,8 +495,15 @@ void CVellView::ReplaceFromDialog()
 void CVellView::ReplaceAllFromDialog()
 {
     LastFind() = m_findDialog->Options();
-    if (TextFinder(*m_control).ReplaceAll(LastFind()) == 0)
+    TextFinder finder(*m_control);
+    const int replaced = finder.ReplaceAll(LastFind());
+    if (replaced == 0)
         TextNotFound(LastFind().findWhat);
+    else if (replaced == TextFinder::WouldPassLimit)
+        MessageBox(Format("Replace All would make the text %ld characters long, more than the "
+                          "%ld a window holds.\nNothing was replaced.",
+                       finder.RefusedLength(), m_control->GetLimitText()),
+            MsgButtons::Ok, MsgIcon::Exclamation);
 }
 
 void CVellView::TextNotFound(const std::string& findWhat)

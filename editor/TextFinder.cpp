@@ -106,6 +106,12 @@ int TextFinder::ReplaceAll(const FindOptions& options)
         after += options.replaceWith;
         copied = end;
     }
+    const long newLength = length - (last - first) + static_cast<long>(after.size());
+    const long limit = m_control.GetLimitText();
+    if (limit > 0 && newLength > limit) {
+        m_refusedLength = newLength;
+        return WouldPassLimit;
+    }
     m_control.SendScintilla(
         QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<unsigned long>(first), last);
     m_control.SendScintilla(

@@ -17,8 +17,13 @@ public:
     // Replaces the selection when it is a match, then finds the next one; false when no
     // match is left.
     bool ReplaceAndFindNext(const FindOptions& options);
-    // Replaces every match from the start, as one undoable step; gives the number replaced.
+    // Replaces every match from the start, as one undoable step; gives the number replaced, or
+    // WouldPassLimit with the text untouched when the new text would not fit the control's
+    // limit (a text past it could not be read back whole).
     int ReplaceAll(const FindOptions& options);
+    static constexpr int WouldPassLimit = -1;
+    // How long the text would have been: set when ReplaceAll gave WouldPassLimit.
+    long RefusedLength() const { return m_refusedLength; }
 
 private:
     // The start of the first match between the two offsets (backwards when from > to), or -1;
@@ -28,4 +33,5 @@ private:
     void SelectTarget();
 
     CRichEditCtrl& m_control;
+    long m_refusedLength = 0;
 };

@@ -287,6 +287,33 @@ TEST(EditCommands, ReplaceAllReplacesEveryMatchAsAsked)
     }
 }
 
+TEST(EditCommands, ReplaceAllThatWouldPassTheTextLimitReplacesNothingAndSaysSo)
+{
+    // A text past the limit could not be read back whole: typing and paste stop at it, and so
+    // does Replace All, leaving the text as it was.
+    LastFind() = {};
+    EditorWindow window;
+    window.control().LimitText(20);
+    window.control().SetWindowText("a a a a\r\n"); // 9 bytes
+    window.doc.SetModifiedFlag(false);
+    MessageRecorder messages;
+    CFindReplaceDlg* dialog = OpenDialog(window, Cmd::EditReplace);
+    ASSERT_TRUE(dialog);
+    Type(dialog, "1152", "a");
+    Type(dialog, "1153", "abcd"); // 4 matches, 3 bytes more each: 21 bytes
+    Press(dialog, "1025");
+    EXPECT_EQ(window.Text(), "a a a a\r\n");
+    EXPECT_FALSE(window.doc.IsModified());
+    EXPECT_EQ(messages.Texts(),
+        std::vector<std::string> { "Replace All would make the text 21 characters long, more "
+                                   "than the 20 a window holds.\nNothing was replaced." });
+
+    Type(dialog, "1153", "abc"); // 17 bytes: within the limit
+    Press(dialog, "1025");
+    EXPECT_EQ(window.Text(), "abc abc abc abc\r\n");
+    EXPECT_EQ(messages.requests.size(), 1u);
+}
+
 TEST(EditCommands, ReplaceAllChangesALargeTextInOneEdit)
 {
     // One edit of the control per match made Replace All over a text of megabytes run for
