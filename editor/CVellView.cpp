@@ -1,5 +1,6 @@
 #include "editor/CVellView.h"
 
+#include <QApplication>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenu>
@@ -423,13 +424,25 @@ void CVellView::OnColumnGuides()
     if (!accepted)
         return;
     AppSettings.ColumnGuides = columns.toLatin1().toStdString();
-    ApplyColumnSettings();
+    ApplyColumnSettingsToEveryWindow();
 }
 
 void CVellView::OnShowWhitespace()
 {
     AppSettings.ShowWhitespace = AppSettings.ShowWhitespace != 0 ? 0 : 1;
-    ApplyColumnSettings();
+    ApplyColumnSettingsToEveryWindow();
+}
+
+// The settings are everyone's: windows side by side show the change at once, not only when
+// each becomes active.
+void CVellView::ApplyColumnSettingsToEveryWindow()
+{
+    for (QWidget* topLevel : QApplication::topLevelWidgets()) {
+        if (auto* view = qobject_cast<CVellView*>(topLevel))
+            view->ApplyColumnSettings();
+        for (CVellView* view : topLevel->findChildren<CVellView*>())
+            view->ApplyColumnSettings();
+    }
 }
 
 void CVellView::OnChangesSinceReceive()

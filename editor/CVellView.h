@@ -66,6 +66,7 @@ public:
     // The column guides of the settings, and one at the host's record length when it is known;
     // the whitespace markers as the settings say.
     void ApplyColumnSettings();
+    static void ApplyColumnSettingsToEveryWindow();
     // What the host said of the remote file's records, or nothing when it said nothing.
     void SetRecordFormat(const std::optional<RecordFormat>& format);
     const std::optional<RecordFormat>& GetRecordFormat() const { return m_recordFormat; }

@@ -74,9 +74,15 @@ TEST_F(ColumnMarksTest, ColumnGuidesCommandStoresTheColumnsTyped)
         dialog->setTextValue("10, 72");
         dialog->accept();
     });
+    EditorWindow other;
     ASSERT_TRUE(window.view.OnCommand(Cmd::ViewColumnGuides));
     EXPECT_EQ(AppSettings.ColumnGuides, "10, 72");
     EXPECT_EQ(window.control().ColumnGuides(), (std::vector<int> { 10, 72 }));
+    EXPECT_EQ(other.control().ColumnGuides(), (std::vector<int> { 10, 72 }))
+        << "every window follows the settings at once, not only the one commanding";
+
+    ASSERT_TRUE(window.view.OnCommand(Cmd::ViewShowWhitespace));
+    EXPECT_NE(other.control().SendScintilla(Sci::SCI_GETVIEWWS), Sci::SCWS_INVISIBLE);
 }
 
 TEST_F(ColumnMarksTest, HostRecordLengthAddsAGuide)
