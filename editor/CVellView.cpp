@@ -100,6 +100,16 @@ void CVellView::OnInitialUpdate()
 
 void CVellView::OnActivateView(bool activate)
 {
+    // The find dialog acts on its own window: it steps aside while another window is active,
+    // so that what it finds or replaces is always in the window in front.
+    if (!activate && m_findDialog && m_findDialog->isVisible()) {
+        m_findDialog->hide();
+        m_findDialogSteppedAside = true;
+    } else if (activate && m_findDialogSteppedAside) {
+        m_findDialogSteppedAside = false;
+        if (m_findDialog)
+            m_findDialog->show();
+    }
     if (activate) {
         // Another window may have changed the settings meanwhile.
         ApplyColumnSettings();

@@ -119,6 +119,7 @@ private:
     CRichEditCtrl* m_control;
     std::vector<CommandTarget*> m_handlers;
     QPointer<CFindReplaceDlg> m_findDialog;
+    bool m_findDialogSteppedAside = false;
     std::optional<RecordFormat> m_recordFormat;
     std::optional<std::string> m_transferredText;
 };

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "editor/CFindReplaceDlg.h"
 #include "editor/CGotoLineDlg.h"
 #include "resources/CommandIds.h"
 #include "settings/AppSettings.h"
@@ -83,6 +84,22 @@ protected:
     CMainFrame frame;
     CVellView* view = nullptr;
 };
+
+TEST_F(KeysInAFrame, TheFindDialogStepsAsideWhileAnotherWindowIsActive)
+{
+    // The dialog finds in its own window: left on screen over another window, its Find Next
+    // would act on a window the user no longer sees.
+    ASSERT_TRUE(view->OnCommand(Cmd::EditFind));
+    auto* dialog = view->findChild<CFindReplaceDlg*>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->isVisible());
+
+    CVellView* other = AddWindow();
+    Activate(other);
+    EXPECT_EVENTUALLY(!dialog->isVisible());
+    Activate(view);
+    EXPECT_EVENTUALLY(dialog->isVisible());
+}
 
 TEST_F(KeysInAFrame, TypedTabBecomesSpacesToTheNextStopWhenConversionIsOn)
 {
