@@ -1,9 +1,11 @@
 #include "ui/CTransferLogWnd.h"
 
 #include <QCoreApplication>
+#include <QKeySequence>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "ui/DialogUnits.h"
@@ -40,6 +42,10 @@ CTransferLogWnd::CTransferLogWnd()
     m_edit->setFont(QFont(QStringLiteral("Courier")));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_edit);
+    // Like the program's other windows, Esc closes it.
+    auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    close->setContext(Qt::WindowShortcut);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
     resize(DialogUnits::ToPixels(this, 360, 200));
     TransferLog::SetListener([this] { Refresh(); });
     Refresh();

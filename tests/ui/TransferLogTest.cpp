@@ -1,9 +1,11 @@
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <string>
 
 #include "resources/CommandIds.h"
+#include "tests/support/WaitFor.h"
 #include "ui/CMainFrame.h"
 #include "ui/CTransferLogWnd.h"
 #include "ui/TransferLog.h"
@@ -90,5 +92,17 @@ TEST_F(TransferLogTest, TheViewCommandShowsTheLogNewestLastAndFollowsIt)
     // Shown again, the same window comes to the front.
     ASSERT_TRUE(frame.RouteCommand(Cmd::ViewTransferLog));
     EXPECT_EQ(CTransferLogWnd::Instance(), window);
+    delete window;
+}
+
+TEST_F(TransferLogTest, EscClosesTheWindow)
+{
+    CTransferLogWnd* window = CTransferLogWnd::Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    auto* edit = window->findChild<QPlainTextEdit*>("TransferLogText");
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_EVENTUALLY(!window->isVisible());
     delete window;
 }
