@@ -64,13 +64,3 @@ void TypeOneCharacterUnmarked(benchmark::State& state)
 }
 BENCHMARK(TypeOneCharacterUnmarked)->Unit(benchmark::kMicrosecond);
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,5 +1,4 @@
 // Replace All over a text of 5 MB in an editor window's control: 68,000 matches, one a line.
-#include <QApplication>
 #include <benchmark/benchmark.h>
 #include <string>
 
@@ -31,13 +30,3 @@ void ReplaceAllOfALargeText(benchmark::State& state)
 }
 BENCHMARK(ReplaceAllOfALargeText)->Unit(benchmark::kMillisecond);
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
