@@ -1,7 +1,6 @@
 // Load, whole-text read and save of a file at the 5,120,000-byte text limit, through a real
 // editor window (offscreen).
 #include <benchmark/benchmark.h>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
