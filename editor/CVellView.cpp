@@ -511,7 +511,12 @@ void CVellView::FindNextFromDialog()
 void CVellView::ReplaceFromDialog()
 {
     LastFind() = m_findDialog->Options();
-    if (!TextFinder(*m_control).ReplaceAndFindNext(LastFind()))
+    TextFinder finder(*m_control);
+    if (finder.ReplaceAndFindNext(LastFind()))
+        return;
+    if (finder.RefusedLength() > 0)
+        TextTooLong("Replace", finder.RefusedLength());
+    else
         TextNotFound(LastFind().findWhat);
 }
 
@@ -523,10 +528,15 @@ void CVellView::ReplaceAllFromDialog()
     if (replaced == 0)
         TextNotFound(LastFind().findWhat);
     else if (replaced == TextFinder::WouldPassLimit)
-        MessageBox(Format("Replace All would make the text %ld characters long, more than the "
-                          "%ld a window holds.\nNothing was replaced.",
-                       finder.RefusedLength(), m_control->GetLimitText()),
-            MsgButtons::Ok, MsgIcon::Exclamation);
+        TextTooLong("Replace All", finder.RefusedLength());
+}
+
+void CVellView::TextTooLong(const char* command, long length)
+{
+    MessageBox(Format("%s would make the text %ld characters long, more than the %ld a window "
+                      "holds.\nNothing was replaced.",
+                   command, length, m_control->GetLimitText()),
+        MsgButtons::Ok, MsgIcon::Exclamation);
 }
 
 void CVellView::TextNotFound(const std::string& findWhat)

@@ -114,6 +114,8 @@ private:
     void ReplaceFromDialog();
     void ReplaceAllFromDialog();
     void TextNotFound(const std::string& findWhat);
+    // A replacement refused because the text would pass the limit.
+    void TextTooLong(const char* command, long length);
 
     QPointer<CVellDoc> m_document; // may go first; the view then has no document to tell
     CRichEditCtrl* m_control;

@@ -62,11 +62,26 @@ bool TextFinder::SelectionMatches(const FindOptions& options)
         && m_control.SendScintilla(QsciScintillaBase::SCI_GETTARGETEND) == end;
 }
 
+bool TextFinder::PassesLimit(long newLength)
+{
+    const long limit = m_control.GetLimitText();
+    if (limit <= 0 || newLength <= limit)
+        return false;
+    m_refusedLength = newLength;
+    return true;
+}
+
 bool TextFinder::ReplaceAndFindNext(const FindOptions& options)
 {
     if (options.findWhat.empty())
         return false;
     if (SelectionMatches(options)) {
+        const long newLength = m_control.GetTextLength()
+            - (m_control.SendScintilla(QsciScintillaBase::SCI_GETTARGETEND)
+                - m_control.SendScintilla(QsciScintillaBase::SCI_GETTARGETSTART))
+            + static_cast<long>(options.replaceWith.size());
+        if (PassesLimit(newLength))
+            return false;
         // The target is the selection: replace it and leave the caret after the new text.
         m_control.SendScintilla(QsciScintillaBase::SCI_REPLACETARGET,
             static_cast<uintptr_t>(options.replaceWith.size()), options.replaceWith.data());
@@ -106,12 +121,8 @@ int TextFinder::ReplaceAll(const FindOptions& options)
         after += options.replaceWith;
         copied = end;
     }
-    const long newLength = length - (last - first) + static_cast<long>(after.size());
-    const long limit = m_control.GetLimitText();
-    if (limit > 0 && newLength > limit) {
-        m_refusedLength = newLength;
+    if (PassesLimit(length - (last - first) + static_cast<long>(after.size())))
         return WouldPassLimit;
-    }
     m_control.SendScintilla(
         QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<unsigned long>(first), last);
     m_control.SendScintilla(

@@ -15,14 +15,15 @@ public:
     // wrapping round the end of the text once; false when there is none.
     bool FindNext(const FindOptions& options);
     // Replaces the selection when it is a match, then finds the next one; false when no
-    // match is left.
+    // match is left, or when the replacement would not fit the control's limit (then nothing is
+    // replaced and RefusedLength says how long the text would have been).
     bool ReplaceAndFindNext(const FindOptions& options);
     // Replaces every match from the start, as one undoable step; gives the number replaced, or
     // WouldPassLimit with the text untouched when the new text would not fit the control's
     // limit (a text past it could not be read back whole).
     int ReplaceAll(const FindOptions& options);
     static constexpr int WouldPassLimit = -1;
-    // How long the text would have been: set when ReplaceAll gave WouldPassLimit.
+    // How long the text would have been when a replacement was refused for the limit, else 0.
     long RefusedLength() const { return m_refusedLength; }
 
 private:
@@ -30,6 +31,8 @@ private:
     // the match is left as the control's target.
     long Search(const FindOptions& options, long from, long to);
     bool SelectionMatches(const FindOptions& options);
+    // Whether a text of that length would pass the control's limit; remembers it if so.
+    bool PassesLimit(long newLength);
     void SelectTarget();
 
     CRichEditCtrl& m_control;

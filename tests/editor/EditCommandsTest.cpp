@@ -312,6 +312,20 @@ TEST(EditCommands, ReplaceAllThatWouldPassTheTextLimitReplacesNothingAndSaysSo)
     Press(dialog, "1025");
     EXPECT_EQ(window.Text(), "abc abc abc abc\r\n");
     EXPECT_EQ(messages.requests.size(), 1u);
+
+    // One Replace at a time stops at the limit too: 17 bytes, then 19, then no more.
+    Type(dialog, "1152", "c");
+    Type(dialog, "1153", "cde");
+    window.control().SetSel(0, 0);
+    Press(dialog, "1024"); // finds the first
+    Press(dialog, "1024");
+    EXPECT_EQ(window.Text(), "abcde abc abc abc\r\n");
+    EXPECT_EQ(messages.requests.size(), 1u);
+    Press(dialog, "1024"); // 21 bytes would not fit
+    EXPECT_EQ(window.Text(), "abcde abc abc abc\r\n");
+    EXPECT_EQ(messages.Texts().back(),
+        "Replace would make the text 21 characters long, more than the 20 a window "
+        "holds.\nNothing was replaced.");
 }
 
 TEST(EditCommands, ReplaceAllChangesALargeTextInOneEdit)
