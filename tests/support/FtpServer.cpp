@@ -49,8 +49,9 @@ void FtpServer::Start()
     m_process = std::make_unique<QProcess>();
     m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QStringList args { QStringLiteral(QUILLET_FTP_SERVER_SCRIPT), "--root", Local(m_root), "--log",
-        Local(m_log), "--raw-log", Local(m_rawLog), "--user", Local(m_options.user), "--password",
-        Local(m_options.password) };
+        Local(m_log), "--raw-log", Local(m_rawLog),
+        // Joined to their options, so that a value beginning with "-" is still a value.
+        "--user=" + Local(m_options.user), "--password=" + Local(m_options.password) };
     if (!m_options.stall.empty())
         args << "--stall" << Local(m_options.stall);
     if (!m_options.fault.empty())
