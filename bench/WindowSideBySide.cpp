@@ -36,7 +36,9 @@ double Milliseconds(const std::function<void()>& work)
         .count();
 }
 
-// Each side runs after its untimed reset, so that no run finds the previous run's result.
+// Each side runs after its untimed reset, so that no run finds the previous run's result, and
+// after a sync: ext4 commits the dirty pages a run leaves with the next fsync of any file, which
+// would charge a side that waits for its disk (a save, a fetch) for the other side's writes.
 void Row(
     const char* work, const char* other, double target, int reps, const std::function<void()>& a,
     const std::function<void()>& b, const std::function<void()>& resetA = [] {},
@@ -49,8 +51,10 @@ void Row(
     std::vector<double> as, bs;
     for (int i = 0; i < reps; ++i) {
         resetA();
+        ::sync();
         as.push_back(Milliseconds(a));
         resetB();
+        ::sync();
         bs.push_back(Milliseconds(b));
     }
     auto list = [](const std::vector<double>& xs) {
