@@ -14,6 +14,7 @@
 #include "settings/AppSettings.h"
 #include "tests/support/EditorTestSupport.h"
 #include "tests/support/FtpServer.h"
+#include "tests/support/RemoteFilePrompt.h"
 #include "tests/support/ServerSettings.h"
 #include "tests/support/TempDir.h"
 #include "transfer/CRemoteFileSpecDlg.h"
@@ -108,10 +109,7 @@ TEST(TransferSoak, ManyCyclesOfAMegabyteTextComeBackExactAndTheProcessDoesNotGro
     std::string text = LinesOfText(1048500, 'q');
     const std::string name = "SOAK.TEXT";
     WriteFileBytes(server.file(name), StoredAscii(text));
-    WhenModal<CRemoteFileSpecDlg>([&name](CRemoteFileSpecDlg* dialog) {
-        dialog->findChild<QComboBox*>("1041")->setEditText(QString::fromLatin1(name.c_str()));
-        dialog->findChild<QPushButton*>("1039")->click();
-    });
+    AcceptPrompt(name);
     ASSERT_TRUE(window.view.OnCommand(Cmd::FtpReceive));
     ASSERT_EQ(frame.StatusText(), "Received OK.");
     ASSERT_EQ(window.Text(), text);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/support/FtpServer.h"
+#include "tests/support/MessageRecorder.h"
 #include "transfer/CStatusInternetSession.h"
 #include "transfer/RemoteListing.h"
 #include "transfer/RemotePlace.h"
@@ -30,15 +31,6 @@ const RemoteEntry* Find(const std::vector<RemoteEntry>& entries, const std::stri
 
 class BrowseListingTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        SetMessageBoxAnswerer([this](const MessageBoxRequest& request) {
-            boxes.push_back(request.text);
-            return IDOK;
-        });
-    }
-    void TearDown() override { SetMessageBoxAnswerer({}); }
-
     std::unique_ptr<CFtpConnection> Connect(const FtpServer& server)
     {
         FtpConnectResult result
@@ -48,7 +40,7 @@ protected:
 
     CMainFrame frame;
     CStatusInternetSession session;
-    std::vector<std::string> boxes;
+    MessageRecorder messages;
 };
 
 } // namespace
@@ -96,7 +88,7 @@ TEST_F(BrowseListingTest, ListsTheLoginFolderByMlsdThenASubfolderByList)
         FtpResult::Ok);
     EXPECT_EQ(where, "/");
     EXPECT_TRUE(Find(ParseNameListing(text), "hello.c")) << text;
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(messages.requests.empty());
 }
 
 TEST_F(BrowseListingTest, AHostWithoutMlsdOffersNoneAndStillListsByList)
@@ -144,7 +136,7 @@ TEST_F(BrowseListingTest, ARefusedListingOrPlaceFailsWithTheHostsReplyAndTheConn
     ASSERT_EQ(connection->GetFile("kept.txt", local), FtpResult::Ok);
     std::ifstream in(local, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept\r\n");
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(messages.requests.empty());
 }
 
 TEST_F(BrowseListingTest, AZosDataSetListFromTheHostIsReadAsDataSets)

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/MessageRecorder.h"
 #include "tests/support/TempDir.h"
 #include "transfer/CacheNames.h"
 #include "ui/MessageBox.h"
@@ -25,15 +26,6 @@ const Entry kFolder { Entry::Folder, "" };
 
 class CacheFilesTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        SetMessageBoxAnswerer([this](const MessageBoxRequest& request) {
-            boxes.push_back(request.text);
-            return IDOK;
-        });
-    }
-    void TearDown() override { SetMessageBoxAnswerer({}); }
-
     static void Make(const std::string& path, const Entry& entry)
     {
         if (entry.kind == Entry::File)
@@ -64,7 +56,7 @@ protected:
     }
 
     TempDir dir;
-    std::vector<std::string> boxes;
+    MessageRecorder messages;
 };
 } // namespace
 
@@ -101,7 +93,7 @@ TEST_F(CacheFilesTest, RotationMovesEachCopyOnAndStopsAtTheFirstFailure)
         const std::string temp = TempFilePath(folder);
         const std::string cache = CacheFilePath(folder, remote);
         const std::string old = OldCopyPath(folder, remote);
-        boxes.clear();
+        messages.requests.clear();
         Make(temp, c.temp);
         Make(cache, c.cache);
         Make(old, c.old);
@@ -117,7 +109,7 @@ TEST_F(CacheFilesTest, RotationMovesEachCopyOnAndStopsAtTheFirstFailure)
             expected.push_back("Removal of " + old + failed);
         if (c.box == RenameOfTempFile)
             expected.push_back("Rename\nof " + temp + "\nto " + cache + failed);
-        EXPECT_EQ(boxes, expected);
+        EXPECT_EQ(messages.Texts(), expected);
     }
 }
 
@@ -127,10 +119,10 @@ TEST_F(CacheFilesTest, MissingFilesAreNoFailureExceptForRenameFile)
     const std::string target = dir.file("target.qlt");
     EXPECT_EQ(RemoveIfPresent(missing), 0);
     EXPECT_EQ(RenameIfPresent(missing, target), 0);
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(messages.requests.empty());
 
     EXPECT_EQ(RenameFile(missing, target), 1);
-    EXPECT_EQ(boxes,
+    EXPECT_EQ(messages.Texts(),
         std::vector<std::string> { "Rename\nof " + missing + "\nto " + target
             + "\nFailed (No such file or directory) !" });
     EXPECT_FALSE(FileExists(target));
@@ -158,9 +150,9 @@ TEST_F(CacheFilesTest, ARenameNeverReplacesWhatStandsAtItsTarget)
             std::filesystem::create_symlink(dir.file("nowhere"), to);
         const std::string box = "Rename\nof " + from + "\nto " + to + "\nFailed (File exists) !";
         for (const bool ifPresent : { true, false }) {
-            boxes.clear();
+            messages.requests.clear();
             EXPECT_EQ(ifPresent ? RenameIfPresent(from, to) : RenameFile(from, to), 1);
-            EXPECT_EQ(boxes, std::vector<std::string> { box });
+            EXPECT_EQ(messages.Texts(), std::vector<std::string> { box });
             ExpectEntry(from, FileWith("text"));
             if (c.danglingLink)
                 EXPECT_TRUE(std::filesystem::is_symlink(to));
@@ -181,5 +173,5 @@ TEST_F(CacheFilesTest, RemoveIfPresentDeletesTheFileOnly)
     std::filesystem::create_symlink(dir.file("nowhere"), path);
     EXPECT_EQ(RemoveIfPresent(path), 0);
     ExpectEntry(path, kNone);
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(messages.requests.empty());
 }

@@ -11,6 +11,7 @@
 #include "settings/AppSettings.h"
 #include "tests/support/EditorTestSupport.h"
 #include "tests/support/FtpServer.h"
+#include "tests/support/RemoteFilePrompt.h"
 #include "tests/support/ServerSettings.h"
 #include "tests/support/TempDir.h"
 #include "transfer/CRemoteFileSpecDlg.h"
@@ -46,10 +47,7 @@ protected:
     void Receive(const std::string& stored)
     {
         WriteFileBytes(server.file(kName), stored);
-        WhenModal<CRemoteFileSpecDlg>([](CRemoteFileSpecDlg* dialog) {
-            dialog->findChild<QComboBox*>("1041")->setEditText(QString::fromLatin1(kName.c_str()));
-            dialog->findChild<QPushButton*>("1039")->click();
-        });
+        AcceptPrompt(kName);
         ASSERT_TRUE(window->view.OnCommand(Cmd::FtpReceive));
         ASSERT_EQ(frame.StatusText(), "Received OK.");
     }

@@ -9,6 +9,7 @@
 #include "settings/AppSettings.h"
 #include "tests/support/EditorTestSupport.h"
 #include "tests/support/FtpServer.h"
+#include "tests/support/MessageRecorder.h"
 #include "tests/support/ServerSettings.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TransferTestSupport.h"
@@ -42,15 +43,6 @@ FtpTimeouts ShortTimeouts()
 
 class DataConnectionModeTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        SetMessageBoxAnswerer([this](const MessageBoxRequest& request) {
-            boxes.push_back(request.text);
-            return IDOK;
-        });
-    }
-    void TearDown() override { SetMessageBoxAnswerer({}); }
-
     // Connects with this mode, receives "in.txt" into the local folder and sends it back as
     // "out.txt".
     struct RoundTrip {
@@ -94,7 +86,7 @@ protected:
 
     CMainFrame frame;
     TempDir local;
-    std::vector<std::string> boxes;
+    MessageRecorder messages;
     StatusWindowLines statusLines;
 };
 } // namespace
@@ -115,7 +107,7 @@ TEST_F(DataConnectionModeTest, PassiveReceivesAndSendsWithoutAnActiveConnection)
     EXPECT_FALSE(Has(verbs, "PORT"));
     const std::vector<std::string> types = server.arguments("TYPE");
     EXPECT_EQ(std::count(types.begin(), types.end(), "A"), 2);
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(messages.requests.empty());
 }
 
 TEST_F(DataConnectionModeTest, ActiveIsTheDefaultAndSendsNoPassiveCommand)
@@ -145,25 +137,25 @@ TEST_F(DataConnectionModeTest, AHostRefusingActiveFailsInActiveAndSucceedsInActi
         {
             FtpServer server(ServerWithActive(c.active));
             ASSERT_TRUE(server.started());
-            boxes.clear();
+            messages.requests.clear();
             const RoundTrip trip = ReceiveAndSend(server, FtpDataMode::Active);
             ASSERT_EQ(trip.connect, FtpResult::Ok);
             EXPECT_EQ(trip.get, FtpResult::Exception);
-            ASSERT_EQ(boxes.size(), 1u);
+            ASSERT_EQ(messages.requests.size(), 1u);
             EXPECT_FALSE(FileExists(local.file("got")));
             EXPECT_FALSE(Has(Verbs(server), "EPSV"));
         }
         {
             FtpServer server(ServerWithActive(c.active));
             ASSERT_TRUE(server.started());
-            boxes.clear();
+            messages.requests.clear();
             statusLines.lines.clear();
             const RoundTrip trip = ReceiveAndSend(server, FtpDataMode::ActiveThenPassive);
             EXPECT_EQ(trip.get, FtpResult::Ok);
             EXPECT_EQ(trip.put, FtpResult::Ok);
             EXPECT_EQ(ReadFileBytes(local.file("got")), kText);
             EXPECT_EQ(ReadFileBytes(server.file("out.txt")), kStored);
-            EXPECT_TRUE(boxes.empty());
+            EXPECT_TRUE(messages.requests.empty());
             // Said once: the connection stays passive for the send that follows.
             const std::string said
                 = "FTP: Active Data Connection Failed. Retrying in Passive Mode...";

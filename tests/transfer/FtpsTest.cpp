@@ -5,6 +5,7 @@
 
 #include "tests/support/EditorTestSupport.h"
 #include "tests/support/FtpServer.h"
+#include "tests/support/MessageRecorder.h"
 #include "tests/support/TempDir.h"
 #include "transfer/CStatusInternetSession.h"
 #include "ui/CMainFrame.h"
@@ -23,15 +24,6 @@ FtpServer::Options TlsServer(const std::string& subjectAltName)
 
 class FtpsTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        SetMessageBoxAnswerer([this](const MessageBoxRequest& request) {
-            boxes.push_back(request.text);
-            return IDOK;
-        });
-    }
-    void TearDown() override { SetMessageBoxAnswerer({}); }
-
     FtpConnectResult Connect(CStatusInternetSession& session, const FtpServer& server,
         const std::string& caFile, FtpDataMode mode = FtpDataMode::Passive)
     {
@@ -65,7 +57,7 @@ protected:
 
     CMainFrame frame;
     TempDir local;
-    std::vector<std::string> boxes;
+    MessageRecorder messages;
 };
 } // namespace
 
@@ -80,18 +72,19 @@ TEST_F(FtpsTest, AVerifiedHostReceivesAndSendsOverProtectedConnections)
 
 void FtpsTest::ReceiveAndSendOverTls(FtpDataMode mode)
 {
-    boxes.clear();
+    messages.requests.clear();
     FtpServer server(TlsServer("IP:127.0.0.1"));
     ASSERT_TRUE(server.started());
     WriteFileBytes(server.file("in.txt"), kText);
     CStatusInternetSession session;
     FtpConnectResult connect = Connect(session, server, server.caFile(), mode);
-    ASSERT_EQ(connect.result, FtpResult::Ok) << (boxes.empty() ? "" : boxes[0]);
+    ASSERT_EQ(connect.result, FtpResult::Ok)
+        << (messages.requests.empty() ? "" : messages.requests[0].text);
     EXPECT_EQ(connect.connection->GetFile("in.txt", local.file("got")), FtpResult::Ok);
     EXPECT_EQ(ReadFileBytes(local.file("got")), kText);
     EXPECT_EQ(connect.connection->PutFile(local.file("got"), "out.txt"), FtpResult::Ok);
     EXPECT_EQ(ReadFileBytes(server.file("out.txt")), kStored);
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(messages.requests.empty());
 
     const std::vector<std::string> commands = server.commands();
     ASSERT_GE(commands.size(), 2u);
@@ -120,7 +113,7 @@ TEST_F(FtpsTest, ACertificateThatFailsVerificationIsRefusedWithItsReason)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        boxes.clear();
+        messages.requests.clear();
         FtpServer server(TlsServer(c.subjectAltName));
         ASSERT_TRUE(server.started());
         CStatusInternetSession session;
@@ -128,8 +121,9 @@ TEST_F(FtpsTest, ACertificateThatFailsVerificationIsRefusedWithItsReason)
             = Connect(session, server, c.trustServerCa ? server.caFile() : std::string());
         EXPECT_EQ(connect.result, FtpResult::Exception);
         EXPECT_EQ(connect.connection, nullptr);
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_NE(boxes[0].find(c.reason), std::string::npos) << boxes[0];
+        ASSERT_EQ(messages.requests.size(), 1u);
+        EXPECT_NE(messages.requests[0].text.find(c.reason), std::string::npos)
+            << messages.requests[0].text;
         EXPECT_FALSE(Has(Verbs(server), "USER"));
         EXPECT_TRUE(PasswordNeverSent(server));
     }
@@ -142,10 +136,11 @@ TEST_F(FtpsTest, AHostWithoutTlsIsRefusedBeforeTheUserIdIsSent)
     CStatusInternetSession session;
     const FtpConnectResult connect = Connect(session, server, {});
     EXPECT_EQ(connect.result, FtpResult::Exception);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find("The host does not offer TLS: the user ID and password were not sent."),
+    ASSERT_EQ(messages.requests.size(), 1u);
+    EXPECT_NE(messages.requests[0].text.find(
+                  "The host does not offer TLS: the user ID and password were not sent."),
         std::string::npos)
-        << boxes[0];
+        << messages.requests[0].text;
     const std::vector<std::string> verbs = Verbs(server);
     EXPECT_TRUE(Has(verbs, "AUTH"));
     EXPECT_FALSE(Has(verbs, "USER"));

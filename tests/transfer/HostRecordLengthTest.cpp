@@ -10,6 +10,7 @@
 #include "settings/AppSettings.h"
 #include "tests/support/EditorTestSupport.h"
 #include "tests/support/FtpServer.h"
+#include "tests/support/RemoteFilePrompt.h"
 #include "tests/support/TempDir.h"
 #include "transfer/CRemoteFileSpecDlg.h"
 #include "transfer/CTransferCommands.h"
@@ -19,14 +20,6 @@ const std::string kMember = "'IBMUSER.SRCE(HELLO)'";
 // As a host keeps the text; the window gets it with CR LF line ends.
 const std::string kStored = "line one\nline two\nline three\n";
 const std::string kReceived = "line one\r\nline two\r\nline three\r\n";
-
-void AcceptPrompt(const std::string& fileName)
-{
-    WhenModal<CRemoteFileSpecDlg>([fileName](CRemoteFileSpecDlg* dialog) {
-        dialog->findChild<QComboBox*>("1041")->setEditText(QString::fromLatin1(fileName.c_str()));
-        dialog->findChild<QPushButton*>("1039")->click();
-    });
-}
 
 FtpServer::Options Naming(const std::string& recfm)
 {

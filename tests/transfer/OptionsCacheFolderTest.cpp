@@ -9,6 +9,7 @@
 #include "settings/AppSettings.h"
 #include "tests/support/EditorTestSupport.h"
 #include "tests/support/FtpServer.h"
+#include "tests/support/RemoteFilePrompt.h"
 #include "tests/support/ServerSettings.h"
 #include "tests/support/TempDir.h"
 #include "transfer/CRemoteFileSpecDlg.h"
@@ -39,10 +40,7 @@ TEST(OptionsCacheFolder, AReceiveAfterTheFolderChangedLandsInTheNewFolder)
     ASSERT_TRUE(frame.RouteCommand(Cmd::FrameOptions));
     ASSERT_EQ(AppSettings.FilePath, newCache.path());
 
-    WhenModal<CRemoteFileSpecDlg>([](CRemoteFileSpecDlg* dialog) {
-        dialog->findChild<QComboBox*>("1041")->setEditText(QStringLiteral("notes.txt"));
-        dialog->findChild<QPushButton*>("1039")->click();
-    });
+    AcceptPrompt("notes.txt");
     ASSERT_TRUE(window.view.OnCommand(Cmd::FtpReceive));
 
     EXPECT_EQ(ReadFileBytes(newCache.file("notes.txt.qlt")), "new home\r\n");

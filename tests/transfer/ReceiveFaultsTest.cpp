@@ -10,6 +10,7 @@
 #include "settings/AppSettings.h"
 #include "tests/support/FaultTestSupport.h"
 #include "tests/support/FtpServer.h"
+#include "tests/support/RemoteFilePrompt.h"
 #include "transfer/CRemoteFileSpecDlg.h"
 #include "transfer/CStatusInternetSession.h"
 #include "transfer/CTransferCommands.h"
@@ -118,10 +119,7 @@ protected:
         // The overwrite question is answered Yes; then the command goes on to the server.
         watch.messages.answers = { IDYES };
         if (command == Command::Receive) {
-            WhenModal<CRemoteFileSpecDlg>([](CRemoteFileSpecDlg* dialog) {
-                dialog->findChild<QComboBox*>("1041")->setEditText(QStringLiteral("prog.c"));
-                dialog->findChild<QPushButton*>("1039")->click();
-            });
+            AcceptPrompt("prog.c");
         }
         ASSERT_TRUE(window->view.OnCommand(
             command == Command::Receive ? Cmd::FtpReceive : Cmd::FtpAutoReceive));

@@ -13,6 +13,7 @@
 #include "tests/support/EditorTestSupport.h"
 #include "tests/support/FtpServer.h"
 #include "tests/support/RefusingPort.h"
+#include "tests/support/RemoteFilePrompt.h"
 #include "tests/support/ServerSettings.h"
 #include "tests/support/StatusLines.h"
 #include "tests/support/TempDir.h"
@@ -23,18 +24,6 @@
 #include "ui/RecentFileList.h"
 
 namespace {
-// Accepts the next remote file prompt with this file name typed in, after `check` has seen it.
-void AcceptPrompt(
-    const std::string& fileName,
-    std::function<void(CRemoteFileSpecDlg*)> check = [](CRemoteFileSpecDlg*) {})
-{
-    WhenModal<CRemoteFileSpecDlg>([fileName, check](CRemoteFileSpecDlg* dialog) {
-        check(dialog);
-        dialog->findChild<QComboBox*>("1041")->setEditText(QString::fromLatin1(fileName.c_str()));
-        dialog->findChild<QPushButton*>("1039")->click();
-    });
-}
-
 std::string Shown(const QComboBox* box)
 {
     return box->currentText().toLatin1().toStdString();

@@ -10,6 +10,7 @@
 #include "settings/AppSettings.h"
 #include "tests/support/EditorTestSupport.h"
 #include "tests/support/FtpServer.h"
+#include "tests/support/RemoteFilePrompt.h"
 #include "tests/support/ServerSettings.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TransferTestSupport.h"
@@ -48,10 +49,7 @@ protected:
     void ReceiveAndEdit()
     {
         WriteFileBytes(server.file(kName), kStored);
-        WhenModal<CRemoteFileSpecDlg>([](CRemoteFileSpecDlg* dialog) {
-            dialog->findChild<QComboBox*>("1041")->setEditText(QString::fromStdString(kName));
-            dialog->findChild<QPushButton*>("1039")->click();
-        });
+        AcceptPrompt(kName);
         ASSERT_TRUE(window->view.OnCommand(Cmd::FtpReceive));
         ASSERT_EQ(window->Text(), kReceived);
         window->control().SetWindowText(kEdited);

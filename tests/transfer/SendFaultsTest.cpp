@@ -11,6 +11,7 @@
 #include "settings/AppSettings.h"
 #include "tests/support/FaultTestSupport.h"
 #include "tests/support/FtpServer.h"
+#include "tests/support/RemoteFilePrompt.h"
 #include "transfer/CRemoteFileSpecDlg.h"
 #include "transfer/CStatusInternetSession.h"
 #include "transfer/CTransferCommands.h"
@@ -159,10 +160,7 @@ protected:
     void Run(Command command)
     {
         if (command == Command::Send) {
-            WhenModal<CRemoteFileSpecDlg>([](CRemoteFileSpecDlg* dialog) {
-                dialog->findChild<QComboBox*>("1041")->setEditText(QStringLiteral("prog.c"));
-                dialog->findChild<QPushButton*>("1039")->click();
-            });
+            AcceptPrompt("prog.c");
         }
         ASSERT_TRUE(
             window->view.OnCommand(command == Command::Send ? Cmd::FtpSend : Cmd::FtpAutoSend));

@@ -11,6 +11,7 @@
 #include "settings/AppSettings.h"
 #include "tests/support/EditorTestSupport.h"
 #include "tests/support/FtpServer.h"
+#include "tests/support/RemoteFilePrompt.h"
 #include "tests/support/ServerSettings.h"
 #include "tests/support/StatusLines.h"
 #include "tests/support/TempDir.h"
@@ -20,14 +21,6 @@
 #include "ui/ProgressLog.h"
 
 namespace {
-void AcceptPrompt(const std::string& fileName)
-{
-    WhenModal<CRemoteFileSpecDlg>([fileName](CRemoteFileSpecDlg* dialog) {
-        dialog->findChild<QComboBox*>("1041")->setEditText(QString::fromLatin1(fileName.c_str()));
-        dialog->findChild<QPushButton*>("1039")->click();
-    });
-}
-
 // What pyftpdlib keeps on disk of a text sent in ASCII type: its line ends as LF.
 std::string StoredAscii(std::string text)
 {

@@ -10,6 +10,7 @@
 #include "tests/support/EditorTestSupport.h"
 #include "tests/support/FtpServer.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/RemoteFilePrompt.h"
 #include "tests/support/TempDir.h"
 #include "transfer/CRemoteFileSpecDlg.h"
 #include "transfer/CTransferCommands.h"
@@ -43,10 +44,7 @@ TEST(TransferLibrary, IsLoadedByTheFirstTransferOnly)
     EXPECT_FALSE(LibcurlIsLoaded()) << "a window and its editing need no transfer library";
 
     WriteFileBytes(server.file("a.txt"), "from the host\n");
-    WhenModal<CRemoteFileSpecDlg>([](CRemoteFileSpecDlg* dialog) {
-        dialog->findChild<QComboBox*>("1041")->setEditText(QStringLiteral("a.txt"));
-        dialog->findChild<QPushButton*>("1039")->click();
-    });
+    AcceptPrompt("a.txt");
     MessageRecorder messages;
     messages.answers = { IDYES }; // the question about overwriting the typed text
     ASSERT_TRUE(window.view.OnCommand(Cmd::FtpReceive));

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QComboBox>
+#include <QPushButton>
+#include <functional>
+#include <string>
+
+#include "tests/support/ModalDialog.h"
+#include "transfer/CRemoteFileSpecDlg.h"
+
+// Accepts the next remote file prompt with this file name typed in, after `check` has seen it,
+// as a user typing the name and pressing OK would.
+inline void AcceptPrompt(
+    const std::string& fileName,
+    std::function<void(CRemoteFileSpecDlg*)> check = [](CRemoteFileSpecDlg*) {})
+{
+    WhenModal<CRemoteFileSpecDlg>([fileName, check](CRemoteFileSpecDlg* dialog) {
+        check(dialog);
+        dialog->findChild<QComboBox*>("1041")->setEditText(QString::fromLatin1(fileName.c_str()));
+        dialog->findChild<QPushButton*>("1039")->click();
+    });
+}
