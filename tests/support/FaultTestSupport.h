@@ -148,11 +148,3 @@ struct CommandWatch {
     MessageRecorder messages;
     StatusRecorder recorded;
 };
-
-// No Status window is left and the pointer is the normal one again.
-inline void ExpectCommandCleanedUp()
-{
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        EXPECT_EQ(qobject_cast<CStatusDlg*>(widget), nullptr);
-}

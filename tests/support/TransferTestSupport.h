@@ -2,7 +2,8 @@
 
 // Recorders for the places a transfer shows something: the message pane, the Status window,
 // and the process's standard error, where libcurl writes its verbose trace unless told
-// otherwise.
+// otherwise; and the check that a command left no Status window or busy pointer behind.
+#include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QObject>
@@ -97,3 +98,11 @@ private:
     bool m_capturing = false;
     std::string m_text;
 };
+
+// No Status window is left and the pointer is the normal one again.
+inline void ExpectCommandCleanedUp()
+{
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<CStatusDlg*>(widget), nullptr);
+}

@@ -17,6 +17,7 @@
 #include "tests/support/ServerSettings.h"
 #include "tests/support/StatusLines.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TransferTestSupport.h"
 #include "transfer/CRemoteFileSpecDlg.h"
 #include "transfer/CTransferCommands.h"
 #include "ui/CStatusDlg.h"
@@ -53,13 +54,6 @@ protected:
 
     void Command(int id) { ASSERT_TRUE(window->view.OnCommand(id)); }
 
-    // Every way out ends the busy cursor and destroys the Status window.
-    static void ExpectCommandCleanedUp()
-    {
-        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            EXPECT_EQ(qobject_cast<CStatusDlg*>(widget), nullptr);
-    }
     CVellDoc& doc() { return window->doc; }
     CVellView& view() { return window->view; }
 
