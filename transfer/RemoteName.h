@@ -7,7 +7,7 @@
 // What goes to the FTP server from the user's input: the machine, the login and the remote
 // file name. They are used verbatim, so they are checked here before anything is sent.
 
-// The fields of a remote file specification, as the remote file dialog names them.
+// The fields that name a remote file and its login, as the remote file dialog calls them.
 enum class RemoteField { Machine, UserId, Password, FileName, Template };
 [[nodiscard]] const char* RemoteFieldName(RemoteField field);
 
