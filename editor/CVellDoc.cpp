@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <future>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -138,6 +139,11 @@ bool CVellDoc::ReadText(int fd, std::string& text, bool& stopped)
 
 bool CVellDoc::OnSaveDocument(const std::string& path)
 {
+    return StartSave(path) && FinishSave();
+}
+
+bool CVellDoc::StartSave(const std::string& path)
+{
     if (!m_view)
         return false;
     if (WouldReplaceStoppedFile(path)) {
@@ -148,7 +154,13 @@ bool CVellDoc::OnSaveDocument(const std::string& path)
         return false;
     }
     BusyCursor busy;
-    if (!StoreText(path))
+    return StartStoringText(path);
+}
+
+bool CVellDoc::FinishSave()
+{
+    BusyCursor busy;
+    if (!FinishStoringText())
         return false;
     SetModifiedFlag(false);
     return true;
@@ -166,7 +178,16 @@ bool CVellDoc::WouldReplaceStoppedFile(const std::string& path) const
         && status.st_ino == m_stoppedLoad->inode;
 }
 
-bool CVellDoc::StoreText(const std::string& path)
+struct CVellDoc::PendingSave {
+    std::future<int> committed; // the errno of the flush and rename, 0 when the file is in place
+    std::string addedLineEnd; // the text to show again when a line end was added to it
+    bool large = false;
+};
+
+// A save still pending is waited for: its file is complete either way.
+CVellDoc::~CVellDoc() = default;
+
+bool CVellDoc::StartStoringText(const std::string& path)
 {
     CRichEditCtrl& control = m_view->GetRichEditCtrl();
     std::string text;
@@ -175,21 +196,41 @@ bool CVellDoc::StoreText(const std::string& path)
         return false;
     }
     const long length = static_cast<long>(text.size());
-    const bool large = length > TextSizes::LargeText;
-    if (large)
+    auto pending = std::make_unique<PendingSave>();
+    pending->large = length > TextSizes::LargeText;
+    if (pending->large)
         ProgressLog::ShowStatus(Format("Saving (%ld chars), wait...", length));
     const bool addLineEnd = !EndsWithLineEnd(text);
     if (addLineEnd)
         text += "\r\n";
     // The old file stays whole until the new one is complete.
-    if (const int error = WriteFileAtomically(path, text)) {
+    auto write = std::make_unique<AtomicFileWrite>(path);
+    if (const int error = write->Write(text)) {
         MessageBox(Format("Write Failed (%s) !", std::strerror(error)));
         return false;
     }
-    if (addLineEnd) {
-        if (large)
+    if (addLineEnd)
+        pending->addedLineEnd = std::move(text);
+    // The wait for the disk goes on beside whatever the caller does until FinishStoringText.
+    pending->committed
+        = std::async(std::launch::async, [write = std::move(write)] { return write->Commit(); });
+    m_pendingSave = std::move(pending);
+    return true;
+}
+
+bool CVellDoc::FinishStoringText()
+{
+    if (!m_pendingSave)
+        return false;
+    const std::unique_ptr<PendingSave> pending = std::move(m_pendingSave);
+    if (const int error = pending->committed.get()) {
+        MessageBox(Format("Write Failed (%s) !", std::strerror(error)));
+        return false;
+    }
+    if (!pending->addedLineEnd.empty()) {
+        if (pending->large)
             ProgressLog::ShowStatus("Trailing Line Feed added. Resetting Document, wait...");
-        control.SetWindowText(text);
+        m_view->GetRichEditCtrl().SetWindowText(pending->addedLineEnd);
     }
     ProgressLog::ShowStatus("Saved");
     return true;

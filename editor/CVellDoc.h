@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -16,6 +17,7 @@ class CVellDoc : public QObject, public CommandTarget {
     Q_OBJECT
 public:
     CVellDoc();
+    ~CVellDoc() override;
 
     void SetView(CVellView* view) { m_view = view; }
     CVellView* GetView() const { return m_view; }
@@ -31,6 +33,12 @@ public:
     // Saves the view's text; false when the save failed (the user has been told). The file a
     // text was only partly loaded from is never written.
     bool OnSaveDocument(const std::string& path);
+    // The same save in two halves, for a caller with other work to do (drawing its window)
+    // while the disk takes the file: StartSave writes the text beside the file, FinishSave
+    // waits for the disk and puts it in the file's place. Each gives false when the save
+    // failed (the user has been told); the file is then as it was.
+    bool StartSave(const std::string& path);
+    bool FinishSave();
 
     // The last open stopped at the load limit, and the text has not been saved as a whole file
     // since: Save asks for a new name, and nothing may take the text for its file's.
@@ -77,7 +85,9 @@ private:
     // failed (the user has been told).
     static bool ReadText(int fd, std::string& text, bool& stopped);
     bool WouldReplaceStoppedFile(const std::string& path) const;
-    bool StoreText(const std::string& path);
+    struct PendingSave;
+    bool StartStoringText(const std::string& path);
+    bool FinishStoringText();
     QString ProposedSaveAsName() const;
     std::string PromptForSaveAsName();
     void ShowModified(bool modified);
@@ -91,4 +101,6 @@ private:
     bool m_keepModified = false;
     // The file a stopped load came from.
     std::optional<FileIdentity> m_stoppedLoad;
+    // A save between its two halves.
+    std::unique_ptr<PendingSave> m_pendingSave;
 };

@@ -8,8 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "text/Format.h"
 #include "files/UniqueFd.h"
+#include "text/Format.h"
 
 namespace {
 // The file the path names, following symbolic links (a dangling link is replaced).
@@ -49,18 +49,24 @@ UniqueFd CreateTemporary(const std::string& target, std::string& name)
     return UniqueFd();
 }
 
-// Writes, gives the temporary the target's permissions and owner, and flushes it to disk.
-int FillTemporary(UniqueFd fd, const std::string& target, std::string_view bytes)
+// Writes and gives the temporary the target's permissions and owner.
+int FillTemporary(int fd, const std::string& target, std::string_view bytes)
 {
-    if (const int error = WriteAll(fd.Get(), bytes))
+    if (const int error = WriteAll(fd, bytes))
         return error;
     struct stat existing;
     if (::stat(target.c_str(), &existing) == 0) {
-        if (::fchmod(fd.Get(), existing.st_mode & 07777) != 0)
+        if (::fchmod(fd, existing.st_mode & 07777) != 0)
             return errno;
         // Only a privileged user can give the file away; others already own it.
-        (void)!::fchown(fd.Get(), existing.st_uid, existing.st_gid);
+        (void)!::fchown(fd, existing.st_uid, existing.st_gid);
     }
+    return 0;
+}
+
+// Flushes the temporary to disk and closes it.
+int FlushTemporary(UniqueFd fd)
+{
     if (::fsync(fd.Get()) != 0)
         return errno;
     if (::close(fd.Release()) != 0)
@@ -69,23 +75,47 @@ int FillTemporary(UniqueFd fd, const std::string& target, std::string_view bytes
 }
 } // namespace
 
-int WriteFileAtomically(const std::string& path, std::string_view bytes)
+AtomicFileWrite::AtomicFileWrite(const std::string& path)
+    : m_target(ResolvedTarget(path))
+{ }
+
+AtomicFileWrite::~AtomicFileWrite()
 {
-    const std::string target = ResolvedTarget(path);
-    std::string temporary;
-    UniqueFd fd = CreateTemporary(target, temporary);
-    if (!fd.IsOpen())
-        return errno;
-    int error = FillTemporary(std::move(fd), target, bytes);
-    if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0)
-        error = errno;
-    if (error != 0) {
-        ::unlink(temporary.c_str());
+    if (!m_temporary.empty())
+        ::unlink(m_temporary.c_str());
+}
+
+int AtomicFileWrite::Write(std::string_view bytes)
+{
+    m_fd = CreateTemporary(m_target, m_temporary);
+    if (!m_fd.IsOpen()) {
+        const int error = errno;
+        m_temporary.clear();
         return error;
     }
+    return FillTemporary(m_fd.Get(), m_target, bytes);
+}
+
+int AtomicFileWrite::Commit()
+{
+    if (!m_fd.IsOpen())
+        return EBADF;
+    if (const int error = FlushTemporary(std::move(m_fd)))
+        return error;
+    if (::rename(m_temporary.c_str(), m_target.c_str()) != 0)
+        return errno;
+    m_temporary.clear();
     // Makes the rename itself durable; the data is already on disk.
-    UniqueFd folder(::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd folder(::open(FolderOf(m_target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.IsOpen())
         (void)::fsync(folder.Get());
     return 0;
+}
+
+int WriteFileAtomically(const std::string& path, std::string_view bytes)
+{
+    AtomicFileWrite write(path);
+    if (const int error = write.Write(bytes))
+        return error;
+    return write.Commit();
 }

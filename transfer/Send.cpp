@@ -101,7 +101,13 @@ bool SaveLocalFile(CVellView& view, CStatusDlg& status, std::string& localFile)
     if (!document.IsModified())
         return true;
     ReportStep(status, "Saving File to Local Disk...");
-    if (!document.OnSaveDocument(localFile)) {
+    bool saved = document.StartSave(localFile);
+    if (saved) {
+        // The Status window is drawn while the disk takes the file, not after it.
+        status.DrawPending();
+        saved = document.FinishSave();
+    }
+    if (!saved) {
         ReportFailure("Problem Saving File!");
         return false;
     }

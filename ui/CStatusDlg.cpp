@@ -158,6 +158,11 @@ void CStatusDlg::Create()
     repaint();
 }
 
+void CStatusDlg::DrawPending()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 void CStatusDlg::AddLine(const std::string& text)
 {
     if (m_strText.empty())

@@ -22,6 +22,9 @@ public:
 
     // Creates and shows the window (centred, in front).
     void Create();
+    // Lets the window system show and draw what is pending (the window's first showing, its
+    // lines), user input left for later: for a caller about to wait on something else.
+    void DrawPending();
     // Appends a line (CR LF between lines), shows the newest line and repaints at once.
     void AddLine(const std::string& text);
 
