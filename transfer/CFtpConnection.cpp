@@ -405,6 +405,9 @@ FtpResult CFtpConnection::GetFile(
     const CURLcode rc = PerformTransfer();
     if (rc == CURLE_OK && !FinishLocalTarget(durability))
         return FtpResult::Failed;
+    // What a failed fetch wrote is all the file holds, as if it had been emptied first.
+    if (m_localFd.IsOpen())
+        (void)CutToWritten(m_localFd.Get());
     CloseLocalFile();
     return TransferResult(rc);
 }
@@ -581,9 +584,12 @@ bool CFtpConnection::OpenLocalTarget()
     if (m_localFd.IsOpen())
         return true;
     // O_NONBLOCK: a FIFO in its place with no reader fails at once (ENXIO) instead of holding
-    // the command for ever.
-    m_localFd = UniqueFd(
-        ::open(m_localPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666));
+    // the command for ever. An existing file is written over in place and cut to the fetched
+    // length at the end: emptying it first (O_TRUNC) would drop its cached pages only to
+    // allocate them again, which costs more than the writes (the cross-check's copy is
+    // fetched into the same file at every send).
+    m_localFd
+        = UniqueFd(::open(m_localPath.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666));
     if (!m_localFd.IsOpen())
         m_localError = errno;
     return m_localFd.IsOpen();
@@ -595,6 +601,10 @@ bool CFtpConnection::FinishLocalTarget(Durability durability)
     if (!OpenLocalTarget())
         return false;
     UniqueFd file(std::move(m_localFd));
+    if (const int error = CutToWritten(file.Get())) {
+        m_localError = error;
+        return false;
+    }
     // On the disk before anyone is told the fetch succeeded: the receive then moves this file
     // over the cache file, and a crash must not leave an empty or partial one in its place.
     if (durability == Durability::Flushed && ::fsync(file.Get()) != 0) {
@@ -606,6 +616,13 @@ bool CFtpConnection::FinishLocalTarget(Durability durability)
         return false;
     }
     return true;
+}
+
+int CFtpConnection::CutToWritten(int fd)
+{
+    // The offset is where this fetch's bytes end (a passive retry starts again from 0).
+    const off_t end = ::lseek(fd, 0, SEEK_CUR);
+    return end >= 0 && ::ftruncate(fd, end) == 0 ? 0 : errno;
 }
 
 void CFtpConnection::CloseLocalFile()

@@ -98,6 +98,8 @@ private:
     bool OpenLocalTarget();
     void StartWriteBack(std::size_t bytes);
     bool FinishLocalTarget(Durability durability);
+    // Cuts a file written over in place to what this fetch wrote; 0 or an errno.
+    [[nodiscard]] static int CutToWritten(int fd);
     void CloseLocalFile();
 
     static int OnResolverStart(void* resolverState, void* reserved, void* self);
