@@ -369,6 +369,10 @@ bool CFtpConnection::FallBackToPassive(CURLcode activeResult)
     // Nothing was moved: the host never had a data connection. The transfer starts afresh.
     if (m_localFd.IsOpen() && ::lseek(m_localFd.Get(), 0, SEEK_SET) != 0)
         return false;
+    if (m_arriving)
+        m_arriving->Restart();
+    if (m_uploading)
+        m_sentBytes.clear();
     if (SetDataConnection(true) != CURLE_OK)
         return false;
     m_session->ReportStep("FTP: Active Data Connection Failed. Retrying in Passive Mode...");
@@ -410,6 +414,16 @@ FtpResult CFtpConnection::GetFile(
         (void)CutToWritten(m_localFd.Get());
     CloseLocalFile();
     return TransferResult(rc);
+}
+
+FtpResult CFtpConnection::GetFileComparing(const std::string& remoteName,
+    const std::string& localPath, std::string_view expected, bool& same)
+{
+    m_arriving.emplace(expected);
+    const FtpResult fetched = GetFile(remoteName, localPath, Durability::Written);
+    same = fetched == FtpResult::Ok && m_arriving->Complete();
+    m_arriving.reset();
+    return fetched;
 }
 
 bool CFtpConnection::SetListingOptions(curl_slist* quote, const char* command)
@@ -513,6 +527,8 @@ FtpResult CFtpConnection::PutFile(const std::string& localPath, const std::strin
         return FtpResult::Failed;
     }
     m_localSize = st.st_size;
+    m_sentBytes.clear();
+    m_sentBytes.reserve(static_cast<std::size_t>(st.st_size));
     m_uploading = true;
     const auto timeout = m_session->OptionValue(CStatusInternetSession::DataSendTimeout);
     FtpResult result = FtpResult::Exception;
@@ -701,6 +717,8 @@ size_t CFtpConnection::OnWrite(char* data, size_t size, size_t count, void* self
         return 0;
     }
     connection->StartWriteBack(bytes);
+    if (connection->m_arriving)
+        connection->m_arriving->Take(std::string_view(data, bytes));
     return bytes;
 }
 
@@ -722,8 +740,10 @@ size_t CFtpConnection::OnRead(char* buffer, size_t size, size_t count, void* sel
     auto* connection = static_cast<CFtpConnection*>(self);
     for (;;) {
         const ssize_t got = ::read(connection->m_localFd.Get(), buffer, size * count);
-        if (got >= 0)
+        if (got >= 0) {
+            connection->m_sentBytes.append(buffer, static_cast<size_t>(got));
             return static_cast<size_t>(got);
+        }
         if (errno != EINTR)
             break;
     }

@@ -4,8 +4,10 @@
 #include <curl/curl.h>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "files/IncomingMatch.h"
 #include "files/UniqueFd.h"
 #include "transfer/CurlHandles.h"
 #include "transfer/RemoteName.h"
@@ -43,8 +45,14 @@ public:
     enum class Durability { Flushed, Written };
     FtpResult GetFile(const std::string& remoteName, const std::string& localPath,
         Durability durability = Durability::Flushed);
+    // GetFile for a copy that is only compared (not flushed), comparing its bytes with
+    // `expected` as they come: `same` then tells whether the file fetched holds exactly them.
+    FtpResult GetFileComparing(const std::string& remoteName, const std::string& localPath,
+        std::string_view expected, bool& same);
     // Sends the local file's bytes as they are. Ok means the server accepted the whole file.
     FtpResult PutFile(const std::string& localPath, const std::string& remoteName);
+    // The bytes the last PutFile read from its file and sent (given up to the caller).
+    std::string TakeSentBytes() { return std::move(m_sentBytes); }
     // How a listing is asked for: MLSD (where FEAT offers it), LIST, or NLST (names only).
     enum class ListCommand { Mlsd, List, Nlst };
     // Lists a remote place (a folder, a z/OS data set prefix or partitioned data set; empty:
@@ -144,4 +152,7 @@ private:
     std::int64_t m_localWritten = 0;
     std::int64_t m_writtenBack = 0;
     bool m_writeBackAsItComes = false;
+    // A fetch compared as it comes (GetFileComparing), and an upload's bytes as read.
+    std::optional<IncomingMatch> m_arriving;
+    std::string m_sentBytes;
 };

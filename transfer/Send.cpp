@@ -3,7 +3,6 @@
 #include "editor/CRichEditCtrl.h"
 #include "editor/CVellDoc.h"
 #include "editor/CVellView.h"
-#include "files/WholeFile.h"
 #include "settings/AppSettings.h"
 #include "text/Format.h"
 #include "transfer/CStatusInternetSession.h"
@@ -126,18 +125,16 @@ bool RemoteUnchangedOrOverwrite(CVellView& view, CStatusDlg& status, CFtpConnect
         return true;
     ReportStep(status, "FTP: Checking Remote File for Changes...");
     const std::string tempFile = TempFilePath(AppSettings.FilePath);
-    const FtpResult fetched = connection.GetFile(remote.FileName, tempFile);
+    // Only compared, as it comes: the copy need not wait for the disk nor be read again.
+    bool unchanged = false;
+    const FtpResult fetched
+        = connection.GetFileComparing(remote.FileName, tempFile, *lastSeen, unchanged);
     if (fetched == FtpResult::Exception || fetched == FtpResult::Cancelled)
         return false;
     const char* question = "The remote file\n%s\nno longer exists on the host since this window "
                            "last received or sent it.\nDo you wish to send it anyway?";
     if (fetched == FtpResult::Ok) {
-        const std::optional<bool> unchanged = FileHoldsExactly(tempFile, *lastSeen);
-        if (!unchanged) {
-            ReportFailure("Could Not Read File from Local Disk!");
-            return false;
-        }
-        if (*unchanged)
+        if (unchanged)
             return true;
         question = "The remote file\n%s\nhas changed on the host since this window last "
                    "received or sent it.\nDo you wish to OVERWRITE it?";
@@ -173,9 +170,12 @@ bool SendAndCompare(CVellView& view, CStatusDlg& status, const std::string& loca
 
     ReportStep(status, "FTP: Retrieving File for Cross Check...");
     const std::string tempFile = TempFilePath(AppSettings.FilePath);
+    std::string sentBytes = connection.TakeSentBytes();
     // The copy is only compared, never moved over a file of the user's: no wait for the disk.
+    // Its bytes are compared with those sent as they come.
+    bool fetchedAsSent = false;
     const FtpResult fetched
-        = connection.GetFile(remote.FileName, tempFile, CFtpConnection::Durability::Written);
+        = connection.GetFileComparing(remote.FileName, tempFile, sentBytes, fetchedAsSent);
     if (fetched == FtpResult::Failed)
         ReportFailure("FTP Get Failed or Rejected.\nCould Not Retrieve File for Cross Check!");
     // The upload ended, but nothing proves what the remote file now holds.
@@ -187,7 +187,8 @@ bool SendAndCompare(CVellView& view, CStatusDlg& status, const std::string& loca
     const std::optional<RecordFormat> format = RecordFormatOfReplies(connection.LastReplies());
 
     ReportStep(status, "Comparing Files...");
-    if (CompareSentAndReceived(view, localFile, tempFile) != 0) {
+    // Any other copy is compared file with file, which finds and reports where they differ.
+    if (!fetchedAsSent && CompareSentAndReceived(view, localFile, tempFile) != 0) {
         ReportFailure(WithUploadReply("File Compare Failed. Send is Not Guaranteed!", connection));
         return false;
     }
@@ -196,7 +197,7 @@ bool SendAndCompare(CVellView& view, CStatusDlg& status, const std::string& loca
     view.GetDocument()->SetTitle(remote.FileName);
     // The host now holds exactly the file sent: later changes are counted from it, and a later
     // send checks the host's copy against it.
-    view.SetTransferredText(ReadWholeFile(localFile).value_or(""));
+    view.SetTransferredText(std::move(sentBytes));
     view.SetRecordFormat(format);
     return true;
 }

@@ -341,6 +341,7 @@ TEST_F(FtpSessionTest, PutFileSendsTheBytesUnderTheNameAsGiven)
         EXPECT_EQ(connect.connection->PutFile(local.file("send.qlt"), c.remote), FtpResult::Ok);
         EXPECT_EQ(ReadFileBytes(server.file(c.onServerDisk)), c.stored);
         EXPECT_EQ(ReadFileBytes(local.file("send.qlt")), c.sent);
+        EXPECT_EQ(connect.connection->TakeSentBytes(), c.sent) << "the bytes kept are those sent";
         stors.push_back(c.remote);
     }
     // A fetch after a send goes over the same login, again in text type.
@@ -351,6 +352,53 @@ TEST_F(FtpSessionTest, PutFileSendsTheBytesUnderTheNameAsGiven)
     EXPECT_EQ(server.arguments("STOR"), stors);
     EXPECT_EQ(server.arguments("USER").size(), 1u);
     EXPECT_EQ(server.arguments("TYPE").back(), "A");
+}
+
+TEST_F(FtpSessionTest, AFetchComparedAsItComesTellsWhetherItHoldsExactlyTheBytesExpected)
+{
+    // Longer than libcurl's pieces, so that a difference late in the file is in a later one.
+    std::string big(200'000, 'x');
+    for (std::size_t i = 79; i < big.size(); i += 80)
+        big[i] = '\r';
+    std::string changedLate = big;
+    changedLate[190'000] = 'y';
+    struct Case {
+        const char* name;
+        std::string onServer; // CR LF lines, which TYPE A sends as they are
+        std::string expected;
+        bool same;
+    } cases[] = {
+        { "the same", "A\r\nB\r\n", "A\r\nB\r\n", true },
+        { "a byte changed", "A\r\nC\r\n", "A\r\nB\r\n", false },
+        { "shorter", "A\r\n", "A\r\nB\r\n", false },
+        { "longer", "A\r\nB\r\nC\r\n", "A\r\nB\r\n", false },
+        { "empty, as expected", "", "", true },
+        { "empty, where text was expected", "", "A\r\n", false },
+        { "large, the same", big, big, true },
+        { "large, changed near its end", changedLate, big, false },
+    };
+    RecordingSession session;
+    ASSERT_TRUE(session.SetupTimeouts());
+    FtpConnectResult connect = Connect(session);
+    ASSERT_EQ(connect.result, FtpResult::Ok);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(server.file("u/joe/prog.c"), c.onServer);
+        WriteFileBytes(local.file("Temp.qlt"), std::string(300'000, 'o')); // longer than any
+        bool same = !c.same;
+        EXPECT_EQ(connect.connection->GetFileComparing(
+                      "/u/joe/prog.c", local.file("Temp.qlt"), c.expected, same),
+            FtpResult::Ok);
+        EXPECT_EQ(same, c.same);
+        // The copy is kept whole either way: a difference is reported from it.
+        EXPECT_TRUE(ReadFileBytes(local.file("Temp.qlt")) == c.onServer);
+    }
+    bool same = true;
+    EXPECT_EQ(connect.connection->GetFileComparing(
+                  "/u/joe/missing.c", local.file("Temp.qlt"), "A\r\n", same),
+        FtpResult::Failed);
+    EXPECT_FALSE(same);
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(FtpSessionTest, ARefusedFetchIsAPlainFailureThatLeavesTheLocalFileAlone)
