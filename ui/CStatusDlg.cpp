@@ -165,14 +165,17 @@ void CStatusDlg::DrawPending()
 
 void CStatusDlg::AddLine(const std::string& text)
 {
-    if (m_strText.empty())
-        m_strText = text;
-    else
-        m_strText += "\r\n" + text;
-    // The edit shows each CR LF as one line break.
-    QString shown = Latin1Text(m_strText);
+    // The edit shows each CR LF as one line break. Only the new line is laid out: the lines
+    // before it stay as they are.
+    QString shown = Latin1Text(text);
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    m_edit->setPlainText(shown);
+    if (m_strText.empty()) {
+        m_strText = text;
+        m_edit->setPlainText(shown);
+    } else {
+        m_strText += "\r\n" + text;
+        m_edit->appendPlainText(shown);
+    }
     m_edit->verticalScrollBar()->setValue(m_edit->verticalScrollBar()->maximum());
     repaint();
     ProgressLog::NoteStatusLine(text);

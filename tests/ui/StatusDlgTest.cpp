@@ -53,6 +53,11 @@ TEST(StatusDlg, LinesAreJoinedByCrLfWithNoLeadingBreak)
     EXPECT_EQ(dialog.Text(), "Connecting...\r\nReceiving File \xBA\r\nReceived OK.");
     EXPECT_EQ(Edit(dialog)->toPlainText(),
         QString::fromLatin1("Connecting...\nReceiving File \xBA\nReceived OK."));
+    // A line of several lines (a failure's text) shows each on its own.
+    dialog.AddLine("File Compare Failed.\r\nSend is Not Guaranteed!");
+    EXPECT_EQ(Edit(dialog)->toPlainText(),
+        QString::fromLatin1("Connecting...\nReceiving File \xBA\nReceived OK.\nFile Compare "
+                            "Failed.\nSend is Not Guaranteed!"));
 }
 
 TEST(StatusDlg, ShowsTheNewestLine)
