@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <future>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 #include "editor/CRichEditCtrl.h"
@@ -139,7 +140,9 @@ bool CVellDoc::ReadText(int fd, std::string& text, bool& stopped)
 
 bool CVellDoc::OnSaveDocument(const std::string& path)
 {
-    return StartSave(path) && FinishSave();
+    const bool saved = StartSave(path) && FinishSave();
+    ReleaseReplacedFile();
+    return saved;
 }
 
 bool CVellDoc::StartSave(const std::string& path)
@@ -160,8 +163,10 @@ bool CVellDoc::StartSave(const std::string& path)
 bool CVellDoc::FinishSave()
 {
     BusyCursor busy;
-    if (!FinishStoringText())
+    if (!FinishStoringText()) {
+        ReleaseReplacedFile(); // nothing to go on with: a failed save leaves nothing open
         return false;
+    }
     SetModifiedFlag(false);
     return true;
 }
@@ -185,7 +190,16 @@ struct CVellDoc::PendingSave {
 };
 
 // A save still pending is waited for: its file is complete either way.
-CVellDoc::~CVellDoc() = default;
+CVellDoc::~CVellDoc()
+{
+    ReleaseReplacedFile();
+}
+
+void CVellDoc::ReleaseReplacedFile()
+{
+    if (m_saveThread.joinable())
+        m_saveThread.join();
+}
 
 bool CVellDoc::StartStoringText(const std::string& path)
 {
@@ -211,9 +225,16 @@ bool CVellDoc::StartStoringText(const std::string& path)
     }
     if (addLineEnd)
         pending->addedLineEnd = std::move(text);
-    // The wait for the disk goes on beside whatever the caller does until FinishStoringText.
-    pending->committed
-        = std::async(std::launch::async, [write = std::move(write)] { return write->Commit(); });
+    // The wait for the disk goes on beside whatever the caller does until FinishStoringText;
+    // the file replaced is let go after that, still beside it.
+    std::promise<int> committed;
+    pending->committed = committed.get_future();
+    ReleaseReplacedFile();
+    m_saveThread
+        = std::thread([write = std::move(write), committed = std::move(committed)]() mutable {
+              committed.set_value(write->Commit());
+              write.reset();
+          });
     m_pendingSave = std::move(pending);
     return true;
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <thread>
 
 #include "ui/CommandTarget.h"
 
@@ -39,6 +40,9 @@ public:
     // failed (the user has been told); the file is then as it was.
     bool StartSave(const std::string& path);
     bool FinishSave();
+    // Waits until the file the last save replaced has been let go (which FinishSave leaves
+    // to go on beside the caller's work): then no descriptor of the save is open.
+    void ReleaseReplacedFile();
 
     // The last open stopped at the load limit, and the text has not been saved as a whole file
     // since: Save asks for a new name, and nothing may take the text for its file's.
@@ -103,4 +107,6 @@ private:
     std::optional<FileIdentity> m_stoppedLoad;
     // A save between its two halves.
     std::unique_ptr<PendingSave> m_pendingSave;
+    // Flushes and renames a save's file, then lets go of the file it replaced.
+    std::thread m_saveThread;
 };

@@ -14,7 +14,8 @@
 // The same write in two halves, for a caller with other work to do while the disk takes the
 // data: Write() fills the new file, Commit() waits for the disk and renames the file over the
 // target. Each gives 0 or an errno. Commit() may run on another thread; a write that was not
-// committed leaves no file behind.
+// committed leaves no file behind. The file replaced is let go only with this object: dropping
+// a large file's cached pages takes milliseconds, which need not be spent inside Commit().
 class AtomicFileWrite {
 public:
     explicit AtomicFileWrite(const std::string& path);
@@ -29,4 +30,5 @@ private:
     std::string m_target;
     std::string m_temporary; // empty once renamed, or when none was made
     UniqueFd m_fd;
+    UniqueFd m_replaced; // the old target, held from before the rename
 };

@@ -222,6 +222,8 @@ void OnFtpSend(CVellView& view)
             status.AddLine("(Initial connection on Win95 may be slow !?)");
         }
         verified = SendAndCompare(view, status, localFile);
+        // Long done by now: the file the save replaced was let go during the transfers.
+        view.GetDocument()->ReleaseReplacedFile();
     }
     if (verified)
         ReportStep(status, "Sent and Compared OK.");
