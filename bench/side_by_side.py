@@ -251,6 +251,13 @@ def program_rows(build, files, folder, reps):
     start_a, start_b = alternate(lambda: time_to_shown([quillet], quit_now, folder),
                                  lambda: time_to_shown([minimal], quit_now, folder), reps)
     rows = [summarise("start-up to a shown main window", "-", "bare QMainWindow program", 1.5, start_a, start_b)]
+    # For scale, not a target: the same bare window with one status text, against the bare one.
+    text_a, text_b = alternate(lambda: time_to_shown([minimal, "--status-text"], quit_now, folder),
+                               lambda: time_to_shown([minimal], quit_now, folder), reps)
+    rows[-1]["note"] = ("For scale: the bare QMainWindow program showing one status bar text takes %.2f ms, "
+                        "%.2f times the bare window (median of %d alternating runs): the first text drawn "
+                        "loads the font configuration and a font." % (
+                            statistics.median(text_a), statistics.median([a / b for a, b in zip(text_a, text_b)]), reps))
 
     large = files[-1][1]
     peaks_doc, peaks_empty = alternate(lambda: run_child([quillet, large], quit_now, folder)[1],
@@ -285,7 +292,8 @@ def table(rows, reps):
         lines.append("| %s | %s | %.2f | %s | %.2f | %s | %s | %s |" % (
             r["work"], r["input"], r["quillet"], r["other_name"], r["other"], label % r["ratio"], target,
             "yes" if r["met"] else "**no**"))
-    return "\n".join(lines) + "\n\nMedians of %d alternating runs of each side; the ratio is the median of the per-pair ratios.\n" % reps
+    notes = "".join("\n" + r["note"] + "\n" for r in rows if "note" in r)
+    return "\n".join(lines) + "\n\nMedians of %d alternating runs of each side; the ratio is the median of the per-pair ratios.\n" % reps + notes
 
 
 def main():
