@@ -7,6 +7,7 @@
 
 #include "app/CVellApp.h"
 #include "app/CommandLine.h"
+#include "ui/ApplicationStyle.h"
 #include "ui/Icons.h"
 
 namespace {
@@ -46,6 +47,7 @@ int main(int argc, char** argv)
     }
 
     QApplication qtApp(argc, argv);
+    InstallApplicationStyle();
     // The desktop matches the windows to the installed entry (quillet.desktop) and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("quillet"));
     QApplication::setWindowIcon(AppIcon());

@@ -1,6 +1,7 @@
 #include "ui/Icons.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
@@ -26,8 +27,10 @@ QPixmap Render(QSvgRenderer& art, int size)
 
 // The art lies in the program's resources as SVG (resources/icons); each size an icon offers is
 // rendered from it the first time it is asked for, so the images stay crisp at any screen
-// density and a window pays only for the one or two sizes it shows. Which offered size serves a
-// request, its scaling down and the disabled image are as for an icon of ready pixmaps.
+// density and a window pays only for the one or two sizes it shows. The art itself is read at
+// the first image too: a window that is made but not yet painted (the start) reads none. Which
+// offered size serves a request, its scaling down and the disabled image are as for an icon of
+// ready pixmaps.
 class SvgArtIconEngine final : public QIconEngine {
 public:
     SvgArtIconEngine(const QString& path, std::vector<int> sizes)
@@ -36,7 +39,11 @@ public:
 
     QIconEngine* clone() const override { return new SvgArtIconEngine(*this); }
     QString key() const override { return QStringLiteral("QuilletSvgArt"); }
-    bool isNull() override { return !m_shared->art.isValid(); }
+    // Art not read yet is judged by its file alone, so that asking does not read it.
+    bool isNull() override
+    {
+        return m_shared->art ? !m_shared->art->isValid() : !m_shared->present;
+    }
 
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
     {
@@ -53,14 +60,14 @@ public:
 
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override
     {
-        if (isNull())
-            return {};
         const int offered = Offered(size);
         const QSize shown = Fitted(QSize(offered, offered), size);
         const Key key { shown.width(), shown.height(), mode };
         auto& made = m_shared->made;
         if (const auto found = made.find(key); found != made.end())
             return found->second;
+        if (!Art().isValid())
+            return {};
         QPixmap pixmap = Drawn(offered);
         if (pixmap.size() != shown)
             pixmap = pixmap.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -88,11 +95,14 @@ private:
     using Key = std::tuple<int, int, QIcon::Mode>;
     // Shared by the copies of one icon: the art is read and each image drawn once.
     struct Shared {
-        Shared(const QString& path, std::vector<int> offered)
-            : art(path)
+        Shared(const QString& file, std::vector<int> offered)
+            : path(file)
+            , present(QFile::exists(file))
             , sizes(std::move(offered))
         { }
-        QSvgRenderer art;
+        QString path;
+        bool present;
+        std::unique_ptr<QSvgRenderer> art; // read at the first image
         std::vector<int> sizes;
         std::map<int, QPixmap> drawn;
         std::map<Key, QPixmap> made;
@@ -126,7 +136,14 @@ private:
         auto& drawn = m_shared->drawn;
         if (const auto found = drawn.find(size); found != drawn.end())
             return found->second;
-        return drawn.emplace(size, Render(m_shared->art, size)).first->second;
+        return drawn.emplace(size, Render(Art(), size)).first->second;
+    }
+
+    QSvgRenderer& Art()
+    {
+        if (!m_shared->art)
+            m_shared->art = std::make_unique<QSvgRenderer>(m_shared->path);
+        return *m_shared->art;
     }
 
     std::shared_ptr<Shared> m_shared;

@@ -8,6 +8,7 @@
 #include <QStyleFactory>
 
 #include "resources/CommandIds.h"
+#include "ui/ApplicationStyle.h"
 #include "ui/CommandActions.h"
 #include "ui/Latin1Text.h"
 
@@ -38,13 +39,14 @@ public:
     }
 };
 
-// One for every menu, over the application's own style; it lives as long as the application,
+// One for every menu, over the style the application uses; it lives as long as the application,
 // so it outlasts every menu that uses it.
 QStyle* SharedMenuStyle()
 {
     static QPointer<QStyle> style;
     if (!style) {
-        style = new MenuStyle(QStyleFactory::create(QApplication::style()->name()));
+        style
+            = new MenuStyle(QStyleFactory::create(UnderlyingStyle(QApplication::style())->name()));
         style->setParent(qApp);
     }
     return style;

@@ -97,4 +97,13 @@ TEST(IconsTest, ACommandWithoutAButtonHasNoImage)
 {
     EXPECT_TRUE(ToolbarIcon(57642).isNull()) << "Select All";
 }
+
+// The art is read only when an image is first drawn; art that is not among the resources still
+// makes no icon, so no button or window shows an empty image.
+TEST(IconsTest, ArtMissingFromTheResourcesMakesNoIcon)
+{
+    const QIcon icon = SvgIconAtScales(QStringLiteral("no-such-art.svg"), 15);
+    EXPECT_TRUE(icon.isNull());
+    EXPECT_TRUE(icon.pixmap(QSize(15, 15), 1.0).isNull());
+}
 } // namespace
