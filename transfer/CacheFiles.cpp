@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,13 +34,18 @@ int ReportRenameFailure(const std::string& from, const std::string& to, int erro
 }
 } // namespace
 
-int RemoveIfPresent(const std::string& path)
+int RemoveIfPresent(const std::string& path, UniqueFd* held)
 {
     if (!IsPresent(path))
         return 0;
+    // O_PATH: held without reading it (nor waiting on a FIFO in its place); none is no error.
+    UniqueFd removed(held ? ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC) : -1);
     // unlink, not remove(): a folder in the old copy's place is not ours to delete.
-    if (::unlink(path.c_str()) == 0)
+    if (::unlink(path.c_str()) == 0) {
+        if (held)
+            *held = std::move(removed);
         return 0;
+    }
     const int error = errno;
     MessageBox("Removal of " + path + FailedSuffix(error), MsgButtons::Ok);
     return 1;
@@ -61,18 +67,19 @@ int RenameFile(const std::string& from, const std::string& to)
     return 0;
 }
 
-int RotateCacheFiles(
-    const std::string& tempFile, const std::string& cacheFile, const std::string& oldCopy)
+int RotateCacheFiles(const std::string& tempFile, const std::string& cacheFile,
+    const std::string& oldCopy, UniqueFd* removedOldCopy)
 {
-    if (RemoveIfPresent(oldCopy))
+    if (RemoveIfPresent(oldCopy, removedOldCopy))
         return 1;
     if (RenameIfPresent(cacheFile, oldCopy))
         return 1;
     return RenameFile(tempFile, cacheFile);
 }
 
-int RotateCacheFilesFor(const std::string& folder, const std::string& remoteName)
+int RotateCacheFilesFor(
+    const std::string& folder, const std::string& remoteName, UniqueFd* removedOldCopy)
 {
-    return RotateCacheFiles(
-        TempFilePath(folder), CacheFilePath(folder, remoteName), OldCopyPath(folder, remoteName));
+    return RotateCacheFiles(TempFilePath(folder), CacheFilePath(folder, remoteName),
+        OldCopyPath(folder, remoteName), removedOldCopy);
 }

@@ -2,12 +2,15 @@
 
 #include <string>
 
+#include "files/UniqueFd.h"
+
 // The guarded file operations that rotate a remote file's copies in the cache folder. Each
 // gives 0 when it did not fail and 1 when it failed; a failure has shown its own message box
 // (OK button) and writes nothing to the message pane or the Status window.
 
-// Deletes the file when one of that name exists.
-[[nodiscard]] int RemoveIfPresent(const std::string& path);
+// Deletes the file when one of that name exists. With `held`, the file removed is kept open
+// there (so that its pages can be dropped where nobody waits, see BackgroundClose).
+[[nodiscard]] int RemoveIfPresent(const std::string& path, UniqueFd* held = nullptr);
 // Moves the file to `to` when one named `from` exists; `to` must not exist yet: anything
 // standing there is never replaced, the move fails.
 [[nodiscard]] int RenameIfPresent(const std::string& from, const std::string& to);
@@ -18,7 +21,9 @@
 // copy, the temporary file becomes the cache file. The first failure ends the rotation.
 // The order matters: no move replaces its target, so each target is moved away before
 // anything is moved onto it.
-[[nodiscard]] int RotateCacheFiles(
-    const std::string& tempFile, const std::string& cacheFile, const std::string& oldCopy);
+// `removedOldCopy`, when given, holds the old copy removed (as for RemoveIfPresent).
+[[nodiscard]] int RotateCacheFiles(const std::string& tempFile, const std::string& cacheFile,
+    const std::string& oldCopy, UniqueFd* removedOldCopy = nullptr);
 // The same for a remote name's files in a cache folder (names of CacheNames.h).
-[[nodiscard]] int RotateCacheFilesFor(const std::string& folder, const std::string& remoteName);
+[[nodiscard]] int RotateCacheFilesFor(
+    const std::string& folder, const std::string& remoteName, UniqueFd* removedOldCopy = nullptr);

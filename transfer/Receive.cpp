@@ -2,6 +2,7 @@
 
 #include "editor/CVellDoc.h"
 #include "editor/CVellView.h"
+#include "files/BackgroundClose.h"
 #include "settings/AppSettings.h"
 #include "text/CharacterCheck.h"
 #include "transfer/CStatusInternetSession.h"
@@ -62,8 +63,12 @@ bool FetchAndLoad(CVellView& view, CStatusDlg& status)
         return ShowStoppedLoad(document, status, tempFile);
 
     ReportStep(status, "Renaming Local Files...");
-    if (RotateCacheFilesFor(folder, remote.FileName))
+    UniqueFd removedOldCopy;
+    if (RotateCacheFilesFor(folder, remote.FileName, &removedOldCopy))
         return false;
+    // The old copy's pages are dropped beside the load, which waits for nothing of them.
+    BackgroundClose letGo;
+    letGo.Start(std::move(removedOldCopy));
 
     ReportStep(status, "Reading From Disk...");
     const std::string cacheFile = CacheFilePath(folder, remote.FileName);

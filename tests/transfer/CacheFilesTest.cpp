@@ -1,11 +1,13 @@
 #include "transfer/CacheFiles.h"
 
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "files/BackgroundClose.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TempDir.h"
 #include "transfer/CacheNames.h"
@@ -174,4 +176,27 @@ TEST_F(CacheFilesTest, RemoveIfPresentDeletesTheFileOnly)
     EXPECT_EQ(RemoveIfPresent(path), 0);
     ExpectEntry(path, kNone);
     EXPECT_TRUE(messages.requests.empty());
+}
+
+TEST_F(CacheFilesTest, AFileRemovedForItsHolderIsGoneByNameAndLetGoWithItsHold)
+{
+    const std::string path = dir.file("old_x.qlt");
+    Make(path, FileWith("x"));
+    UniqueFd held;
+    EXPECT_EQ(RemoveIfPresent(path, &held), 0);
+    ExpectEntry(path, kNone);
+    ASSERT_TRUE(held.IsOpen());
+    const int fd = held.Get();
+    {
+        BackgroundClose letGo;
+        letGo.Start(std::move(held));
+    }
+    EXPECT_EQ(::fcntl(fd, F_GETFD), -1) << "closed once the closer's scope ends";
+    // Nothing there, nothing held; a failed removal holds nothing either.
+    EXPECT_EQ(RemoveIfPresent(path, &held), 0);
+    EXPECT_FALSE(held.IsOpen());
+    std::filesystem::create_directory(path);
+    EXPECT_EQ(RemoveIfPresent(path, &held), 1);
+    EXPECT_FALSE(held.IsOpen());
+    EXPECT_EQ(messages.requests.size(), 1u);
 }
