@@ -160,7 +160,14 @@ void CStatusDlg::Create()
 
 void CStatusDlg::DrawPending()
 {
+    // A close asked for by the desktop is no user input to Qt: it is dropped as in a transfer
+    // (whose own filter is in place already).
+    const bool filtered = !m_inTransfer;
+    if (filtered)
+        qApp->installEventFilter(this);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (filtered)
+        qApp->removeEventFilter(this);
 }
 
 void CStatusDlg::AddLine(const std::string& text)

@@ -1,10 +1,13 @@
 #include <QAbstractButton>
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "text/Format.h"
@@ -73,4 +76,28 @@ TEST(StatusDlg, ShowsTheNewestLine)
     const QTextCursor last
         = Edit(dialog)->cursorForPosition(QPoint(5, Edit(dialog)->viewport()->height() - 5));
     EXPECT_EQ(last.block().text(), QStringLiteral("Step 30"));
+}
+
+TEST(StatusDlg, DrawingWhatIsPendingDropsCloseRequestsToOtherWindowsOnly)
+{
+    struct ClosesCounted : QWidget {
+        int closes = 0;
+        void closeEvent(QCloseEvent* event) override
+        {
+            ++closes;
+            event->accept();
+        }
+    } other;
+    other.show();
+    CStatusDlg dialog;
+    dialog.Create();
+    bool timerRan = false;
+    QTimer::singleShot(0, &dialog, [&] { timerRan = true; });
+    QCoreApplication::postEvent(&other, new QCloseEvent);
+    dialog.DrawPending();
+    EXPECT_TRUE(timerRan) << "everything else goes on";
+    EXPECT_EQ(other.closes, 0) << "no window closes while a save is on its way to the disk";
+    QCoreApplication::postEvent(&other, new QCloseEvent);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(other.closes, 1) << "afterwards closes are handled again";
 }
