@@ -7,13 +7,13 @@
 #include <fcntl.h>
 #include <future>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 #include "editor/CRichEditCtrl.h"
 #include "editor/CVellView.h"
 #include "editor/GetWholeText.h"
 #include "files/AtomicFileWrite.h"
+#include "files/BackgroundClose.h"
 #include "files/UniqueFd.h"
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
@@ -184,21 +184,19 @@ bool CVellDoc::WouldReplaceStoppedFile(const std::string& path) const
 }
 
 struct CVellDoc::PendingSave {
-    std::future<int> committed; // the errno of the flush and rename, 0 when the file is in place
+    std::unique_ptr<AtomicFileWrite> write;
+    // The errno of the flush and rename, 0 when the file is in place. Declared after the write
+    // it works on: a save still pending when the document goes is waited for first.
+    std::future<int> committed;
     std::string addedLineEnd; // the text to show again when a line end was added to it
     bool large = false;
 };
 
-// A save still pending is waited for: its file is complete either way.
-CVellDoc::~CVellDoc()
-{
-    ReleaseReplacedFile();
-}
+CVellDoc::~CVellDoc() = default;
 
 void CVellDoc::ReleaseReplacedFile()
 {
-    if (m_saveThread.joinable())
-        m_saveThread.join();
+    m_replacedFile.Finish();
 }
 
 bool CVellDoc::StartStoringText(const std::string& path)
@@ -218,23 +216,16 @@ bool CVellDoc::StartStoringText(const std::string& path)
     if (addLineEnd)
         text += "\r\n";
     // The old file stays whole until the new one is complete.
-    auto write = std::make_unique<AtomicFileWrite>(path);
-    if (const int error = write->Write(text)) {
+    pending->write = std::make_unique<AtomicFileWrite>(path);
+    if (const int error = pending->write->Write(text)) {
         MessageBox(Format("Write Failed (%s) !", std::strerror(error)));
         return false;
     }
     if (addLineEnd)
         pending->addedLineEnd = std::move(text);
-    // The wait for the disk goes on beside whatever the caller does until FinishStoringText;
-    // the file replaced is let go after that, still beside it.
-    std::promise<int> committed;
-    pending->committed = committed.get_future();
-    ReleaseReplacedFile();
-    m_saveThread
-        = std::thread([write = std::move(write), committed = std::move(committed)]() mutable {
-              committed.set_value(write->Commit());
-              write.reset();
-          });
+    // The wait for the disk goes on beside whatever the caller does until FinishStoringText.
+    pending->committed = std::async(
+        std::launch::async, [write = pending->write.get()] { return write->Commit(); });
     m_pendingSave = std::move(pending);
     return true;
 }
@@ -244,7 +235,10 @@ bool CVellDoc::FinishStoringText()
     if (!m_pendingSave)
         return false;
     const std::unique_ptr<PendingSave> pending = std::move(m_pendingSave);
-    if (const int error = pending->committed.get()) {
+    const int error = pending->committed.get();
+    // The file replaced is let go beside whatever the caller does next.
+    m_replacedFile.Start(pending->write->TakeReplaced());
+    if (error) {
         MessageBox(Format("Write Failed (%s) !", std::strerror(error)));
         return false;
     }

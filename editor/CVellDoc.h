@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 #include <sys/types.h>
-#include <thread>
 
+#include "files/BackgroundClose.h"
 #include "ui/CommandTarget.h"
 
 class CVellView;
@@ -107,6 +107,6 @@ private:
     std::optional<FileIdentity> m_stoppedLoad;
     // A save between its two halves.
     std::unique_ptr<PendingSave> m_pendingSave;
-    // Flushes and renames a save's file, then lets go of the file it replaced.
-    std::thread m_saveThread;
+    // The file the last save replaced, let go beside the caller's work.
+    BackgroundClose m_replacedFile;
 };

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "files/BackgroundClose.h"
 #include "files/UniqueFd.h"
 #include "text/Format.h"
 
@@ -102,8 +103,7 @@ int AtomicFileWrite::Commit()
         return EBADF;
     if (const int error = FlushTemporary(std::move(m_fd)))
         return error;
-    // O_PATH: held without reading it (nor waiting on a FIFO in its place); none is no error.
-    m_replaced = UniqueFd(::open(m_target.c_str(), O_PATH | O_CLOEXEC));
+    m_replaced = HoldFile(m_target);
     if (::rename(m_temporary.c_str(), m_target.c_str()) != 0)
         return errno;
     m_temporary.clear();

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "files/UniqueFd.h"
 
@@ -14,8 +15,9 @@
 // The same write in two halves, for a caller with other work to do while the disk takes the
 // data: Write() fills the new file, Commit() waits for the disk and renames the file over the
 // target. Each gives 0 or an errno. Commit() may run on another thread; a write that was not
-// committed leaves no file behind. The file replaced is let go only with this object: dropping
-// a large file's cached pages takes milliseconds, which need not be spent inside Commit().
+// committed leaves no file behind. The file replaced is held from before the rename, so that
+// dropping its cached pages (milliseconds for a large file) is not spent inside Commit(): it is
+// let go with this object, or by whoever takes the hold (see BackgroundClose).
 class AtomicFileWrite {
 public:
     explicit AtomicFileWrite(const std::string& path);
@@ -25,6 +27,7 @@ public:
 
     [[nodiscard]] int Write(std::string_view bytes);
     [[nodiscard]] int Commit();
+    UniqueFd TakeReplaced() { return std::move(m_replaced); }
 
 private:
     std::string m_target;

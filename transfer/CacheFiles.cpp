@@ -2,10 +2,10 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "files/BackgroundClose.h"
 #include "files/RenameNoReplace.h"
 #include "text/Format.h"
 #include "transfer/CacheNames.h"
@@ -38,8 +38,7 @@ int RemoveIfPresent(const std::string& path, UniqueFd* held)
 {
     if (!IsPresent(path))
         return 0;
-    // O_PATH: held without reading it (nor waiting on a FIFO in its place); none is no error.
-    UniqueFd removed(held ? ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC) : -1);
+    UniqueFd removed = held ? HoldFile(path) : UniqueFd();
     // unlink, not remove(): a folder in the old copy's place is not ours to delete.
     if (::unlink(path.c_str()) == 0) {
         if (held)
