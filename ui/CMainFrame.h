@@ -10,6 +10,7 @@
 #include "ui/CommandTarget.h"
 #include "ui/KeyboardLocks.h"
 #include "ui/MenuBuilder.h"
+#include "ui/StatusSink.h"
 
 class CChildFrame;
 class CommandActions;
@@ -28,19 +29,19 @@ class QToolBar;
 // take the same route before a menu shows; the toolbar and the indicators ask again after each
 // event that can change an answer (activation, focus, clipboard, lock and Insert keys, and
 // whatever a document window reports through CommandStateChanged).
-class CMainFrame : public QMainWindow, public CommandTarget {
+class CMainFrame : public QMainWindow, public CommandTarget, public StatusSink {
     Q_OBJECT
 public:
     CMainFrame();
     ~CMainFrame() override;
 
     // Pane 0, the message pane; repainted at once.
-    void ShowStatusText(const std::string& text);
+    void ShowStatusText(const std::string& text) override;
     // Pane 1: "Ln %ld,Col %d", or "Lns %ld, %dk" when column is -1; repainted at once.
-    void ShowPositionText(long line, int column, int size);
+    void ShowPositionText(long line, int column, int size) override;
 
     // The last pane: the active window's host record format ("FB 80"), or nothing.
-    void ShowRecordFormatText(const std::string& text);
+    void ShowRecordFormatText(const std::string& text) override;
     std::string RecordFormatText() const;
 
     // What the panes show now (8-bit texts).

@@ -5,6 +5,7 @@
 #include "ui/CMainFrame.h"
 #include "ui/CStatusDlg.h"
 #include "ui/MessageBox.h"
+#include "ui/StatusSink.h"
 
 namespace ProgressLog {
 namespace {
@@ -21,6 +22,13 @@ void ShowStatus(const std::string& text)
         recorder->paneTexts.push_back(text);
     if (CMainFrame* frame = MainFrame())
         frame->ShowStatusText(text);
+}
+
+void ShowStatus(StatusSink& sink, const std::string& text)
+{
+    for (Recorder* recorder : Recorders())
+        recorder->paneTexts.push_back(text);
+    sink.ShowStatusText(text);
 }
 
 void ReportStep(CStatusDlg& status, const std::string& text)

@@ -5,6 +5,7 @@
 #include <vector>
 
 class CStatusDlg;
+class StatusSink;
 
 // The reporting channel of long or failing operations: the status bar's message pane, the
 // operation's Status window and message boxes. Every text for the message pane goes through
@@ -12,6 +13,8 @@ class CStatusDlg;
 namespace ProgressLog {
 // Text into the message pane, repainted at once.
 void ShowStatus(const std::string& text);
+// The same into the pane of the given status sink.
+void ShowStatus(StatusSink& sink, const std::string& text);
 // The pane first, then a line in the Status window.
 void ReportStep(CStatusDlg& status, const std::string& text);
 // A message box (OK); then the text, line feeds as blanks, into the pane.
