@@ -84,8 +84,8 @@ bool CVellApp::InitInstance(const std::vector<std::string>& files)
     m_mainFrame = std::make_unique<CMainFrame>();
     m_mainFrame->SetApplicationTarget(this);
     m_docTemplate = std::make_unique<CDocTemplate>(*m_mainFrame);
-    m_docTemplate->SetViewDecorator([](CVellView& view) {
-        CTransferCommands::AttachTo(view);
+    m_docTemplate->SetViewDecorator([this](CVellView& view) {
+        CTransferCommands::AttachTo(view, AppSettings, *m_mainFrame);
         CPrintPreviewCommand::AttachTo(view);
     });
 

@@ -9,6 +9,7 @@
 #include "editor/CVellView.h"
 #include "settings/AppSettings.h"
 #include "transfer/CBrowseDlg.h"
+#include "transfer/CTransferCommands.h"
 #include "transfer/PromptForRemoteFile.h"
 #include "transfer/Receive.h"
 #include "ui/CChildFrame.h"
@@ -21,13 +22,23 @@ RemoteFileSpec LoginOfActiveWindow(const CMainFrame& frame)
     RemoteFileSpec remote;
     if (CChildFrame* child = frame.ActiveChild())
         if (auto* view = dynamic_cast<CVellView*>(child->widget()))
-            remote = view->m_RemoteFileSpec;
+            if (CTransferCommands* commands = CTransferCommands::Of(*view))
+                remote = commands->Session().remote;
     if (AppSettings.GlobalUserPass) {
         remote.Machine = AppSettings.Machine;
         remote.User = AppSettings.User;
         remote.Password = AppSettings.Password;
     }
     return remote;
+}
+
+// The window's transfer commands, which hold its remote session; a window made without them
+// gets them here, as every window of the program has them.
+CTransferCommands& TransferCommandsOf(CVellView& view, CMainFrame& frame)
+{
+    if (CTransferCommands* commands = CTransferCommands::Of(view))
+        return *commands;
+    return CTransferCommands::AttachTo(view, AppSettings, frame);
 }
 
 CChildFrame* ChildFrameOf(CVellView& view)
@@ -42,7 +53,7 @@ CChildFrame* ChildFrameOf(CVellView& view)
 void OnFtpBrowse(CMainFrame& frame, CDocTemplate& docTemplate)
 {
     RemoteFileSpec remote = LoginOfActiveWindow(frame);
-    if (remote.Machine.empty() && PromptForRemoteFile(remote, 1, &frame) != 0)
+    if (remote.Machine.empty() && PromptForRemoteFile(remote, 1, AppSettings, &frame) != 0)
         return;
     std::string picked;
     {
@@ -59,9 +70,10 @@ void OnFtpBrowse(CMainFrame& frame, CDocTemplate& docTemplate)
     CVellView& view = *document->GetView();
     AddToHistory(AppSettings.FileNameHistory, picked);
     remote.FileName = picked;
-    view.m_RemoteFileSpec = remote;
+    CTransferCommands& commands = TransferCommandsOf(view, frame);
+    commands.Session().remote = remote;
     // The name goes as picked: through the window's title a name ending in ".qlt" would lose it.
-    if (ReceiveRemoteFile(view))
+    if (ReceiveRemoteFile(commands.Window()))
         return;
     // The window was opened only for the picked file: when nothing came into it, it goes again
     // (what a failed receive left to read, such as the first part of a file too large, stays).

@@ -23,6 +23,7 @@
 #include "editor/CVellView.h"
 #include "files/UniqueFd.h"
 #include "settings/AppSettings.h"
+#include "transfer/CTransferCommands.h"
 #include "transfer/Receive.h"
 #include "transfer/Send.h"
 
@@ -180,7 +181,9 @@ int main(int argc, char** argv)
     AppSettings.SafeSend = 0;
     // The road measured is the send's own: save, upload, fetch back, compare.
     AppSettings.CheckRemoteChange = 0;
-    view.m_RemoteFileSpec = { "bench.txt", ftp.machine, ftp.user, ftp.password, "#" };
+    CTransferCommands& commands = CTransferCommands::AttachTo(view, AppSettings);
+    RemoteSession& session = commands.Session();
+    session.remote = { "bench.txt", ftp.machine, ftp.user, ftp.password, "#" };
     const std::string byHand = ftp.folder + "/by-hand.txt";
 
     // The receive road without dialogs: fetch, rotation, load, character check.
@@ -188,10 +191,10 @@ int main(int argc, char** argv)
         "receive a file from pyftpdlib on 127.0.0.1", "curl fetch + bare QScintilla load", 1.0,
         reps,
         [&] {
-            view.m_bPriorRemote = true;
+            session.priorRemote = true;
             doc.SetModifiedFlag(false);
             doc.SetTitle("bench.txt");
-            OnFtpAutoReceive(view);
+            OnFtpAutoReceive(commands.Window());
         },
         [&] {
             Run("curl",
@@ -209,7 +212,7 @@ int main(int argc, char** argv)
         [&] {
             doc.SetModifiedFlag(true);
             doc.SetTitle("bench.txt");
-            OnFtpAutoSend(view);
+            OnFtpAutoSend(commands.Window());
         },
         [&] {
             Run("curl",

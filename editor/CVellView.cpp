@@ -10,7 +10,6 @@
 
 #include "core/CaretPosition.h"
 #include "editor/ByteClipboard.h"
-#include "editor/CChangesDlg.h"
 #include "editor/CFindReplaceDlg.h"
 #include "editor/CGotoLineDlg.h"
 #include "editor/CRichEditCtrl.h"
@@ -53,10 +52,6 @@ CVellView::CVellView(CVellDoc* document, QWidget* parent)
     , m_document(document)
     , m_control(new CRichEditCtrl(this))
 {
-    m_RemoteFileSpec.Machine = AppSettings.Machine;
-    m_RemoteFileSpec.User = AppSettings.User;
-    m_RemoteFileSpec.Password = AppSettings.Password;
-    m_RemoteFileSpec.Template = AppSettings.Template;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_control);
@@ -336,9 +331,6 @@ bool CVellView::OnUpdateCommand(int id, CommandState& state)
     case Cmd::ViewShowWhitespace:
         state.checked = AppSettings.ShowWhitespace != 0;
         return true;
-    case Cmd::ViewChangesSinceReceive:
-        state.enabled = m_transferredText.has_value();
-        return true;
     default:
         break;
     }
@@ -420,9 +412,6 @@ bool CVellView::OnViewCommand(int id)
     case Cmd::ViewShowWhitespace:
         OnShowWhitespace();
         return true;
-    case Cmd::ViewChangesSinceReceive:
-        OnChangesSinceReceive();
-        return true;
     default:
         return false;
     }
@@ -456,19 +445,6 @@ void CVellView::ApplyColumnSettingsToEveryWindow()
         for (CVellView* view : topLevel->findChildren<CVellView*>())
             view->ApplyColumnSettings();
     }
-}
-
-void CVellView::OnChangesSinceReceive()
-{
-    if (!m_transferredText) {
-        MessageBox("Nothing to compare: this window has not received or sent its text yet.",
-            MsgButtons::Ok);
-        return;
-    }
-    std::string now;
-    if (!GetWholeText(now, *m_control))
-        return;
-    CChangesDlg::Show(*m_transferredText, now, "Quillet - Changes Since Receive", this);
 }
 
 void CVellView::OnEditFindReplace(bool findOnly)

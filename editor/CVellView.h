@@ -9,15 +9,14 @@
 
 #include "editor/CRichEditCtrl.h"
 #include "editor/CVellDoc.h"
-#include "settings/RemoteFileSpec.h"
 #include "text/CharacterCheck.h"
 #include "text/RecordFormat.h"
 #include "ui/CommandTarget.h"
 
 class CFindReplaceDlg;
 
-// The editor window's view: the edit control filling the child frame, where the window's
-// text lives remotely (RemoteFileSpec) and its per-window flags.
+// The editor window's view: the edit control filling the child frame, and what it shows of the
+// window's remote file (the host's record format).
 class CVellView : public QWidget, public CommandTarget {
     Q_OBJECT
 public:
@@ -71,35 +70,17 @@ public:
     // the whitespace markers as the settings say.
     void ApplyColumnSettings();
     static void ApplyColumnSettingsToEveryWindow();
-    // What the host said of the remote file's records, or nothing when it said nothing.
+    // What the host said of the remote file's records, or nothing when it said nothing, as
+    // the window's transfer commands hand it on: shown as a column guide and in the status bar.
     void SetRecordFormat(const std::optional<RecordFormat>& format);
     const std::optional<RecordFormat>& GetRecordFormat() const { return m_recordFormat; }
-    // The text as this window last received or sent it, for "Changes Since Receive...", and
-    // the host's copy of it where that differs (a text of lone LFs went to the host as CR LF),
-    // for the check for remote changes before a send.
-    void SetTransferredText(std::string text, std::optional<std::string> hostCopy = std::nullopt)
-    {
-        m_transferredText = std::move(text);
-        m_hostCopy = std::move(hostCopy);
-    }
-    const std::optional<std::string>& GetTransferredText() const { return m_transferredText; }
-    // Byte for byte as the host holds it; null before any receive or send.
-    const std::string* HostCopyOfTransferredText() const
-    {
-        return m_hostCopy ? &*m_hostCopy : m_transferredText ? &*m_transferredText : nullptr;
-    }
 
     bool OnCommand(int id) override;
     bool OnUpdateCommand(int id, CommandState& state) override;
 
-    RemoteFileSpec m_RemoteFileSpec;
-    bool m_bSkipPrompt = false;
-    bool m_bPriorRemote = false;
-    bool m_bOverwrite = false;
-    bool m_bConnectNoted = false;
-    // Which remote file (machine, user and name) this window last received or sent in this
-    // run; empty when none. The bytes the host then held are the transferred text.
-    std::string m_strRemoteKey;
+    // Typing replaces the character at the caret (Insert switches it).
+    bool IsOverwriteMode() const { return m_bOverwrite; }
+
     // Page margins for printing, in twips.
     QMargins m_rectMargin;
 
@@ -120,7 +101,6 @@ private:
     void ShowRecordFormat() const;
     void OnColumnGuides();
     void OnShowWhitespace();
-    void OnChangesSinceReceive();
     void OnDetabNow();
     void OnEditFindReplace(bool findOnly);
     void OnEditRepeat();
@@ -137,6 +117,5 @@ private:
     QPointer<CFindReplaceDlg> m_findDialog;
     bool m_findDialogSteppedAside = false;
     std::optional<RecordFormat> m_recordFormat;
-    std::optional<std::string> m_transferredText;
-    std::optional<std::string> m_hostCopy;
+    bool m_bOverwrite = false;
 };

@@ -231,10 +231,13 @@ void CRemoteFileSpecDlg::SetTabOrder()
     setTabOrder(m_helpButton, m_cancelButton);
 }
 
-int CRemoteFileSpecDlg::DoModal()
+int CRemoteFileSpecDlg::DoModal(AppSettingsRecord& settings)
 {
+    m_settings = &settings;
     OnInitDialog();
-    return exec();
+    const int result = exec();
+    m_settings = nullptr;
+    return result;
 }
 
 void CRemoteFileSpecDlg::OnInitDialog()
@@ -245,9 +248,9 @@ void CRemoteFileSpecDlg::OnInitDialog()
     direction.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     m_directionLabel->setPlainText(direction);
 
-    Fill(m_machineBox, AppSettings.MachineHistory);
-    Fill(m_fileNameBox, AppSettings.FileNameHistory);
-    Fill(m_templateBox, AppSettings.TemplateHistory);
+    Fill(m_machineBox, m_settings->MachineHistory);
+    Fill(m_fileNameBox, m_settings->FileNameHistory);
+    Fill(m_templateBox, m_settings->TemplateHistory);
     SelectOrAdd(m_machineBox, Latin1Text(m_strMachine));
     SelectOrAdd(m_fileNameBox, Latin1Text(m_strFileName));
     // The template given is carried but never offered again: the box always starts at "#".
@@ -264,12 +267,15 @@ void CRemoteFileSpecDlg::OnOK()
     const std::string machine = BoxValue(m_machineBox);
     std::string fileName = BoxValue(m_fileNameBox);
     const std::string templ = BoxValue(m_templateBox);
-    AddToHistory(AppSettings.MachineHistory, machine);
-    AddToHistory(AppSettings.FileNameHistory, fileName);
-    AddToHistory(AppSettings.TemplateHistory, templ);
+    if (m_settings) {
+        AddToHistory(m_settings->MachineHistory, machine);
+        AddToHistory(m_settings->FileNameHistory, fileName);
+        AddToHistory(m_settings->TemplateHistory, templ);
+    }
     if (std::optional<std::string> expanded = ExpandTemplate(fileName, templ)) {
         fileName = *expanded;
-        AddToHistory(AppSettings.FileNameHistory, fileName);
+        if (m_settings)
+            AddToHistory(m_settings->FileNameHistory, fileName);
     }
     m_strMachine = machine;
     m_strFileName = fileName;

@@ -22,9 +22,10 @@ public:
     // Wipes the dialog's copy of the password.
     ~CRemoteFileSpecDlg() override;
 
-    // Puts the values into the controls, runs the dialog modally and gives QDialog::Accepted
-    // or QDialog::Rejected.
-    int DoModal();
+    // Puts the values into the controls, offers the settings' histories, runs the dialog
+    // modally and gives QDialog::Accepted or QDialog::Rejected. OK records the values in those
+    // histories.
+    int DoModal(AppSettingsRecord& settings);
 
     // The dialog's copies: given before DoModal, read after it ended with OK.
     std::string m_strFileName;
@@ -57,4 +58,6 @@ private:
     QPushButton* m_helpButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
     QTextEdit* m_directionLabel = nullptr;
+    // The settings whose histories the dialog offers and extends, while DoModal runs.
+    AppSettingsRecord* m_settings = nullptr;
 };

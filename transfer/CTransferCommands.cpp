@@ -1,38 +1,66 @@
 #include "transfer/CTransferCommands.h"
 
+#include "editor/CChangesDlg.h"
 #include "editor/CVellView.h"
+#include "editor/GetWholeText.h"
 #include "resources/CommandIds.h"
+#include "settings/AppSettings.h"
 #include "transfer/OldCopyChanges.h"
 #include "transfer/Receive.h"
 #include "transfer/Send.h"
+#include "ui/MessageBox.h"
 
-void CTransferCommands::AttachTo(CVellView& view)
+CTransferCommands& CTransferCommands::AttachTo(
+    CVellView& view, AppSettingsRecord& settings, StatusSink& status)
 {
-    view.AddCommandHandler(new CTransferCommands(view));
+    auto* commands = new CTransferCommands(view, settings, status);
+    view.AddCommandHandler(commands);
+    return *commands;
 }
 
-CTransferCommands::CTransferCommands(CVellView& view)
+CTransferCommands* CTransferCommands::Of(const CVellView& view)
+{
+    return view.findChild<CTransferCommands*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+CTransferCommands::CTransferCommands(
+    CVellView& view, AppSettingsRecord& settings, StatusSink& status)
     : QObject(&view)
     , m_view(view)
-{ }
+    , m_settings(settings)
+    , m_status(status)
+{
+    m_session.remote.Machine = settings.Machine;
+    m_session.remote.User = settings.User;
+    m_session.remote.Password = settings.Password;
+    m_session.remote.Template = settings.Template;
+}
+
+TransferWindow CTransferCommands::Window()
+{
+    return { m_view, m_session, m_settings, m_status };
+}
 
 bool CTransferCommands::OnCommand(int id)
 {
     switch (id) {
     case Cmd::FtpReceive:
-        OnFtpReceive(m_view);
+        OnFtpReceive(Window(), RemoteNamePrompt::Ask);
         return true;
     case Cmd::FtpAutoReceive:
-        OnFtpAutoReceive(m_view);
+        OnFtpAutoReceive(Window());
         return true;
     case Cmd::FtpSend:
-        OnFtpSend(m_view);
+        OnFtpSend(Window(), RemoteNamePrompt::Ask);
         return true;
     case Cmd::FtpAutoSend:
-        OnFtpAutoSend(m_view);
+        OnFtpAutoSend(Window());
+        return true;
+    case Cmd::ViewChangesSinceReceive:
+        OnChangesSinceReceive();
         return true;
     case Cmd::ViewChangesSinceOldCopy:
-        OldCopyChanges::Show(m_view);
+        OldCopyChanges::Show(m_view, m_settings.FilePath);
         return true;
     default:
         return false;
@@ -48,10 +76,26 @@ bool CTransferCommands::OnUpdateCommand(int id, CommandState& state)
     case Cmd::FtpAutoSend:
         state.enabled = true;
         return true;
+    case Cmd::ViewChangesSinceReceive:
+        state.enabled = m_session.transferredText.has_value();
+        return true;
     case Cmd::ViewChangesSinceOldCopy:
-        state.enabled = OldCopyChanges::Available(m_view);
+        state.enabled = OldCopyChanges::Available(m_view, m_settings.FilePath);
         return true;
     default:
         return false;
     }
+}
+
+void CTransferCommands::OnChangesSinceReceive()
+{
+    if (!m_session.transferredText) {
+        MessageBox("Nothing to compare: this window has not received or sent its text yet.",
+            MsgButtons::Ok);
+        return;
+    }
+    std::string now;
+    if (!GetWholeText(now, m_view.GetRichEditCtrl()))
+        return;
+    CChangesDlg::Show(*m_session.transferredText, now, "Quillet - Changes Since Receive", &m_view);
 }

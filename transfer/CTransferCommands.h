@@ -2,23 +2,41 @@
 
 #include <QObject>
 
+#include "transfer/RemoteSession.h"
+#include "transfer/TransferWindow.h"
 #include "ui/CommandTarget.h"
+#include "ui/StatusSink.h"
 
 class CVellView;
+struct AppSettingsRecord;
 
-// The transfer commands of one editor window. It lives as a child of its view, so it goes when
-// the window goes.
+// The transfer commands of one editor window and the window's remote session. It lives as a
+// child of its view, so it goes when the window goes.
 class CTransferCommands : public QObject, public CommandTarget {
     Q_OBJECT
 public:
-    // Creates the handler and attaches it to the view's command route.
-    static void AttachTo(CVellView& view);
+    // Creates the handler and attaches it to the view's command route. The window's remote
+    // file starts at the machine, user, password and template of the settings; the settings
+    // and the status sink must outlive the view.
+    static CTransferCommands& AttachTo(
+        CVellView& view, AppSettingsRecord& settings, StatusSink& status = NoStatusSink());
+    // The handler attached to a view; null when it has none.
+    [[nodiscard]] static CTransferCommands* Of(const CVellView& view);
+
+    RemoteSession& Session() { return m_session; }
+    // The window as receive and send work on it.
+    [[nodiscard]] TransferWindow Window();
 
     bool OnCommand(int id) override;
     bool OnUpdateCommand(int id, CommandState& state) override;
 
 private:
-    explicit CTransferCommands(CVellView& view);
+    CTransferCommands(CVellView& view, AppSettingsRecord& settings, StatusSink& status);
+    // "Changes Since Receive...": the text now against the transferred text.
+    void OnChangesSinceReceive();
 
     CVellView& m_view;
+    AppSettingsRecord& m_settings;
+    StatusSink& m_status;
+    RemoteSession m_session;
 };

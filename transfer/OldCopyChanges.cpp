@@ -8,7 +8,6 @@
 #include "editor/CChangesDlg.h"
 #include "editor/CVellView.h"
 #include "editor/GetWholeText.h"
-#include "settings/AppSettings.h"
 #include "text/Format.h"
 #include "ui/MessageBox.h"
 
@@ -18,9 +17,9 @@ std::string RemoteName(const CVellView& view)
     return DecodeCacheName(StripCacheExtension(view.GetDocument()->GetTitle()));
 }
 
-std::string OldCopyOf(const CVellView& view)
+std::string OldCopyOf(const CVellView& view, const std::string& cacheFolder)
 {
-    return OldCopyPath(AppSettings.FilePath, RemoteName(view));
+    return OldCopyPath(cacheFolder, RemoteName(view));
 }
 
 bool IsRegularFile(const std::string& path)
@@ -31,16 +30,16 @@ bool IsRegularFile(const std::string& path)
 } // namespace
 
 namespace OldCopyChanges {
-bool Available(const CVellView& view)
+bool Available(const CVellView& view, const std::string& cacheFolder)
 {
-    return view.GetDocument() != nullptr && IsRegularFile(OldCopyOf(view));
+    return view.GetDocument() != nullptr && IsRegularFile(OldCopyOf(view, cacheFolder));
 }
 
-void Show(CVellView& view)
+void Show(CVellView& view, const std::string& cacheFolder)
 {
-    const std::string path = OldCopyOf(view);
+    const std::string path = OldCopyOf(view, cacheFolder);
     std::ifstream file(path, std::ios::binary);
-    if (!Available(view) || !file) {
+    if (!Available(view, cacheFolder) || !file) {
         MessageBox(Format("Nothing to compare: the cache folder holds no old copy of %s.",
             RemoteName(view).c_str()));
         return;

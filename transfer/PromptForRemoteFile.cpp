@@ -3,12 +3,13 @@
 #include "settings/AppSettings.h"
 #include "transfer/CRemoteFileSpecDlg.h"
 
-int PromptForRemoteFile(RemoteFileSpec& remote, int direction, QWidget* parent)
+int PromptForRemoteFile(
+    RemoteFileSpec& remote, int direction, AppSettingsRecord& settings, QWidget* parent)
 {
-    if (AppSettings.GlobalUserPass) {
-        remote.Machine = AppSettings.Machine;
-        remote.User = AppSettings.User;
-        remote.Password = AppSettings.Password;
+    if (settings.GlobalUserPass) {
+        remote.Machine = settings.Machine;
+        remote.User = settings.User;
+        remote.Password = settings.Password;
     }
 
     CRemoteFileSpecDlg dialog(parent);
@@ -18,7 +19,7 @@ int PromptForRemoteFile(RemoteFileSpec& remote, int direction, QWidget* parent)
     dialog.m_strPassword = remote.Password;
     dialog.m_strTemplate = remote.Template;
     dialog.m_strDirection = std::string(direction == 1 ? "RECEIVE" : "SEND") + "\r\nFILE";
-    if (dialog.DoModal() != QDialog::Accepted)
+    if (dialog.DoModal(settings) != QDialog::Accepted)
         return 1;
 
     remote.FileName = dialog.m_strFileName;
@@ -26,11 +27,11 @@ int PromptForRemoteFile(RemoteFileSpec& remote, int direction, QWidget* parent)
     remote.User = dialog.m_strUser;
     remote.Password = dialog.m_strPassword;
     remote.Template = dialog.m_strTemplate;
-    if (AppSettings.GlobalUserPass) {
-        AppSettings.Machine = remote.Machine;
-        AppSettings.User = remote.User;
-        AppSettings.Password = remote.Password;
-        AppSettings.Template = remote.Template;
+    if (settings.GlobalUserPass) {
+        settings.Machine = remote.Machine;
+        settings.User = remote.User;
+        settings.Password = remote.Password;
+        settings.Template = remote.Template;
     }
     return 0;
 }

@@ -11,8 +11,9 @@
 #include "transfer/CacheFiles.h"
 #include "transfer/OpenTransferConnection.h"
 #include "transfer/PromptForRemoteFile.h"
-#include "transfer/RemoteKey.h"
+#include "transfer/RemoteSession.h"
 #include "transfer/TransferModes.h"
+#include "transfer/TransferWindow.h"
 #include "transfer/UnsendableText.h"
 #include "ui/BusyCursor.h"
 #include "ui/CStatusDlg.h"
@@ -41,15 +42,16 @@ bool ShowStoppedLoad(CVellDoc& document, CStatusDlg& status, const std::string& 
 
 // Steps 7 to 13 of a receive: time-outs, connection, fetch, rotation, reading and checking.
 // Gives true when the window now holds the received file.
-bool FetchAndLoad(CVellView& view, CStatusDlg& status)
+bool FetchAndLoad(const TransferWindow& window, CStatusDlg& status)
 {
-    const RemoteFileSpec& remote = view.m_RemoteFileSpec;
+    const AppSettingsRecord& settings = window.settings;
+    const RemoteFileSpec& remote = window.session.remote;
     CStatusInternetSession session;
     const std::unique_ptr<CFtpConnection> opened = OpenTransferConnection(session, remote, status);
     if (!opened)
         return false;
     CFtpConnection& connection = *opened;
-    const std::string& folder = AppSettings.FilePath;
+    const std::string& folder = settings.FilePath;
     const std::string tempFile = TempFilePath(folder);
     ReportStep(status, "FTP: Downloading File...");
     const FtpResult fetched = connection.GetFile(remote.FileName, tempFile);
@@ -59,7 +61,7 @@ bool FetchAndLoad(CVellView& view, CStatusDlg& status)
         return false;
     const std::optional<RecordFormat> format = RecordFormatOfReplies(connection.LastReplies());
 
-    CVellDoc& document = *view.GetDocument();
+    CVellDoc& document = *window.view.GetDocument();
     if (CVellDoc::LoadWouldStop(tempFile))
         return ShowStoppedLoad(document, status, tempFile);
 
@@ -80,9 +82,9 @@ bool FetchAndLoad(CVellView& view, CStatusDlg& status)
     const auto checkBeforeShown = [&](std::string& text) {
         received = text; // as the host sent it, before any conversion
         ReportStep(status, "Checking for Bad Characters...");
-        found = view.CheckAndConvertBytes(text);
+        found = window.view.CheckAndConvertBytes(text);
         changed = ConversionChangedBytes(
-            found, { AppSettings.ConvertUnprint != 0, AppSettings.ConvertPipe != 0 });
+            found, { settings.ConvertUnprint != 0, settings.ConvertPipe != 0 });
     };
     if (!document.OnOpenDocument(cacheFile, checkBeforeShown)) {
         ReportFailure("Could Not Read File from Local Disk!");
@@ -96,67 +98,63 @@ bool FetchAndLoad(CVellView& view, CStatusDlg& status)
     // What the window shows differs from the cache file: a later Send saves what is shown.
     if (changed)
         document.SetModifiedFlag(true);
-    CVellView::TellCharacterCheck(found, AppSettings.NoWarnUnprint != 0);
+    CVellView::TellCharacterCheck(found, settings.NoWarnUnprint != 0);
     document.SetPathName(cacheFile);
     document.SetTitle(remote.FileName);
-    view.m_bPriorRemote = true;
     // What the host held, for a later Send to see whether it changed meanwhile.
-    view.SetTransferredText(std::move(received));
-    view.SetRecordFormat(format);
-    view.m_strRemoteKey = RemoteKey(remote);
+    NoteTransferred(window, std::move(received), std::nullopt, format);
     return true;
 }
 } // namespace
 
-void OnFtpReceive(CVellView& view)
+void OnFtpReceive(const TransferWindow& window, RemoteNamePrompt prompt)
 {
-    CVellDoc& document = *view.GetDocument();
+    CVellDoc& document = *window.view.GetDocument();
     if (document.IsModified()
         && MessageBox(
                "This will OVERWRITE your changes.\nDo you wish to continue?", MsgButtons::YesNo)
             != IDYES) {
-        ShowStatus("FTP: User Aborted.");
+        ShowStatus(window.status, "FTP: User Aborted.");
         return;
     }
 
-    RemoteFileSpec& remote = view.m_RemoteFileSpec;
+    RemoteFileSpec& remote = window.session.remote;
     remote.FileName = DecodeCacheName(StripCacheExtension(document.GetTitle()));
-    if (!view.m_bSkipPrompt && PromptForRemoteFile(remote, 1, &view) != 0)
+    if (prompt == RemoteNamePrompt::Ask
+        && PromptForRemoteFile(remote, 1, window.settings, &window.view) != 0)
         return;
-    ReceiveRemoteFile(view);
+    ReceiveRemoteFile(window);
 }
 
-bool ReceiveRemoteFile(CVellView& view)
+bool ReceiveRemoteFile(const TransferWindow& window)
 {
     // Nothing is sent that would not reach the server as it stands.
-    if (!CheckSendable(view.m_RemoteFileSpec))
+    if (!CheckSendable(window.session.remote))
         return false;
 
     CStatusDlg status;
     status.Create();
     ReportStep(status, "FTP: Establishing Internet Session...");
-    if (!view.m_bConnectNoted) {
-        view.m_bConnectNoted = true;
+    if (!window.session.connectNoted) {
+        window.session.connectNoted = true;
         status.AddLine("(Initial connection may be slow!?)");
     }
     bool received = false;
     {
         BusyCursor busy;
-        received = FetchAndLoad(view, status);
+        received = FetchAndLoad(window, status);
     }
     if (received)
         ReportStep(status, "Received OK.");
     return received;
 }
 
-void OnFtpAutoReceive(CVellView& view)
+void OnFtpAutoReceive(const TransferWindow& window)
 {
-    if (!view.m_bPriorRemote) {
-        ShowStatus("NO PRIOR Remote Operation! Using Normal Receive.");
-        OnFtpReceive(view);
+    if (!window.session.priorRemote) {
+        ShowStatus(window.status, "NO PRIOR Remote Operation! Using Normal Receive.");
+        OnFtpReceive(window, RemoteNamePrompt::Ask);
         return;
     }
-    view.m_bSkipPrompt = true;
-    OnFtpReceive(view);
-    view.m_bSkipPrompt = false;
+    OnFtpReceive(window, RemoteNamePrompt::UseSpec);
 }

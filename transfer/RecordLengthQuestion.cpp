@@ -4,7 +4,6 @@
 
 #include "editor/CVellView.h"
 #include "editor/GetWholeText.h"
-#include "settings/AppSettings.h"
 #include "text/LineLengths.h"
 #include "text/RecordFormat.h"
 #include "ui/MessageBox.h"
@@ -23,13 +22,13 @@ std::string Question(const std::vector<LineRange>& ranges, const RecordFormat& f
 }
 } // namespace
 
-bool AcceptRecordLength(CVellView& view)
+bool AcceptRecordLength(
+    CVellView& view, const std::optional<RecordFormat>& format, bool lineLengthsAsked)
 {
-    const std::optional<RecordFormat>& format = view.GetRecordFormat();
     if (!format)
         return true;
     // The 80-column question has asked about exactly these lines.
-    if (AppSettings.WarnLen80 != 0 && format->LongestLine() == kMaxLineLength)
+    if (lineLengthsAsked && format->LongestLine() == kMaxLineLength)
         return true;
     std::string text;
     if (!GetWholeText(text, view.GetRichEditCtrl()))

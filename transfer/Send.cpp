@@ -13,7 +13,9 @@
 #include "transfer/PromptForRemoteFile.h"
 #include "transfer/RecordLengthQuestion.h"
 #include "transfer/RemoteKey.h"
+#include "transfer/RemoteSession.h"
 #include "transfer/TransferModes.h"
+#include "transfer/TransferWindow.h"
 #include "transfer/UnsendableText.h"
 #include "ui/BusyCursor.h"
 #include "ui/CStatusDlg.h"
@@ -62,28 +64,31 @@ bool RefusedAsPartlyLoaded(CVellView& view)
 
 // Steps 3 to 6: the text passes the settings ask for, the remote name and the prompt. False
 // when the send stops here (each step has told the user what it had to).
-bool PrepareText(CVellView& view, CStatusDlg& status, std::optional<BusyCursor>& busy)
+bool PrepareText(const TransferWindow& window, RemoteNamePrompt prompt, CStatusDlg& status,
+    std::optional<BusyCursor>& busy)
 {
+    CVellView& view = window.view;
+    const AppSettingsRecord& settings = window.settings;
     const CRichEditCtrl::ViewPlace before = view.GetRichEditCtrl().Place();
     bool expanded = false;
-    if (AppSettings.ConvertTab) {
+    if (settings.ConvertTab) {
         ReportStep(status, "Checking for and Converting TABS...");
         if (view.ExpandTabs(&expanded) != 0)
             return false;
     }
-    if (AppSettings.WarnLen80) {
+    if (settings.WarnLen80) {
         ReportStep(status, "Checking Lengths of Lines...");
         if (view.CheckLineLengths() != 0)
             return false;
     }
     // What the host said of its records on the last receive: it cuts longer lines.
-    if (!AcceptRecordLength(view))
+    if (!AcceptRecordLength(view, window.session.recordFormat, settings.WarnLen80 != 0))
         return false;
-    RemoteFileSpec& remote = view.m_RemoteFileSpec;
+    RemoteFileSpec& remote = window.session.remote;
     remote.FileName = DecodeCacheName(StripCacheExtension(view.GetDocument()->GetTitle()));
-    if (!view.m_bSkipPrompt) {
+    if (prompt == RemoteNamePrompt::Ask) {
         busy.reset(); // the prompt is answered with the ordinary pointer
-        const int cancelled = PromptForRemoteFile(remote, 0, &view);
+        const int cancelled = PromptForRemoteFile(remote, 0, window.settings, &view);
         if (cancelled != 0) {
             // Nothing was sent: the window is left as the user had it, not with its TABs
             // expanded for a send that did not happen.
@@ -99,15 +104,15 @@ bool PrepareText(CVellView& view, CStatusDlg& status, std::optional<BusyCursor>&
 
 // Step 8: the document's path name, or its cache file when it has none; saved there when the
 // document is modified. False when the save failed.
-bool SaveLocalFile(CVellView& view, CStatusDlg& status, std::string& localFile)
+bool SaveLocalFile(const TransferWindow& window, CStatusDlg& status, std::string& localFile)
 {
-    CVellDoc& document = *view.GetDocument();
+    CVellDoc& document = *window.view.GetDocument();
+    const std::string& folder = window.settings.FilePath;
     localFile = document.GetPathName();
     if (localFile.empty())
-        localFile = CacheFilePath(AppSettings.FilePath, view.m_RemoteFileSpec.FileName);
+        localFile = CacheFilePath(folder, window.session.remote.FileName);
     // The cache file is neither saved nor sent through a link: another file would be.
-    if (PlaceOf(localFile, AppSettings.FilePath) == FilePlace::OwnFolder
-        && ReportIfLinkRefused(localFile))
+    if (PlaceOf(localFile, folder) == FilePlace::OwnFolder && ReportIfLinkRefused(localFile))
         return false;
     if (!document.IsModified())
         return true;
@@ -129,14 +134,16 @@ bool SaveLocalFile(CVellView& view, CStatusDlg& status, std::string& localFile)
 // Before the upload over a file this window received or sent in this run: the host's copy is
 // fetched and compared byte for byte with what the window last saw there (its transferred
 // text). True when the send goes on (unchanged, or the user chose to overwrite it).
-bool RemoteUnchangedOrOverwrite(CVellView& view, CStatusDlg& status, CFtpConnection& connection)
+bool RemoteUnchangedOrOverwrite(
+    const TransferWindow& window, CStatusDlg& status, CFtpConnection& connection)
 {
-    const RemoteFileSpec& remote = view.m_RemoteFileSpec;
-    const std::string* lastSeen = view.HostCopyOfTransferredText();
-    if (!AppSettings.CheckRemoteChange || !lastSeen || view.m_strRemoteKey != RemoteKey(remote))
+    const RemoteSession& session = window.session;
+    const RemoteFileSpec& remote = session.remote;
+    const std::string* lastSeen = session.HostCopyOfTransferredText();
+    if (!window.settings.CheckRemoteChange || !lastSeen || session.remoteKey != RemoteKey(remote))
         return true;
     ReportStep(status, "FTP: Checking Remote File for Changes...");
-    const std::string tempFile = TempFilePath(AppSettings.FilePath);
+    const std::string tempFile = TempFilePath(window.settings.FilePath);
     // Only compared, as it comes: the copy need not wait for the disk nor be read again.
     bool unchanged = false;
     const FtpResult fetched
@@ -162,18 +169,19 @@ bool RemoteUnchangedOrOverwrite(CVellView& view, CStatusDlg& status, CFtpConnect
 
 // Steps 10 to 16: time-outs, connection, upload, fetch back and comparison. True when the
 // copy on the server is proven to hold exactly the bytes sent.
-bool SendAndCompare(CVellView& view, CStatusDlg& status, const std::string& localFile)
+bool SendAndCompare(const TransferWindow& window, CStatusDlg& status, const std::string& localFile)
 {
-    const RemoteFileSpec& remote = view.m_RemoteFileSpec;
+    const RemoteFileSpec& remote = window.session.remote;
+    const std::string& folder = window.settings.FilePath;
     CStatusInternetSession session;
     const std::unique_ptr<CFtpConnection> opened = OpenTransferConnection(session, remote, status);
     if (!opened)
         return false;
     CFtpConnection& connection = *opened;
-    if (!RemoteUnchangedOrOverwrite(view, status, connection))
+    if (!RemoteUnchangedOrOverwrite(window, status, connection))
         return false;
     ReportStep(status, "FTP: Sending File...");
-    const FilePlace place = PlaceOf(localFile, AppSettings.FilePath);
+    const FilePlace place = PlaceOf(localFile, folder);
     const FtpResult sent = connection.PutFile(localFile, remote.FileName, place);
     const bool linkRefused = sent == FtpResult::Failed && place == FilePlace::OwnFolder
         && ReportIfLinkRefused(localFile, connection.LocalError());
@@ -186,7 +194,7 @@ bool SendAndCompare(CVellView& view, CStatusDlg& status, const std::string& loca
         return false;
 
     ReportStep(status, "FTP: Retrieving File for Cross Check...");
-    const std::string tempFile = TempFilePath(AppSettings.FilePath);
+    const std::string tempFile = TempFilePath(folder);
     std::string sentBytes = connection.TakeSentBytes();
     // What the host took: the file's bytes, or for a text with lone LFs its CR LF form.
     std::optional<std::string> wireForm = connection.TakeWireForm();
@@ -209,25 +217,23 @@ bool SendAndCompare(CVellView& view, CStatusDlg& status, const std::string& loca
     ReportStep(status, "Comparing Files...");
     // Any other copy is compared file with file, which finds and reports where they differ.
     if (!fetchedAsSent
-        && CompareSentAndReceived(view, localFile, tempFile, wireForm ? &*wireForm : nullptr)
+        && CompareSentAndReceived(window.view, localFile, tempFile, wireForm ? &*wireForm : nullptr)
             != 0) {
         ReportFailure(WithUploadReply("File Compare Failed. Send is Not Guaranteed!", connection));
         return false;
     }
-    view.m_bPriorRemote = true;
-    view.m_strRemoteKey = RemoteKey(remote);
-    view.GetDocument()->SetTitle(remote.FileName);
+    window.view.GetDocument()->SetTitle(remote.FileName);
     // The host now holds exactly the file sent: later changes are counted from it, and a later
     // send checks the host's copy against it.
-    view.SetTransferredText(std::move(sentBytes), std::move(wireForm));
-    view.SetRecordFormat(format);
+    NoteTransferred(window, std::move(sentBytes), std::move(wireForm), format);
     return true;
 }
 
 } // namespace
 
-void OnFtpSend(CVellView& view)
+void OnFtpSend(const TransferWindow& window, RemoteNamePrompt prompt)
 {
+    CVellView& view = window.view;
     if (TextIsEmpty(view) || RefusedAsPartlyLoaded(view))
         return;
     CStatusDlg status;
@@ -236,14 +242,14 @@ void OnFtpSend(CVellView& view)
     {
         std::optional<BusyCursor> busy(std::in_place);
         std::string localFile;
-        if (!PrepareText(view, status, busy) || !SaveLocalFile(view, status, localFile))
+        if (!PrepareText(window, prompt, status, busy) || !SaveLocalFile(window, status, localFile))
             return;
         ReportStep(status, "FTP: Establishing Internet Session...");
-        if (!view.m_bConnectNoted) {
-            view.m_bConnectNoted = true;
+        if (!window.session.connectNoted) {
+            window.session.connectNoted = true;
             status.AddLine("(Initial connection on Win95 may be slow !?)");
         }
-        verified = SendAndCompare(view, status, localFile);
+        verified = SendAndCompare(window, status, localFile);
         // Long done by now: the file the save replaced was let go during the transfers.
         view.GetDocument()->ReleaseReplacedFile();
     }
@@ -251,20 +257,18 @@ void OnFtpSend(CVellView& view)
         ReportStep(status, "Sent and Compared OK.");
 }
 
-void OnFtpAutoSend(CVellView& view)
+void OnFtpAutoSend(const TransferWindow& window)
 {
-    if (TextIsEmpty(view) || RefusedAsPartlyLoaded(view))
+    if (TextIsEmpty(window.view) || RefusedAsPartlyLoaded(window.view))
         return;
-    if (!view.m_bPriorRemote) {
-        ShowStatus("NO PRIOR Remote Operation! Using Normal Send.");
-        OnFtpSend(view);
+    if (!window.session.priorRemote) {
+        ShowStatus(window.status, "NO PRIOR Remote Operation! Using Normal Send.");
+        OnFtpSend(window, RemoteNamePrompt::Ask);
         return;
     }
-    if (AppSettings.SafeSend
+    if (window.settings.SafeSend
         && MessageBox("This Will OVERWRITE the Remote File!\nContinue?", MsgButtons::YesNo)
             != IDYES)
         return;
-    view.m_bSkipPrompt = true;
-    OnFtpSend(view);
-    view.m_bSkipPrompt = false;
+    OnFtpSend(window, RemoteNamePrompt::UseSpec);
 }

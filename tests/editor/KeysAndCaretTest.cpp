@@ -243,7 +243,7 @@ TEST_F(KeysInAFrame, InsertTurnsOverwriteAndItsIndicatorOverTheClipboardKeysDoNo
     EXPECT_EQ(Indicator(), "");
 
     Key(Qt::Key_Insert);
-    EXPECT_TRUE(view->m_bOverwrite);
+    EXPECT_TRUE(view->IsOverwriteMode());
     EXPECT_TRUE(control().IsOverwrite());
     ASSERT_EVENTUALLY(Indicator() == "OVR");
     QTest::keyClicks(&control(), "X");
@@ -251,17 +251,17 @@ TEST_F(KeysInAFrame, InsertTurnsOverwriteAndItsIndicatorOverTheClipboardKeysDoNo
 
     Key(Qt::Key_Insert, Qt::ShiftModifier); // pastes, over nothing: paste inserts
     EXPECT_EQ(Text(), "Xclipbc");
-    EXPECT_TRUE(view->m_bOverwrite);
+    EXPECT_TRUE(view->IsOverwriteMode());
     EXPECT_TRUE(control().IsOverwrite());
 
     control().SetSel(0, 1);
     Key(Qt::Key_Insert, Qt::ControlModifier); // copies
     EXPECT_EQ(ClipboardBytes(), "X");
-    EXPECT_TRUE(view->m_bOverwrite);
+    EXPECT_TRUE(view->IsOverwriteMode());
     EXPECT_TRUE(control().IsOverwrite());
 
     Key(Qt::Key_Insert);
-    EXPECT_FALSE(view->m_bOverwrite);
+    EXPECT_FALSE(view->IsOverwriteMode());
     EXPECT_FALSE(control().IsOverwrite());
     ASSERT_EVENTUALLY(Indicator() == "");
     control().SetSel(0, 0);
@@ -288,13 +288,13 @@ TEST_F(KeysInAFrame, InsertWithShiftOrCtrlHeldLeavesOverwriteAloneAlsoWithNothin
         { "Shift+Alt+Insert", Qt::ShiftModifier | Qt::AltModifier },
     };
     for (const bool overwrite : { false, true }) {
-        if (view->m_bOverwrite != overwrite)
+        if (view->IsOverwriteMode() != overwrite)
             Key(Qt::Key_Insert);
-        ASSERT_EQ(view->m_bOverwrite, overwrite);
+        ASSERT_EQ(view->IsOverwriteMode(), overwrite);
         for (const auto& key : keys) {
             SCOPED_TRACE(std::string(overwrite ? "overwrite, " : "insert, ") + key.name);
             Key(Qt::Key_Insert, key.held);
-            EXPECT_EQ(view->m_bOverwrite, overwrite);
+            EXPECT_EQ(view->IsOverwriteMode(), overwrite);
             EXPECT_EQ(control().IsOverwrite(), overwrite);
             EXPECT_EVENTUALLY(Indicator() == (overwrite ? "OVR" : ""));
             EXPECT_EQ(Text(), "abc");

@@ -102,7 +102,7 @@ TEST(TransferSoak, ManyCyclesOfAMegabyteTextComeBackExactAndTheProcessDoesNotGro
     CMainFrame frame;
     MessageRecorder messages;
     EditorWindow window;
-    CTransferCommands::AttachTo(window.view);
+    CTransferCommands::AttachTo(window.view, AppSettings, frame);
 
     // 10,485 lines of 100 bytes each ending in CR LF: just over a megabyte, above the size at
     // which every pass reports its progress.

@@ -16,7 +16,9 @@
 #include "tests/support/ServerSettings.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TransferTestSupport.h"
+#include "tests/support/WindowSession.h"
 #include "transfer/CTransferCommands.h"
+#include "transfer/Receive.h"
 #include "ui/CStatusDlg.h"
 
 namespace {
@@ -68,7 +70,7 @@ protected:
         AppSettings = SettingsReaching(server, cache.path());
         AppSettings.Template = "#";
         window = std::make_unique<EditorWindow>();
-        CTransferCommands::AttachTo(window->view);
+        CTransferCommands::AttachTo(window->view, AppSettings, frame);
         frame.show();
     }
     void SetUp() override { ASSERT_TRUE(server.started()) << server.error(); }
@@ -102,7 +104,6 @@ TEST_F(CancelReceive, CancelDuringASlowFetchChangesNothingAndStopsTheTransfer)
     WriteFileBytes(cache.file("big.txt.qlt"), "the cached copy\r\n");
     WriteFileBytes(cache.file("old_big.txt.qlt"), "the old copy\r\n");
     window->doc.SetTitle("big.txt.qlt");
-    window->view.m_bSkipPrompt = true;
 
     std::string shownBeforeCancel;
     WhenBytesMoved([&](CStatusDlg* statusWindow) {
@@ -114,7 +115,7 @@ TEST_F(CancelReceive, CancelDuringASlowFetchChangesNothingAndStopsTheTransfer)
         EXPECT_EQ(cancel->text().toStdString(), "Cancel");
         QTest::mouseClick(cancel, Qt::LeftButton);
     });
-    ASSERT_TRUE(window->view.OnCommand(Cmd::FtpReceive));
+    OnFtpReceive(WindowOf(window->view), RemoteNamePrompt::UseSpec);
 
     EXPECT_NE(shownBeforeCancel.find(" bytes received so far"), std::string::npos)
         << shownBeforeCancel;
@@ -122,7 +123,7 @@ TEST_F(CancelReceive, CancelDuringASlowFetchChangesNothingAndStopsTheTransfer)
     EXPECT_TRUE(messages.requests.empty());
     EXPECT_EQ(window->Text(), "");
     EXPECT_FALSE(window->doc.IsModified());
-    EXPECT_FALSE(window->view.m_bPriorRemote);
+    EXPECT_FALSE(SessionOf(window->view).priorRemote);
     EXPECT_EQ(ReadFileBytes(cache.file("big.txt.qlt")), "the cached copy\r\n");
     EXPECT_EQ(ReadFileBytes(cache.file("old_big.txt.qlt")), "the old copy\r\n");
     EXPECT_EQ(StatusWindow(), nullptr);
@@ -133,7 +134,7 @@ TEST_F(CancelSend, EscDuringASlowUploadSaysTheRemoteFileMayBeIncomplete)
     const std::string text = Lines(3 * 1024 * 1024, "\r\n");
     window->control().SetWindowText(text);
     window->doc.SetTitle("big.txt");
-    window->view.m_bPriorRemote = true;
+    SessionOf(window->view).priorRemote = true;
 
     WhenBytesMoved([](CStatusDlg* statusWindow) {
         EXPECT_NE(statusWindow->ProgressText().find(" bytes sent so far"), std::string::npos);

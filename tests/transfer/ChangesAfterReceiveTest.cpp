@@ -9,6 +9,7 @@
 #include "editor/CChangesDlg.h"
 #include "resources/CommandIds.h"
 #include "settings/AppSettings.h"
+#include "tests/support/ChangesWindow.h"
 #include "tests/support/EditorTestSupport.h"
 #include "tests/support/FtpServer.h"
 #include "tests/support/RemoteFilePrompt.h"
@@ -20,14 +21,6 @@
 namespace {
 const std::string kName = "prog.cbl";
 
-CChangesDlg* OpenChangesWindow()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* dialog = qobject_cast<CChangesDlg*>(widget); dialog && dialog->isVisible())
-            return dialog;
-    return nullptr;
-}
-
 class ChangesAfterReceive : public ::testing::Test {
 protected:
     ChangesAfterReceive()
@@ -35,7 +28,7 @@ protected:
         AppSettings = SettingsReaching(server, cache.path());
         AppSettings.Template = "#";
         window = std::make_unique<EditorWindow>();
-        CTransferCommands::AttachTo(window->view);
+        CTransferCommands::AttachTo(window->view, AppSettings, frame);
     }
     ~ChangesAfterReceive() override
     {

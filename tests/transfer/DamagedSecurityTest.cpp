@@ -6,6 +6,7 @@
 #include "settings/AppSettings.h"
 #include "tests/support/FaultTestSupport.h"
 #include "tests/support/FtpServer.h"
+#include "tests/support/WindowSession.h"
 #include "transfer/CBrowseDlg.h"
 #include "transfer/CTransferCommands.h"
 
@@ -30,12 +31,8 @@ TEST(DamagedSecurity, NoCommandConnectsAndEachSaysWhyOnce)
         AppSettings.SafeSend = 0;
         AppSettings.Security = security;
         EditorWindow window;
-        CTransferCommands::AttachTo(window.view);
-        window.view.m_RemoteFileSpec.Machine = server.machine();
-        window.view.m_RemoteFileSpec.User = server.user();
-        window.view.m_RemoteFileSpec.Password = server.password();
-        window.view.m_RemoteFileSpec.Template = "#";
-        window.view.m_bPriorRemote = true;
+        CTransferCommands::AttachTo(window.view, AppSettings, frame);
+        ArrangePriorTransfer(window.view, server.machine(), server.user(), server.password());
         window.control().SetWindowText("mine\r\n");
         window.doc.SetModifiedFlag(false);
         window.doc.SetTitle("prog.c");
@@ -48,7 +45,7 @@ TEST(DamagedSecurity, NoCommandConnectsAndEachSaysWhyOnce)
         EXPECT_EQ(messages.Texts(), std::vector<std::string> { kRefused }) << "send";
         messages.requests.clear();
         {
-            CBrowseDlg browse(window.view.m_RemoteFileSpec, &frame);
+            CBrowseDlg browse(SessionOf(window.view).remote, &frame);
             EXPECT_FALSE(browse.ListPlace({}));
         }
         EXPECT_EQ(messages.Texts(), std::vector<std::string> { kRefused }) << "browse";

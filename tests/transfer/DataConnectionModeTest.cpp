@@ -13,8 +13,10 @@
 #include "tests/support/ServerSettings.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TransferTestSupport.h"
+#include "tests/support/WindowSession.h"
 #include "transfer/CStatusInternetSession.h"
 #include "transfer/CTransferCommands.h"
+#include "transfer/Receive.h"
 #include "ui/CMainFrame.h"
 #include "ui/CStatusDlg.h"
 #include "ui/MessageBox.h"
@@ -176,11 +178,10 @@ TEST(DataConnectionModeSetting, ReceiveAndSendFollowTheStoredMode)
     AppSettings.DataMode = 1;
     WriteFileBytes(server.file("prog.c"), "alpha\nbeta\n");
     EditorWindow window;
-    CTransferCommands::AttachTo(window.view);
+    CTransferCommands::AttachTo(window.view, AppSettings, frame);
     window.doc.SetTitle("prog.c");
-    window.view.m_bSkipPrompt = true;
 
-    ASSERT_TRUE(window.view.OnCommand(Cmd::FtpReceive));
+    OnFtpReceive(WindowOf(window.view), RemoteNamePrompt::UseSpec);
     EXPECT_EQ(window.Text(), "alpha\r\nbeta\r\n");
     window.control().SetWindowText("alpha\r\nbeta\r\ngamma\r\n");
     ASSERT_TRUE(window.view.OnCommand(Cmd::FtpAutoSend));

@@ -12,6 +12,7 @@
 #include "tests/support/FtpServer.h"
 #include "tests/support/RemoteFilePrompt.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WindowSession.h"
 #include "transfer/CRemoteFileSpecDlg.h"
 #include "transfer/CTransferCommands.h"
 
@@ -45,7 +46,7 @@ protected:
         AppSettings.ConvertTab = 1;
         AppSettings.WarnLen80 = 1;
         window = std::make_unique<EditorWindow>();
-        CTransferCommands::AttachTo(window->view);
+        CTransferCommands::AttachTo(window->view, AppSettings, frame);
         WriteFileBytes(server->file(kMember), kStored);
         AcceptPrompt(kMember);
         ASSERT_TRUE(window->view.OnCommand(Cmd::FtpReceive));
@@ -79,7 +80,7 @@ TEST_F(HostRecordLength, AReceiveKeepsWhatTheHostSaidForStatusAndGuides)
     EXPECT_EQ(window->view.GetRecordFormat(), (RecordFormat { true, 255 }));
     EXPECT_EQ(frame.RecordFormatText(), "VB 255");
     EXPECT_EQ(window->control().ColumnGuides(), (std::vector<int> { 72, 80, 251 }));
-    EXPECT_EQ(window->view.GetTransferredText(), kReceived);
+    EXPECT_EQ(SessionOf(window->view).transferredText, kReceived);
 }
 
 TEST_F(HostRecordLength, AHostThatSaysNothingLeavesNoFormat)

@@ -9,6 +9,7 @@
 #include "tests/support/FaultTestSupport.h"
 #include "tests/support/FtpServer.h"
 #include "tests/support/HostileFtpServer.h"
+#include "tests/support/WindowSession.h"
 #include "transfer/CBrowseDlg.h"
 #include "transfer/CFtpConnection.h"
 #include "transfer/CStatusInternetSession.h"
@@ -70,13 +71,9 @@ protected:
     void NewWindow(const std::string& machine)
     {
         window = std::make_unique<EditorWindow>();
-        CTransferCommands::AttachTo(window->view);
-        window->view.m_RemoteFileSpec.Machine = machine;
-        window->view.m_RemoteFileSpec.User = kUser;
-        window->view.m_RemoteFileSpec.Password = kPassword;
-        window->view.m_RemoteFileSpec.Template = "#";
-        window->view.m_bPriorRemote = true;
-        window->view.m_bConnectNoted = true;
+        CTransferCommands::AttachTo(window->view, AppSettings, frame);
+        ArrangePriorTransfer(window->view, machine, kUser, kPassword);
+        SessionOf(window->view).connectNoted = true;
         window->control().SetWindowText(kEdits);
         window->doc.SetModifiedFlag(true);
         window->doc.SetTitle("prog.c");
@@ -95,7 +92,7 @@ protected:
             window->doc.SetPathName(documents.file("prog.c"));
             return window->view.OnCommand(Cmd::FtpAutoSend);
         case Command::Browse: {
-            RemoteFileSpec remote = window->view.m_RemoteFileSpec;
+            RemoteFileSpec remote = SessionOf(window->view).remote;
             CBrowseDlg browse(remote, &frame);
             return browse.ListPlace({});
         }

@@ -18,6 +18,7 @@
 #include "resources/ProgramNames.h"
 #include "settings/AppSettings.h"
 #include "tests/support/EditorTestSupport.h"
+#include "tests/support/WindowSession.h"
 #include "transfer/CTransferCommands.h"
 
 namespace {
@@ -40,9 +41,9 @@ bool Receive(const std::string& folder, const std::string& machine, const std::s
     AppSettings.Password = password ? password : "";
     AppSettings.Template = "#";
     EditorWindow window;
-    CTransferCommands::AttachTo(window.view);
-    window.view.m_bPriorRemote = true;
-    window.view.m_bConnectNoted = true;
+    CTransferCommands::AttachTo(window.view, AppSettings);
+    SessionOf(window.view).priorRemote = true;
+    SessionOf(window.view).connectNoted = true;
     window.doc.SetTitle(remoteName);
     StatusRecorder pane;
     window.view.OnCommand(Cmd::FtpAutoReceive);

@@ -17,6 +17,7 @@
 #include "tests/support/FtpServer.h"
 #include "tests/support/ServerSettings.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WindowSession.h"
 #include "transfer/CTransferCommands.h"
 
 namespace {
@@ -169,9 +170,9 @@ TEST_F(KillSteps, AReceiveKilledAtAnyStepOfItsRotationKeepsTheSavedTextAndTheNex
         AppSettings = SettingsReaching(server, cache.path());
         AppSettings.Template = "#";
         EditorWindow window;
-        CTransferCommands::AttachTo(window.view);
-        window.view.m_bPriorRemote = true;
-        window.view.m_bConnectNoted = true;
+        CTransferCommands::AttachTo(window.view, AppSettings, frame);
+        SessionOf(window.view).priorRemote = true;
+        SessionOf(window.view).connectNoted = true;
         window.doc.SetTitle("prog.c");
         StatusRecorder pane;
         ASSERT_TRUE(window.view.OnCommand(Cmd::FtpAutoReceive));

@@ -16,6 +16,7 @@
 #include "tests/support/FaultTestSupport.h"
 #include "tests/support/FtpServer.h"
 #include "tests/support/ServerSettings.h"
+#include "tests/support/WindowSession.h"
 #include "transfer/CTransferCommands.h"
 
 namespace {
@@ -138,9 +139,9 @@ protected:
     void PriorWindow(const std::string& remoteName, const std::string& text)
     {
         window = std::make_unique<EditorWindow>();
-        CTransferCommands::AttachTo(window->view);
-        window->view.m_bPriorRemote = true;
-        window->view.m_bConnectNoted = true;
+        CTransferCommands::AttachTo(window->view, AppSettings, frame);
+        SessionOf(window->view).priorRemote = true;
+        SessionOf(window->view).connectNoted = true;
         window->control().SetWindowText(text);
         window->doc.SetModifiedFlag(true);
         window->doc.SetTitle(remoteName);

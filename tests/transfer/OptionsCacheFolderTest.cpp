@@ -29,7 +29,7 @@ TEST(OptionsCacheFolder, AReceiveAfterTheFolderChangedLandsInTheNewFolder)
     CMainFrame frame;
     MessageRecorder messages;
     EditorWindow window;
-    CTransferCommands::AttachTo(window.view);
+    CTransferCommands::AttachTo(window.view, AppSettings, frame);
     WriteFileBytes(server.file("notes.txt"), "new home\r\n");
 
     WhenModal<CGlobalOptionsDlg>([&](CGlobalOptionsDlg* dialog) {

@@ -26,6 +26,7 @@
 #include "tests/support/ModalDialog.h"
 #include "tests/support/ServerSettings.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WindowSession.h"
 #include "transfer/CRemoteFileSpecDlg.h"
 #include "transfer/CTransferCommands.h"
 
@@ -284,7 +285,7 @@ protected:
         AppSettings.Template = "#";
         window = std::make_unique<EditorWindow>();
         window->doc.SetTitle("prog.c");
-        CTransferCommands::AttachTo(window->view);
+        CTransferCommands::AttachTo(window->view, AppSettings, frame);
     }
     void TearDown() override
     {
@@ -297,7 +298,7 @@ protected:
     Copies Find()
     {
         const std::vector<Range> held { MemoryOf(password), MemoryOf(AppSettings.Password),
-            MemoryOf(window->view.m_RemoteFileSpec.Password) };
+            MemoryOf(SessionOf(window->view).remote.Password) };
         return CopiesInMemory(password.View(), FixtureCopy(*server), held);
     }
 
@@ -322,7 +323,7 @@ TEST_F(PasswordInMemory,
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        window->view.m_RemoteFileSpec = { "prog.c", server->machine(), server->user(),
+        SessionOf(window->view).remote = { "prog.c", server->machine(), server->user(),
             c.prompt ? SecretString() : AppSettings.Password, "#" };
         if (c.prompt) {
             AppSettings.GlobalUserPass = 1;
@@ -346,10 +347,10 @@ TEST_F(PasswordInMemory,
         EXPECT_EQ(held.held, 3) << "the test's, the settings' and the window's";
         if (LockingTakesEffect()) {
             EXPECT_TRUE(IsLocked(AppSettings.Password.c_str()));
-            EXPECT_TRUE(IsLocked(window->view.m_RemoteFileSpec.Password.c_str()));
+            EXPECT_TRUE(IsLocked(SessionOf(window->view).remote.Password.c_str()));
         }
 
-        window->view.m_RemoteFileSpec.Password.clear();
+        SessionOf(window->view).remote.Password.clear();
         AppSettings.Password.clear();
         const Copies gone = Find();
         EXPECT_EQ(gone.stray, 0) << gone.where;

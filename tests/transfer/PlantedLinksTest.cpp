@@ -13,6 +13,7 @@
 #include "tests/support/FtpServer.h"
 #include "tests/support/ServerSettings.h"
 #include "tests/support/UnexpectedModals.h"
+#include "tests/support/WindowSession.h"
 #include "transfer/CPrintPreviewCommand.h"
 #include "transfer/CTransferCommands.h"
 #include "ui/CPrintPreviewDlg.h"
@@ -48,10 +49,10 @@ protected:
     void PriorWindow(const std::string& text, bool modified = true)
     {
         window = std::make_unique<EditorWindow>();
-        CTransferCommands::AttachTo(window->view);
+        CTransferCommands::AttachTo(window->view, AppSettings, frame);
         CPrintPreviewCommand::AttachTo(window->view);
-        window->view.m_bPriorRemote = true;
-        window->view.m_bConnectNoted = true;
+        SessionOf(window->view).priorRemote = true;
+        SessionOf(window->view).connectNoted = true;
         window->control().SetWindowText(text);
         window->doc.SetModifiedFlag(modified);
         window->doc.SetTitle("prog.c");

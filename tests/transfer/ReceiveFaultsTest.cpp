@@ -12,6 +12,7 @@
 #include "tests/support/FaultTestSupport.h"
 #include "tests/support/FtpServer.h"
 #include "tests/support/RemoteFilePrompt.h"
+#include "tests/support/WindowSession.h"
 #include "transfer/CRemoteFileSpecDlg.h"
 #include "transfer/CStatusInternetSession.h"
 #include "transfer/CTransferCommands.h"
@@ -108,13 +109,9 @@ protected:
     void NewEditedWindow(const std::string& machine, const std::string& password)
     {
         window = std::make_unique<EditorWindow>();
-        CTransferCommands::AttachTo(window->view);
-        window->view.m_RemoteFileSpec.Machine = machine;
-        window->view.m_RemoteFileSpec.User = kUser;
-        window->view.m_RemoteFileSpec.Password = password;
-        window->view.m_RemoteFileSpec.Template = "#";
-        window->view.m_bPriorRemote = true;
-        window->view.m_bConnectNoted = true;
+        CTransferCommands::AttachTo(window->view, AppSettings, frame);
+        ArrangePriorTransfer(window->view, machine, kUser, password);
+        SessionOf(window->view).connectNoted = true;
         window->control().SetWindowText("local edits\r\n");
         window->doc.SetModifiedFlag(true);
         window->doc.SetTitle("prog.c");
@@ -203,8 +200,8 @@ TEST_P(ReceiveFaults, IsToldOnceAndLeavesTheWindowAndTheCacheAsTheyWere)
         ExpectCommandCleanedUp();
 
         // The same window receives from a healthy server at once.
-        window->view.m_RemoteFileSpec.Machine = healthy.machine();
-        window->view.m_RemoteFileSpec.Password = kPassword;
+        SessionOf(window->view).remote.Machine = healthy.machine();
+        SessionOf(window->view).remote.Password = kPassword;
         watch.Clear();
         Run(command);
         EXPECT_EQ(window->Text(), "healthy\r\n");

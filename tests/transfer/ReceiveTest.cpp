@@ -18,6 +18,7 @@
 #include "tests/support/StatusLines.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TransferTestSupport.h"
+#include "tests/support/WindowSession.h"
 #include "transfer/CRemoteFileSpecDlg.h"
 #include "transfer/CTransferCommands.h"
 #include "ui/CStatusDlg.h"
@@ -40,7 +41,7 @@ protected:
         AppSettings.ConvertUnprint = 1;
         AppSettings.TextStyle = 3;
         window = std::make_unique<EditorWindow>();
-        CTransferCommands::AttachTo(window->view);
+        CTransferCommands::AttachTo(window->view, AppSettings, frame);
     }
 
     void SetUp() override { ASSERT_TRUE(server.started()) << server.error(); }
@@ -94,7 +95,7 @@ TEST_F(Receive, FirstReceiveCachesTheBytesAndOpensThemUnderTheRemoteName)
     EXPECT_EQ(doc().GetTitle(), "/u/joe/prog.c");
     EXPECT_EQ(doc().GetPathName(), cacheFile);
     EXPECT_FALSE(doc().IsModified());
-    EXPECT_TRUE(view().m_bPriorRemote);
+    EXPECT_TRUE(SessionOf(view()).priorRemote);
     EXPECT_EQ(RecentFiles().Entries().front(), cacheFile);
     EXPECT_EQ(frame.StatusText(), "Received OK.");
     EXPECT_EQ(status.lines,
@@ -135,7 +136,6 @@ TEST_F(Receive, AutoReceiveWithoutAPriorTransferSaysSoAndPrompts)
     Command(Cmd::FtpAutoReceive);
     EXPECT_TRUE(prompted);
     EXPECT_EQ(doc().GetTitle(), "notes.txt");
-    EXPECT_FALSE(view().m_bSkipPrompt);
 }
 
 TEST_F(Receive, ADocumentOpenedFromItsCacheFileOffersTheRemoteName)
@@ -154,7 +154,7 @@ TEST_F(Receive, ModifiedDocumentAsksBeforeOverwriting)
     ServerFile("a.txt", "remote\r\n");
     window->control().SetWindowText("mine\r\n");
     doc().SetModifiedFlag(true);
-    view().m_bPriorRemote = true;
+    SessionOf(view()).priorRemote = true;
     doc().SetTitle("a.txt");
 
     messages.answers = { IDNO };
@@ -200,7 +200,7 @@ TEST_F(Receive, ConvertsAndReportsCharactersBySetting)
         AppSettings.ConvertPipe = c.convertPipe;
         AppSettings.ConvertUnprint = c.convertUnprint;
         messages.requests.clear();
-        view().m_bPriorRemote = true;
+        SessionOf(view()).priorRemote = true;
         doc().SetTitle("mvs.txt");
         Command(Cmd::FtpAutoReceive);
         EXPECT_EQ(window->Text(), c.text);
@@ -218,7 +218,7 @@ TEST_F(Receive, NoWarnUnprintConvertsWithoutABox)
 {
     ServerFile("mvs.txt", "x\xBA\r\n");
     AppSettings.NoWarnUnprint = 1;
-    view().m_bPriorRemote = true;
+    SessionOf(view()).priorRemote = true;
     doc().SetTitle("mvs.txt");
     Command(Cmd::FtpAutoReceive);
     EXPECT_EQ(window->Text(), "x|\r\n");
@@ -245,7 +245,7 @@ TEST_F(Receive, NamesReachTheServerVerbatimInAsciiTypeAndActiveMode)
 
 TEST_F(Receive, ANameWithALineBreakIsRefusedBeforeAnyConnection)
 {
-    view().m_bPriorRemote = true;
+    SessionOf(view()).priorRemote = true;
     doc().SetTitle("a.txt\r\nDELE b.txt");
     Command(Cmd::FtpAutoReceive);
     ASSERT_EQ(messages.requests.size(), 1u);
@@ -279,13 +279,13 @@ TEST_F(Receive, FailuresLeaveTheDocumentAndTheCacheFilesAlone)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         window = std::make_unique<EditorWindow>();
-        CTransferCommands::AttachTo(view());
+        CTransferCommands::AttachTo(view(), AppSettings, frame);
         window->control().SetWindowText("local\r\n");
         doc().SetModifiedFlag(false);
         WriteFileBytes(cache.file(c.remoteName + ".qlt"), "cached");
         WriteFileBytes(cache.file("old_" + c.remoteName + ".qlt"), "older");
-        c.arrange(view().m_RemoteFileSpec);
-        view().m_bPriorRemote = true;
+        c.arrange(SessionOf(view()).remote);
+        SessionOf(view()).priorRemote = true;
         doc().SetTitle(c.remoteName);
         messages.requests.clear();
         status.lines.clear();
@@ -316,8 +316,8 @@ TEST_F(Receive, ALostServerDuringTheFetchIsReportedOnceAndChangesNothing)
     WriteFileBytes(cache.file("prog.c.qlt"), "cached");
     window->control().SetWindowText("local\r\n");
     doc().SetModifiedFlag(false);
-    view().m_RemoteFileSpec.Machine = stalled.machine();
-    view().m_bPriorRemote = true;
+    SessionOf(view()).remote.Machine = stalled.machine();
+    SessionOf(view()).priorRemote = true;
     doc().SetTitle("prog.c");
 
     Command(Cmd::FtpAutoReceive);
@@ -338,7 +338,7 @@ TEST_F(Receive, AnOldCopyThatCannotBeRemovedStopsTheRotation)
     // A non-empty folder in the old copy's place cannot be removed, not even by root.
     std::filesystem::create_directory(cache.file("old_prog.c.qlt"));
     WriteFileBytes(cache.file("old_prog.c.qlt/keep"), "k");
-    view().m_bPriorRemote = true;
+    SessionOf(view()).priorRemote = true;
     doc().SetTitle("prog.c");
 
     Command(Cmd::FtpAutoReceive);
@@ -365,7 +365,7 @@ struct WindowState {
 static WindowState StateOf(EditorWindow& window)
 {
     return { window.Text(), window.doc.GetTitle(), window.doc.GetPathName(),
-        window.doc.IsModified(), window.view.m_bPriorRemote };
+        window.doc.IsModified(), SessionOf(window.view).priorRemote };
 }
 
 TEST_F(Receive, AReadErrorAfterTheRotationFailsAndLeavesTheWindowAsItWas)
@@ -425,7 +425,7 @@ TEST_F(Receive, AFileBeyondTheLoadLimitIsShownButTheReceiveFailsAndTheCacheStays
     EXPECT_EQ(doc().GetTitle(), before.title);
     EXPECT_EQ(doc().GetPathName(), before.path);
     EXPECT_FALSE(doc().IsModified());
-    EXPECT_FALSE(view().m_bPriorRemote);
+    EXPECT_FALSE(SessionOf(view()).priorRemote);
     EXPECT_TRUE(doc().IsLoadStopped());
     EXPECT_EQ(RecentFiles().Entries(), recent);
     // Nothing in the cache is replaced by a part of the file; the fetch stays where it came.
@@ -527,7 +527,7 @@ TEST_F(Receive, ACacheFileThatGrewPastTheLoadLimitBeforeItsReadingFailsTheReceiv
     EXPECT_TRUE(SameBytes(window->Text(), grown.substr(0, 5200000)));
     EXPECT_EQ(doc().GetTitle(), "");
     EXPECT_EQ(doc().GetPathName(), "");
-    EXPECT_FALSE(view().m_bPriorRemote);
+    EXPECT_FALSE(SessionOf(view()).priorRemote);
     EXPECT_EQ(status.lines.back(), "Receive Error.");
     EXPECT_EQ(std::count(status.lines.begin(), status.lines.end(), "Received OK."), 0);
     EXPECT_TRUE(SameBytes(ReadFileBytes(cache.file("prog.c.qlt")), grown));

@@ -14,6 +14,7 @@
 #include "tests/support/ServerSettings.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TransferTestSupport.h"
+#include "tests/support/WindowSession.h"
 #include "transfer/CRemoteFileSpecDlg.h"
 #include "transfer/CTransferCommands.h"
 
@@ -41,7 +42,7 @@ protected:
         AppSettings.Template = "#";
         AppSettings.CheckRemoteChange = 1;
         window = std::make_unique<EditorWindow>();
-        CTransferCommands::AttachTo(window->view);
+        CTransferCommands::AttachTo(window->view, AppSettings, frame);
     }
     void SetUp() override { ASSERT_TRUE(server.started()) << server.error(); }
 
@@ -169,7 +170,7 @@ TEST_F(RemoteChange, AWindowThatNeverReceivedTheFileSendsWithoutTheCheck)
 {
     window->control().SetWindowText(kEdited);
     window->doc.SetTitle(kName);
-    window->view.m_bPriorRemote = true;
+    SessionOf(window->view).priorRemote = true;
     WriteFileBytes(server.file(kName), kChanged);
 
     AutoSend();

@@ -128,7 +128,7 @@ TEST_F(RemoteFileSpecDlgTest, FirstPromptOffersTheSeedsAndRecordsTheLoneHashTemp
         EXPECT_EQ(dialog->focusWidget(), Box(dialog, "1038"));
         Click(dialog, "1039");
     });
-    ASSERT_EQ(PromptForRemoteFile(remote, 1), 0);
+    ASSERT_EQ(PromptForRemoteFile(remote, 1, AppSettings), 0);
 
     EXPECT_EQ(remote.FileName, "'USER.SRCE(M\xC9MBER)'");
     EXPECT_EQ(remote.Machine, "localhost");
@@ -161,7 +161,7 @@ TEST_F(RemoteFileSpecDlgTest, ControlsFollowTheTabOrderAndTheLabelTakesNoFocus)
         }
         Click(dialog, "2");
     });
-    EXPECT_EQ(PromptForRemoteFile(remote, 0), 1);
+    EXPECT_EQ(PromptForRemoteFile(remote, 0, AppSettings), 1);
 }
 
 TEST_F(RemoteFileSpecDlgTest, DirectionLabelNamesTheTransfer)
@@ -178,7 +178,7 @@ TEST_F(RemoteFileSpecDlgTest, DirectionLabelNamesTheTransfer)
             shown = Control<QTextEdit>(dialog, "1007")->toPlainText();
             Click(dialog, "2");
         });
-        EXPECT_EQ(PromptForRemoteFile(remote, c.direction), 1);
+        EXPECT_EQ(PromptForRemoteFile(remote, c.direction, AppSettings), 1);
         EXPECT_EQ(shown, c.label);
     }
 }
@@ -205,7 +205,7 @@ TEST_F(RemoteFileSpecDlgTest, TypedMachineEntersTheHistoryOnlyWhenNew)
             TypeInBox(dialog, "1038", c.typed);
             Click(dialog, "1039");
         });
-        ASSERT_EQ(PromptForRemoteFile(remote, 1), 0);
+        ASSERT_EQ(PromptForRemoteFile(remote, 1, AppSettings), 0);
         EXPECT_EQ(remote.Machine, c.typed);
         EXPECT_EQ(AppSettings.Machine, c.typed);
         EXPECT_EQ(AppSettings.MachineHistory, c.history);
@@ -224,7 +224,7 @@ TEST_F(RemoteFileSpecDlgTest, EntryDifferingOnlyInCaseIsSelectedAndItsTextTaken)
         EXPECT_EQ(box->count(), 3);
         Click(dialog, "1039");
     });
-    ASSERT_EQ(PromptForRemoteFile(remote, 1), 0);
+    ASSERT_EQ(PromptForRemoteFile(remote, 1, AppSettings), 0);
     EXPECT_EQ(remote.Machine, "MVS.EXAMPLE.COM");
     EXPECT_EQ(AppSettings.MachineHistory, machines);
 }
@@ -241,7 +241,7 @@ TEST_F(RemoteFileSpecDlgTest, TemplateExpandsTheNameAndBothNamesEnterTheHistory)
         Type(Edit(dialog, "1001"), "pa ss\xA7");
         Click(dialog, "1039");
     });
-    ASSERT_EQ(PromptForRemoteFile(remote, 0), 0);
+    ASSERT_EQ(PromptForRemoteFile(remote, 0, AppSettings), 0);
 
     EXPECT_EQ(remote.FileName, "'FullQual.OtherPDS(MYFILE)'");
     EXPECT_EQ(remote.Template, "'FullQual.OtherPDS(#)'");
@@ -288,7 +288,7 @@ TEST_F(RemoteFileSpecDlgTest, CancelKeepsOnlyTheSharedLoginTakenBeforeTheDialog)
             Type(Edit(dialog, "1002"), "carol");
             c.close(dialog);
         });
-        EXPECT_EQ(PromptForRemoteFile(remote, 1), 1);
+        EXPECT_EQ(PromptForRemoteFile(remote, 1, AppSettings), 1);
 
         EXPECT_EQ(shownUser, "alice");
         EXPECT_EQ(remote.Machine, "shared.example.com");
@@ -320,7 +320,7 @@ TEST_F(RemoteFileSpecDlgTest, OkWithoutSharedLoginKeepsTheSharedValuesButGrowsHi
         Type(Edit(dialog, "1001"), "new pw");
         Click(dialog, "1039");
     });
-    ASSERT_EQ(PromptForRemoteFile(remote, 0), 0);
+    ASSERT_EQ(PromptForRemoteFile(remote, 0, AppSettings), 0);
 
     EXPECT_EQ(remote.Machine, "own.example.com");
     EXPECT_EQ(remote.User, "bob");
@@ -360,7 +360,7 @@ TEST_F(RemoteFileSpecDlgTest, EnterInAnyControlLeavesTheDialogOpenAndTheTextAsTy
         EXPECT_EQ(Shown(Box(dialog, "1038")), "LOCALHOST");
         Click(dialog, "1039");
     });
-    ASSERT_EQ(PromptForRemoteFile(remote, 1), 0);
+    ASSERT_EQ(PromptForRemoteFile(remote, 1, AppSettings), 0);
     EXPECT_EQ(remote.Machine, "LOCALHOST");
     EXPECT_EQ(remote.FileName, "ftp.gnu.org");
 }
@@ -425,7 +425,7 @@ TEST_F(RemoteFileSpecDlgTest, HelpButtonShowsTheHelpTextAndChangesNothing)
         EXPECT_TRUE(dialog->isVisible());
         Click(dialog, "2");
     });
-    EXPECT_EQ(PromptForRemoteFile(remote, 1), 1);
+    EXPECT_EQ(PromptForRemoteFile(remote, 1, AppSettings), 1);
 
     EXPECT_TRUE(helpClosed);
     std::vector<std::string> expected = lines;
@@ -496,7 +496,7 @@ TEST_F(RemoteFileSpecDlgTest, ACharacterBeyondLatin1IsRefusedNamingItsFieldAndTh
             field->setText(before);
             Click(dialog, "1039");
         });
-        ASSERT_EQ(PromptForRemoteFile(remote, 1), 0);
+        ASSERT_EQ(PromptForRemoteFile(remote, 1, AppSettings), 0);
         EXPECT_EQ(messages.requests.size(), 1u);
         EXPECT_EQ(remote.Machine, "localhost");
         EXPECT_EQ(remote.User, "joe");

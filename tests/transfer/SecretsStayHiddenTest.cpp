@@ -47,7 +47,7 @@ protected:
         AppSettings.Password.clear();
         AppSettings.Template = "#";
         window = std::make_unique<EditorWindow>();
-        CTransferCommands::AttachTo(window->view);
+        CTransferCommands::AttachTo(window->view, AppSettings, frame);
     }
 
     void SetUp() override

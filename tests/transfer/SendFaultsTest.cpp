@@ -13,6 +13,7 @@
 #include "tests/support/FaultTestSupport.h"
 #include "tests/support/FtpServer.h"
 #include "tests/support/RemoteFilePrompt.h"
+#include "tests/support/WindowSession.h"
 #include "transfer/CRemoteFileSpecDlg.h"
 #include "transfer/CStatusInternetSession.h"
 #include "transfer/CTransferCommands.h"
@@ -151,13 +152,9 @@ protected:
     void NewEditedWindow(const std::string& machine, const std::string& password)
     {
         window = std::make_unique<EditorWindow>();
-        CTransferCommands::AttachTo(window->view);
-        window->view.m_RemoteFileSpec.Machine = machine;
-        window->view.m_RemoteFileSpec.User = kUser;
-        window->view.m_RemoteFileSpec.Password = password;
-        window->view.m_RemoteFileSpec.Template = "#";
-        window->view.m_bPriorRemote = true;
-        window->view.m_bConnectNoted = true;
+        CTransferCommands::AttachTo(window->view, AppSettings, frame);
+        ArrangePriorTransfer(window->view, machine, kUser, password);
+        SessionOf(window->view).connectNoted = true;
         window->control().SetWindowText(kText);
         window->doc.SetModifiedFlag(true);
         window->doc.SetPathName(localFile);
@@ -257,8 +254,8 @@ TEST_P(SendFaults, NeverPassesForAVerifiedSendAndIsToldOnce)
         ExpectCommandCleanedUp();
 
         // The same window sends to a healthy server at once, and that send is verified.
-        window->view.m_RemoteFileSpec.Machine = healthy.machine();
-        window->view.m_RemoteFileSpec.Password = kPassword;
+        SessionOf(window->view).remote.Machine = healthy.machine();
+        SessionOf(window->view).remote.Password = kPassword;
         window->doc.SetTitle("prog.c.qlt");
         window->doc.SetModifiedFlag(true);
         watch.Clear();

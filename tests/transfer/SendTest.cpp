@@ -17,6 +17,7 @@
 #include "tests/support/StatusLines.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TransferTestSupport.h"
+#include "tests/support/WindowSession.h"
 #include "transfer/CRemoteFileSpecDlg.h"
 #include "transfer/CTransferCommands.h"
 #include "ui/CStatusDlg.h"
@@ -60,14 +61,14 @@ protected:
     void NewWindow()
     {
         window = std::make_unique<EditorWindow>();
-        CTransferCommands::AttachTo(window->view);
+        CTransferCommands::AttachTo(window->view, AppSettings, frame);
     }
     // A window that has sent or received `remoteName` before, holding `text` (modified).
     void PriorWindow(const std::string& remoteName, const std::string& text)
     {
         NewWindow();
         window->control().SetWindowText(text);
-        view().m_bPriorRemote = true;
+        SessionOf(view()).priorRemote = true;
         doc().SetTitle(remoteName);
     }
     void Command(int id) { ASSERT_TRUE(window->view.OnCommand(id)); }
@@ -144,14 +145,14 @@ TEST_F(Send, ReceiveEditAndSendProveTheServerHoldsTheText)
 TEST_F(Send, FirstSendOfAWindowNotesTheSlowConnectionOnce)
 {
     PriorWindow("prog.cbl", kSource);
-    view().m_bPriorRemote = false;
+    SessionOf(view()).priorRemote = false;
     AcceptPrompt("prog.cbl");
     Command(Cmd::FtpSend);
     EXPECT_EQ(std::count(status.lines.begin(), status.lines.end(),
                   "(Initial connection on Win95 may be slow !?)"),
         1);
     EXPECT_EQ(frame.StatusText(), "Sent and Compared OK.");
-    EXPECT_TRUE(view().m_bPriorRemote);
+    EXPECT_TRUE(SessionOf(view()).priorRemote);
 
     status.clear();
     Command(Cmd::FtpAutoSend);
@@ -183,7 +184,7 @@ TEST_F(Send, ServersWhoseCopyComesBackDifferentGetTheReportAndNoSuccess)
         FtpServer host(options);
         ASSERT_TRUE(host.started()) << host.error();
         PriorWindow("prog.c", text);
-        view().m_RemoteFileSpec.Machine = host.machine();
+        SessionOf(view()).remote.Machine = host.machine();
         messages.requests.clear();
         status.clear();
 
@@ -250,7 +251,7 @@ TEST_F(Send, AUnixTextCutByTheHostIsReportedAtItsPlaceInTheWindow)
     ASSERT_TRUE(host.started()) << host.error();
     AppSettings.WarnLen80 = 0;
     PriorWindow("prog.c", text);
-    view().m_RemoteFileSpec.Machine = host.machine();
+    SessionOf(view()).remote.Machine = host.machine();
     Command(Cmd::FtpAutoSend);
 
     // On the wire line 1 ended in CR LF: the 81st L is byte 87 there, byte 86 in the window.
@@ -284,7 +285,7 @@ TEST_F(Send, RefusedOrFailedUploadsNeverPassForASend)
         FtpServer host(options);
         ASSERT_TRUE(host.started()) << host.error();
         PriorWindow("prog.c", kSource);
-        view().m_RemoteFileSpec.Machine = host.machine();
+        SessionOf(view()).remote.Machine = host.machine();
         messages.requests.clear();
         status.clear();
 
@@ -335,7 +336,7 @@ TEST_F(Send, AutoSendAsksBeforeOverwritingWhenSafeSendIsOn)
 TEST_F(Send, AutoSendWithoutAPriorTransferSaysSoAndPrompts)
 {
     PriorWindow("prog.c", kSource);
-    view().m_bPriorRemote = false;
+    SessionOf(view()).priorRemote = false;
     bool prompted = false;
     WhenModal<CRemoteFileSpecDlg>([&](CRemoteFileSpecDlg* dialog) {
         prompted = true;
@@ -450,7 +451,7 @@ TEST_F(Send, ACancelledPromptLeavesTheTextAsItWasTabsAndModifiedMarkIncluded)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         PriorWindow("prog.c", tabbed);
-        view().m_bPriorRemote = false;
+        SessionOf(view()).priorRemote = false;
         if (!c.modified)
             doc().SetModifiedFlag(false);
         window->control().SetSel(3, 5);
@@ -496,7 +497,7 @@ TEST_F(Send, ATextCutAtTheLoadLimitIsNeverSentOverItsRemoteFile)
     messages.answers = { IDOK };
     ASSERT_TRUE(doc().OnOpenDocument(big));
     ASSERT_TRUE(doc().IsLoadStopped());
-    view().m_bPriorRemote = true;
+    SessionOf(view()).priorRemote = true;
     doc().SetTitle("prog.c");
     for (const int command : { Cmd::FtpAutoSend, Cmd::FtpSend }) {
         SCOPED_TRACE(command);

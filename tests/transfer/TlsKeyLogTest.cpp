@@ -9,6 +9,7 @@
 #include "tests/support/EditorTestSupport.h"
 #include "tests/support/FtpServer.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WindowSession.h"
 #include "transfer/CTransferCommands.h"
 
 TEST(TlsKeyLog, AReceiveOverTlsWritesNoKeyLogWhateverTheEnvironmentSays)
@@ -29,12 +30,8 @@ TEST(TlsKeyLog, AReceiveOverTlsWritesNoKeyLogWhateverTheEnvironmentSays)
     CMainFrame frame;
     MessageRecorder messages;
     EditorWindow window;
-    CTransferCommands::AttachTo(window.view);
-    window.view.m_RemoteFileSpec.Machine = server.machine();
-    window.view.m_RemoteFileSpec.User = server.user();
-    window.view.m_RemoteFileSpec.Password = server.password();
-    window.view.m_RemoteFileSpec.Template = "#";
-    window.view.m_bPriorRemote = true;
+    CTransferCommands::AttachTo(window.view, AppSettings, frame);
+    ArrangePriorTransfer(window.view, server.machine(), server.user(), server.password());
     window.doc.SetTitle("prog.c");
 
     ASSERT_TRUE(window.view.OnCommand(Cmd::FtpAutoReceive));

@@ -39,7 +39,7 @@ TEST(TransferLibrary, IsLoadedByTheFirstTransferOnly)
     AppSettings.FilePath = cache.path();
     AppSettings.GlobalUserPass = 0;
     EditorWindow window;
-    CTransferCommands::AttachTo(window.view);
+    CTransferCommands::AttachTo(window.view, AppSettings);
     window.control().SetWindowText("typed\r\n");
     EXPECT_FALSE(LibcurlIsLoaded()) << "a window and its editing need no transfer library";
 

@@ -15,6 +15,7 @@
 #include "tests/support/ServerSettings.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TransferTestSupport.h"
+#include "tests/support/WindowSession.h"
 #include "transfer/CRemoteFileSpecDlg.h"
 #include "transfer/CTransferCommands.h"
 
@@ -44,7 +45,7 @@ protected:
         AppSettings.MachineHistory = kMachines;
         AppSettings.TemplateHistory = kTemplates;
         window = std::make_unique<EditorWindow>();
-        CTransferCommands::AttachTo(window->view);
+        CTransferCommands::AttachTo(window->view, AppSettings, frame);
         window->control().SetWindowText("local\r\n");
         window->doc.SetModifiedFlag(false);
     }
@@ -140,7 +141,7 @@ TEST_F(UntypedTextIsNeverSent, TelnetIacInTheNameOrTheLoginIsRefusedBeforeConnec
         SCOPED_TRACE(c.id);
         messages.requests.clear();
         window->doc.SetTitle("prog.c");
-        window->view.m_RemoteFileSpec
+        SessionOf(window->view).remote
             = { "", server.machine(), server.user(), server.password(), "#" };
         WhenModal<CRemoteFileSpecDlg>([&](CRemoteFileSpecDlg* dialog) {
             Field(dialog, c.id)->setText(QString::fromLatin1(c.typed.c_str()));

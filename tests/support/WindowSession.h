@@ -1,0 +1,31 @@
+#pragma once
+
+// The remote session of an editor window whose transfer commands are attached, and the window
+// as receive and send work on it, for tests that arrange a transfer or look at what it left.
+#include <string>
+
+#include "editor/CVellView.h"
+#include "transfer/CTransferCommands.h"
+
+inline RemoteSession& SessionOf(CVellView& view)
+{
+    return CTransferCommands::Of(view)->Session();
+}
+
+inline TransferWindow WindowOf(CVellView& view)
+{
+    return CTransferCommands::Of(view)->Window();
+}
+
+// A window that has received or sent before, so the Auto commands ask nothing: it reaches
+// `machine` as `user` with `password`, its file names taken as they are (template "#").
+inline void ArrangePriorTransfer(CVellView& view, const std::string& machine,
+    const std::string& user, const std::string& password)
+{
+    RemoteSession& session = SessionOf(view);
+    session.remote.Machine = machine;
+    session.remote.User = user;
+    session.remote.Password = password;
+    session.remote.Template = "#";
+    session.priorRemote = true;
+}

@@ -1,0 +1,17 @@
+#include "transfer/TransferWindow.h"
+
+#include "editor/CVellView.h"
+#include "transfer/RemoteKey.h"
+#include "transfer/RemoteSession.h"
+
+void NoteTransferred(const TransferWindow& window, std::string text,
+    std::optional<std::string> hostCopy, const std::optional<RecordFormat>& format)
+{
+    RemoteSession& session = window.session;
+    session.priorRemote = true;
+    session.remoteKey = RemoteKey(session.remote);
+    session.transferredText = std::move(text);
+    session.hostCopy = std::move(hostCopy);
+    session.recordFormat = format;
+    window.view.SetRecordFormat(format);
+}
