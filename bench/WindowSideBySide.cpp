@@ -25,6 +25,8 @@
 #include "settings/AppSettings.h"
 #include "transfer/Receive.h"
 #include "transfer/Send.h"
+#include "ui/StatusSink.h"
+#include "ui/WindowDocumentPrompts.h"
 
 namespace {
 
@@ -143,7 +145,8 @@ int main(int argc, char** argv)
     const int reps = std::atoi(argv[2]);
     const std::string text = ReadAll(file);
 
-    CVellDoc doc;
+    WindowDocumentPrompts prompts;
+    CVellDoc doc(prompts, NoStatusSink());
     CVellView view(&doc);
     view.OnInitialUpdate();
     doc.OnNewDocument();

@@ -52,6 +52,7 @@ CVellView::CVellView(CVellDoc* document, QWidget* parent)
     : QWidget(parent)
     , m_document(document)
     , m_control(new CRichEditCtrl(this))
+    , m_textStore(*m_control)
 {
     m_RemoteFileSpec.Machine = AppSettings.Machine;
     m_RemoteFileSpec.User = AppSettings.User;
@@ -64,12 +65,12 @@ CVellView::CVellView(CVellDoc* document, QWidget* parent)
     // The frame's accelerators (undo and the clipboard keys among them) go through the command
     // route, which consults each command's state first.
     m_control->LeaveKeysToWindow(CommandActions::AcceleratorKeys());
-    document->SetView(this);
+    // The control's buffer holds the document's text while this view shows it.
+    document->ShowIn(*this, m_textStore);
     m_control->installEventFilter(this);
     connect(m_control, &CRichEditCtrl::leftButtonPressed, this,
         qOverload<>(&CVellView::UpdateCaretPosition));
 
-    connect(m_control, &CRichEditCtrl::savePointChanged, document, &CVellDoc::OnSavePointChanged);
     connect(m_control, &CRichEditCtrl::contextMenuRequested, this,
         [this](const QPoint& at) { EditContextMenu::Create(*this, this)->popup(at); });
     // Screen readers name the text after its document.
@@ -85,9 +86,10 @@ CVellView::CVellView(CVellDoc* document, QWidget* parent)
 
 CVellView::~CVellView()
 {
-    // The document holds no text of its own: it must not reach for a view that is gone.
-    if (m_document && m_document->GetView() == this)
-        m_document->SetView(nullptr);
+    // The document takes its text back into its own memory: it must not reach for a control
+    // that is gone.
+    if (m_document)
+        m_document->StopShowingIn(*this);
 }
 
 void CVellView::OnInitialUpdate()
