@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "resources/CommandIds.h"
+#include "settings/AppSettings.h"
 #include "tests/support/AllBytes.h"
 #include "tests/support/EditorTestSupport.h"
 #include "tests/support/TempDir.h"
@@ -374,4 +375,22 @@ TEST(VellDocInWindow, AViewThatOutlivesItsDocumentTellsItNothing)
     QTest::keyClicks(&view.GetRichEditCtrl(), "after");
     view.GetRichEditCtrl().undo();
     EXPECT_EQ(view.GetDocument(), nullptr);
+}
+
+TEST(VellDocInWindow, TheWindowsDocumentWritesThroughNoLinkOfTheSettingsCacheFolder)
+{
+    TempDir cache;
+    TempDir elsewhere;
+    WriteFileBytes(elsewhere.file("real.qlt"), "old\r\n");
+    std::filesystem::create_symlink(elsewhere.file("real.qlt"), cache.file("link.qlt"));
+    const std::string savedFolder = AppSettings.FilePath;
+    AppSettings.FilePath = cache.path();
+    EditorWindow window;
+    window.control().SetWindowText("new\r\n");
+    MessageRecorder messages;
+    EXPECT_FALSE(window.doc.OnSaveDocument(cache.file("link.qlt")));
+    AppSettings.FilePath = savedFolder;
+    EXPECT_EQ(messages.Texts(),
+        std::vector<std::string> { "Write Failed (Too many levels of symbolic links) !" });
+    EXPECT_EQ(ReadFileBytes(elsewhere.file("real.qlt")), "old\r\n");
 }
