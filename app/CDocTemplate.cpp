@@ -12,6 +12,7 @@
 #include "ui/CChildFrame.h"
 #include "ui/CMainFrame.h"
 #include "ui/CascadePlace.h"
+#include "ui/WindowDocumentPrompts.h"
 
 std::string FullPath(const std::string& path)
 {
@@ -34,8 +35,11 @@ CVellDoc* CDocTemplate::OpenDocumentFile(const std::string& path)
                 return open;
             }
 
-    auto* document = new CVellDoc;
-    CChildFrame* child = CreateNewFrame(document);
+    auto* prompts = new WindowDocumentPrompts;
+    auto* document = new CVellDoc(*prompts, m_frame);
+    // The window's answers serve the document for as long as it lives.
+    prompts->setParent(document);
+    CChildFrame* child = CreateNewFrame(document, *prompts);
     bool ready = false;
     if (fullPath.empty()) {
         document->SetTitle(UntitledTitle);
@@ -56,9 +60,10 @@ CVellDoc* CDocTemplate::OpenDocumentFile(const std::string& path)
     return document;
 }
 
-CChildFrame* CDocTemplate::CreateNewFrame(CVellDoc* document)
+CChildFrame* CDocTemplate::CreateNewFrame(CVellDoc* document, WindowDocumentPrompts& prompts)
 {
     auto* view = new CVellView(document);
+    prompts.SetDialogParent(view);
     auto* child = new CChildFrame(view, view, document);
     // The document lives and dies with its one window.
     document->setParent(child);

@@ -8,6 +8,7 @@ class CChildFrame;
 class CMainFrame;
 class CVellDoc;
 class CVellView;
+class WindowDocumentPrompts;
 
 // The one document type: a CVellDoc shown by a CVellView in a CChildFrame, with menu 129.
 class CDocTemplate {
@@ -33,7 +34,7 @@ public:
     std::vector<CVellDoc*> Documents() const;
 
 private:
-    CChildFrame* CreateNewFrame(CVellDoc* document);
+    CChildFrame* CreateNewFrame(CVellDoc* document, WindowDocumentPrompts& prompts);
     void InitialUpdateFrame(CChildFrame* child, CVellDoc* document);
     // Tells the frame whenever the answer of one of the window's state queries may change.
     void ReportStateChanges(CVellView& view, CVellDoc& document);

@@ -9,6 +9,8 @@
 #include "editor/CVellDoc.h"
 #include "editor/CVellView.h"
 #include "editor/GetWholeText.h"
+#include "ui/StatusSink.h"
+#include "ui/WindowDocumentPrompts.h"
 
 namespace {
 constexpr long FileSize = 5120000;
@@ -41,7 +43,8 @@ struct Workspace {
 
     std::string folder;
     std::string file;
-    CVellDoc doc;
+    WindowDocumentPrompts prompts;
+    CVellDoc doc { prompts, NoStatusSink() };
     CVellView view { &doc };
 };
 

@@ -26,6 +26,8 @@
 #include "transfer/CTransferCommands.h"
 #include "transfer/Receive.h"
 #include "transfer/Send.h"
+#include "ui/StatusSink.h"
+#include "ui/WindowDocumentPrompts.h"
 
 namespace {
 
@@ -144,7 +146,8 @@ int main(int argc, char** argv)
     const int reps = std::atoi(argv[2]);
     const std::string text = ReadAll(file);
 
-    CVellDoc doc;
+    WindowDocumentPrompts prompts;
+    CVellDoc doc(prompts, NoStatusSink());
     CVellView view(&doc);
     view.OnInitialUpdate();
     doc.OnNewDocument();

@@ -1,7 +1,6 @@
 #include "editor/CVellDoc.h"
 
-#include <QFile>
-#include <QFileDialog>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -9,22 +8,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "editor/CRichEditCtrl.h"
-#include "editor/CVellView.h"
-#include "editor/GetWholeText.h"
 #include "files/AtomicFileWrite.h"
-#include "files/BackgroundClose.h"
-#include "files/UniqueFd.h"
 #include "resources/CommandIds.h"
-#include "resources/StringTable.h"
-#include "settings/AppSettings.h"
 #include "text/Format.h"
 #include "text/LineEnds.h"
 #include "text/TextSizes.h"
-#include "ui/BusyCursor.h"
-#include "ui/MessageBox.h"
 #include "ui/ProgressLog.h"
-#include "ui/RecentFileList.h"
 
 namespace {
 // Reads until the block is full or the file ends; -1 on an error (errno set).
@@ -44,16 +33,80 @@ long ReadBlock(int fd, char* block, long size)
     return filled;
 }
 
-void TellFailedOpen(const std::string& path, const char* reason)
+bool IsReadOnlyFile(const std::string& path)
 {
-    MessageBox(Format("Failed to open document.\n%s\n%s", path.c_str(), reason));
+    return ::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0;
+}
+} // namespace
+
+CVellDoc::CVellDoc(DocumentPrompts& prompts, StatusSink& status)
+    : m_prompts(prompts)
+    , m_status(status)
+{
+    UseStore(m_ownText);
+}
+
+CVellDoc::~CVellDoc()
+{
+    // A view's control may outlive the document: it must not tell a document that is gone.
+    m_text->SetSavePointListener({});
+}
+
+void CVellDoc::UseStore(TextStore& store)
+{
+    if (m_text != &store)
+        m_text->SetSavePointListener({});
+    m_text = &store;
+    m_text->SetSavePointListener([this](bool reached) { OnSavePointChanged(reached); });
+}
+
+void CVellDoc::ShowIn(CVellView& view, TextStore& store)
+{
+    const bool modified = m_ownText.IsModifiedSinceSavePoint();
+    std::string text = m_ownText.Take();
+    // No undo leads the control back to the text last saved: a modified text stays modified.
+    if (modified)
+        m_keepModified = true;
+    m_view = &view;
+    UseStore(store);
+    if (!text.empty() || modified) {
+        store.Load(std::move(text));
+        store.SetSavePoint();
+    }
+}
+
+void CVellDoc::StopShowingIn(const CVellView& view)
+{
+    if (m_view != &view)
+        return;
+    m_ownText.Adopt(std::string(m_text->Bytes()), m_text->IsModifiedSinceSavePoint());
+    m_view = nullptr;
+    UseStore(m_ownText);
+}
+
+void CVellDoc::ShowStatus(const std::string& text)
+{
+    ProgressLog::ShowStatus(m_status, text);
+}
+
+bool CVellDoc::OnNewDocument()
+{
+    m_text->Load({});
+    SetModifiedFlag(false);
+    m_stoppedLoad.reset();
+    return true;
+}
+
+void CVellDoc::TellFailedOpen(const std::string& path, const char* reason)
+{
+    m_prompts.TellFailure(Format("Failed to open document.\n%s\n%s", path.c_str(), reason));
 }
 
 // Opens a document's file to read it. The open itself never waits (a FIFO with no writer would
 // hold the program for ever, before any window, when named on the command line); a pipe,
 // socket or device is refused, since it is no text that can be loaded and saved back. A folder
 // opens and its read fails, as it always has. Closed with a message when refused.
-UniqueFd OpenForReading(const std::string& path)
+UniqueFd CVellDoc::OpenForReading(const std::string& path)
 {
     UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (!fd.IsOpen()) {
@@ -76,34 +129,13 @@ UniqueFd OpenForReading(const std::string& path)
     return fd;
 }
 
-bool IsReadOnlyFile(const std::string& path)
-{
-    return ::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0;
-}
-} // namespace
-
-CVellDoc::CVellDoc() = default;
-
-bool CVellDoc::OnNewDocument()
-{
-    if (m_view) {
-        m_view->GetRichEditCtrl().SetWindowText("");
-        m_view->GetRichEditCtrl().EmptyUndoBuffer();
-    }
-    SetModifiedFlag(false);
-    m_stoppedLoad.reset();
-    return true;
-}
-
 bool CVellDoc::OnOpenDocument(const std::string& path, const LoadedTextStep& beforeShown)
 {
-    if (!m_view)
-        return false;
-    BusyCursor busy;
+    BusyWhile busy(m_prompts);
     UniqueFd fd = OpenForReading(path);
     if (!fd.IsOpen())
         return false;
-    // Read whole before the control is touched: a failed read leaves the document as it was.
+    // Read whole before the text is touched: a failed read leaves the document as it was.
     std::string text;
     bool stopped = false;
     if (!ReadText(fd.Get(), text, stopped))
@@ -111,8 +143,8 @@ bool CVellDoc::OnOpenDocument(const std::string& path, const LoadedTextStep& bef
     if (beforeShown && !stopped)
         beforeShown(text);
     if (text.size() > static_cast<std::size_t>(TextSizes::LargeText))
-        ProgressLog::ShowStatus("Setting Document Text, wait...");
-    m_view->GetRichEditCtrl().LoadText(text);
+        ShowStatus("Setting Document Text, wait...");
+    m_text->Load(std::move(text));
     SetModifiedFlag(false);
     m_stoppedLoad.reset();
     if (stopped)
@@ -143,7 +175,7 @@ bool CVellDoc::ReadText(int fd, std::string& text, bool& stopped)
         const long got = ReadBlock(fd, text.data() + before, TextSizes::BlockSize);
         if (got < 0) {
             const int error = errno;
-            MessageBox(Format("Read Failed (%s) !", std::strerror(error)));
+            m_prompts.TellFailure(Format("Read Failed (%s) !", std::strerror(error)));
             return false;
         }
         text.resize(before + static_cast<std::size_t>(got));
@@ -153,15 +185,41 @@ bool CVellDoc::ReadText(int fd, std::string& text, bool& stopped)
         count += got;
         if (count > TextSizes::TextLimit) {
             // The block just read is kept.
-            MessageBox("File Too Large. Load Stopped at 5M for safety.\n"
-                       "Do you trust Windows that much? I dont!");
+            m_prompts.TellFailure("File Too Large. Load Stopped at 5M for safety.\n"
+                                  "Do you trust Windows that much? I dont!");
             stopped = true;
             return true;
         }
-        ProgressLog::ShowStatus(Format("Loading (%ld chars)...", count));
+        ShowStatus(Format("Loading (%ld chars)...", count));
         if (got != TextSizes::BlockSize)
             return true;
     }
+}
+
+bool CVellDoc::CopyWholeText(std::string& text)
+{
+    const std::string_view bytes = m_text->Bytes();
+    const long length = m_text->Length();
+    const bool large = length > TextSizes::LargeText;
+    text.clear();
+    text.reserve(static_cast<std::size_t>(length));
+    for (long start = 0; start < length && static_cast<std::size_t>(start) < bytes.size();
+         start += TextSizes::BlockSize) {
+        const long end = std::min(start + TextSizes::BlockSize, length);
+        text.append(
+            bytes.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
+        if (large)
+            ShowStatus(Format("Accessing Document Text (%ld chars), wait...", end));
+    }
+    if (large)
+        ShowStatus("Done.");
+    if (static_cast<long>(text.size()) == length)
+        return true;
+    m_prompts.TellFailure("Windows Error! Can't Access Complete Text.\n"
+                          "Suggest you try to recover the text by pasting it out\n"
+                          "of this document Window or recover the file from the\n"
+                          "cache area.");
+    return false;
 }
 
 bool CVellDoc::OnSaveDocument(const std::string& path)
@@ -173,22 +231,20 @@ bool CVellDoc::OnSaveDocument(const std::string& path)
 
 bool CVellDoc::StartSave(const std::string& path)
 {
-    if (!m_view)
-        return false;
     if (WouldReplaceStoppedFile(path)) {
-        MessageBox(
+        m_prompts.TellFailure(
             Format("Not Saved: only the first part of\n%s\nwas loaded. Save it under another "
                    "name.",
                 m_stoppedLoad->path.c_str()));
         return false;
     }
-    BusyCursor busy;
+    BusyWhile busy(m_prompts);
     return StartStoringText(path);
 }
 
 bool CVellDoc::FinishSave()
 {
-    BusyCursor busy;
+    BusyWhile busy(m_prompts);
     if (!FinishStoringText()) {
         ReleaseReplacedFile(); // nothing to go on with: a failed save leaves nothing open
         return false;
@@ -218,8 +274,6 @@ struct CVellDoc::PendingSave {
     bool large = false;
 };
 
-CVellDoc::~CVellDoc() = default;
-
 void CVellDoc::ReleaseReplacedFile()
 {
     m_replacedFile.Finish();
@@ -227,17 +281,16 @@ void CVellDoc::ReleaseReplacedFile()
 
 bool CVellDoc::StartStoringText(const std::string& path)
 {
-    CRichEditCtrl& control = m_view->GetRichEditCtrl();
     std::string text;
-    if (!GetWholeText(text, control)) {
-        MessageBox("Data NOT Saved to disk to avoid further corruption!\n");
+    if (!CopyWholeText(text)) {
+        m_prompts.TellFailure("Data NOT Saved to disk to avoid further corruption!\n");
         return false;
     }
     const long length = static_cast<long>(text.size());
     auto pending = std::make_unique<PendingSave>();
     pending->large = length > TextSizes::LargeText;
     if (pending->large)
-        ProgressLog::ShowStatus(Format("Saving (%ld chars), wait...", length));
+        ShowStatus(Format("Saving (%ld chars), wait...", length));
     // A text that ends in LF already ends a line (a Unix file); one that does not gets the
     // line end it uses.
     const bool addLineEnd = !EndsInLineEnd(text);
@@ -245,9 +298,10 @@ bool CVellDoc::StartStoringText(const std::string& path)
         text += LineEndOf(text);
     // The old file stays whole until the new one is complete. Nothing of the cache folder is
     // written through a link; a link of the user's own elsewhere is written through.
-    pending->write = std::make_unique<AtomicFileWrite>(path, PlaceOf(path, AppSettings.FilePath));
+    pending->write
+        = std::make_unique<AtomicFileWrite>(path, PlaceOf(path, m_prompts.CacheFolder()));
     if (const int error = pending->write->Write(text)) {
-        MessageBox(Format("Write Failed (%s) !", std::strerror(error)));
+        m_prompts.TellFailure(Format("Write Failed (%s) !", std::strerror(error)));
         return false;
     }
     if (addLineEnd)
@@ -268,15 +322,15 @@ bool CVellDoc::FinishStoringText()
     // The file replaced is let go beside whatever the caller does next.
     m_replacedFile.Start(pending->write->TakeReplaced());
     if (error) {
-        MessageBox(Format("Write Failed (%s) !", std::strerror(error)));
+        m_prompts.TellFailure(Format("Write Failed (%s) !", std::strerror(error)));
         return false;
     }
     if (!pending->addedLineEnd.empty()) {
         if (pending->large)
-            ProgressLog::ShowStatus("Trailing Line Feed added. Resetting Document, wait...");
-        m_view->GetRichEditCtrl().SetWindowText(pending->addedLineEnd);
+            ShowStatus("Trailing Line Feed added. Resetting Document, wait...");
+        m_text->ReplaceAll(pending->addedLineEnd);
     }
-    ProgressLog::ShowStatus("Saved");
+    ShowStatus("Saved");
     return true;
 }
 
@@ -285,14 +339,15 @@ bool CVellDoc::SaveModified()
     if (!IsModified())
         return true;
     const std::string name = m_title.empty() ? "Untitled" : m_title;
-    switch (MessageBox(Format("Save changes to %s?", name.c_str()), MsgButtons::YesNoCancel)) {
-    case IDYES:
+    switch (m_prompts.AskToSaveChanges(Format("Save changes to %s?", name.c_str()))) {
+    case DocumentPrompts::SaveChanges::Save:
         return DoFileSave();
-    case IDNO:
+    case DocumentPrompts::SaveChanges::Discard:
         return true;
-    default:
-        return false;
+    case DocumentPrompts::SaveChanges::Cancel:
+        break;
     }
+    return false;
 }
 
 bool CVellDoc::DoFileSave()
@@ -305,7 +360,7 @@ bool CVellDoc::DoFileSave()
 
 bool CVellDoc::DoSave(const std::string& path)
 {
-    const std::string target = path.empty() ? PromptForSaveAsName() : path;
+    const std::string target = path.empty() ? m_prompts.AskSaveAsName(ProposedSaveAsName()) : path;
     if (target.empty() || !OnSaveDocument(target))
         return false;
     // The file now holds exactly this text: the document belongs to it.
@@ -314,45 +369,18 @@ bool CVellDoc::DoSave(const std::string& path)
     return true;
 }
 
-QString CVellDoc::ProposedSaveAsName() const
+DocumentPrompts::SaveAsProposal CVellDoc::ProposedSaveAsName() const
 {
+    using Kind = DocumentPrompts::SaveAsProposal::Kind;
     // Nothing is proposed for a text only partly loaded: the names it had are its file's.
     if (m_stoppedLoad)
         return {};
-    // A path is file-system bytes, kept as Qt maps file names.
     if (!m_pathName.empty())
-        return QFile::decodeName(QByteArray::fromStdString(m_pathName));
-    // A title without a path is a remote name, shown as Latin-1; it may hold a slash, which
-    // no file name can.
+        return { Kind::Path, m_pathName };
+    // A title without a path is a remote name; it may hold a slash, which no file name can.
     std::string name = m_title;
-    for (char& c : name)
-        if (c == '/')
-            c = '_';
-    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
-}
-
-std::string CVellDoc::PromptForSaveAsName()
-{
-    const QString docFilter
-        = QString::fromLatin1(StringTable::DocString(StringTable::DocField::FilterName));
-    const QString proposed = ProposedSaveAsName();
-    QFileDialog dialog(m_view, QStringLiteral("Save As"));
-    dialog.setAccessibleName(QStringLiteral("Save As"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters({ docFilter, QStringLiteral("All Files (*)") });
-    // A name typed without an extension gets ".qlt" while the document filter is chosen.
-    dialog.setDefaultSuffix(QStringLiteral("qlt"));
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
-        [&dialog, docFilter](const QString& filter) {
-            dialog.setDefaultSuffix(filter == docFilter ? QStringLiteral("qlt") : QString());
-        });
-    if (!proposed.isEmpty())
-        dialog.selectFile(proposed);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
+    std::replace(name.begin(), name.end(), '/', '_');
+    return { name.empty() ? Kind::None : Kind::Title, name };
 }
 
 void CVellDoc::SetPathName(const std::string& path, bool addToRecent)
@@ -361,7 +389,7 @@ void CVellDoc::SetPathName(const std::string& path, bool addToRecent)
     const std::size_t slash = path.rfind('/');
     SetTitle(slash == std::string::npos ? path : path.substr(slash + 1));
     if (addToRecent)
-        RecentFiles().Add(path);
+        m_prompts.NoteRecentFile(path);
 }
 
 void CVellDoc::SetTitle(const std::string& title)
@@ -373,8 +401,8 @@ void CVellDoc::SetTitle(const std::string& title)
 void CVellDoc::SetModifiedFlag(bool modified)
 {
     m_keepModified = modified;
-    if (!modified && m_view)
-        m_view->GetRichEditCtrl().SetSavePoint();
+    if (!modified)
+        m_text->SetSavePoint();
     ShowModified(modified);
 }
 

@@ -7,32 +7,47 @@
 #include <string>
 #include <sys/types.h>
 
+#include "editor/MemoryTextStore.h"
 #include "files/BackgroundClose.h"
+#include "files/UniqueFd.h"
 #include "ui/CommandTarget.h"
+#include "ui/DocumentPrompts.h"
 
 class CVellView;
+class StatusSink;
 
-// One editor window's document: its path name, title and modified flag. The text itself lives
-// only in the view's edit control.
+// One editor window's document: its bytes, path name, title, modified flag and whether its
+// text was only partly loaded. The bytes are held in memory of its own, or, while a view shows
+// the document, in that view's control. It asks and tells the user through the prompts its
+// window provides, and shows its progress on the status sink it is given; both outlive it.
 class CVellDoc : public QObject, public CommandTarget {
     Q_OBJECT
 public:
-    CVellDoc();
+    CVellDoc(DocumentPrompts& prompts, StatusSink& status);
     ~CVellDoc() override;
 
-    void SetView(CVellView* view) { m_view = view; }
+    // A view begins to show the document: its control's buffer becomes the document's text
+    // (taking over the text held so far). When the view stops, the text comes back into the
+    // document's own memory.
+    void ShowIn(CVellView& view, TextStore& store);
+    void StopShowingIn(const CVellView& view);
+    // The view that shows the document, for the window's commands; null when none does.
     CVellView* GetView() const { return m_view; }
 
+    // The document's bytes.
+    TextStore& Text() { return *m_text; }
+    const TextStore& Text() const { return *m_text; }
+
     bool OnNewDocument();
-    // Loads the file into the view; false when it cannot be opened or read, and the document
-    // is then as it was (the user has been told). A file beyond the load limit loads only in
-    // part: the text is there to read, but the document no longer belongs to any file.
-    // `beforeShown`, when given, works on the whole text read before it enters the control
+    // Loads the file; false when it cannot be opened or read, and the document is then as it
+    // was (the user has been told). A file beyond the load limit loads only in part: the text
+    // is there to read, but the document no longer belongs to any file.
+    // `beforeShown`, when given, works on the whole text read before it enters the document
     // (not on a text loaded only in part), so a pass over it costs no second replacement.
     using LoadedTextStep = std::function<void(std::string& text)>;
     bool OnOpenDocument(const std::string& path, const LoadedTextStep& beforeShown = {});
-    // Saves the view's text; false when the save failed (the user has been told). The file a
-    // text was only partly loaded from is never written.
+    // Saves the text; false when the save failed (the user has been told). The file a text was
+    // only partly loaded from is never written.
     bool OnSaveDocument(const std::string& path);
     // The same save in two halves, for a caller with other work to do (drawing its window)
     // while the disk takes the file: StartSave writes the text beside the file, FinishSave
@@ -68,9 +83,6 @@ public:
     bool DoFileSave();
     bool DoSave(const std::string& path);
 
-    // The control's text moved away from, or back to, the state last opened or saved.
-    void OnSavePointChanged(bool reached);
-
     bool OnCommand(int id) override;
     bool OnUpdateCommand(int id, CommandState& state) override;
 
@@ -85,17 +97,28 @@ private:
         ino_t inode;
     };
     static FileIdentity IdentityOf(int fd, const std::string& path);
+    UniqueFd OpenForReading(const std::string& path);
+    void TellFailedOpen(const std::string& path, const char* reason);
     // Reads the whole file, or up to the load limit (stopped is then set); false when a read
     // failed (the user has been told).
-    static bool ReadText(int fd, std::string& text, bool& stopped);
+    bool ReadText(int fd, std::string& text, bool& stopped);
+    // A copy of the whole text; false when it could not all be read (the user has been told).
+    bool CopyWholeText(std::string& text);
     bool WouldReplaceStoppedFile(const std::string& path) const;
     struct PendingSave;
     bool StartStoringText(const std::string& path);
     bool FinishStoringText();
-    QString ProposedSaveAsName() const;
-    std::string PromptForSaveAsName();
+    DocumentPrompts::SaveAsProposal ProposedSaveAsName() const;
+    void UseStore(TextStore& store);
+    // The text moved away from, or back to, the state last opened or saved.
+    void OnSavePointChanged(bool reached);
     void ShowModified(bool modified);
+    void ShowStatus(const std::string& text);
 
+    DocumentPrompts& m_prompts;
+    StatusSink& m_status;
+    MemoryTextStore m_ownText;
+    TextStore* m_text = &m_ownText;
     CVellView* m_view = nullptr;
     std::string m_pathName;
     std::string m_title;

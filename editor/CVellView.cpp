@@ -51,6 +51,7 @@ CVellView::CVellView(CVellDoc* document, QWidget* parent)
     : QWidget(parent)
     , m_document(document)
     , m_control(new CRichEditCtrl(this))
+    , m_textStore(*m_control)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -59,12 +60,12 @@ CVellView::CVellView(CVellDoc* document, QWidget* parent)
     // The frame's accelerators (undo and the clipboard keys among them) go through the command
     // route, which consults each command's state first.
     m_control->LeaveKeysToWindow(CommandActions::AcceleratorKeys());
-    document->SetView(this);
+    // The control's buffer holds the document's text while this view shows it.
+    document->ShowIn(*this, m_textStore);
     m_control->installEventFilter(this);
     connect(m_control, &CRichEditCtrl::leftButtonPressed, this,
         qOverload<>(&CVellView::UpdateCaretPosition));
 
-    connect(m_control, &CRichEditCtrl::savePointChanged, document, &CVellDoc::OnSavePointChanged);
     connect(m_control, &CRichEditCtrl::contextMenuRequested, this,
         [this](const QPoint& at) { EditContextMenu::Create(*this, this)->popup(at); });
     // Screen readers name the text after its document.
@@ -80,9 +81,10 @@ CVellView::CVellView(CVellDoc* document, QWidget* parent)
 
 CVellView::~CVellView()
 {
-    // The document holds no text of its own: it must not reach for a view that is gone.
-    if (m_document && m_document->GetView() == this)
-        m_document->SetView(nullptr);
+    // The document takes its text back into its own memory: it must not reach for a control
+    // that is gone.
+    if (m_document)
+        m_document->StopShowingIn(*this);
 }
 
 void CVellView::OnInitialUpdate()

@@ -9,6 +9,7 @@
 
 #include "editor/CRichEditCtrl.h"
 #include "editor/CVellDoc.h"
+#include "editor/EditorTextStore.h"
 #include "text/CharacterCheck.h"
 #include "text/RecordFormat.h"
 #include "ui/CommandTarget.h"
@@ -113,6 +114,7 @@ private:
 
     QPointer<CVellDoc> m_document; // may go first; the view then has no document to tell
     CRichEditCtrl* m_control;
+    EditorTextStore m_textStore; // the document's text while this view shows it
     std::vector<CommandTarget*> m_handlers;
     QPointer<CFindReplaceDlg> m_findDialog;
     bool m_findDialogSteppedAside = false;

@@ -1,21 +1,36 @@
-#include <QFileDialog>
-#include <QLineEdit>
-#include <QMessageBox>
-#include <QPushButton>
+// The document on its own: its bytes in memory, its prompts answered by a script. No view,
+// no window, no frame.
 #include <QSignalSpy>
-#include <QTest>
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include "editor/CVellDoc.h"
 #include "resources/CommandIds.h"
 #include "tests/support/AllBytes.h"
 #include "tests/support/EditorTestSupport.h"
+#include "tests/support/ScriptedDocumentPrompts.h"
 #include "tests/support/TempDir.h"
 #include "text/Format.h"
+#include "ui/StatusSink.h"
 
 namespace {
+using Kind = DocumentPrompts::SaveAsProposal::Kind;
+using SaveChanges = DocumentPrompts::SaveChanges;
+
+// A document as a window would hold it, without the window.
+struct LoneDocument {
+    LoneDocument() { doc.OnNewDocument(); }
+    std::string Text() const { return std::string(doc.Text().Bytes()); }
+    void Edit(const std::string& text) { doc.Text().ReplaceAll(text); }
+
+    ScriptedDocumentPrompts prompts;
+    CVellDoc doc { prompts, NoStatusSink() };
+};
+
 std::vector<std::string> LoadingLines(std::initializer_list<long> counts)
 {
     std::vector<std::string> lines;
@@ -53,13 +68,6 @@ bool Modified(CVellDoc& doc)
         << (differ.first - actual.begin());
 }
 
-// Answers yes when the Save As dialog asks whether to replace the file chosen.
-void ReplaceWhenAsked(QFileDialog* dialog)
-{
-    WhenModal<QMessageBox>(
-        [](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); }, dialog);
-}
-
 // Lowers the file size limit for the length of a test, so writes beyond it fail with EFBIG
 // (root too); SIGXFSZ is ignored so the failure comes back as an error.
 class FileSizeLimit {
@@ -84,6 +92,9 @@ private:
     rlimit m_saved {};
     void (*m_handler)(int) = nullptr;
 };
+
+const char* const TooLarge = "File Too Large. Load Stopped at 5M for safety.\n"
+                             "Do you trust Windows that much? I dont!";
 } // namespace
 
 TEST(VellDoc, LoadsAndSavesEveryByteAndEveryMixOfLineEnds)
@@ -91,7 +102,7 @@ TEST(VellDoc, LoadsAndSavesEveryByteAndEveryMixOfLineEnds)
     struct Case {
         const char* name;
         std::string file;
-        std::string saved; // what the save writes, and the editor then shows
+        std::string saved; // what the save writes, and the document then holds
     } cases[] = {
         { "every byte, ending in CR LF", AllBytes() + "\r\n", AllBytes() + "\r\n" },
         // Its first line end is the LF after TAB: the line end it uses.
@@ -114,72 +125,30 @@ TEST(VellDoc, LoadsAndSavesEveryByteAndEveryMixOfLineEnds)
         SCOPED_TRACE(c.name);
         TempDir dir;
         WriteFileBytes(dir.file("in.qlt"), c.file);
-        EditorWindow window;
-        ASSERT_TRUE(window.doc.OnOpenDocument(dir.file("in.qlt")));
-        EXPECT_EQ(window.Text(), c.file);
-        EXPECT_FALSE(Modified(window.doc));
-        EXPECT_FALSE(window.control().CanUndo()) << "a load cannot be undone";
+        LoneDocument lone;
+        ASSERT_TRUE(lone.doc.OnOpenDocument(dir.file("in.qlt")));
+        EXPECT_EQ(lone.Text(), c.file);
+        EXPECT_FALSE(Modified(lone.doc));
 
-        ASSERT_TRUE(window.doc.OnSaveDocument(dir.file("out.qlt")));
+        ASSERT_TRUE(lone.doc.OnSaveDocument(dir.file("out.qlt")));
         EXPECT_EQ(ReadFileBytes(dir.file("out.qlt")), c.saved);
-        EXPECT_EQ(window.Text(), c.saved) << "the editor shows what the file holds";
-        EXPECT_FALSE(Modified(window.doc));
+        EXPECT_EQ(lone.Text(), c.saved) << "the document holds what the file holds";
+        EXPECT_FALSE(Modified(lone.doc));
         EXPECT_EQ(ReadFileBytes(dir.file("in.qlt")), c.file);
-    }
-}
-
-TEST(VellDoc, EnterTypesTheLineEndTheTextAlreadyUses)
-{
-    struct Case {
-        const char* why;
-        std::string file; // empty: a new window
-        std::string typed;
-    } cases[] = {
-        { "a Unix file", "one\ntwo\n", "one\ntwo\n\n" },
-        { "a file from a host", "one\r\ntwo\r\n", "one\r\ntwo\r\n\r\n" },
-        { "a file with no line end", "one", "one\r\n" },
-        { "a new window", "", "\r\n" },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.why);
-        TempDir dir;
-        EditorWindow window;
-        if (!c.file.empty()) {
-            WriteFileBytes(dir.file("in.txt"), c.file);
-            ASSERT_TRUE(window.doc.OnOpenDocument(dir.file("in.txt")));
-        }
-        window.control().SetSel(-1, -1);
-        QTest::keyClick(&window.control(), Qt::Key_Return);
-        EXPECT_EQ(window.Text(), c.typed);
+        EXPECT_TRUE(lone.prompts.told.empty());
+        EXPECT_EQ(lone.prompts.busyDepth, 0) << "every busy step ended";
     }
 }
 
 TEST(VellDoc, EmptyDocumentSavesAsCrLf)
 {
     TempDir dir;
-    CMainFrame frame;
-    EditorWindow window;
+    LoneDocument lone;
     StatusRecorder status;
-    ASSERT_TRUE(window.doc.OnSaveDocument(dir.file("empty.qlt")));
+    ASSERT_TRUE(lone.doc.OnSaveDocument(dir.file("empty.qlt")));
     EXPECT_EQ(ReadFileBytes(dir.file("empty.qlt")), "\r\n");
-    EXPECT_EQ(window.Text(), "\r\n");
+    EXPECT_EQ(lone.Text(), "\r\n");
     EXPECT_EQ(status.texts, std::vector<std::string> { "Saved" });
-    EXPECT_EQ(frame.StatusText(), "Saved");
-}
-
-TEST(VellDoc, SavingATextEndingInCrLfLeavesTheEditorAlone)
-{
-    TempDir dir;
-    EditorWindow window;
-    window.control().SetWindowText("one\r\ntwo\r\n");
-    window.control().SetSel(2, 6);
-    ASSERT_TRUE(window.doc.OnSaveDocument(dir.file("out.qlt")));
-    long start = 0;
-    long end = 0;
-    window.control().GetSel(start, end);
-    EXPECT_EQ(start, 2);
-    EXPECT_EQ(end, 6);
-    EXPECT_EQ(ReadFileBytes(dir.file("out.qlt")), "one\r\ntwo\r\n");
 }
 
 TEST(VellDoc, SaveWritesProgressOnlyAboveTheLargeTextSize)
@@ -210,12 +179,12 @@ TEST(VellDoc, SaveWritesProgressOnlyAboveTheLargeTextSize)
     for (const Case& c : cases) {
         SCOPED_TRACE(Format("%ld %d", c.length, c.endsInCrLf));
         TempDir dir;
-        EditorWindow window;
+        LoneDocument lone;
         std::string text = LinesOfText(c.length, 'z');
         text.replace(text.size() - 2, 2, c.endsInCrLf ? "\r\n" : "zz");
-        window.control().SetWindowText(text);
+        lone.Edit(text);
         StatusRecorder status;
-        ASSERT_TRUE(window.doc.OnSaveDocument(dir.file("big.qlt")));
+        ASSERT_TRUE(lone.doc.OnSaveDocument(dir.file("big.qlt")));
         EXPECT_EQ(status.texts, c.lines);
         EXPECT_EQ(ReadFileBytes(dir.file("big.qlt")).size(), text.size() + (c.endsInCrLf ? 0 : 2));
     }
@@ -223,8 +192,6 @@ TEST(VellDoc, SaveWritesProgressOnlyAboveTheLargeTextSize)
 
 TEST(VellDoc, LoadReadsBlocksAndStopsAboveTheLoadLimit)
 {
-    const std::string tooLarge = "File Too Large. Load Stopped at 5M for safety.\n"
-                                 "Do you trust Windows that much? I dont!";
     std::vector<std::string> limitLines;
     for (long count = 100000; count <= 5100000; count += 100000)
         limitLines.push_back(Format("Loading (%ld chars)...", count));
@@ -250,13 +217,12 @@ TEST(VellDoc, LoadReadsBlocksAndStopsAboveTheLoadLimit)
         for (std::size_t i = 0; i < file.size(); i += 99991)
             file[i] = static_cast<char>(i % 256); // blocks differ, NUL included
         WriteFileBytes(dir.file("f.qlt"), file);
-        EditorWindow window;
+        LoneDocument lone;
         StatusRecorder status;
-        MessageRecorder messages;
-        ASSERT_TRUE(window.doc.OnOpenDocument(dir.file("f.qlt")));
-        EXPECT_EQ(window.Text(), file.substr(0, static_cast<std::size_t>(c.loaded)));
-        EXPECT_EQ(messages.Texts(),
-            c.message ? std::vector<std::string> { tooLarge } : std::vector<std::string> {});
+        ASSERT_TRUE(lone.doc.OnOpenDocument(dir.file("f.qlt")));
+        EXPECT_TRUE(SameBytes(lone.Text(), file.substr(0, static_cast<std::size_t>(c.loaded))));
+        EXPECT_EQ(lone.prompts.told,
+            c.message ? std::vector<std::string> { TooLarge } : std::vector<std::string> {});
         if (!c.lines.empty()) {
             std::vector<std::string> expected = c.lines;
             if (c.loaded > 1024000)
@@ -266,8 +232,9 @@ TEST(VellDoc, LoadReadsBlocksAndStopsAboveTheLoadLimit)
         const bool setting
             = !status.texts.empty() && status.texts.back() == "Setting Document Text, wait...";
         EXPECT_EQ(setting, c.loaded > 1024000);
-        EXPECT_FALSE(window.doc.IsModified());
-        EXPECT_EQ(window.doc.IsLoadStopped(), c.message);
+        EXPECT_FALSE(lone.doc.IsModified());
+        EXPECT_EQ(lone.doc.IsLoadStopped(), c.message);
+        EXPECT_EQ(lone.doc.LoadWouldStop(dir.file("f.qlt")), c.message);
     }
 }
 
@@ -275,126 +242,110 @@ TEST(VellDoc, EmptyFileGivesEmptyDocument)
 {
     TempDir dir;
     WriteFileBytes(dir.file("empty.qlt"), "");
-    EditorWindow window;
-    window.control().SetWindowText("previous text");
+    LoneDocument lone;
+    lone.Edit("previous text");
     StatusRecorder status;
-    ASSERT_TRUE(window.doc.OnOpenDocument(dir.file("empty.qlt")));
-    EXPECT_EQ(window.Text(), "");
+    ASSERT_TRUE(lone.doc.OnOpenDocument(dir.file("empty.qlt")));
+    EXPECT_EQ(lone.Text(), "");
     EXPECT_TRUE(status.texts.empty());
-    EXPECT_FALSE(window.doc.IsModified());
+    EXPECT_FALSE(lone.doc.IsModified());
 }
 
-TEST(VellDoc, AFileThatCannotBeOpenedLeavesTheDocumentAsItWas)
+TEST(VellDoc, AFileThatCannotBeOpenedOrReadLeavesTheDocumentAsItWas)
 {
-    TempDir dir;
-    EditorWindow window;
-    window.control().SetWindowText("kept");
-    MessageRecorder messages;
-    EXPECT_FALSE(window.doc.OnOpenDocument(dir.file("missing.qlt")));
-    ASSERT_EQ(messages.requests.size(), 1u);
-    EXPECT_EQ(messages.requests[0].text,
-        "Failed to open document.\n" + dir.file("missing.qlt") + "\nNo such file or directory");
-    EXPECT_EQ(window.Text(), "kept");
-}
-
-TEST(VellDoc, AReadFailureIsAFailedOpenThatLeavesTheDocumentAsItWas)
-{
-    // Both open for reading and then fail to read, for root too.
+    // The folder and the process's memory open for reading and then fail to read, for root too.
     struct Case {
         const char* name;
         std::string path; // empty: the test's folder
-        std::string reason;
+        std::string message;
     } cases[] = {
-        { "a folder", "", "Is a directory" },
-        { "memory at address 0 of this process", "/proc/self/mem", "Input/output error" },
+        { "missing", "missing.qlt", "Failed to open document.\n%s\nNo such file or directory" },
+        { "a FIFO", "fifo", "Failed to open document.\n%s\nNot a regular file" },
+        { "a folder", "", "Read Failed (Is a directory) !" },
+        { "memory at address 0 of this process", "/proc/self/mem",
+            "Read Failed (Input/output error) !" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
+        ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
         WriteFileBytes(dir.file("doc.qlt"), "previous\r\n");
-        EditorWindow window;
-        ASSERT_TRUE(window.doc.OnOpenDocument(dir.file("doc.qlt")));
-        window.doc.SetPathName(dir.file("doc.qlt"), false);
-        window.control().SetSel(0, 0);
-        QTest::keyClicks(&window.control(), "edited ");
-        ASSERT_TRUE(window.doc.IsModified());
-        QSignalSpy titles(&window.doc, &CVellDoc::titleChanged);
-        MessageRecorder messages;
+        LoneDocument lone;
+        ASSERT_TRUE(lone.doc.OnOpenDocument(dir.file("doc.qlt")));
+        lone.doc.SetPathName(dir.file("doc.qlt"), false);
+        lone.Edit("edited previous\r\n");
+        ASSERT_TRUE(lone.doc.IsModified());
+        QSignalSpy titles(&lone.doc, &CVellDoc::titleChanged);
         StatusRecorder status;
+        const std::string path = c.path.empty() ? dir.path()
+            : c.path[0] == '/'                  ? c.path
+                                                : dir.file(c.path);
 
-        EXPECT_FALSE(window.doc.OnOpenDocument(c.path.empty() ? dir.path() : c.path));
+        EXPECT_FALSE(lone.doc.OnOpenDocument(path));
 
-        EXPECT_EQ(
-            messages.Texts(), std::vector<std::string> { "Read Failed (" + c.reason + ") !" });
-        EXPECT_EQ(window.Text(), "edited previous\r\n");
-        EXPECT_EQ(window.doc.GetPathName(), dir.file("doc.qlt"));
-        EXPECT_EQ(window.doc.GetTitle(), "doc.qlt");
+        EXPECT_EQ(lone.prompts.told,
+            std::vector<std::string> { Format(c.message.c_str(), path.c_str()) });
+        EXPECT_EQ(lone.Text(), "edited previous\r\n");
+        EXPECT_EQ(lone.doc.GetPathName(), dir.file("doc.qlt"));
+        EXPECT_EQ(lone.doc.GetTitle(), "doc.qlt");
         EXPECT_EQ(titles.count(), 0);
-        EXPECT_TRUE(window.doc.IsModified());
-        EXPECT_TRUE(window.control().CanUndo()) << "the edits can still be undone";
-        EXPECT_FALSE(window.doc.IsLoadStopped());
+        EXPECT_TRUE(lone.doc.IsModified());
+        EXPECT_FALSE(lone.doc.IsLoadStopped());
         EXPECT_TRUE(status.texts.empty());
+        EXPECT_EQ(lone.prompts.busyDepth, 0);
     }
 }
 
-TEST(VellDoc, ATextCutAtTheLoadLimitIsShownButNeverSavedOverItsFile)
+TEST(VellDoc, ATextCutAtTheLoadLimitIsKeptButNeverSavedOverItsFile)
 {
     TempDir dir;
     const std::string original = LinesOfText(6000000, 'o'); // 60 blocks, of which 52 load
     WriteFileBytes(dir.file("big.qlt"), original);
     std::filesystem::create_symlink(dir.file("big.qlt"), dir.file("link.qlt"));
-    EditorWindow window;
-    MessageRecorder messages;
+    LoneDocument lone;
     // As a File Open does.
-    ASSERT_TRUE(window.doc.OnOpenDocument(dir.file("big.qlt")));
-    window.doc.SetPathName(dir.file("big.qlt"), false);
-    ASSERT_EQ(messages.requests.size(), 1u);
-    EXPECT_TRUE(SameBytes(window.Text(), original.substr(0, 5200000)));
-    EXPECT_TRUE(window.doc.IsLoadStopped());
+    ASSERT_TRUE(lone.doc.OnOpenDocument(dir.file("big.qlt")));
+    lone.doc.SetPathName(dir.file("big.qlt"), false);
+    ASSERT_EQ(lone.prompts.told, std::vector<std::string> { TooLarge });
+    EXPECT_TRUE(SameBytes(lone.Text(), original.substr(0, 5200000)));
+    EXPECT_TRUE(lone.doc.IsLoadStopped());
     // The text is above the text limit: an edit can only take text away.
-    window.control().SetSel(0, 100);
-    QTest::keyClick(&window.control(), Qt::Key_Delete);
-    ASSERT_TRUE(window.doc.IsModified());
+    lone.Edit(original.substr(100, 5200000 - 100));
+    ASSERT_TRUE(lone.doc.IsModified());
     const std::string notSaved = "Not Saved: only the first part of\n" + dir.file("big.qlt")
         + "\nwas loaded. Save it under another name.";
 
-    // Save asks for a name, proposes none, and refuses the file itself under any name, even
-    // when the user agrees to replace it.
+    // Save asks for a name, proposes none, and refuses the file itself under any name.
     for (const std::string& chosen : { dir.file("big.qlt"), dir.file("link.qlt") }) {
         SCOPED_TRACE(chosen);
-        messages.requests.clear();
-        QString proposed = QStringLiteral("unset");
-        WhenModal<QFileDialog>([&](QFileDialog* dialog) {
-            proposed = dialog->findChild<QLineEdit*>("fileNameEdit")->text();
-            ReplaceWhenAsked(dialog);
-            dialog->selectFile(QString::fromStdString(chosen));
-            static_cast<QDialog*>(dialog)->accept();
-        });
-        EXPECT_TRUE(window.doc.OnCommand(Cmd::FileSave));
-        EXPECT_EQ(proposed, QString());
-        EXPECT_EQ(messages.Texts(), std::vector<std::string> { notSaved });
+        lone.prompts.told.clear();
+        lone.prompts.proposals.clear();
+        lone.prompts.saveAsNames = { chosen };
+        EXPECT_TRUE(lone.doc.OnCommand(Cmd::FileSave));
+        ASSERT_EQ(lone.prompts.proposals.size(), 1u);
+        EXPECT_EQ(lone.prompts.proposals[0].kind, Kind::None);
+        EXPECT_EQ(lone.prompts.proposals[0].name, "");
+        EXPECT_EQ(lone.prompts.told, std::vector<std::string> { notSaved });
         EXPECT_TRUE(SameBytes(ReadFileBytes(dir.file("big.qlt")), original));
-        EXPECT_TRUE(window.doc.IsModified());
-        EXPECT_TRUE(window.doc.IsLoadStopped());
-        EXPECT_EQ(window.doc.GetPathName(), dir.file("big.qlt"));
+        EXPECT_TRUE(lone.doc.IsModified());
+        EXPECT_TRUE(lone.doc.IsLoadStopped());
+        EXPECT_EQ(lone.doc.GetPathName(), dir.file("big.qlt"));
     }
-    // Nor does any other caller's save reach it.
-    messages.requests.clear();
-    EXPECT_FALSE(window.doc.OnSaveDocument(dir.file("big.qlt")));
-    EXPECT_EQ(messages.Texts(), std::vector<std::string> { notSaved });
+    // Nor does any other caller's save reach it, in one step or in two.
+    lone.prompts.told.clear();
+    EXPECT_FALSE(lone.doc.OnSaveDocument(dir.file("big.qlt")));
+    EXPECT_FALSE(lone.doc.StartSave(dir.file("link.qlt")));
+    EXPECT_EQ(lone.prompts.told, (std::vector<std::string> { notSaved, notSaved }));
     EXPECT_TRUE(SameBytes(ReadFileBytes(dir.file("big.qlt")), original));
 
     // Saved whole under a new name, the text belongs to that file.
-    WhenModal<QFileDialog>([&](QFileDialog* dialog) {
-        dialog->selectFile(QString::fromStdString(dir.file("part.qlt")));
-        static_cast<QDialog*>(dialog)->accept();
-    });
-    EXPECT_TRUE(window.doc.OnCommand(Cmd::FileSave));
+    lone.prompts.saveAsNames = { dir.file("part.qlt") };
+    EXPECT_TRUE(lone.doc.OnCommand(Cmd::FileSave));
     EXPECT_TRUE(
         SameBytes(ReadFileBytes(dir.file("part.qlt")), original.substr(100, 5200000 - 100)));
-    EXPECT_EQ(window.doc.GetPathName(), dir.file("part.qlt"));
-    EXPECT_FALSE(window.doc.IsLoadStopped());
-    EXPECT_FALSE(window.doc.IsModified());
+    EXPECT_EQ(lone.doc.GetPathName(), dir.file("part.qlt"));
+    EXPECT_FALSE(lone.doc.IsLoadStopped());
+    EXPECT_FALSE(lone.doc.IsModified());
     EXPECT_TRUE(SameBytes(ReadFileBytes(dir.file("big.qlt")), original));
 }
 
@@ -403,48 +354,86 @@ TEST(VellDoc, AWholeLoadOrANewDocumentBelongsToItsFileAgain)
     TempDir dir;
     WriteFileBytes(dir.file("big.qlt"), LinesOfText(5120001, 'b'));
     WriteFileBytes(dir.file("small.qlt"), "small\r\n");
-    EditorWindow window;
-    MessageRecorder messages;
-    ASSERT_TRUE(window.doc.OnOpenDocument(dir.file("big.qlt")));
-    ASSERT_TRUE(window.doc.IsLoadStopped()) << "a load that showed the limit's message";
-    ASSERT_TRUE(window.doc.OnOpenDocument(dir.file("small.qlt")));
-    EXPECT_FALSE(window.doc.IsLoadStopped());
-    ASSERT_TRUE(window.doc.OnOpenDocument(dir.file("big.qlt")));
-    ASSERT_TRUE(window.doc.OnNewDocument());
-    EXPECT_FALSE(window.doc.IsLoadStopped());
-    EXPECT_TRUE(window.doc.OnSaveDocument(dir.file("big.qlt")));
+    LoneDocument lone;
+    ASSERT_TRUE(lone.doc.OnOpenDocument(dir.file("big.qlt")));
+    ASSERT_TRUE(lone.doc.IsLoadStopped()) << "a load that showed the limit's message";
+    ASSERT_TRUE(lone.doc.OnOpenDocument(dir.file("small.qlt")));
+    EXPECT_FALSE(lone.doc.IsLoadStopped());
+    ASSERT_TRUE(lone.doc.OnOpenDocument(dir.file("big.qlt")));
+    ASSERT_TRUE(lone.doc.OnNewDocument());
+    EXPECT_FALSE(lone.doc.IsLoadStopped());
+    EXPECT_EQ(lone.Text(), "");
+    EXPECT_TRUE(lone.doc.OnSaveDocument(dir.file("big.qlt")));
     EXPECT_EQ(ReadFileBytes(dir.file("big.qlt")), "\r\n");
 }
 
-TEST(VellDoc, SaveAsKeepsThePathsBytes)
+TEST(VellDoc, SaveAsProposesThePathOrATitleMadeIntoAFileName)
 {
-    // A folder and a name beyond ASCII, and a "%": the path goes to the file system and into
-    // the document byte for byte as the file system spells it.
     TempDir dir;
-    const std::string folder = dir.file("caf\xC3\xA9 100%");
-    std::filesystem::create_directory(folder);
-    const std::string target = folder + "/\xC3\xBC\xE2\x82\xAC.qlt";
-    EditorWindow window;
-    QTest::keyClicks(&window.control(), "bytes");
-    WhenModal<QFileDialog>([&](QFileDialog* dialog) {
-        dialog->selectFile(QString::fromUtf8(target.data(), static_cast<qsizetype>(target.size())));
-        static_cast<QDialog*>(dialog)->accept();
-    });
-    EXPECT_TRUE(window.doc.OnCommand(Cmd::FileSaveAs));
-    EXPECT_EQ(ReadFileBytes(target), "bytes\r\n");
-    EXPECT_EQ(window.doc.GetPathName(), target);
-    EXPECT_EQ(window.doc.GetTitle(), "\xC3\xBC\xE2\x82\xAC.qlt");
+    WriteFileBytes(dir.file("ro.qlt"), "read only\r\n");
+    std::filesystem::permissions(dir.file("ro.qlt"), std::filesystem::perms(0444));
+    const bool rootWritesAnyway = ::access(dir.file("ro.qlt").c_str(), W_OK) == 0;
+    struct Case {
+        const char* why;
+        std::string path; // set with SetPathName, when not empty
+        std::string title; // set after the path
+        int command;
+        Kind kind;
+        std::string proposed;
+    } cases[] = {
+        { "a path is proposed as its bytes", dir.file("caf\xC3\xA9.qlt"), "", Cmd::FileSaveAs,
+            Kind::Path, dir.file("caf\xC3\xA9.qlt") },
+        { "a remote name's slash cannot be in a file name", "", "'A/B(\xBA)'", Cmd::FileSaveAs,
+            Kind::Title, "'A_B(\xBA)'" },
+        { "a new window's title", "", "Untitled", Cmd::FileSave, Kind::Title, "Untitled" },
+        { "no name at all", "", "", Cmd::FileSaveAs, Kind::None, "" },
+        { "Save of a read-only file asks for a new name", dir.file("ro.qlt"), "", Cmd::FileSave,
+            Kind::Path, dir.file("ro.qlt") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        if (rootWritesAnyway && c.path == dir.file("ro.qlt"))
+            continue;
+        LoneDocument lone;
+        lone.Edit("text");
+        if (!c.path.empty())
+            lone.doc.SetPathName(c.path, false);
+        if (!c.title.empty() || c.path.empty())
+            lone.doc.SetTitle(c.title);
+        EXPECT_TRUE(lone.doc.OnCommand(c.command));
+        ASSERT_EQ(lone.prompts.proposals.size(), 1u) << "cancelled: nothing more is asked";
+        EXPECT_EQ(lone.prompts.proposals[0].kind, c.kind);
+        EXPECT_EQ(lone.prompts.proposals[0].name, c.proposed);
+        EXPECT_TRUE(lone.doc.IsModified()) << "cancelled";
+        EXPECT_EQ(lone.doc.GetPathName(), c.path);
+    }
+}
 
-    // Offered again as it is, and kept when accepted.
-    QStringList proposed;
-    WhenModal<QFileDialog>([&](QFileDialog* dialog) {
-        proposed = dialog->selectedFiles();
-        ReplaceWhenAsked(dialog);
-        static_cast<QDialog*>(dialog)->accept();
-    });
-    EXPECT_TRUE(window.doc.OnCommand(Cmd::FileSaveAs));
-    EXPECT_EQ(proposed, QStringList { QString::fromUtf8(target.c_str()) });
-    EXPECT_EQ(window.doc.GetPathName(), target);
+TEST(VellDoc, SaveAsTakesTheNameChosenAndNotesItForTheRecentFiles)
+{
+    TempDir dir;
+    const std::string target = dir.file("\xC3\xBC\xE2\x82\xAC 100%.qlt");
+    LoneDocument lone;
+    lone.Edit("bytes");
+    lone.prompts.saveAsNames = { target };
+    EXPECT_TRUE(lone.doc.OnCommand(Cmd::FileSaveAs));
+    EXPECT_EQ(ReadFileBytes(target), "bytes\r\n");
+    EXPECT_EQ(lone.doc.GetPathName(), target);
+    EXPECT_EQ(lone.doc.GetTitle(), "\xC3\xBC\xE2\x82\xAC 100%.qlt");
+    EXPECT_FALSE(lone.doc.IsModified());
+    EXPECT_EQ(lone.prompts.recentFiles, std::vector<std::string> { target });
+
+    // Save then keeps to that file without asking.
+    lone.Edit("more bytes\n");
+    EXPECT_TRUE(lone.doc.OnCommand(Cmd::FileSave));
+    EXPECT_EQ(ReadFileBytes(target), "more bytes\n");
+    EXPECT_EQ(lone.prompts.proposals.size(), 1u);
+
+    // A path set without the recent-file list stays off it.
+    lone.doc.SetPathName(dir.file("quiet.qlt"), false);
+    lone.doc.SetPathName(dir.file("noted.qlt"));
+    EXPECT_EQ(lone.prompts.recentFiles,
+        (std::vector<std::string> { target, target, dir.file("noted.qlt") }));
 }
 
 TEST(VellDoc, AFailedWriteKeepsTheOldFileAndTheDocumentModified)
@@ -469,171 +458,149 @@ TEST(VellDoc, AFailedWriteKeepsTheOldFileAndTheDocumentModified)
         WriteFileBytes(dir.file("folder/inside"), "x");
         const std::vector<std::string> before = FilesIn(dir.path());
 
-        EditorWindow window;
-        ASSERT_TRUE(window.doc.OnOpenDocument(dir.file("doc.qlt")));
-        window.control().SetSel(0, 0);
-        QTest::keyClicks(&window.control(), std::string(100, 'n').c_str());
-        window.control().SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
-        QTest::keyClicks(&window.control(), "end without line end");
-        ASSERT_TRUE(window.doc.IsModified());
-        const std::string edited = window.Text();
+        LoneDocument lone;
+        ASSERT_TRUE(lone.doc.OnOpenDocument(dir.file("doc.qlt")));
+        const std::string edited = std::string(100, 'n') + oldContent + "end without line end";
+        lone.Edit(edited);
+        ASSERT_TRUE(lone.doc.IsModified());
 
         StatusRecorder status;
-        MessageRecorder messages;
         bool saved = true;
         {
             std::optional<FileSizeLimit> limit;
             if (c.sizeLimit)
                 limit.emplace(c.sizeLimit);
-            saved = window.doc.OnSaveDocument(dir.file(c.target));
+            saved = lone.doc.OnSaveDocument(dir.file(c.target));
         }
         EXPECT_FALSE(saved);
         EXPECT_EQ(
-            messages.Texts(), std::vector<std::string> { "Write Failed (" + c.reason + ") !" });
+            lone.prompts.told, std::vector<std::string> { "Write Failed (" + c.reason + ") !" });
         EXPECT_EQ(ReadFileBytes(dir.file("doc.qlt")), oldContent);
         EXPECT_EQ(ReadFileBytes(dir.file("folder/inside")), "x");
         EXPECT_EQ(FilesIn(dir.path()), before) << "no temporary file is left behind";
-        EXPECT_TRUE(window.doc.IsModified());
-        EXPECT_EQ(window.Text(), edited) << "no line end added to the editor";
+        EXPECT_TRUE(lone.doc.IsModified());
+        EXPECT_EQ(lone.Text(), edited) << "no line end added to the text";
         EXPECT_TRUE(
             std::find(status.texts.begin(), status.texts.end(), "Saved") == status.texts.end());
+        EXPECT_EQ(lone.prompts.busyDepth, 0);
     }
 }
 
-TEST(VellDoc, SaveKeepsTheFilesPermissionsAndWritesThroughALink)
+TEST(VellDoc, SaveKeepsTheFilesPermissionsAndWritesThroughALinkOutsideTheCacheFolder)
 {
-    TempDir dir;
-    WriteFileBytes(dir.file("real.qlt"), "old\r\n");
-    std::filesystem::permissions(dir.file("real.qlt"), std::filesystem::perms(0640));
-    std::filesystem::create_symlink(dir.file("real.qlt"), dir.file("link.qlt"));
-    EditorWindow window;
-    window.control().SetWindowText("new\r\n");
-    ASSERT_TRUE(window.doc.OnSaveDocument(dir.file("link.qlt")));
-    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.qlt")));
-    EXPECT_EQ(ReadFileBytes(dir.file("real.qlt")), "new\r\n");
-    EXPECT_EQ(
-        std::filesystem::status(dir.file("real.qlt")).permissions(), std::filesystem::perms(0640));
+    struct Case {
+        const char* why;
+        bool inCacheFolder;
+        std::string told;
+    } cases[] = {
+        { "a link of the user's own is written through", false, "" },
+        { "nothing of the cache folder is written through a link", true,
+            "Write Failed (Too many levels of symbolic links) !" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TempDir dir;
+        TempDir elsewhere;
+        WriteFileBytes(elsewhere.file("real.qlt"), "old\r\n");
+        std::filesystem::permissions(elsewhere.file("real.qlt"), std::filesystem::perms(0640));
+        std::filesystem::create_symlink(elsewhere.file("real.qlt"), dir.file("link.qlt"));
+        LoneDocument lone;
+        if (c.inCacheFolder)
+            lone.prompts.cacheFolder = dir.path();
+        lone.Edit("new\r\n");
+        EXPECT_EQ(lone.doc.OnSaveDocument(dir.file("link.qlt")), c.told.empty());
+        EXPECT_EQ(lone.prompts.told,
+            c.told.empty() ? std::vector<std::string> {} : std::vector<std::string> { c.told });
+        EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.qlt")));
+        EXPECT_EQ(
+            ReadFileBytes(elsewhere.file("real.qlt")), c.told.empty() ? "new\r\n" : "old\r\n");
+        EXPECT_EQ(std::filesystem::status(elsewhere.file("real.qlt")).permissions(),
+            std::filesystem::perms(0640));
+    }
 }
 
-TEST(VellDoc, ModifiedFlagFollowsTheEdits)
+TEST(VellDoc, ModifiedFlagFollowsTheTextAndTheSaves)
 {
     TempDir dir;
     WriteFileBytes(dir.file("doc.qlt"), "text\r\n");
-    EditorWindow window;
-    ASSERT_TRUE(window.doc.OnOpenDocument(dir.file("doc.qlt")));
-    QSignalSpy changes(&window.doc, &CVellDoc::modifiedChanged);
-    EXPECT_FALSE(Modified(window.doc));
-    QTest::keyClick(&window.control(), Qt::Key_A);
-    EXPECT_TRUE(Modified(window.doc));
-    window.control().undo();
-    EXPECT_FALSE(Modified(window.doc)) << "undo back to the saved text";
-    window.control().redo();
-    EXPECT_TRUE(Modified(window.doc));
-    ASSERT_TRUE(window.doc.OnSaveDocument(dir.file("doc.qlt")));
-    EXPECT_FALSE(Modified(window.doc));
+    LoneDocument lone;
+    ASSERT_TRUE(lone.doc.OnOpenDocument(dir.file("doc.qlt")));
+    QSignalSpy changes(&lone.doc, &CVellDoc::modifiedChanged);
+    EXPECT_FALSE(Modified(lone.doc));
+    lone.Edit("text\r\n");
+    EXPECT_FALSE(Modified(lone.doc)) << "a replacement that changed nothing";
+    lone.Edit("text changed\r\n");
+    EXPECT_TRUE(Modified(lone.doc));
+    ASSERT_TRUE(lone.doc.OnSaveDocument(dir.file("doc.qlt")));
+    EXPECT_FALSE(Modified(lone.doc));
+    lone.doc.SetModifiedFlag(true);
+    EXPECT_TRUE(Modified(lone.doc)) << "set by a caller whose text differs from the file's";
+    lone.Edit("text changed\r\n");
+    EXPECT_TRUE(Modified(lone.doc));
+    lone.doc.SetModifiedFlag(false);
+    EXPECT_FALSE(Modified(lone.doc));
     EXPECT_EQ(changes.count(), 4);
-}
-
-TEST(VellDoc, AModifiedFlagSetBackAfterASaveElsewhereSurvivesUndo)
-{
-    // Print/Preview saves a modified document into a scratch file and sets the flag back.
-    TempDir dir;
-    EditorWindow window;
-    QTest::keyClicks(&window.control(), "unsaved work");
-    ASSERT_TRUE(window.doc.IsModified());
-    ASSERT_TRUE(window.doc.OnSaveDocument(dir.file("PrintTemp")));
-    window.doc.SetModifiedFlag(true);
-    QTest::keyClick(&window.control(), Qt::Key_X);
-    window.control().undo();
-    EXPECT_TRUE(window.doc.IsModified()) << "the work is still unsaved";
 }
 
 TEST(VellDoc, ClosePromptSavesDiscardsOrCancels)
 {
     struct Case {
-        int answer;
+        const char* name;
+        SaveChanges answer;
         bool result;
         bool saved;
     } cases[] = {
-        { IDYES, true, true },
-        { IDNO, true, false },
-        { IDCANCEL, false, false },
+        { "Yes", SaveChanges::Save, true, true },
+        { "No", SaveChanges::Discard, true, false },
+        { "Cancel", SaveChanges::Cancel, false, false },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.answer);
+        SCOPED_TRACE(c.name);
         TempDir dir;
         WriteFileBytes(dir.file("doc.qlt"), "before\r\n");
-        EditorWindow window;
-        ASSERT_TRUE(window.doc.OnOpenDocument(dir.file("doc.qlt")));
-        window.doc.SetPathName(dir.file("doc.qlt"), false);
-        QTest::keyClicks(&window.control(), "more ");
-        MessageRecorder messages;
-        messages.answers.push_back(c.answer);
-        EXPECT_EQ(window.doc.SaveModified(), c.result);
-        ASSERT_EQ(messages.requests.size(), 1u);
-        EXPECT_EQ(messages.requests[0].text, "Save changes to doc.qlt?");
-        EXPECT_EQ(messages.requests[0].buttons, MsgButtons::YesNoCancel);
+        LoneDocument lone;
+        ASSERT_TRUE(lone.doc.OnOpenDocument(dir.file("doc.qlt")));
+        lone.doc.SetPathName(dir.file("doc.qlt"), false);
+        lone.Edit("more before\r\n");
+        lone.prompts.answers.push_back(c.answer);
+        EXPECT_EQ(lone.doc.SaveModified(), c.result);
+        EXPECT_EQ(lone.prompts.questions, std::vector<std::string> { "Save changes to doc.qlt?" });
         EXPECT_EQ(ReadFileBytes(dir.file("doc.qlt")), c.saved ? "more before\r\n" : "before\r\n");
-        EXPECT_EQ(window.doc.IsModified(), !c.saved);
+        EXPECT_EQ(lone.doc.IsModified(), !c.saved);
     }
+}
+
+TEST(VellDoc, ClosePromptOfAnUnnamedDocumentAsksForANameAndStaysOpenWhenCancelled)
+{
+    LoneDocument lone;
+    lone.Edit("work");
+    EXPECT_FALSE(lone.doc.SaveModified()) << "Save As cancelled";
+    EXPECT_EQ(lone.prompts.questions, std::vector<std::string> { "Save changes to Untitled?" });
+    EXPECT_EQ(lone.prompts.proposals.size(), 1u);
+    EXPECT_TRUE(lone.doc.IsModified());
+    EXPECT_EQ(lone.Text(), "work");
 }
 
 TEST(VellDoc, AnUnmodifiedDocumentClosesWithoutAQuestion)
 {
-    EditorWindow window;
-    MessageRecorder messages;
-    EXPECT_TRUE(window.doc.SaveModified());
-    EXPECT_TRUE(messages.requests.empty());
+    LoneDocument lone;
+    EXPECT_TRUE(lone.doc.SaveModified());
+    EXPECT_TRUE(lone.prompts.questions.empty());
 }
 
-TEST(VellDoc, SaveAsAsksForANameAndAddsTheDocumentExtension)
+TEST(VellDoc, ASaveInTwoHalvesMarksTheDocumentSavedAtTheSecond)
 {
     TempDir dir;
-    EditorWindow window;
-    window.doc.SetTitle("Untitled");
-    QTest::keyClicks(&window.control(), "saved as");
-    QString filters;
-    WhenModal<QFileDialog>([&](QFileDialog* dialog) {
-        filters = dialog->nameFilters().join(QStringLiteral(";;"));
-        dialog->selectFile(QString::fromStdString(dir.file("named")));
-        static_cast<QDialog*>(dialog)->accept(); // QFileDialog hides its accept()
-    });
-    EXPECT_TRUE(window.doc.OnCommand(Cmd::FileSaveAs));
-    EXPECT_EQ(filters, QStringLiteral("Quillet Docs(*.qlt);;All Files (*)"));
-    EXPECT_EQ(ReadFileBytes(dir.file("named.qlt")), "saved as\r\n");
-    EXPECT_EQ(window.doc.GetPathName(), dir.file("named.qlt"));
-    EXPECT_EQ(window.doc.GetTitle(), "named.qlt");
-    EXPECT_FALSE(window.doc.IsModified());
-}
-
-TEST(VellDoc, SaveWithoutAPathNameAsksAndCancelChangesNothing)
-{
-    EditorWindow window;
-    QTest::keyClicks(&window.control(), "work");
-    WhenModal<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
-    EXPECT_TRUE(window.doc.OnCommand(Cmd::FileSave));
-    EXPECT_TRUE(window.doc.IsModified());
-    EXPECT_EQ(window.doc.GetPathName(), "");
-    EXPECT_EQ(window.Text(), "work");
-}
-
-TEST(VellDoc, ReplacingTheTextMarksTheDocumentModifiedUnlessItIsTheSame)
-{
-    TempDir dir;
-    WriteFileBytes(dir.file("doc.qlt"), "as received\r\n");
-    EditorWindow window;
-    ASSERT_TRUE(window.doc.OnOpenDocument(dir.file("doc.qlt")));
-    window.control().SetWindowText("as received\r\n");
-    EXPECT_FALSE(window.doc.IsModified()) << "a conversion that changed nothing";
-    window.control().SetWindowText("as converted\r\n");
-    EXPECT_TRUE(window.doc.IsModified());
-}
-
-TEST(VellDoc, TheTextIsNamedAfterItsDocument)
-{
-    EditorWindow window;
-    window.doc.SetTitle("'USER.SRCE(MEMBER1)'");
-    EXPECT_EQ(window.control().accessibleName(), QStringLiteral("'USER.SRCE(MEMBER1)'"));
-    EXPECT_FALSE(window.control().accessibleDescription().isEmpty());
-    EXPECT_EQ(window.view.accessibleName(), QStringLiteral("'USER.SRCE(MEMBER1)'"));
+    WriteFileBytes(dir.file("doc.qlt"), "old\r\n");
+    LoneDocument lone;
+    lone.Edit("new");
+    ASSERT_TRUE(lone.doc.StartSave(dir.file("doc.qlt")));
+    EXPECT_TRUE(lone.doc.IsModified());
+    ASSERT_TRUE(lone.doc.FinishSave());
+    lone.doc.ReleaseReplacedFile();
+    EXPECT_EQ(ReadFileBytes(dir.file("doc.qlt")), "new\r\n");
+    EXPECT_EQ(lone.Text(), "new\r\n");
+    EXPECT_FALSE(lone.doc.IsModified());
+    EXPECT_FALSE(lone.doc.FinishSave()) << "no save under way";
+    EXPECT_EQ(lone.prompts.busyDepth, 0);
 }

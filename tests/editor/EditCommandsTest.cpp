@@ -62,7 +62,7 @@ class EditKeysInAFrame : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        auto* document = new CVellDoc;
+        auto* document = NewWindowDocument(frame);
         view = new CVellView(document);
         auto* child = new CChildFrame(view, view, document);
         document->setParent(child);

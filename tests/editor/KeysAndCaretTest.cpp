@@ -48,7 +48,7 @@ protected:
     // A window as the document template makes it: activation reaches its view.
     CVellView* AddWindow()
     {
-        auto* document = new CVellDoc;
+        auto* document = NewWindowDocument(frame);
         auto* newView = new CVellView(document);
         auto* child = new CChildFrame(newView, newView, document);
         document->setParent(child);

@@ -49,7 +49,7 @@ protected:
         AppSettings.FilePath = first.path();
         AppSettings.ConvertUnprint = 1;
         AppSettings.WarnLen80 = 1;
-        auto* document = new CVellDoc;
+        auto* document = NewWindowDocument(frame);
         view = new CVellView(document);
         child = new CChildFrame(view, view, document);
         document->setParent(child);

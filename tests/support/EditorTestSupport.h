@@ -16,6 +16,8 @@
 #include "ui/CMainFrame.h"
 #include "ui/MessageBox.h"
 #include "ui/ProgressLog.h"
+#include "ui/StatusSink.h"
+#include "ui/WindowDocumentPrompts.h"
 
 // Every text given to the message pane, in order, for as long as it lives.
 class StatusRecorder {
@@ -31,19 +33,33 @@ public:
     std::vector<std::string>& texts = m_recorder.paneTexts;
 };
 
-// One editor window as the frame makes it: a document, its view set up, an empty text.
+// One editor window as the frame makes it: a document answered by the window's dialogs, its
+// view set up, an empty text. Its status texts go to the sink given.
 struct EditorWindow {
-    EditorWindow()
+    explicit EditorWindow(StatusSink& status = NoStatusSink())
+        : doc(prompts, status)
     {
+        prompts.SetDialogParent(&view);
         view.OnInitialUpdate();
         doc.OnNewDocument();
     }
     CRichEditCtrl& control() { return view.GetRichEditCtrl(); }
     std::string Text() { return control().GetTextRange(0, control().GetTextLength()); }
 
+    WindowDocumentPrompts prompts;
     CVellDoc doc;
     CVellView view { &doc };
 };
+
+// A document for a window a test puts together itself, answered by the window's dialogs; the
+// window that becomes its parent deletes it.
+inline CVellDoc* NewWindowDocument(StatusSink& status)
+{
+    auto* prompts = new WindowDocumentPrompts;
+    auto* document = new CVellDoc(*prompts, status);
+    prompts->setParent(document);
+    return document;
+}
 
 // A text of the given length in lines of 100 bytes ending in CR LF (the last may be cut), as
 // large files really are; one huge line would only measure the text layout.
