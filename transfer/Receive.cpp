@@ -45,10 +45,11 @@ bool FetchAndLoad(CVellView& view, CStatusDlg& status)
 {
     const RemoteFileSpec& remote = view.m_RemoteFileSpec;
     CStatusInternetSession session;
-    const std::unique_ptr<CFtpConnection> opened = OpenTransferConnection(session, remote, status);
+    const std::unique_ptr<TransferConnection> opened
+        = OpenTransferConnection(session, remote, status, ConnectionSettingsFrom(AppSettings));
     if (!opened)
         return false;
-    CFtpConnection& connection = *opened;
+    TransferConnection& connection = *opened;
     const std::string& folder = AppSettings.FilePath;
     const std::string tempFile = TempFilePath(folder);
     ReportStep(status, "FTP: Downloading File...");

@@ -31,7 +31,7 @@ namespace {
 
 // A failed send's message ends with the host's own words about the upload, so the user sees
 // why (a host that cut the records, refused the name, ...) without the Transfer Log.
-std::string WithUploadReply(const std::string& message, const CFtpConnection& connection)
+std::string WithUploadReply(const std::string& message, const TransferConnection& connection)
 {
     if (connection.UploadReply().empty())
         return message;
@@ -129,7 +129,7 @@ bool SaveLocalFile(CVellView& view, CStatusDlg& status, std::string& localFile)
 // Before the upload over a file this window received or sent in this run: the host's copy is
 // fetched and compared byte for byte with what the window last saw there (its transferred
 // text). True when the send goes on (unchanged, or the user chose to overwrite it).
-bool RemoteUnchangedOrOverwrite(CVellView& view, CStatusDlg& status, CFtpConnection& connection)
+bool RemoteUnchangedOrOverwrite(CVellView& view, CStatusDlg& status, TransferConnection& connection)
 {
     const RemoteFileSpec& remote = view.m_RemoteFileSpec;
     const std::string* lastSeen = view.HostCopyOfTransferredText();
@@ -166,10 +166,11 @@ bool SendAndCompare(CVellView& view, CStatusDlg& status, const std::string& loca
 {
     const RemoteFileSpec& remote = view.m_RemoteFileSpec;
     CStatusInternetSession session;
-    const std::unique_ptr<CFtpConnection> opened = OpenTransferConnection(session, remote, status);
+    const std::unique_ptr<TransferConnection> opened
+        = OpenTransferConnection(session, remote, status, ConnectionSettingsFrom(AppSettings));
     if (!opened)
         return false;
-    CFtpConnection& connection = *opened;
+    TransferConnection& connection = *opened;
     if (!RemoteUnchangedOrOverwrite(view, status, connection))
         return false;
     ReportStep(status, "FTP: Sending File...");

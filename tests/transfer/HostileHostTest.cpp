@@ -10,9 +10,9 @@
 #include "tests/support/FtpServer.h"
 #include "tests/support/HostileFtpServer.h"
 #include "transfer/CBrowseDlg.h"
-#include "transfer/CFtpConnection.h"
 #include "transfer/CStatusInternetSession.h"
 #include "transfer/CTransferCommands.h"
+#include "transfer/TransferConnection.h"
 #include "ui/TransferLog.h"
 
 namespace {
