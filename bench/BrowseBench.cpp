@@ -26,8 +26,8 @@
 #include "core/RemoteListing.h"
 #include "settings/AppSettings.h"
 #include "transfer/CBrowseDlg.h"
-#include "transfer/CFtpConnection.h"
 #include "transfer/CStatusInternetSession.h"
+#include "transfer/TransferConnection.h"
 
 namespace {
 
@@ -165,7 +165,7 @@ void ListingFetched(benchmark::State& state)
     }
     for (auto _ : state) {
         std::string text, where;
-        if (connect.connection->ListPlace(place, CFtpConnection::ListCommand::List, text, where)
+        if (connect.connection->ListPlace(place, TransferConnection::ListCommand::List, text, where)
             != FtpResult::Ok)
             state.SkipWithError("the listing failed");
         benchmark::DoNotOptimize(text);

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "core/RemotePlace.h"
+#include "settings/AppSettings.h"
 #include "text/VisibleControlBytes.h"
 #include "transfer/OpenTransferConnection.h"
 #include "ui/BusyCursor.h"
@@ -104,7 +105,8 @@ bool CBrowseDlg::EnsureConnected()
     if (m_connection && m_connection->IsOpen())
         return true;
     ShowStatusWindow();
-    m_connection = OpenTransferConnection(m_session, m_remote, *m_status);
+    m_connection = OpenTransferConnection(
+        m_session, m_remote, *m_status, ConnectionSettingsFrom(AppSettings));
     if (!m_connection)
         return false;
     std::vector<std::string> features;
@@ -128,7 +130,7 @@ void CBrowseDlg::ShowStatusWindow()
 FtpResult CBrowseDlg::FetchListing(
     const std::string& place, std::string& where, std::vector<RemoteEntry>& entries)
 {
-    using Command = CFtpConnection::ListCommand;
+    using Command = ListCommand;
     std::string text;
     FtpResult result = FtpResult::Failed;
     if (m_offersMlsd) {

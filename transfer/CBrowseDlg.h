@@ -9,8 +9,8 @@
 #include "core/RemoteListing.h"
 #include "settings/RemoteFileSpec.h"
 #include "transfer/BrowseRowsModel.h"
-#include "transfer/CFtpConnection.h"
 #include "transfer/CStatusInternetSession.h"
+#include "transfer/TransferConnection.h"
 
 class CStatusDlg;
 class QLineEdit;
@@ -61,7 +61,7 @@ private:
     RemoteFileSpec m_remote;
     CStatusInternetSession m_session;
     std::unique_ptr<CStatusDlg> m_status;
-    std::unique_ptr<CFtpConnection> m_connection;
+    std::unique_ptr<TransferConnection> m_connection;
     bool m_offersMlsd = false;
     std::string m_place;
     std::string m_picked;

@@ -5,44 +5,28 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <curl/curl.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "files/UniqueFd.h"
 #include "text/Format.h"
-#include "ui/MessageBox.h"
-
-#include "transfer/CurlWipingMemory.h"
 #include "transfer/UnsendableText.h"
 #include "ui/CStatusDlg.h"
 #include "ui/InternetStatusText.h"
+#include "ui/MessageBox.h"
 #include "ui/ProgressLog.h"
 
 namespace {
-// libcurl's global set-up, once for the process, before the first handle.
-void InitialiseCurlOnce()
-{
-    static const CURLcode result = [] {
-        // libcurl opens the file SSLKEYLOGFILE names in its set-up and writes there the TLS
-        // secrets of every connection, which decrypt the PASS command: like the proxy variables,
-        // the environment has no say in where the login goes.
-        ::unsetenv("SSLKEYLOGFILE");
-        return InitialiseCurlWipingMemory(CURL_GLOBAL_DEFAULT);
-    }();
-    (void)result;
-}
-
 // The transfer settings cannot be kept to: a damaged Security value, or a CA file that is no
 // regular file (a FIFO would hold the TLS connect for ever, out of Cancel's reach). Empty when
 // they can.
-std::string SecurityRefusal(const FtpTransferModes& modes)
+std::string SecurityRefusal(const ConnectionSettings& modes)
 {
-    if (modes.securityDamaged)
+    if (modes.security == FtpSecurity::Damaged)
         return "The Security transfer setting holds a value that is neither None nor Require "
                "TLS.\nNo connection was made: choose one in Transfer Settings.";
-    if (!modes.requireTls || modes.caFile.empty())
+    if (!modes.RequiresTls() || modes.caFile.empty())
         return {};
     const UniqueFd file(::open(modes.caFile.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat status;
@@ -94,9 +78,7 @@ CStatusInternetSession::CStatusInternetSession()
 
 CStatusInternetSession::CStatusInternetSession(const FtpTimeouts& timeouts)
     : m_timeouts(timeouts)
-{
-    InitialiseCurlOnce();
-}
+{ }
 
 CStatusInternetSession::~CStatusInternetSession()
 {
@@ -142,16 +124,14 @@ FtpConnectResult CStatusInternetSession::GetFtpConnection(
         || RefuseUnsendable(RemoteField::Password, password))
         return { FtpResult::Exception, nullptr };
 
-    if (const std::string refusal = SecurityRefusal(m_modes); !refusal.empty()) {
+    if (const std::string refusal = SecurityRefusal(m_settings); !refusal.empty()) {
         MessageBox(refusal, MsgButtons::Ok, MsgIcon::Exclamation);
         return { FtpResult::Exception, nullptr };
     }
 
-    std::unique_ptr<CFtpConnection> connection(new CFtpConnection(*this, *address));
+    std::unique_ptr<TransferConnection> connection(new TransferConnection(*this, *address));
     m_connections.push_back(connection.get());
-    if (!connection->Configure(user, password))
-        return { FtpResult::Exception, nullptr };
-    const FtpResult result = connection->Connect();
+    const FtpResult result = connection->Open(user, password, m_settings, TimeoutsSet());
     if (result != FtpResult::Ok)
         return { result, nullptr };
     return { FtpResult::Ok, std::move(connection) };
@@ -200,7 +180,14 @@ bool CStatusInternetSession::TakesInput() const
     return m_statusWindow && m_statusWindow->InTransfer();
 }
 
-void CStatusInternetSession::Forget(CFtpConnection* connection)
+FtpTimeouts CStatusInternetSession::TimeoutsSet() const
+{
+    return { OptionValue(ConnectTimeout).value_or(0), OptionValue(ControlSendTimeout).value_or(0),
+        OptionValue(ControlReceiveTimeout).value_or(0), OptionValue(DataSendTimeout).value_or(0),
+        OptionValue(DataReceiveTimeout).value_or(0) };
+}
+
+void CStatusInternetSession::Forget(TransferConnection* connection)
 {
     m_connections.erase(
         std::remove(m_connections.begin(), m_connections.end(), connection), m_connections.end());

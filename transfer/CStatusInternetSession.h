@@ -7,19 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "transfer/CFtpConnection.h"
+#include "transfer/TransferConnection.h"
 #include "transfer/TransferModes.h"
 
 class CStatusDlg;
-
-// The time-outs a session gives its connections, in milliseconds.
-struct FtpTimeouts {
-    long connectMs = 30000;
-    long controlSendMs = 15000;
-    long controlReceiveMs = 15000;
-    long dataSendMs = 45000;
-    long dataReceiveMs = 45000;
-};
 
 // Shorter time-outs for every session made with the fixed ones while this object lives, so a
 // test can meet a stalled server through the commands themselves in seconds. The program never
@@ -39,7 +30,7 @@ struct FtpConnectResult {
     // Ok with a connection; Failed: none, nothing shown yet (the caller's "Could Not Establish
     // FTP Connection!"); Exception: none, the error box has been shown.
     FtpResult result = FtpResult::Failed;
-    std::unique_ptr<CFtpConnection> connection;
+    std::unique_ptr<TransferConnection> connection;
 };
 
 // The FTP session of one transfer command. Its status notifications go to the message pane
@@ -89,8 +80,8 @@ public:
     void Close();
 
     // The data connection mode and security of the connections made after this call.
-    void SetTransferModes(FtpTransferModes modes) { m_modes = std::move(modes); }
-    const FtpTransferModes& TransferModes() const { return m_modes; }
+    void SetConnectionSettings(ConnectionSettings settings) { m_settings = std::move(settings); }
+    const ConnectionSettings& Settings() const { return m_settings; }
     // The Status window that hears of a transfer tried again in passive mode; none: the
     // message pane alone.
     void SetStatusWindow(CStatusDlg* status) { m_statusWindow = status; }
@@ -112,12 +103,14 @@ public:
         unsigned long context, unsigned long status, const void* info, unsigned long length);
 
 private:
-    friend class CFtpConnection;
-    void Forget(CFtpConnection* connection);
+    friend class TransferConnection;
+    void Forget(TransferConnection* connection);
+    // The time-outs set, 0 for those not set (libcurl's own default then applies).
+    FtpTimeouts TimeoutsSet() const;
 
     FtpTimeouts m_timeouts;
-    FtpTransferModes m_modes;
+    ConnectionSettings m_settings;
     CStatusDlg* m_statusWindow = nullptr;
     std::array<std::optional<long>, 9> m_options {};
-    std::vector<CFtpConnection*> m_connections;
+    std::vector<TransferConnection*> m_connections;
 };

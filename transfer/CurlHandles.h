@@ -1,18 +1,19 @@
 #pragma once
 
-#include <curl/curl.h>
 #include <memory>
+
+#include "transfer/CurlLibrary.h"
 
 // Owners of libcurl's handles: each is cleaned up exactly once, when its owner goes or is
 // reset, and none can be copied.
 struct CurlMultiCleanup {
-    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+    void operator()(CURLM* multi) const { Curl().multiCleanup(multi); }
 };
 struct CurlEasyCleanup {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+    void operator()(CURL* easy) const { Curl().easyCleanup(easy); }
 };
 struct CurlListFree {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    void operator()(curl_slist* list) const { Curl().slistFreeAll(list); }
 };
 
 using CurlMultiHandle = std::unique_ptr<CURLM, CurlMultiCleanup>;

@@ -1,5 +1,7 @@
 #include "transfer/CurlWipingMemory.h"
 
+#include "transfer/CurlLibrary.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <malloc.h>
@@ -54,5 +56,5 @@ char* Duplicate(const char* text)
 
 CURLcode InitialiseCurlWipingMemory(long flags)
 {
-    return curl_global_init_mem(flags, Allocate, WipeAndFree, Resize, Duplicate, Zeroed);
+    return Curl().globalInitMem(flags, Allocate, WipeAndFree, Resize, Duplicate, Zeroed);
 }

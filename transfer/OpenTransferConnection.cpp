@@ -1,17 +1,16 @@
 #include "transfer/OpenTransferConnection.h"
 
-#include "settings/AppSettings.h"
 #include "settings/WipeSecret.h"
 #include "transfer/CStatusInternetSession.h"
 #include "transfer/TransferModes.h"
 #include "ui/ProgressLog.h"
 
-std::unique_ptr<CFtpConnection> OpenTransferConnection(
-    CStatusInternetSession& session, const RemoteFileSpec& remote, CStatusDlg& status)
+std::unique_ptr<TransferConnection> OpenTransferConnection(CStatusInternetSession& session,
+    const RemoteFileSpec& remote, CStatusDlg& status, const ConnectionSettings& settings)
 {
     if (!session.SetupTimeouts())
         return nullptr;
-    session.SetTransferModes(TransferModesFrom(AppSettings));
+    session.SetConnectionSettings(settings);
     session.SetStatusWindow(&status);
     ProgressLog::ReportStep(status, "FTP: Opening Connection...");
     // The connection keeps a copy of its own for the login and wipes it when it closes; this

@@ -47,10 +47,11 @@ bool FetchAndLoad(const TransferWindow& window, CStatusDlg& status)
     const AppSettingsRecord& settings = window.settings;
     const RemoteFileSpec& remote = window.session.remote;
     CStatusInternetSession session;
-    const std::unique_ptr<CFtpConnection> opened = OpenTransferConnection(session, remote, status);
+    const std::unique_ptr<TransferConnection> opened
+        = OpenTransferConnection(session, remote, status, ConnectionSettingsFrom(window.settings));
     if (!opened)
         return false;
-    CFtpConnection& connection = *opened;
+    TransferConnection& connection = *opened;
     const std::string& folder = settings.FilePath;
     const std::string tempFile = TempFilePath(folder);
     ReportStep(status, "FTP: Downloading File...");

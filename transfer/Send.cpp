@@ -33,7 +33,7 @@ namespace {
 
 // A failed send's message ends with the host's own words about the upload, so the user sees
 // why (a host that cut the records, refused the name, ...) without the Transfer Log.
-std::string WithUploadReply(const std::string& message, const CFtpConnection& connection)
+std::string WithUploadReply(const std::string& message, const TransferConnection& connection)
 {
     if (connection.UploadReply().empty())
         return message;
@@ -135,7 +135,7 @@ bool SaveLocalFile(const TransferWindow& window, CStatusDlg& status, std::string
 // fetched and compared byte for byte with what the window last saw there (its transferred
 // text). True when the send goes on (unchanged, or the user chose to overwrite it).
 bool RemoteUnchangedOrOverwrite(
-    const TransferWindow& window, CStatusDlg& status, CFtpConnection& connection)
+    const TransferWindow& window, CStatusDlg& status, TransferConnection& connection)
 {
     const RemoteSession& session = window.session;
     const RemoteFileSpec& remote = session.remote;
@@ -174,10 +174,11 @@ bool SendAndCompare(const TransferWindow& window, CStatusDlg& status, const std:
     const RemoteFileSpec& remote = window.session.remote;
     const std::string& folder = window.settings.FilePath;
     CStatusInternetSession session;
-    const std::unique_ptr<CFtpConnection> opened = OpenTransferConnection(session, remote, status);
+    const std::unique_ptr<TransferConnection> opened
+        = OpenTransferConnection(session, remote, status, ConnectionSettingsFrom(window.settings));
     if (!opened)
         return false;
-    CFtpConnection& connection = *opened;
+    TransferConnection& connection = *opened;
     if (!RemoteUnchangedOrOverwrite(window, status, connection))
         return false;
     ReportStep(status, "FTP: Sending File...");

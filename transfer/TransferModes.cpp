@@ -1,14 +1,18 @@
 #include "transfer/TransferModes.h"
 
-FtpTransferModes TransferModesFrom(const AppSettingsRecord& settings)
+#include "settings/AppSettings.h"
+
+ConnectionSettings ConnectionSettingsFrom(const AppSettingsRecord& settings)
 {
-    FtpTransferModes modes;
+    ConnectionSettings connection;
     if (settings.DataMode == 1)
-        modes.dataMode = FtpDataMode::Passive;
+        connection.dataMode = FtpDataMode::Passive;
     else if (settings.DataMode == 2)
-        modes.dataMode = FtpDataMode::ActiveThenPassive;
-    modes.requireTls = settings.Security != 0;
-    modes.securityDamaged = settings.Security != 0 && settings.Security != 1;
-    modes.caFile = settings.CaFile;
-    return modes;
+        connection.dataMode = FtpDataMode::ActiveThenPassive;
+    if (settings.Security == 1)
+        connection.security = FtpSecurity::RequireTls;
+    else if (settings.Security != 0)
+        connection.security = FtpSecurity::Damaged;
+    connection.caFile = settings.CaFile;
+    return connection;
 }

@@ -31,7 +31,7 @@ const RemoteEntry* Find(const std::vector<RemoteEntry>& entries, const std::stri
 
 class BrowseListingTest : public ::testing::Test {
 protected:
-    std::unique_ptr<CFtpConnection> Connect(const FtpServer& server)
+    std::unique_ptr<TransferConnection> Connect(const FtpServer& server)
     {
         FtpConnectResult result
             = session.GetFtpConnection(server.machine(), server.user(), server.password());
@@ -61,8 +61,8 @@ TEST_F(BrowseListingTest, ListsTheLoginFolderByMlsdThenASubfolderByList)
     EXPECT_TRUE(FeaturesOfferMlsd(features));
 
     std::string text, where;
-    ASSERT_EQ(
-        connection->ListPlace("", CFtpConnection::ListCommand::Mlsd, text, where), FtpResult::Ok);
+    ASSERT_EQ(connection->ListPlace("", TransferConnection::ListCommand::Mlsd, text, where),
+        FtpResult::Ok);
     EXPECT_EQ(where, "/");
     std::vector<RemoteEntry> entries = ParseMlsdListing(text);
     ASSERT_EQ(entries.size(), 3u) << text;
@@ -72,7 +72,7 @@ TEST_F(BrowseListingTest, ListsTheLoginFolderByMlsdThenASubfolderByList)
     EXPECT_EQ(Find(entries, "hello.c")->size, "10");
     ASSERT_TRUE(Find(entries, "caf\xE9 notes")) << "the name byte for byte";
 
-    ASSERT_EQ(connection->ListPlace("src dir", CFtpConnection::ListCommand::List, text, where),
+    ASSERT_EQ(connection->ListPlace("src dir", TransferConnection::ListCommand::List, text, where),
         FtpResult::Ok);
     EXPECT_EQ(where, "/src dir");
     entries = ParseListListing(text);
@@ -83,8 +83,8 @@ TEST_F(BrowseListingTest, ListsTheLoginFolderByMlsdThenASubfolderByList)
     ASSERT_TRUE(Find(entries, "inner"));
     EXPECT_EQ(Find(entries, "inner")->kind, RemoteEntryKind::Folder);
 
-    ASSERT_EQ(
-        connection->ListPlace(ParentPlace(where), CFtpConnection::ListCommand::Nlst, text, where),
+    ASSERT_EQ(connection->ListPlace(
+                  ParentPlace(where), TransferConnection::ListCommand::Nlst, text, where),
         FtpResult::Ok);
     EXPECT_EQ(where, "/");
     EXPECT_TRUE(Find(ParseNameListing(text), "hello.c")) << text;
@@ -105,10 +105,10 @@ TEST_F(BrowseListingTest, AHostWithoutMlsdOffersNoneAndStillListsByList)
     ASSERT_EQ(connection->AskFeatures(features), FtpResult::Ok);
     EXPECT_FALSE(FeaturesOfferMlsd(features));
     std::string text, where;
-    EXPECT_EQ(connection->ListPlace("", CFtpConnection::ListCommand::Mlsd, text, where),
+    EXPECT_EQ(connection->ListPlace("", TransferConnection::ListCommand::Mlsd, text, where),
         FtpResult::Failed);
-    ASSERT_EQ(
-        connection->ListPlace("", CFtpConnection::ListCommand::List, text, where), FtpResult::Ok);
+    ASSERT_EQ(connection->ListPlace("", TransferConnection::ListCommand::List, text, where),
+        FtpResult::Ok);
     ASSERT_TRUE(Find(ParseListListing(text), "one.txt")) << text;
 }
 
@@ -123,11 +123,11 @@ TEST_F(BrowseListingTest, ARefusedListingOrPlaceFailsWithTheHostsReplyAndTheConn
     ASSERT_TRUE(connection);
 
     std::string text, where;
-    EXPECT_EQ(connection->ListPlace("", CFtpConnection::ListCommand::List, text, where),
+    EXPECT_EQ(connection->ListPlace("", TransferConnection::ListCommand::List, text, where),
         FtpResult::Failed);
     ASSERT_FALSE(connection->LastReplies().empty());
     EXPECT_EQ(connection->LastReplies().back(), "550 Listing not allowed here.");
-    EXPECT_EQ(connection->ListPlace("no such", CFtpConnection::ListCommand::List, text, where),
+    EXPECT_EQ(connection->ListPlace("no such", TransferConnection::ListCommand::List, text, where),
         FtpResult::Failed);
     EXPECT_TRUE(connection->LastReplies().back().starts_with("550"))
         << connection->LastReplies().back();
@@ -153,8 +153,8 @@ TEST_F(BrowseListingTest, AZosDataSetListFromTheHostIsReadAsDataSets)
     ASSERT_TRUE(connection);
 
     std::string text, where;
-    ASSERT_EQ(
-        connection->ListPlace("", CFtpConnection::ListCommand::List, text, where), FtpResult::Ok);
+    ASSERT_EQ(connection->ListPlace("", TransferConnection::ListCommand::List, text, where),
+        FtpResult::Ok);
     std::vector<RemoteEntry> entries = ParseListListing(text);
     ASSERT_EQ(entries.size(), 2u) << text;
     EXPECT_EQ(entries[0].name, "SRCE");
@@ -172,7 +172,7 @@ TEST_F(BrowseListingTest, AListingIsRecordedInTheTransferLogUnderItsPlace)
     auto connection = Connect(server);
     ASSERT_TRUE(connection);
     std::string text, where;
-    ASSERT_EQ(connection->ListPlace("src", CFtpConnection::ListCommand::List, text, where),
+    ASSERT_EQ(connection->ListPlace("src", TransferConnection::ListCommand::List, text, where),
         FtpResult::Ok);
     std::vector<std::string> sent;
     for (const TransferLog::Entry& entry : TransferLog::Entries())

@@ -57,7 +57,7 @@ protected:
         WriteFileBytes(server.file("in.txt"), kText);
         CStatusInternetSession session(ShortTimeouts());
         EXPECT_TRUE(session.SetupTimeouts());
-        session.SetTransferModes({ mode, false, {} });
+        session.SetConnectionSettings({ mode, FtpSecurity::None, {} });
         CStatusDlg status;
         status.Create();
         session.SetStatusWindow(&status);
@@ -116,7 +116,7 @@ TEST_F(DataConnectionModeTest, ActiveIsTheDefaultAndSendsNoPassiveCommand)
 {
     FtpServer server;
     ASSERT_TRUE(server.started());
-    const RoundTrip trip = ReceiveAndSend(server, FtpTransferModes().dataMode);
+    const RoundTrip trip = ReceiveAndSend(server, ConnectionSettings().dataMode);
     EXPECT_EQ(trip.put, FtpResult::Ok);
     const std::vector<std::string> verbs = Verbs(server);
     EXPECT_TRUE(Has(verbs, "EPRT") || Has(verbs, "PORT"));

@@ -29,7 +29,7 @@ protected:
         const std::string& caFile, FtpDataMode mode = FtpDataMode::Passive)
     {
         EXPECT_TRUE(session.SetupTimeouts());
-        session.SetTransferModes({ mode, true, caFile });
+        session.SetConnectionSettings({ mode, FtpSecurity::RequireTls, caFile });
         return session.GetFtpConnection(server.machine(), server.user(), server.password());
     }
 

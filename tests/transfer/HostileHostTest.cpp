@@ -11,9 +11,9 @@
 #include "tests/support/HostileFtpServer.h"
 #include "tests/support/WindowSession.h"
 #include "transfer/CBrowseDlg.h"
-#include "transfer/CFtpConnection.h"
 #include "transfer/CStatusInternetSession.h"
 #include "transfer/CTransferCommands.h"
+#include "transfer/TransferConnection.h"
 #include "ui/TransferLog.h"
 
 namespace {
