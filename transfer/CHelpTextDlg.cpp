@@ -52,7 +52,7 @@ const std::string& CHelpTextDlg::HelpText()
 CHelpTextDlg::CHelpTextDlg(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
-    setObjectName(QStringLiteral("136"));
+    setObjectName(QStringLiteral("remoteFileHelpDialog"));
     setAccessibleName(QStringLiteral("Remote File Help"));
     setWindowTitle(accessibleName());
     setModal(true);
@@ -65,7 +65,7 @@ CHelpTextDlg::CHelpTextDlg(QWidget* parent)
     outer->addWidget(border);
 
     m_edit = new QPlainTextEdit(border);
-    m_edit->setObjectName(QStringLiteral("1015"));
+    m_edit->setObjectName(QStringLiteral("helpTextEdit"));
     m_edit->setAccessibleName(QStringLiteral("Help Text"));
     m_edit->setReadOnly(true);
     m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -77,7 +77,7 @@ CHelpTextDlg::CHelpTextDlg(QWidget* parent)
     m_edit->setGeometry(Units(this, 7, 7, 284, 83));
 
     auto* dismiss = new QPushButton(QStringLiteral("Dismiss"), border);
-    dismiss->setObjectName(QStringLiteral("1"));
+    dismiss->setObjectName(QStringLiteral("dismissButton"));
     dismiss->setAccessibleName(QStringLiteral("Dismiss"));
     dismiss->setDefault(true);
     dismiss->setGeometry(Units(this, 123, 97, 50, 14));

@@ -78,19 +78,19 @@ TEST_F(UntypedTextIsNeverSent, ACharacterBeyondLatin1InAnyFieldIsRefusedWithNoth
         QString typed;
         std::string message;
     } cases[] = {
-        { "1038", QStringLiteral("127.0.0.1\u2024") + QString::number(server.port()),
+        { "machineBox", QStringLiteral("127.0.0.1\u2024") + QString::number(server.port()),
             "Machine holds the character U+2024 at character 10, which is beyond Latin-1 and "
             "cannot be sent to the FTP server." },
-        { "1002", QStringLiteral("jo\u0113"),
+        { "userIdEdit", QStringLiteral("jo\u0113"),
             "User ID holds the character U+0113 at character 3, which is beyond Latin-1 and "
             "cannot be sent to the FTP server." },
-        { "1001", QStringLiteral("secr\u20ACt"),
+        { "passwordEdit", QStringLiteral("secr\u20ACt"),
             "Password holds a character beyond Latin-1, which cannot be sent to the FTP "
             "server." },
-        { "1041", QStringLiteral("\u20AC.txt"),
+        { "fileNameBox", QStringLiteral("\u20AC.txt"),
             "File Name holds the character U+20AC at character 1, which is beyond Latin-1 and "
             "cannot be sent to the FTP server." },
-        { "1037", QStringLiteral("#\u2010old"),
+        { "templateBox", QStringLiteral("#\u2010old"),
             "Template holds the character U+2010 at character 2, which is beyond Latin-1 and "
             "cannot be sent to the FTP server." },
     };
@@ -104,10 +104,10 @@ TEST_F(UntypedTextIsNeverSent, ACharacterBeyondLatin1InAnyFieldIsRefusedWithNoth
             QLineEdit* field = Field(dialog, c.id);
             field->clear();
             QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, c.typed, Qt::NoModifier);
-            Click(dialog, "1039");
+            Click(dialog, "okButton");
             stayedOpen = dialog->isVisible() && dialog->result() == 0;
             // The user gives up rather than mend it.
-            Click(dialog, "2");
+            Click(dialog, "cancelButton");
         });
         Receive();
 
@@ -128,12 +128,12 @@ TEST_F(UntypedTextIsNeverSent, TelnetIacInTheNameOrTheLoginIsRefusedBeforeConnec
         std::string typed;
         std::string message;
     } cases[] = {
-        { "1041", "na\xFFve.txt",
+        { "fileNameBox", "na\xFFve.txt",
             "Remote File Name holds the byte 0xFF (Telnet IAC) at character 3 and cannot be "
             "sent to the FTP server." },
-        { "1002", "jo\xFF",
+        { "userIdEdit", "jo\xFF",
             "User ID holds the byte 0xFF (Telnet IAC) and cannot be sent to the FTP server." },
-        { "1001", "\xFFsecret",
+        { "passwordEdit", "\xFFsecret",
             "Password holds the byte 0xFF (Telnet IAC) and cannot be sent to the FTP server." },
     };
     for (const Case& c : cases) {
@@ -144,7 +144,7 @@ TEST_F(UntypedTextIsNeverSent, TelnetIacInTheNameOrTheLoginIsRefusedBeforeConnec
             = { "", server.machine(), server.user(), server.password(), "#" };
         WhenModal<CRemoteFileSpecDlg>([&](CRemoteFileSpecDlg* dialog) {
             Field(dialog, c.id)->setText(QString::fromLatin1(c.typed.c_str()));
-            Click(dialog, "1039");
+            Click(dialog, "okButton");
         });
         Receive();
 
@@ -167,8 +167,8 @@ TEST_F(UntypedTextIsNeverSent, NamesWithEveryOtherHighByteReachTheServerAsTyped)
         WriteFileBytes(server.file(name), "text\r\n");
         window->doc.SetModifiedFlag(false);
         WhenModal<CRemoteFileSpecDlg>([&](CRemoteFileSpecDlg* dialog) {
-            Field(dialog, "1041")->setText(QString::fromLatin1(name.c_str()));
-            Click(dialog, "1039");
+            Field(dialog, "fileNameBox")->setText(QString::fromLatin1(name.c_str()));
+            Click(dialog, "okButton");
         });
         Receive();
 
