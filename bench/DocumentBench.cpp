@@ -42,7 +42,7 @@ struct Workspace {
     std::string folder;
     std::string file;
     CVellDoc doc;
-    CVellView view { &doc };
+    CVellView view { &doc, AppSettings };
 };
 
 Workspace& Shared()

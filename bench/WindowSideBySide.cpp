@@ -144,7 +144,7 @@ int main(int argc, char** argv)
     const std::string text = ReadAll(file);
 
     CVellDoc doc;
-    CVellView view(&doc);
+    CVellView view(&doc, AppSettings);
     view.OnInitialUpdate();
     doc.OnNewDocument();
     view.resize(800, 600);

@@ -96,7 +96,7 @@ bool FetchAndLoad(CVellView& view, CStatusDlg& status)
     // What the window shows differs from the cache file: a later Send saves what is shown.
     if (changed)
         document.SetModifiedFlag(true);
-    CVellView::TellCharacterCheck(found, AppSettings.NoWarnUnprint != 0);
+    view.TellCharacterCheck(found, AppSettings.NoWarnUnprint);
     document.SetPathName(cacheFile);
     document.SetTitle(remote.FileName);
     view.m_bPriorRemote = true;

@@ -52,7 +52,7 @@ protected:
         AppSettings.ConvertUnprint = 1;
         AppSettings.WarnLen80 = 1;
         auto* document = new CVellDoc;
-        view = new CVellView(document);
+        view = new CVellView(document, AppSettings);
         child = new CChildFrame(view, view, document);
         document->setParent(child);
         frame.AddChildFrame(child);

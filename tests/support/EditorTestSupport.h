@@ -42,7 +42,7 @@ struct EditorWindow {
     std::string Text() { return control().GetTextRange(0, control().GetTextLength()); }
 
     CVellDoc doc;
-    CVellView view { &doc };
+    CVellView view { &doc, AppSettings };
 };
 
 // A text of the given length in lines of 100 bytes ending in CR LF (the last may be cut), as
