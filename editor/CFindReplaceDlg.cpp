@@ -35,9 +35,11 @@ CFindReplaceDlg::CFindReplaceDlg(bool findOnly, QWidget* parent)
     auto* fields = new QFormLayout;
     m_findWhat = NamedEdit("findWhatEdit", QStringLiteral("Find what"), this);
     fields->addRow(QStringLiteral("Fi&nd what:"), m_findWhat);
+    fields->labelForField(m_findWhat)->setObjectName(QStringLiteral("findWhatLabel"));
     if (!findOnly) {
         m_replaceWith = NamedEdit("replaceWithEdit", QStringLiteral("Replace with"), this);
         fields->addRow(QStringLiteral("Re&place with:"), m_replaceWith);
+        fields->labelForField(m_replaceWith)->setObjectName(QStringLiteral("replaceWithLabel"));
     }
     m_wholeWord = new QCheckBox(QStringLiteral("Match &whole word only"), this);
     m_wholeWord->setObjectName(QStringLiteral("wholeWordCheck"));

@@ -59,6 +59,7 @@ CHelpTextDlg::CHelpTextDlg(QWidget* parent)
 
     // Without a caption bar the window manager draws no edge, so the dialog draws its own.
     auto* border = new QFrame(this);
+    border->setObjectName(QStringLiteral("borderFrame"));
     border->setFrameStyle(QFrame::Box | QFrame::Plain);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -66,8 +66,10 @@ CGlobalOptionsDlg::CGlobalOptionsDlg(QWidget* parent)
 void CGlobalOptionsDlg::CreateControls()
 {
     auto* fileGroup = new QGroupBox(QStringLiteral("File Options"), this);
+    fileGroup->setObjectName(QStringLiteral("fileOptionsGroup"));
     auto* folderLabel
         = new QLabel(QStringLiteral("Cache Files in the following Local Directory/Folder."), this);
+    folderLabel->setObjectName(QStringLiteral("cacheFolderLabel"));
     m_filePath = new QLineEdit(this);
     m_filePath->setObjectName(QStringLiteral("cacheFolderEdit"));
     m_filePath->setAccessibleName(folderLabel->text());
@@ -77,6 +79,7 @@ void CGlobalOptionsDlg::CreateControls()
     fileLayout->addWidget(m_filePath);
 
     auto* transferGroup = new QGroupBox(QStringLiteral("Transfer Options"), this);
+    transferGroup->setObjectName(QStringLiteral("transferOptionsGroup"));
     m_globalUserPass = NewCheckBox("sameUserForAllCheck",
         "Default to Same User ID and Password for All Windows.", transferGroup);
     m_safeSend
@@ -86,7 +89,9 @@ void CGlobalOptionsDlg::CreateControls()
     transferLayout->addWidget(m_safeSend);
 
     auto* conversionGroup = new QGroupBox(QStringLiteral("Character Conversion"), this);
+    conversionGroup->setObjectName(QStringLiteral("characterConversionGroup"));
     auto* inner = new QFrame(conversionGroup);
+    inner->setObjectName(QStringLiteral("unprintableFrame"));
     inner->setFrameShape(QFrame::Box);
     m_convertUnprint
         = NewCheckBox("convertUnprintableCheck", "Convert Unprintable Characters to @.", inner);
@@ -105,6 +110,7 @@ void CGlobalOptionsDlg::CreateControls()
     conversionLayout->addWidget(m_convertTab);
 
     auto* linesGroup = new QGroupBox(QStringLiteral("Lines"), this);
+    linesGroup->setObjectName(QStringLiteral("linesGroup"));
     m_warnLen80 = NewCheckBox(
         "warnLongLinesCheck", "Issue Warning for Lines Longer than 80 chars.", linesGroup);
     auto* linesLayout = new QVBoxLayout(linesGroup);

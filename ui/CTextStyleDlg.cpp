@@ -52,6 +52,8 @@ CTextStyleDlg::CTextStyleDlg(QWidget* parent)
                 = new QLabel(style == 0 ? QStringLiteral("User Defined Style:")
                                         : QStringLiteral("Predefined Styles (default size):"),
                     this);
+            label->setObjectName(style == 0 ? QStringLiteral("userDefinedLabel")
+                                            : QStringLiteral("predefinedLabel"));
             label->setAccessibleName(label->text());
             styles->addWidget(label);
         }

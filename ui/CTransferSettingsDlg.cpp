@@ -83,6 +83,7 @@ CTransferSettingsDlg::CTransferSettingsDlg(QWidget* parent)
 void CTransferSettingsDlg::CreateControls()
 {
     auto* dataGroup = new QGroupBox(QStringLiteral("Data Connection"), this);
+    dataGroup->setObjectName(QStringLiteral("dataConnectionGroup"));
     m_dataModes[0] = NewRadio(
         "activeRadio", "Active", "The host connects back to this machine (PORT/EPRT).", dataGroup);
     m_dataModes[1] = NewRadio("passiveRadio", "Passive",
@@ -96,6 +97,7 @@ void CTransferSettingsDlg::CreateControls()
         dataLayout->addWidget(radio);
 
     auto* securityGroup = new QGroupBox(QStringLiteral("Security"), this);
+    securityGroup->setObjectName(QStringLiteral("securityGroup"));
     m_securities[0] = NewRadio("noSecurityRadio", "None", "Plain FTP.", securityGroup);
     m_securities[1] = NewRadio("requireTlsRadio", "Require TLS",
         "AUTH TLS before the login and protected data connections; a host without TLS, or "
@@ -103,6 +105,7 @@ void CTransferSettingsDlg::CreateControls()
         securityGroup);
     auto* caLabel = new QLabel(
         QStringLiteral("CA certificate file (empty: the system's trust store):"), securityGroup);
+    caLabel->setObjectName(QStringLiteral("caFileLabel"));
     m_caFile = new QLineEdit(securityGroup);
     m_caFile->setObjectName(QStringLiteral("caFileEdit"));
     m_caFile->setAccessibleName(caLabel->text());
