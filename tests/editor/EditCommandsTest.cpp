@@ -41,18 +41,18 @@ CFindReplaceDlg* OpenDialog(EditorWindow& window, int command)
     return dialog;
 }
 
-void Press(QDialog* dialog, const char* id)
+void Press(QDialog* dialog, const char* name)
 {
-    auto* button = dialog->findChild<QPushButton*>(QString::fromLatin1(id));
-    ASSERT_NE(button, nullptr) << id;
-    ASSERT_TRUE(button->isEnabled()) << id;
+    auto* button = dialog->findChild<QPushButton*>(QString::fromLatin1(name));
+    ASSERT_NE(button, nullptr) << name;
+    ASSERT_TRUE(button->isEnabled()) << name;
     button->click();
 }
 
-void Type(QDialog* dialog, const char* id, const char* text)
+void Type(QDialog* dialog, const char* name, const char* text)
 {
-    auto* edit = dialog->findChild<QLineEdit*>(QString::fromLatin1(id));
-    ASSERT_NE(edit, nullptr) << id;
+    auto* edit = dialog->findChild<QLineEdit*>(QString::fromLatin1(name));
+    ASSERT_NE(edit, nullptr) << name;
     edit->setText(QString::fromLatin1(text));
 }
 

@@ -19,7 +19,7 @@
 #include "ui/CTransferSettingsDlg.h"
 
 namespace {
-const char* const BoxIds[]
+const char* const BoxNames[]
     = { "convertBadPipeCheck", "convertUnprintableCheck", "sameUserForAllCheck", "safeSendCheck",
           "warnLongLinesCheck", "convertTabsCheck", "workSilentlyCheck" };
 
@@ -27,8 +27,8 @@ const char* const BoxIds[]
 std::string Shown(QDialog* dialog)
 {
     std::string shown = dialog->findChild<QLineEdit*>("cacheFolderEdit")->text().toStdString();
-    for (const char* id : BoxIds)
-        shown += dialog->findChild<QCheckBox*>(id)->isChecked() ? " 1" : " 0";
+    for (const char* name : BoxNames)
+        shown += dialog->findChild<QCheckBox*>(name)->isChecked() ? " 1" : " 0";
     return shown;
 }
 

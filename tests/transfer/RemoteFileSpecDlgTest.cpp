@@ -16,25 +16,25 @@
 #include "transfer/PromptForRemoteFile.h"
 
 namespace {
-template <class T> T* Control(QWidget* dialog, const char* id)
+template <class T> T* Control(QWidget* dialog, const char* name)
 {
-    T* control = dialog->findChild<T*>(QString::fromLatin1(id));
+    T* control = dialog->findChild<T*>(QString::fromLatin1(name));
     if (!control)
-        ADD_FAILURE() << "no control " << id;
+        ADD_FAILURE() << "no control " << name;
     return control;
 }
 
-QComboBox* Box(QWidget* dialog, const char* id)
+QComboBox* Box(QWidget* dialog, const char* name)
 {
-    return Control<QComboBox>(dialog, id);
+    return Control<QComboBox>(dialog, name);
 }
-QLineEdit* Edit(QWidget* dialog, const char* id)
+QLineEdit* Edit(QWidget* dialog, const char* name)
 {
-    return Control<QLineEdit>(dialog, id);
+    return Control<QLineEdit>(dialog, name);
 }
-void Click(QWidget* dialog, const char* id)
+void Click(QWidget* dialog, const char* name)
 {
-    Control<QPushButton>(dialog, id)->click();
+    Control<QPushButton>(dialog, name)->click();
 }
 
 std::string Bytes(const QString& text)
@@ -62,9 +62,9 @@ void Type(QLineEdit* edit, const std::string& text)
     }
 }
 
-void TypeInBox(QWidget* dialog, const char* id, const std::string& text)
+void TypeInBox(QWidget* dialog, const char* name, const std::string& text)
 {
-    Type(Box(dialog, id)->lineEdit(), text);
+    Type(Box(dialog, name)->lineEdit(), text);
 }
 
 std::string Shown(QComboBox* box)
@@ -438,7 +438,7 @@ TEST_F(RemoteFileSpecDlgTest, HelpButtonShowsTheHelpTextAndChangesNothing)
 TEST_F(RemoteFileSpecDlgTest, ACharacterBeyondLatin1IsRefusedNamingItsFieldAndTheDialogStays)
 {
     struct Case {
-        const char* id;
+        const char* name;
         bool box;
         QString typed;
         std::string message;
@@ -462,7 +462,7 @@ TEST_F(RemoteFileSpecDlgTest, ACharacterBeyondLatin1IsRefusedNamingItsFieldAndTh
             "cannot be sent to the FTP server." },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.id);
+        SCOPED_TRACE(c.name);
         SetUp();
         AppSettings.GlobalUserPass = 0;
         MessageRecorder messages;
@@ -471,7 +471,7 @@ TEST_F(RemoteFileSpecDlgTest, ACharacterBeyondLatin1IsRefusedNamingItsFieldAndTh
         remote.Password = "secret";
         remote.FileName = "prog.c";
         WhenModal([&c, &messages](QWidget* dialog) {
-            QLineEdit* field = c.box ? Box(dialog, c.id)->lineEdit() : Edit(dialog, c.id);
+            QLineEdit* field = c.box ? Box(dialog, c.name)->lineEdit() : Edit(dialog, c.name);
             const QString before = field->text();
             field->selectAll();
             QTest::keyClick(field, Qt::Key_Delete);

@@ -19,17 +19,17 @@
 #include "transfer/CTransferCommands.h"
 
 namespace {
-QLineEdit* Field(QWidget* dialog, const char* id)
+QLineEdit* Field(QWidget* dialog, const char* name)
 {
-    QWidget* control = dialog->findChild<QWidget*>(QString::fromLatin1(id));
+    QWidget* control = dialog->findChild<QWidget*>(QString::fromLatin1(name));
     if (auto* box = qobject_cast<QComboBox*>(control))
         return box->lineEdit();
     return qobject_cast<QLineEdit*>(control);
 }
 
-void Click(QWidget* dialog, const char* id)
+void Click(QWidget* dialog, const char* name)
 {
-    dialog->findChild<QPushButton*>(QString::fromLatin1(id))->click();
+    dialog->findChild<QPushButton*>(QString::fromLatin1(name))->click();
 }
 
 const HistoryList kMachines = { "localhost" };
@@ -74,7 +74,7 @@ protected:
 TEST_F(UntypedTextIsNeverSent, ACharacterBeyondLatin1InAnyFieldIsRefusedWithNothingSent)
 {
     struct Case {
-        const char* id;
+        const char* name;
         QString typed;
         std::string message;
     } cases[] = {
@@ -96,12 +96,12 @@ TEST_F(UntypedTextIsNeverSent, ACharacterBeyondLatin1InAnyFieldIsRefusedWithNoth
     };
     WriteFileBytes(server.file("prog.c"), "remote\r\n");
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.id);
+        SCOPED_TRACE(c.name);
         messages.requests.clear();
         window->doc.SetTitle("prog.c");
         bool stayedOpen = false;
         WhenModal<CRemoteFileSpecDlg>([&](CRemoteFileSpecDlg* dialog) {
-            QLineEdit* field = Field(dialog, c.id);
+            QLineEdit* field = Field(dialog, c.name);
             field->clear();
             QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, c.typed, Qt::NoModifier);
             Click(dialog, "okButton");
@@ -124,7 +124,7 @@ TEST_F(UntypedTextIsNeverSent, TelnetIacInTheNameOrTheLoginIsRefusedBeforeConnec
 {
     // U+00FF is Latin-1, so the dialog takes it; its byte 0xFF is Telnet's IAC on the wire.
     struct Case {
-        const char* id;
+        const char* name;
         std::string typed;
         std::string message;
     } cases[] = {
@@ -137,13 +137,13 @@ TEST_F(UntypedTextIsNeverSent, TelnetIacInTheNameOrTheLoginIsRefusedBeforeConnec
             "Password holds the byte 0xFF (Telnet IAC) and cannot be sent to the FTP server." },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.id);
+        SCOPED_TRACE(c.name);
         messages.requests.clear();
         window->doc.SetTitle("prog.c");
         window->view.m_RemoteFileSpec
             = { "", server.machine(), server.user(), server.password(), "#" };
         WhenModal<CRemoteFileSpecDlg>([&](CRemoteFileSpecDlg* dialog) {
-            Field(dialog, c.id)->setText(QString::fromLatin1(c.typed.c_str()));
+            Field(dialog, c.name)->setText(QString::fromLatin1(c.typed.c_str()));
             Click(dialog, "okButton");
         });
         Receive();

@@ -23,9 +23,9 @@ const std::string kPage = "<html><title>'USER.SRCE(MEMBER1)'</title><body><pre>\
                           "//JOB1 JOB (ACCT),'A&lt;B&gt;C'\r\n"
                           "caf\xE9 \xBA pipe & more\r\n";
 
-QPushButton* Button(QWidget& dialog, const char* id)
+QPushButton* Button(QWidget& dialog, const char* name)
 {
-    return dialog.findChild<QPushButton*>(QString::fromLatin1(id));
+    return dialog.findChild<QPushButton*>(QString::fromLatin1(name));
 }
 
 int VisibleStatusWindows()
@@ -49,7 +49,7 @@ TEST(CPrintPreviewDlg, IsTemplate140WithItsButtonsAndACloseBox)
     EXPECT_TRUE(
         !flags.testFlag(Qt::CustomizeWindowHint) || flags.testFlag(Qt::WindowCloseButtonHint));
     struct Case {
-        const char* id;
+        const char* name;
         const char* text;
         bool visible;
     } cases[] = {
@@ -60,8 +60,8 @@ TEST(CPrintPreviewDlg, IsTemplate140WithItsButtonsAndACloseBox)
     };
     dialog.show();
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.id);
-        QPushButton* button = Button(dialog, c.id);
+        SCOPED_TRACE(c.name);
+        QPushButton* button = Button(dialog, c.name);
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->text().toStdString(), c.text);
         EXPECT_EQ(button->isVisible(), c.visible);

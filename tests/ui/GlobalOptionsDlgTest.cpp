@@ -60,14 +60,14 @@ QLineEdit* Folder(QDialog* dialog)
     return dialog->findChild<QLineEdit*>("cacheFolderEdit");
 }
 
-QCheckBox* Box(QDialog* dialog, const char* id)
+QCheckBox* Box(QDialog* dialog, const char* name)
 {
-    return dialog->findChild<QCheckBox*>(QString::fromLatin1(id));
+    return dialog->findChild<QCheckBox*>(QString::fromLatin1(name));
 }
 
-QPushButton* Button(QDialog* dialog, const char* id)
+QPushButton* Button(QDialog* dialog, const char* name)
 {
-    return dialog->findChild<QPushButton*>(QString::fromLatin1(id));
+    return dialog->findChild<QPushButton*>(QString::fromLatin1(name));
 }
 
 class GlobalOptions : public ::testing::Test {
@@ -140,10 +140,10 @@ TEST_F(GlobalOptions, DialogShowsItsTemplateInTabOrder)
         EXPECT_TRUE(labelled);
         EXPECT_NE(dialog->findChild<QLabel*>("documentIcon"), nullptr)
             << "the icon between the buttons";
-        for (const char* id : { "okButton", "cancelButton" }) {
-            ASSERT_NE(Button(dialog, id), nullptr);
-            EXPECT_FALSE(Button(dialog, id)->isDefault()) << id;
-            EXPECT_FALSE(Button(dialog, id)->autoDefault()) << id;
+        for (const char* name : { "okButton", "cancelButton" }) {
+            ASSERT_NE(Button(dialog, name), nullptr);
+            EXPECT_FALSE(Button(dialog, name)->isDefault()) << name;
+            EXPECT_FALSE(Button(dialog, name)->autoDefault()) << name;
         }
         EXPECT_EQ(Button(dialog, "okButton")->text(), "OK");
         EXPECT_EQ(Button(dialog, "cancelButton")->text(), "Cancel");

@@ -290,7 +290,7 @@ TEST(CHelpDlg, IsTemplate134WithIndexPrintAndNoCloseBox)
     EXPECT_FALSE(flags.testFlag(Qt::WindowSystemMenuHint));
     dialog.show();
     struct Case {
-        const char* id;
+        const char* name;
         const char* text;
         bool visible;
     } cases[] = {
@@ -301,13 +301,13 @@ TEST(CHelpDlg, IsTemplate134WithIndexPrintAndNoCloseBox)
         { "cancelButton", "Cancel", false },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.id);
-        auto* button = dialog.findChild<QPushButton*>(QString::fromLatin1(c.id));
+        SCOPED_TRACE(c.name);
+        auto* button = dialog.findChild<QPushButton*>(QString::fromLatin1(c.name));
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->text().toStdString(), c.text);
         EXPECT_EQ(button->isVisible(), c.visible);
     }
-    auto x = [&](const char* id) { return dialog.findChild<QPushButton*>(id)->x(); };
+    auto x = [&](const char* name) { return dialog.findChild<QPushButton*>(name)->x(); };
     EXPECT_LT(x("indexButton"), x("printButton")) << "INDEX at the left";
     EXPECT_LT(x("printButton"), x("printSetupButton")) << "Print beside Print Setup at the right";
     EXPECT_GT(x("printButton"), dialog.width() / 2);

@@ -21,14 +21,14 @@
 #include "ui/MessageBox.h"
 
 namespace {
-QRadioButton* Radio(QDialog* dialog, const char* id)
+QRadioButton* Radio(QDialog* dialog, const char* name)
 {
-    return dialog->findChild<QRadioButton*>(QString::fromLatin1(id));
+    return dialog->findChild<QRadioButton*>(QString::fromLatin1(name));
 }
 
-QPushButton* Button(QDialog* dialog, const char* id)
+QPushButton* Button(QDialog* dialog, const char* name)
 {
-    return dialog->findChild<QPushButton*>(QString::fromLatin1(id));
+    return dialog->findChild<QPushButton*>(QString::fromLatin1(name));
 }
 
 QLineEdit* CaFile(QDialog* dialog)
@@ -71,7 +71,7 @@ TEST_F(TransferSettings, DefaultsShowActiveAndNoSecurity)
     Open(Cmd::FrameTransferSettings, [](CTransferSettingsDlg* dialog) {
         EXPECT_EQ(dialog->windowTitle().toStdString(), "Transfer Settings");
         struct Case {
-            const char* id;
+            const char* name;
             const char* text;
             bool checked;
         } cases[] = {
@@ -82,8 +82,8 @@ TEST_F(TransferSettings, DefaultsShowActiveAndNoSecurity)
             { "requireTlsRadio", "Require TLS", false },
         };
         for (const Case& c : cases) {
-            SCOPED_TRACE(c.id);
-            QRadioButton* radio = Radio(dialog, c.id);
+            SCOPED_TRACE(c.name);
+            QRadioButton* radio = Radio(dialog, c.name);
             ASSERT_NE(radio, nullptr);
             EXPECT_EQ(radio->text().toStdString(), c.text);
             EXPECT_EQ(radio->isChecked(), c.checked);
