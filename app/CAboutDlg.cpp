@@ -4,14 +4,10 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "resources/CommandIds.h"
 #include "ui/DialogUnits.h"
 #include "ui/Icons.h"
 
 namespace {
-// Static controls have no id of their own.
-const QString kStaticId = QStringLiteral("-1");
-
 // Places a control by its template rectangle, in dialog units.
 void Place(QWidget* dialog, QWidget* control, int x, int y, int width, int height)
 {
@@ -20,10 +16,11 @@ void Place(QWidget* dialog, QWidget* control, int x, int y, int width, int heigh
             DialogUnits::ToPixels(dialog, width, height)));
 }
 
-QLabel* CentredText(QWidget* dialog, const QString& text, const QString& name)
+QLabel* CentredText(
+    QWidget* dialog, const char* objectName, const QString& text, const QString& name)
 {
     auto* label = new QLabel(text, dialog);
-    label->setObjectName(kStaticId);
+    label->setObjectName(QString::fromLatin1(objectName));
     label->setAccessibleName(name);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     return label;
@@ -34,38 +31,38 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("About Quillet"));
-    setObjectName(QString::number(Res::AboutBox));
+    setObjectName(QStringLiteral("aboutDialog"));
     setAccessibleName(QStringLiteral("About Quillet"));
     setModal(true);
 
     // The frame first, so that the controls it surrounds lie above it.
     auto* group = new QGroupBox(this);
-    group->setObjectName(kStaticId);
+    group->setObjectName(QStringLiteral("programGroup"));
     group->setAccessibleName(QStringLiteral("Program"));
     Place(this, group, 7, 7, 199, 61);
 
     auto* icon = new QLabel(this);
-    icon->setObjectName(kStaticId);
+    icon->setObjectName(QStringLiteral("appIcon"));
     icon->setAccessibleName(QStringLiteral("Quillet"));
     icon->setPixmap(AppIcon().pixmap(DialogUnits::ToPixels(this, 20, 20)));
     Place(this, icon, 15, 25, 20, 20);
 
-    QLabel* version
-        = CentredText(this, QStringLiteral("Quillet. Remote File Editor.\n( Version  1.7c)"),
-            QStringLiteral("Version"));
+    QLabel* version = CentredText(this, "versionLabel",
+        QStringLiteral("Quillet. Remote File Editor.\n( Version  1.7c)"),
+        QStringLiteral("Version"));
     Place(this, version, 57, 18, 97, 18);
 
-    QLabel* motto
-        = CentredText(this, QStringLiteral("Keeps every byte, as it is."), QStringLiteral("Motto"));
+    QLabel* motto = CentredText(
+        this, "mottoLabel", QStringLiteral("Keeps every byte, as it is."), QStringLiteral("Motto"));
     motto->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Place(this, motto, 43, 42, 127, 14);
 
-    QLabel* empty = CentredText(this, QString(), QStringLiteral("Notes"));
+    QLabel* empty = CentredText(this, "notesLabel", QString(), QStringLiteral("Notes"));
     empty->setFrameStyle(QFrame::Box | QFrame::Sunken);
     Place(this, empty, 17, 78, 180, 39);
 
     auto* ok = new QPushButton(QStringLiteral("Understood"), this);
-    ok->setObjectName(QStringLiteral("1"));
+    ok->setObjectName(QStringLiteral("understoodButton"));
     ok->setAccessibleName(QStringLiteral("Understood"));
     ok->setDefault(true);
     ok->setAutoDefault(true);

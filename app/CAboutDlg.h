@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-// Dialog 100, "About Quillet": the program's name and version; closed by "Understood".
+// The "About Quillet" dialog: the program's name and version; closed by "Understood".
 class CAboutDlg : public QDialog {
     Q_OBJECT
 public:

@@ -45,7 +45,7 @@ struct Workspace {
     std::string file;
     WindowDocumentPrompts prompts;
     CVellDoc doc { prompts, NoStatusSink() };
-    CVellView view { &doc };
+    CVellView view { &doc, AppSettings };
 };
 
 Workspace& Shared()

@@ -148,7 +148,7 @@ int main(int argc, char** argv)
 
     WindowDocumentPrompts prompts;
     CVellDoc doc(prompts, NoStatusSink());
-    CVellView view(&doc);
+    CVellView view(&doc, AppSettings);
     view.OnInitialUpdate();
     doc.OnNewDocument();
     view.resize(800, 600);

@@ -3,6 +3,7 @@
 #include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <Qsci/qsciscintilla.h>
 
@@ -119,8 +120,9 @@ CChangesDlg::CChangesDlg(
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(Latin1Text(caption));
-    m_summary->setObjectName("summary");
-    m_rows->setObjectName("changes");
+    setObjectName(QStringLiteral("changesDialog"));
+    m_summary->setObjectName(QStringLiteral("summaryLabel"));
+    m_rows->setObjectName(QStringLiteral("changedLinesView"));
     SetUpStyles(*m_rows);
     const LineDiff diff = DiffLines(before, now);
     m_summary->setText(Latin1Text(DiffSummary(diff)));
@@ -128,6 +130,7 @@ CChangesDlg::CChangesDlg(
     // The rows are only read: Esc closes the window rather than cancelling in them.
     m_rows->installEventFilter(this);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    buttons->button(QDialogButtonBox::Close)->setObjectName(QStringLiteral("closeButton"));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_summary);

@@ -13,10 +13,10 @@
 #include "ui/Latin1Text.h"
 
 namespace {
-QLineEdit* NamedEdit(const char* id, const QString& name, QWidget* parent)
+QLineEdit* NamedEdit(const char* objectName, const QString& name, QWidget* parent)
 {
     auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(id));
+    edit->setObjectName(QString::fromLatin1(objectName));
     edit->setAccessibleName(name);
     return edit;
 }
@@ -28,20 +28,23 @@ CFindReplaceDlg::CFindReplaceDlg(bool findOnly, QWidget* parent)
 {
     const QString title = findOnly ? QStringLiteral("Find") : QStringLiteral("Replace");
     setWindowTitle(title);
+    setObjectName(findOnly ? QStringLiteral("findDialog") : QStringLiteral("replaceDialog"));
     setAccessibleName(title);
     setModal(false);
 
     auto* fields = new QFormLayout;
-    m_findWhat = NamedEdit("1152", QStringLiteral("Find what"), this);
+    m_findWhat = NamedEdit("findWhatEdit", QStringLiteral("Find what"), this);
     fields->addRow(QStringLiteral("Fi&nd what:"), m_findWhat);
+    fields->labelForField(m_findWhat)->setObjectName(QStringLiteral("findWhatLabel"));
     if (!findOnly) {
-        m_replaceWith = NamedEdit("1153", QStringLiteral("Replace with"), this);
+        m_replaceWith = NamedEdit("replaceWithEdit", QStringLiteral("Replace with"), this);
         fields->addRow(QStringLiteral("Re&place with:"), m_replaceWith);
+        fields->labelForField(m_replaceWith)->setObjectName(QStringLiteral("replaceWithLabel"));
     }
     m_wholeWord = new QCheckBox(QStringLiteral("Match &whole word only"), this);
-    m_wholeWord->setObjectName(QStringLiteral("1040"));
+    m_wholeWord->setObjectName(QStringLiteral("wholeWordCheck"));
     m_matchCase = new QCheckBox(QStringLiteral("Match &case"), this);
-    m_matchCase->setObjectName(QStringLiteral("1041"));
+    m_matchCase->setObjectName(QStringLiteral("matchCaseCheck"));
     m_wholeWord->setAccessibleName(QStringLiteral("Match whole word only"));
     m_matchCase->setAccessibleName(QStringLiteral("Match case"));
 
@@ -54,10 +57,11 @@ CFindReplaceDlg::CFindReplaceDlg(bool findOnly, QWidget* parent)
     options->addLayout(checks);
     if (findOnly) {
         auto* direction = new QGroupBox(QStringLiteral("Direction"), this);
+        direction->setObjectName(QStringLiteral("directionGroup"));
         m_up = new QRadioButton(QStringLiteral("&Up"), direction);
-        m_up->setObjectName(QStringLiteral("1056"));
+        m_up->setObjectName(QStringLiteral("upRadio"));
         m_down = new QRadioButton(QStringLiteral("&Down"), direction);
-        m_down->setObjectName(QStringLiteral("1057"));
+        m_down->setObjectName(QStringLiteral("downRadio"));
         m_down->setChecked(true);
         direction->setAccessibleName(QStringLiteral("Direction"));
         m_up->setAccessibleName(QStringLiteral("Up"));
@@ -70,20 +74,20 @@ CFindReplaceDlg::CFindReplaceDlg(bool findOnly, QWidget* parent)
     left->addLayout(options);
 
     auto* buttons = new QVBoxLayout;
-    QPushButton* next = AddButton(QStringLiteral("&Find Next"), "1");
+    QPushButton* next = AddButton(QStringLiteral("&Find Next"), "findNextButton");
     next->setDefault(true);
     connect(next, &QPushButton::clicked, this, &CFindReplaceDlg::findNext);
     buttons->addWidget(next);
     if (!findOnly) {
-        QPushButton* replace = AddButton(QStringLiteral("&Replace"), "1024");
+        QPushButton* replace = AddButton(QStringLiteral("&Replace"), "replaceButton");
         connect(replace, &QPushButton::clicked, this, &CFindReplaceDlg::replaceCurrent);
-        QPushButton* all = AddButton(QStringLiteral("Replace &All"), "1025");
+        QPushButton* all = AddButton(QStringLiteral("Replace &All"), "replaceAllButton");
         connect(all, &QPushButton::clicked, this, &CFindReplaceDlg::replaceAll);
         buttons->addWidget(replace);
         buttons->addWidget(all);
     }
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("2"));
+    cancel->setObjectName(QStringLiteral("cancelButton"));
     cancel->setAccessibleName(QStringLiteral("Cancel"));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(cancel);
@@ -97,10 +101,10 @@ CFindReplaceDlg::CFindReplaceDlg(bool findOnly, QWidget* parent)
     UpdateButtons();
 }
 
-QPushButton* CFindReplaceDlg::AddButton(const QString& text, const char* id)
+QPushButton* CFindReplaceDlg::AddButton(const QString& text, const char* objectName)
 {
     auto* button = new QPushButton(text, this);
-    button->setObjectName(QString::fromLatin1(id));
+    button->setObjectName(QString::fromLatin1(objectName));
     button->setAccessibleName(QString(text).remove(QLatin1Char('&')));
     m_needText << button;
     return button;

@@ -26,7 +26,7 @@ signals:
     void replaceAll();
 
 private:
-    QPushButton* AddButton(const QString& text, const char* id);
+    QPushButton* AddButton(const QString& text, const char* objectName);
     void UpdateButtons();
 
     bool m_findOnly;

@@ -16,19 +16,20 @@ CGotoLineDlg::CGotoLineDlg(QWidget* parent)
     , m_field(new QLineEdit(this))
 {
     setWindowTitle(QStringLiteral("Goto Line"));
-    setObjectName(QStringLiteral("139"));
+    setObjectName(QStringLiteral("gotoLineDialog"));
     setAccessibleName(windowTitle());
     setWindowIcon(AppIcon());
 
     auto* label = new QLabel(QStringLiteral("Go To Which Line ?"), this);
+    label->setObjectName(QStringLiteral("lineNumberLabel"));
     label->setBuddy(m_field);
-    m_field->setObjectName(QStringLiteral("1015"));
+    m_field->setObjectName(QStringLiteral("lineNumberEdit"));
     m_field->setAccessibleName(label->text());
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("okButton"));
     buttons->button(QDialogButtonBox::Ok)->setAccessibleName(QStringLiteral("OK"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("2"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cancelButton"));
     buttons->button(QDialogButtonBox::Cancel)->setAccessibleName(QStringLiteral("Cancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &CGotoLineDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -4,7 +4,7 @@
 
 class QLineEdit;
 
-// Dialog 139, "Goto Line": asks for a line number, 0 to 999,999. A field that holds anything
+// The "Goto Line" dialog: asks for a line number, 0 to 999,999. A field that holds anything
 // else is refused with a message and the dialog stays open.
 class CGotoLineDlg : public QDialog {
     Q_OBJECT

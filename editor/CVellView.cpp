@@ -47,9 +47,10 @@ void ShowPosition(long line, int column, int size)
 }
 } // namespace
 
-CVellView::CVellView(CVellDoc* document, QWidget* parent)
+CVellView::CVellView(CVellDoc* document, AppSettingsRecord& settings, QWidget* parent)
     : QWidget(parent)
     , m_document(document)
+    , m_settings(settings)
     , m_control(new CRichEditCtrl(this))
     , m_textStore(*m_control)
 {
@@ -91,7 +92,7 @@ void CVellView::OnInitialUpdate()
 {
     m_control->SetWordWrap(false);
     m_control->LimitText(TextSizes::TextLimit);
-    ApplyTextStyle(AppSettings.TextStyle, false);
+    ApplyTextStyle(m_settings.TextStyle, false);
     ApplyColumnSettings();
     m_rectMargin = QMargins(PrintMarginTwips, PrintMarginTwips, PrintMarginTwips, PrintMarginTwips);
 }
@@ -118,7 +119,7 @@ void CVellView::OnActivateView(bool activate)
 
 void CVellView::ApplyColumnSettings()
 {
-    std::vector<int> columns = ParseColumnList(AppSettings.ColumnGuides);
+    std::vector<int> columns = ParseColumnList(m_settings.ColumnGuides);
     if (m_recordFormat && m_recordFormat->LongestLine() > 0) {
         columns.push_back(static_cast<int>(m_recordFormat->LongestLine()));
         std::sort(columns.begin(), columns.end());
@@ -126,7 +127,7 @@ void CVellView::ApplyColumnSettings()
     }
     if (columns != m_control->ColumnGuides())
         m_control->SetColumnGuides(columns);
-    m_control->SetWhitespaceVisible(AppSettings.ShowWhitespace != 0);
+    m_control->SetWhitespaceVisible(m_settings.ShowWhitespace);
 }
 
 void CVellView::SetRecordFormat(const std::optional<RecordFormat>& format)
@@ -203,7 +204,7 @@ bool CVellView::IsTabToConvert(const QKeyEvent& event) const
 {
     const Qt::KeyboardModifiers other
         = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::ShiftModifier;
-    return AppSettings.ConvertTab != 0 && event.key() == Qt::Key_Tab
+    return m_settings.ConvertTab && event.key() == Qt::Key_Tab
         && (event.modifiers() & other) == Qt::NoModifier && !m_control->isReadOnly();
 }
 
@@ -252,8 +253,8 @@ void CVellView::OnEditPaste()
 void CVellView::ApplyTextStyle(int style, bool restyleExisting)
 {
     if (style == 0)
-        KeepCustomTextVisible(AppSettings);
-    const std::optional<TextStyleLook> look = LookOfTextStyle(style, AppSettings);
+        KeepCustomTextVisible(m_settings);
+    const std::optional<TextStyleLook> look = LookOfTextStyle(style, m_settings);
     if (!look)
         return;
     std::optional<BusyCursor> busy;
@@ -331,7 +332,7 @@ bool CVellView::OnUpdateCommand(int id, CommandState& state)
         state.enabled = true;
         return true;
     case Cmd::ViewShowWhitespace:
-        state.checked = AppSettings.ShowWhitespace != 0;
+        state.checked = m_settings.ShowWhitespace;
         return true;
     default:
         break;
@@ -400,8 +401,8 @@ bool CVellView::OnStyleCommand(int id)
         return true;
     // A font or colour chosen in a window makes that window's style the custom one.
     if (id != Cmd::ViewSelectTextStyle)
-        AppSettings.TextStyle = 0;
-    ApplyTextStyle(AppSettings.TextStyle, true);
+        m_settings.TextStyle = 0;
+    ApplyTextStyle(m_settings.TextStyle, true);
     return true;
 }
 
@@ -424,16 +425,16 @@ void CVellView::OnColumnGuides()
     bool accepted = false;
     const QString columns = QInputDialog::getText(this, QStringLiteral("Column Guides"),
         QStringLiteral("Guides after columns (for example 72,80; empty for none):"),
-        QLineEdit::Normal, Latin1Text(AppSettings.ColumnGuides), &accepted);
+        QLineEdit::Normal, Latin1Text(m_settings.ColumnGuides), &accepted);
     if (!accepted)
         return;
-    AppSettings.ColumnGuides = columns.toLatin1().toStdString();
+    m_settings.ColumnGuides = columns.toLatin1().toStdString();
     ApplyColumnSettingsToEveryWindow();
 }
 
 void CVellView::OnShowWhitespace()
 {
-    AppSettings.ShowWhitespace = AppSettings.ShowWhitespace != 0 ? 0 : 1;
+    m_settings.ShowWhitespace = !m_settings.ShowWhitespace;
     ApplyColumnSettingsToEveryWindow();
 }
 
@@ -527,9 +528,9 @@ void CVellView::TextNotFound(const std::string& findWhat)
 }
 
 namespace {
-CharacterCheckSettings CheckSettings()
+CharacterCheckSettings CheckSettings(const AppSettingsRecord& settings)
 {
-    return { AppSettings.ConvertUnprint != 0, AppSettings.ConvertPipe != 0 };
+    return { settings.ConvertUnprint, settings.ConvertPipe };
 }
 } // namespace
 
@@ -542,7 +543,7 @@ int CVellView::CheckAndConvertChars(bool silent)
     const CharacterCheckCounts counts = CheckAndConvertBytes(text);
     if (counts.nonPrintable == 0 && counts.badPipes == 0)
         return 0;
-    if (ConvertedTextReplaces(counts, CheckSettings())) {
+    if (ConvertedTextReplaces(counts, CheckSettings(m_settings))) {
         if (large)
             ProgressLog::ShowStatus("Resetting Document Text, wait...");
         m_control->SetWindowText(text);
@@ -553,12 +554,12 @@ int CVellView::CheckAndConvertChars(bool silent)
 
 CharacterCheckCounts CVellView::CheckAndConvertBytes(std::string& text) const
 {
-    return CheckAndConvertText(
-        text, CheckSettings(), [](const std::string& line) { ProgressLog::ShowStatus(line); });
+    return CheckAndConvertText(text, CheckSettings(m_settings),
+        [](const std::string& line) { ProgressLog::ShowStatus(line); });
 }
 
-void CVellView::TellCharacterCheck(CharacterCheckCounts counts, bool silent)
+void CVellView::TellCharacterCheck(CharacterCheckCounts counts, bool silent) const
 {
     if (!silent && (counts.nonPrintable > 0 || counts.badPipes > 0))
-        MessageBox(CharacterCheckWarning(counts, CheckSettings()), MsgButtons::Ok);
+        MessageBox(CharacterCheckWarning(counts, CheckSettings(m_settings)), MsgButtons::Ok);
 }

@@ -10,22 +10,33 @@
 #include "editor/CRichEditCtrl.h"
 #include "editor/CVellDoc.h"
 #include "editor/EditorTextStore.h"
+#include "settings/AppSettings.h"
 #include "text/CharacterCheck.h"
 #include "text/RecordFormat.h"
 #include "ui/CommandTarget.h"
 
 class CFindReplaceDlg;
 
+// What expanding a window's TABs came to: nothing to do, done (one step of the undo history),
+// or given up with the text unchanged (the user has been told).
+enum class TabExpansionResult { NoTabs, Expanded, GaveUp };
+// The long-line question's outcome: go on, or stop (the user said No, or the text could not
+// be read).
+enum class LineLengthCheck { GoOn, Stop };
+
 // The editor window's view: the edit control filling the child frame, and what it shows of the
 // window's remote file (the host's record format).
 class CVellView : public QWidget, public CommandTarget {
     Q_OBJECT
 public:
-    explicit CVellView(CVellDoc* document, QWidget* parent = nullptr);
+    // The settings are those of the whole program, handed down by whoever makes the window;
+    // the view reads and changes them there.
+    CVellView(CVellDoc* document, AppSettingsRecord& settings, QWidget* parent = nullptr);
     ~CVellView() override;
 
     CVellDoc* GetDocument() const { return m_document; }
     CRichEditCtrl& GetRichEditCtrl() const { return *m_control; }
+    AppSettingsRecord& Settings() const { return m_settings; }
 
     // No wrap, the text limit, the current text style and the print margins.
     void OnInitialUpdate();
@@ -49,19 +60,17 @@ public:
     // gives what was found, for TellCharacterCheck once the text is in the window.
     CharacterCheckCounts CheckAndConvertBytes(std::string& text) const;
     // Unless silent, tells the user what the check found (nothing when it found nothing).
-    static void TellCharacterCheck(CharacterCheckCounts counts, bool silent);
+    void TellCharacterCheck(CharacterCheckCounts counts, bool silent) const;
     // Replaces every TAB by the spaces up to the next stop of 8 columns; a text without TAB is
-    // left as it is, selection and undo history included. 0 when done, 1 when it gave up (the
-    // text could not be read, or its expansion would pass the text limit; the user has been
-    // told) with the text unchanged. `expanded`, when given, tells whether the text changed: the
-    // expansion is then the last step of the undo history, one step of its own.
-    int ExpandTabs(bool* expanded = nullptr);
+    // left as it is, selection and undo history included. It gives up, with the text
+    // unchanged, when the text could not be read or its expansion would pass the text limit.
+    // An expansion is the last step of the undo history, one step of its own.
+    TabExpansionResult ExpandTabs();
     // Takes back the expansion that was the last step of the undo history: the text, the
     // modified mark, the selection and the scroll position are as before it.
     void TakeBackExpansion(const CRichEditCtrl::ViewPlace& before);
-    // Asks whether to go on when a line is longer than 80 characters. 0 to go on, 1 to stop
-    // (the user said No, or the text could not be read).
-    int CheckLineLengths();
+    // Asks whether to go on when a line is longer than 80 characters.
+    LineLengthCheck CheckLineLengths();
 
     // Further handlers of this window's commands (the transfer commands), asked after the
     // view's own; the view does not own them.
@@ -113,6 +122,7 @@ private:
     void TextTooLong(const char* command, long length);
 
     QPointer<CVellDoc> m_document; // may go first; the view then has no document to tell
+    AppSettingsRecord& m_settings;
     CRichEditCtrl* m_control;
     EditorTextStore m_textStore; // the document's text while this view shows it
     std::vector<CommandTarget*> m_handlers;

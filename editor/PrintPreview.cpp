@@ -7,7 +7,6 @@
 #include "editor/CVellDoc.h"
 #include "editor/CVellView.h"
 #include "files/PrivateFolder.h"
-#include "settings/AppSettings.h"
 #include "ui/BusyCursor.h"
 #include "ui/CMainFrame.h"
 #include "ui/CPrintPreviewDlg.h"
@@ -27,9 +26,9 @@ bool SaveTemporaryFile(CVellDoc& document, const std::string& path)
 }
 
 // Makes the HTML file; false when it could not (the user has been told).
-bool MakeHtmlFile(CVellView& view, const std::string& pageTitle)
+bool MakeHtmlFile(CVellView& view, const std::string& folder, const std::string& pageTitle)
 {
-    const std::string textPath = PrintTempPath(AppSettings.FilePath);
+    const std::string textPath = PrintTempPath(folder);
     BusyCursor busy;
     ProgressLog::ShowStatus("Creating Temporary File...");
     if (!SaveTemporaryFile(*view.GetDocument(), textPath)) {
@@ -38,8 +37,7 @@ bool MakeHtmlFile(CVellView& view, const std::string& pageTitle)
     }
     ProgressLog::ShowStatus("Converting Temporary File to HTML...");
     const auto report = [](const std::string& text) { MessageBox(text, MsgButtons::Ok); };
-    if (ConvertTextFileToHtml(textPath, PrintTempHtmlPath(AppSettings.FilePath), pageTitle, report)
-        != 0) {
+    if (ConvertTextFileToHtml(textPath, PrintTempHtmlPath(folder), pageTitle, report) != 0) {
         MessageBox("HTML Convert Failed.", MsgButtons::Ok);
         return false;
     }
@@ -66,11 +64,11 @@ int PrintPreviewDocument(CVellView& view, const std::string& pageTitle)
         MessageBox("Document is Empty!", MsgButtons::Ok);
         return 1;
     }
-    const std::string& folder = AppSettings.FilePath;
+    const std::string& folder = view.Settings().FilePath;
     // Nothing of the cache folder is written through a link: the file it names would be.
     const bool linked = ReportIfLinkRefused(PrintTempPath(folder))
         || ReportIfLinkRefused(PrintTempHtmlPath(folder));
-    const bool made = !linked && MakeHtmlFile(view, pageTitle);
+    const bool made = !linked && MakeHtmlFile(view, folder, pageTitle);
     if (made) {
         CPrintPreviewDlg preview(PrintTempHtmlPath(folder), MainFrame());
         preview.exec();

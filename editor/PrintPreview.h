@@ -4,8 +4,9 @@
 
 class CVellView;
 
-// Print/Preview of one editor window: the text saved into "PrintTemp" in the cache folder,
-// turned into "PrintTemp.html" beside it and shown in the preview window, where it is printed.
+// Print/Preview of one editor window: the text saved into "PrintTemp" in the cache folder of
+// the window's settings, turned into "PrintTemp.html" beside it and shown in the preview
+// window, where it is printed.
 // Both files are removed once the preview window has closed (or the command stopped); a link
 // in the place of either stops the command before anything is written.
 // The document's path, title and modified mark stay as they were. `pageTitle` heads the page.

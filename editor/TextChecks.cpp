@@ -17,29 +17,25 @@ void ShowProgress(const std::string& line)
 }
 } // namespace
 
-int CVellView::ExpandTabs(bool* expanded)
+TabExpansionResult CVellView::ExpandTabs()
 {
-    if (expanded)
-        *expanded = false;
     std::string text;
     if (!GetWholeText(text, *m_control))
-        return 1;
+        return TabExpansionResult::GaveUp;
     TabExpansion expansion = ExpandTabsInText(text, ShowProgress);
     switch (expansion.outcome) {
     case TabExpansion::Outcome::NoTabs:
-        return 0;
+        return TabExpansionResult::NoTabs;
     case TabExpansion::Outcome::TooLarge:
         MessageBox(
             "Expanded Document Too Large!\nIm not going to risk >5M in Windows", MsgButtons::Ok);
-        return 1;
+        return TabExpansionResult::GaveUp;
     case TabExpansion::Outcome::Expanded:
         text.clear();
         m_control->SetWindowText(expansion.text);
-        if (expanded)
-            *expanded = true;
-        return 0;
+        return TabExpansionResult::Expanded;
     }
-    return 1;
+    return TabExpansionResult::GaveUp;
 }
 
 void CVellView::TakeBackExpansion(const CRichEditCtrl::ViewPlace& before)
@@ -50,17 +46,17 @@ void CVellView::TakeBackExpansion(const CRichEditCtrl::ViewPlace& before)
     m_control->RestorePlace(before);
 }
 
-int CVellView::CheckLineLengths()
+LineLengthCheck CVellView::CheckLineLengths()
 {
     std::string text;
     if (!GetWholeText(text, *m_control))
-        return 1;
+        return LineLengthCheck::Stop;
     const std::optional<int> longLine = FirstLongLine(text, ShowProgress);
     if (!longLine)
-        return 0;
+        return LineLengthCheck::GoOn;
     const int answer = MessageBox(
         Format("Line %d is Longer than 80 Chars!\nContinue?", *longLine), MsgButtons::YesNo);
-    return answer == IDYES ? 0 : 1;
+    return answer == IDYES ? LineLengthCheck::GoOn : LineLengthCheck::Stop;
 }
 
 void CVellView::OnDetabNow()

@@ -41,13 +41,13 @@ struct AppSettingsRecord {
     HistoryList TemplateHistory;
     std::string FilePath;
     std::string HelpPath;
-    int SafeSend = 0;
-    int GlobalUserPass = 0;
-    int ConvertUnprint = 0;
-    int ConvertPipe = 0;
-    int ConvertTab = 0;
-    int NoWarnUnprint = 0;
-    int WarnLen80 = 0;
+    bool SafeSend = false;
+    bool GlobalUserPass = false;
+    bool ConvertUnprint = false;
+    bool ConvertPipe = false;
+    bool ConvertTab = false;
+    bool NoWarnUnprint = false;
+    bool WarnLen80 = false;
     int TextStyle = 0;
     LOGFONT Font;
     COLORREF bgColour = 0;
@@ -55,7 +55,7 @@ struct AppSettingsRecord {
     // Columns after which the editor draws thin guides, as "72,80"; empty for none.
     std::string ColumnGuides;
     // Line ends, TABs and spaces shown with markers.
-    int ShowWhitespace = 0;
+    bool ShowWhitespace = false;
     // The transfer settings: how the data connection is made (0 active, 1 passive, 2 active
     // then passive once), whether TLS is required (0 none, 1 required) and the CA certificate
     // file the host's certificate is verified against (empty: the system's trust store).
@@ -66,8 +66,8 @@ struct AppSettingsRecord {
     static constexpr int kDamagedSecurity = -1;
     std::string CaFile;
     // Before a Send over a file this window received or sent in this run, fetch it and ask
-    // when it has changed meanwhile (1, the default) or not (0).
-    int CheckRemoteChange = 1;
+    // when it has changed meanwhile (the default) or not.
+    bool CheckRemoteChange = true;
     std::string WorkingDir; // not stored
     // The help file Help shows this run in place of HelpPath (one found beside the start-up
     // directory); empty when it shows HelpPath. Not stored.

@@ -49,6 +49,13 @@ int SettingsModel::ReadSecurity() const
     return missing ? 0 : AppSettingsRecord::kDamagedSecurity;
 }
 
+// Any whole number but 0 is on, as the switches have always read it; a text that is no number
+// reads as the default.
+bool SettingsModel::ReadFlag(const char* key, bool defaultValue) const
+{
+    return ReadInt(key, defaultValue ? 1 : 0) != 0;
+}
+
 void SettingsModel::WriteText(const std::string& key, const std::string& value) const
 {
     m_profile.WriteProfileString(kSection, key, value);
@@ -57,6 +64,11 @@ void SettingsModel::WriteText(const std::string& key, const std::string& value) 
 void SettingsModel::WriteInt(const char* key, int value) const
 {
     m_profile.WriteProfileInt(kSection, key, value);
+}
+
+void SettingsModel::WriteFlag(const char* key, bool value) const
+{
+    WriteInt(key, value ? 1 : 0);
 }
 
 void SettingsModel::Load(AppSettingsRecord& settings) const
@@ -74,13 +86,13 @@ void SettingsModel::Load(AppSettingsRecord& settings) const
     settings.FilePath = ReadText("FilePath", m_defaultFilePath);
     settings.HelpPath = ReadText("HelpPath", "");
 
-    settings.SafeSend = ReadInt("SafeSend", 1);
-    settings.GlobalUserPass = ReadInt("GlobalUserPass", 1);
-    settings.ConvertUnprint = ReadInt("ConvertUnprint", 1);
-    settings.ConvertPipe = ReadInt("ConvertPipe", 1);
-    settings.ConvertTab = ReadInt("ConvertTab", 1);
-    settings.NoWarnUnprint = ReadInt("NoWarnUnprint", 0);
-    settings.WarnLen80 = ReadInt("WarnLen80", 1);
+    settings.SafeSend = ReadFlag("SafeSend", true);
+    settings.GlobalUserPass = ReadFlag("GlobalUserPass", true);
+    settings.ConvertUnprint = ReadFlag("ConvertUnprint", true);
+    settings.ConvertPipe = ReadFlag("ConvertPipe", true);
+    settings.ConvertTab = ReadFlag("ConvertTab", true);
+    settings.NoWarnUnprint = ReadFlag("NoWarnUnprint", false);
+    settings.WarnLen80 = ReadFlag("WarnLen80", true);
     settings.TextStyle = ReadInt("TextStyle", 3);
 
     settings.Font = ReadFont();
@@ -90,11 +102,11 @@ void SettingsModel::Load(AppSettingsRecord& settings) const
     settings.fgColour = static_cast<COLORREF>(ReadInt("fgColour", 60160));
 
     settings.ColumnGuides = ReadText("ColumnGuides", "72,80");
-    settings.ShowWhitespace = ReadInt("ShowWhitespace", 0);
+    settings.ShowWhitespace = ReadFlag("ShowWhitespace", false);
     settings.DataMode = ReadInt("DataMode", 0);
     settings.Security = ReadSecurity();
     settings.CaFile = ReadText("CaFile", "");
-    settings.CheckRemoteChange = ReadInt("CheckRemoteChange", 1);
+    settings.CheckRemoteChange = ReadFlag("CheckRemoteChange", true);
 }
 
 SecretString SettingsModel::ReadPassword(AppSettingsRecord& settings) const
@@ -169,25 +181,25 @@ void SettingsModel::Save(const AppSettingsRecord& settings) const
     WriteText("FilePath", settings.FilePath);
     WriteText("HelpPath", settings.HelpPath);
 
-    WriteInt("SafeSend", settings.SafeSend);
-    WriteInt("GlobalUserPass", settings.GlobalUserPass);
-    WriteInt("ConvertUnprint", settings.ConvertUnprint);
-    WriteInt("ConvertPipe", settings.ConvertPipe);
-    WriteInt("ConvertTab", settings.ConvertTab);
-    WriteInt("NoWarnUnprint", settings.NoWarnUnprint);
-    WriteInt("WarnLen80", settings.WarnLen80);
+    WriteFlag("SafeSend", settings.SafeSend);
+    WriteFlag("GlobalUserPass", settings.GlobalUserPass);
+    WriteFlag("ConvertUnprint", settings.ConvertUnprint);
+    WriteFlag("ConvertPipe", settings.ConvertPipe);
+    WriteFlag("ConvertTab", settings.ConvertTab);
+    WriteFlag("NoWarnUnprint", settings.NoWarnUnprint);
+    WriteFlag("WarnLen80", settings.WarnLen80);
     WriteInt("TextStyle", settings.TextStyle);
 
     WriteFont(settings.Font);
     WriteInt("bgColour", static_cast<int>(settings.bgColour));
     WriteInt("fgColour", static_cast<int>(settings.fgColour));
     WriteText("ColumnGuides", settings.ColumnGuides);
-    WriteInt("ShowWhitespace", settings.ShowWhitespace);
+    WriteFlag("ShowWhitespace", settings.ShowWhitespace);
 
     WriteInt("DataMode", settings.DataMode);
     WriteInt("Security", settings.Security);
     WriteText("CaFile", settings.CaFile);
-    WriteInt("CheckRemoteChange", settings.CheckRemoteChange);
+    WriteFlag("CheckRemoteChange", settings.CheckRemoteChange);
 }
 
 void SettingsModel::WriteHistory(

@@ -34,9 +34,11 @@ public:
 private:
     std::string ReadText(const char* key, const std::string& defaultValue) const;
     int ReadInt(const char* key, int defaultValue) const;
+    bool ReadFlag(const char* key, bool defaultValue) const;
     int ReadSecurity() const;
     void WriteText(const std::string& key, const std::string& value) const;
     void WriteInt(const char* key, int value) const;
+    void WriteFlag(const char* key, bool value) const;
 
     SecretString ReadPassword(AppSettingsRecord& settings) const;
     std::string StoredPasswordText(const AppSettingsRecord& settings) const;

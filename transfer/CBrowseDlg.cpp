@@ -39,21 +39,26 @@ CBrowseDlg::CBrowseDlg(const RemoteFileSpec& remote, QWidget* parent)
     , m_remote(remote)
 {
     setWindowTitle(QStringLiteral("Quillet - Browse"));
+    setObjectName(QStringLiteral("browseDialog"));
     m_placeField = new QLineEdit(this);
-    m_placeField->setObjectName(QStringLiteral("Place"));
+    m_placeField->setObjectName(QStringLiteral("placeEdit"));
     auto* list = new QPushButton(QStringLiteral("&List"), this);
     auto* up = new QPushButton(QStringLiteral("&Up"), this);
+    list->setObjectName(QStringLiteral("listButton"));
+    up->setObjectName(QStringLiteral("upButton"));
     list->setAutoDefault(false);
     up->setAutoDefault(false);
     m_filter = new QLineEdit(this);
-    m_filter->setObjectName(QStringLiteral("Filter"));
+    m_filter->setObjectName(QStringLiteral("filterEdit"));
     m_model = new BrowseRowsModel(this);
     m_rows = new QTreeView(this);
-    m_rows->setObjectName(QStringLiteral("Rows"));
+    m_rows->setObjectName(QStringLiteral("entriesView"));
     m_rows->setRootIsDecorated(false);
     m_rows->setUniformRowHeights(true);
     m_rows->setModel(m_model);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Open | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Open)->setObjectName(QStringLiteral("openButton"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cancelButton"));
     // Enter belongs to the field or row that has the focus: a default button would open the
     // first row of the folder just entered as well.
     for (QAbstractButton* button : buttons->buttons())
@@ -66,6 +71,7 @@ CBrowseDlg::CBrowseDlg(const RemoteFileSpec& remote, QWidget* parent)
     // Each label names its field, so that its Alt key reaches the field and the "&" shows
     // as the underlined letter rather than as itself.
     auto* placeLabel = new QLabel(QStringLiteral("&Place:"), this);
+    placeLabel->setObjectName(QStringLiteral("placeLabel"));
     placeLabel->setBuddy(m_placeField);
     placeRow->addWidget(placeLabel);
     placeRow->addWidget(m_placeField, 1);
@@ -73,6 +79,7 @@ CBrowseDlg::CBrowseDlg(const RemoteFileSpec& remote, QWidget* parent)
     placeRow->addWidget(up);
     auto* filterRow = new QHBoxLayout;
     auto* filterLabel = new QLabel(QStringLiteral("&Filter:"), this);
+    filterLabel->setObjectName(QStringLiteral("filterLabel"));
     filterLabel->setBuddy(m_filter);
     filterRow->addWidget(filterLabel);
     filterRow->addWidget(m_filter, 1);

@@ -52,20 +52,21 @@ const std::string& CHelpTextDlg::HelpText()
 CHelpTextDlg::CHelpTextDlg(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
-    setObjectName(QStringLiteral("136"));
+    setObjectName(QStringLiteral("remoteFileHelpDialog"));
     setAccessibleName(QStringLiteral("Remote File Help"));
     setWindowTitle(accessibleName());
     setModal(true);
 
     // Without a caption bar the window manager draws no edge, so the dialog draws its own.
     auto* border = new QFrame(this);
+    border->setObjectName(QStringLiteral("borderFrame"));
     border->setFrameStyle(QFrame::Box | QFrame::Plain);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(border);
 
     m_edit = new QPlainTextEdit(border);
-    m_edit->setObjectName(QStringLiteral("1015"));
+    m_edit->setObjectName(QStringLiteral("helpTextEdit"));
     m_edit->setAccessibleName(QStringLiteral("Help Text"));
     m_edit->setReadOnly(true);
     m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -77,7 +78,7 @@ CHelpTextDlg::CHelpTextDlg(QWidget* parent)
     m_edit->setGeometry(Units(this, 7, 7, 284, 83));
 
     auto* dismiss = new QPushButton(QStringLiteral("Dismiss"), border);
-    dismiss->setObjectName(QStringLiteral("1"));
+    dismiss->setObjectName(QStringLiteral("dismissButton"));
     dismiss->setAccessibleName(QStringLiteral("Dismiss"));
     dismiss->setDefault(true);
     dismiss->setGeometry(Units(this, 123, 97, 50, 14));

@@ -5,8 +5,8 @@
 
 class QPlainTextEdit;
 
-// Dialog 136: the help text of the remote file dialog (130), in a bordered pop-up
-// without a caption bar, closed by its default button "Dismiss".
+// The help text of the remote file dialog, in a bordered pop-up without a caption bar, closed
+// by its default button "Dismiss".
 class CHelpTextDlg : public QDialog {
     Q_OBJECT
 public:

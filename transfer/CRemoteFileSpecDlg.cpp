@@ -39,18 +39,20 @@ void PlaceBox(QComboBox* box, int x, int y, int width)
         DialogUnits::ToPixelsX(dialog, width), box->sizeHint().height());
 }
 
-void AddStatic(QWidget* dialog, const QString& text, QWidget* buddy, int x, int y)
+void AddStatic(
+    QWidget* dialog, const char* objectName, const QString& text, QWidget* buddy, int x, int y)
 {
     auto* label = new QLabel(text, dialog);
+    label->setObjectName(QString::fromLatin1(objectName));
     label->setBuddy(buddy);
     label->move(DialogUnits::ToPixelsX(dialog, x), DialogUnits::ToPixelsY(dialog, y));
     label->resize(label->sizeHint());
 }
 
-QComboBox* NewBox(QWidget* dialog, const char* id, const QString& name, int listItems)
+QComboBox* NewBox(QWidget* dialog, const char* objectName, const QString& name, int listItems)
 {
     auto* box = new QComboBox(dialog);
-    box->setObjectName(QString::fromLatin1(id));
+    box->setObjectName(QString::fromLatin1(objectName));
     box->setAccessibleName(name);
     box->setEditable(true);
     // The box never adds what is typed to its list, and never completes it either: the value
@@ -61,18 +63,18 @@ QComboBox* NewBox(QWidget* dialog, const char* id, const QString& name, int list
     return box;
 }
 
-QLineEdit* NewEdit(QWidget* dialog, const char* id, const QString& name)
+QLineEdit* NewEdit(QWidget* dialog, const char* objectName, const QString& name)
 {
     auto* edit = new QLineEdit(dialog);
-    edit->setObjectName(QString::fromLatin1(id));
+    edit->setObjectName(QString::fromLatin1(objectName));
     edit->setAccessibleName(name);
     return edit;
 }
 
-QPushButton* NewButton(QWidget* dialog, const char* id, const QString& text)
+QPushButton* NewButton(QWidget* dialog, const char* objectName, const QString& text)
 {
     auto* button = new QPushButton(text, dialog);
-    button->setObjectName(QString::fromLatin1(id));
+    button->setObjectName(QString::fromLatin1(objectName));
     button->setAccessibleName(text);
     // No button is ever the default one, so Enter cannot press any of them.
     button->setAutoDefault(false);
@@ -151,7 +153,7 @@ void TakeTypedPassword(const QLineEdit& field, std::string& into)
 CRemoteFileSpecDlg::CRemoteFileSpecDlg(QWidget* parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("130"));
+    setObjectName(QStringLiteral("remoteFileSpecDialog"));
     setWindowTitle(QStringLiteral("Remote File Specification"));
     setAccessibleName(windowTitle());
     setModal(true);
@@ -172,30 +174,30 @@ CRemoteFileSpecDlg::~CRemoteFileSpecDlg()
 
 void CRemoteFileSpecDlg::CreateControls()
 {
-    m_machineBox = NewBox(this, "1038", QStringLiteral("Machine"), 6);
+    m_machineBox = NewBox(this, "machineBox", QStringLiteral("Machine"), 6);
     PlaceBox(m_machineBox, 39, 7, 114);
-    m_userEdit = NewEdit(this, "1002", QStringLiteral("User ID"));
+    m_userEdit = NewEdit(this, "userIdEdit", QStringLiteral("User ID"));
     Place(m_userEdit, 40, 30, 55, 14);
-    m_passwordEdit = NewEdit(this, "1001", QStringLiteral("Password"));
+    m_passwordEdit = NewEdit(this, "passwordEdit", QStringLiteral("Password"));
     m_passwordEdit->setEchoMode(QLineEdit::Password);
     Place(m_passwordEdit, 40, 53, 55, 14);
-    m_fileNameBox = NewBox(this, "1041", QStringLiteral("File Name"), 11);
+    m_fileNameBox = NewBox(this, "fileNameBox", QStringLiteral("File Name"), 11);
     PlaceBox(m_fileNameBox, 40, 76, 143);
-    m_templateBox = NewBox(this, "1037", QStringLiteral("Template"), 8);
+    m_templateBox = NewBox(this, "templateBox", QStringLiteral("Template"), 8);
     PlaceBox(m_templateBox, 40, 99, 143);
 
-    m_okButton = NewButton(this, "1039", QStringLiteral("OK"));
+    m_okButton = NewButton(this, "okButton", QStringLiteral("OK"));
     Place(m_okButton, 7, 121, 50, 14);
-    m_helpButton = NewButton(this, "1032", QStringLiteral("Help"));
+    m_helpButton = NewButton(this, "helpButton", QStringLiteral("Help"));
     Place(m_helpButton, 115, 53, 50, 14);
-    m_cancelButton = NewButton(this, "2", QStringLiteral("Cancel"));
+    m_cancelButton = NewButton(this, "cancelButton", QStringLiteral("Cancel"));
     Place(m_cancelButton, 132, 121, 50, 14);
     connect(m_okButton, &QPushButton::clicked, this, &CRemoteFileSpecDlg::OnOK);
     connect(m_helpButton, &QPushButton::clicked, this, &CRemoteFileSpecDlg::OnHelp);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     m_directionLabel = new QTextEdit(this);
-    m_directionLabel->setObjectName(QStringLiteral("1007"));
+    m_directionLabel->setObjectName(QStringLiteral("directionLabel"));
     m_directionLabel->setAccessibleName(QStringLiteral("Direction"));
     m_directionLabel->setReadOnly(true);
     m_directionLabel->setFocusPolicy(Qt::NoFocus);
@@ -209,12 +211,13 @@ void CRemoteFileSpecDlg::CreateControls()
     m_directionLabel->viewport()->setAutoFillBackground(false);
     Place(m_directionLabel, 115, 30, 50, 17);
 
-    AddStatic(this, QStringLiteral("Machine"), m_machineBox, 5, 10);
-    AddStatic(this, QStringLiteral("User ID"), m_userEdit, 5, 33);
-    AddStatic(this, QStringLiteral("Password"), m_passwordEdit, 5, 56);
-    AddStatic(this, QStringLiteral("File Name"), m_fileNameBox, 5, 79);
-    AddStatic(this, QStringLiteral("Template"), m_templateBox, 5, 102);
+    AddStatic(this, "machineLabel", QStringLiteral("Machine"), m_machineBox, 5, 10);
+    AddStatic(this, "userIdLabel", QStringLiteral("User ID"), m_userEdit, 5, 33);
+    AddStatic(this, "passwordLabel", QStringLiteral("Password"), m_passwordEdit, 5, 56);
+    AddStatic(this, "fileNameLabel", QStringLiteral("File Name"), m_fileNameBox, 5, 79);
+    AddStatic(this, "templateLabel", QStringLiteral("Template"), m_templateBox, 5, 102);
     auto* icon = new QLabel(this);
+    icon->setObjectName(QStringLiteral("appIcon"));
     icon->setAccessibleName(QStringLiteral("Quillet"));
     Place(icon, 161, 7, 20, 20);
     icon->setPixmap(AppIcon().pixmap(icon->size()));

@@ -10,7 +10,7 @@ class QLineEdit;
 class QPushButton;
 class QTextEdit;
 
-// Dialog 130, where the user names the remote file: machine, user ID, password, file name and
+// The dialog where the user names the remote file: machine, user ID, password, file name and
 // template, offered from the histories. Only the OK button accepts; OK also records the values
 // in the histories and expands the file name through the template. While a field holds a
 // character beyond Latin-1, which has no byte to be sent as, OK says so and the dialog stays

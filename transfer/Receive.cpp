@@ -99,7 +99,7 @@ bool FetchAndLoad(const TransferWindow& window, CStatusDlg& status)
     // What the window shows differs from the cache file: a later Send saves what is shown.
     if (changed)
         document.SetModifiedFlag(true);
-    CVellView::TellCharacterCheck(found, settings.NoWarnUnprint != 0);
+    window.view.TellCharacterCheck(found, settings.NoWarnUnprint);
     document.SetPathName(cacheFile);
     document.SetTitle(remote.FileName);
     // What the host held, for a later Send to see whether it changed meanwhile.

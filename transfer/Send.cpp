@@ -73,12 +73,14 @@ bool PrepareText(const TransferWindow& window, RemoteNamePrompt prompt, CStatusD
     bool expanded = false;
     if (settings.ConvertTab) {
         ReportStep(status, "Checking for and Converting TABS...");
-        if (view.ExpandTabs(&expanded) != 0)
+        const TabExpansionResult tabs = view.ExpandTabs();
+        if (tabs == TabExpansionResult::GaveUp)
             return false;
+        expanded = tabs == TabExpansionResult::Expanded;
     }
     if (settings.WarnLen80) {
         ReportStep(status, "Checking Lengths of Lines...");
-        if (view.CheckLineLengths() != 0)
+        if (view.CheckLineLengths() == LineLengthCheck::Stop)
             return false;
     }
     // What the host said of its records on the last receive: it cuts longer lines.

@@ -9,18 +9,16 @@
 
 namespace {
 constexpr int kIconSize = 20;
-constexpr int kPrintId = 1042;
-constexpr int kPrintSetupId = 1044;
 } // namespace
 
-CBrowserDlg::CBrowserDlg(const QString& caption, int templateId, const QRect& browserUnits,
+CBrowserDlg::CBrowserDlg(const QString& caption, const char* objectName, const QRect& browserUnits,
     const std::string& path, QWidget* parent)
     : QDialog(parent)
     , m_browser(new CWebBrowser(this))
     , m_url("file:" + path)
 {
     setWindowTitle(caption);
-    setObjectName(QString::number(templateId));
+    setObjectName(QString::fromLatin1(objectName));
     setAccessibleName(caption);
     setModal(true);
 
@@ -28,27 +26,27 @@ CBrowserDlg::CBrowserDlg(const QString& caption, int templateId, const QRect& br
         m_browser, browserUnits.x(), browserUnits.y(), browserUnits.width(), browserUnits.height());
     m_browser->setAccessibleName(QStringLiteral("Page"));
 
-    QPushButton* print = AddButton(QStringLiteral("Print"), kPrintId);
+    QPushButton* print = AddButton(QStringLiteral("Print"), "printButton");
     Place(print, kMargin, kMargin, kButtonWidth, kButtonHeight);
     connect(print, &QPushButton::clicked, m_browser, &CWebBrowser::Print);
 
     auto* icon = new QLabel(this);
-    icon->setObjectName(QStringLiteral("-1"));
+    icon->setObjectName(QStringLiteral("appIcon"));
     icon->setAccessibleName(QStringLiteral("Quillet"));
     icon->setPixmap(AppIcon().pixmap(DialogUnits::ToPixels(this, kIconSize, kIconSize)));
     Place(icon, (kWidth - kIconSize) / 2, 4, kIconSize, kIconSize);
 
-    QPushButton* setup = AddButton(QStringLiteral("Print Setup . . ."), kPrintSetupId);
+    QPushButton* setup = AddButton(QStringLiteral("Print Setup . . ."), "printSetupButton");
     Place(setup, kWidth - kMargin - kButtonWidth, kMargin, kButtonWidth, kButtonHeight);
     connect(setup, &QPushButton::clicked, m_browser, &CWebBrowser::PageSetup);
 
-    QPushButton* dismiss = AddButton(QStringLiteral("Dismiss"), 1);
+    QPushButton* dismiss = AddButton(QStringLiteral("Dismiss"), "dismissButton");
     dismiss->setDefault(true);
     Place(dismiss, (kWidth - kButtonWidth) / 2, kHeight - kMargin - kButtonHeight, kButtonWidth,
         kButtonHeight);
     connect(dismiss, &QPushButton::clicked, this, &QDialog::accept);
 
-    QPushButton* cancel = AddButton(QStringLiteral("Cancel"), 2);
+    QPushButton* cancel = AddButton(QStringLiteral("Cancel"), "cancelButton");
     cancel->hide();
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -63,10 +61,10 @@ void CBrowserDlg::Place(QWidget* control, int x, int y, int width, int height)
             DialogUnits::ToPixels(this, width, height)));
 }
 
-QPushButton* CBrowserDlg::AddButton(const QString& text, int id)
+QPushButton* CBrowserDlg::AddButton(const QString& text, const char* objectName)
 {
     auto* button = new QPushButton(text, this);
-    button->setObjectName(QString::number(id));
+    button->setObjectName(QString::fromLatin1(objectName));
     button->setAccessibleName(text);
     button->setAutoDefault(false);
     return button;

@@ -8,15 +8,15 @@ class CWebBrowser;
 class QPushButton;
 
 // What the print preview and the help window share: a modal dialog of 406 by 286 dialog units
-// with the browser control (1022), "Print" (1042) at the top left, the program's icon at the
-// top centre, "Print Setup . . ." (1044) at the top right, the default button "Dismiss" (1) at
-// the bottom centre and a hidden "Cancel" (2), so that Esc ends it too. The page shown is
+// with the browser control, "Print" at the top left, the program's icon at the top centre,
+// "Print Setup . . ." at the top right, the default button "Dismiss" at the bottom centre and
+// a hidden "Cancel", so that Esc ends it too. The page shown is
 // "file:" followed by the path, as it is written.
 class CBrowserDlg : public QDialog {
     Q_OBJECT
 public:
     // The browser's place in dialog units (x, y, width, height).
-    CBrowserDlg(const QString& caption, int templateId, const QRect& browserUnits,
+    CBrowserDlg(const QString& caption, const char* objectName, const QRect& browserUnits,
         const std::string& path, QWidget* parent);
 
     CWebBrowser& Browser() const { return *m_browser; }
@@ -33,7 +33,7 @@ protected:
 
     // Places a control by its template rectangle, in dialog units.
     void Place(QWidget* control, int x, int y, int width, int height);
-    QPushButton* AddButton(const QString& text, int id);
+    QPushButton* AddButton(const QString& text, const char* objectName);
 
 private:
     CWebBrowser* m_browser;

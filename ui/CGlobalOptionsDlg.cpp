@@ -24,18 +24,18 @@
 #include "ui/SettingFields.h"
 
 namespace {
-QCheckBox* NewCheckBox(const char* id, const char* text, QWidget* parent)
+QCheckBox* NewCheckBox(const char* name, const char* text, QWidget* parent)
 {
     auto* box = new QCheckBox(QString::fromLatin1(text), parent);
-    box->setObjectName(QString::fromLatin1(id));
+    box->setObjectName(QString::fromLatin1(name));
     box->setAccessibleName(box->text());
     return box;
 }
 
-QPushButton* NewPushButton(const char* id, const char* text, QWidget* parent)
+QPushButton* NewPushButton(const char* name, const char* text, QWidget* parent)
 {
     auto* button = new QPushButton(QString::fromLatin1(text), parent);
-    button->setObjectName(QString::fromLatin1(id));
+    button->setObjectName(QString::fromLatin1(name));
     button->setAccessibleName(button->text());
     // Neither is the default button: Enter in a field or on a box must not close the dialog.
     button->setAutoDefault(false);
@@ -43,12 +43,12 @@ QPushButton* NewPushButton(const char* id, const char* text, QWidget* parent)
     return button;
 }
 
-void Exchange(QCheckBox* box, int& flag, bool save)
+void Exchange(QCheckBox* box, bool& flag, bool save)
 {
     if (save)
-        flag = box->isChecked() ? 1 : 0;
+        flag = box->isChecked();
     else
-        box->setChecked(flag != 0);
+        box->setChecked(flag);
 }
 } // namespace
 
@@ -56,7 +56,7 @@ CGlobalOptionsDlg::CGlobalOptionsDlg(QWidget* parent)
     : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Global Options"));
-    setObjectName(QStringLiteral("131"));
+    setObjectName(QStringLiteral("globalOptionsDialog"));
     setAccessibleName(windowTitle());
     setWindowIcon(AppIcon());
     CreateControls();
@@ -66,10 +66,12 @@ CGlobalOptionsDlg::CGlobalOptionsDlg(QWidget* parent)
 void CGlobalOptionsDlg::CreateControls()
 {
     auto* fileGroup = new QGroupBox(QStringLiteral("File Options"), this);
+    fileGroup->setObjectName(QStringLiteral("fileOptionsGroup"));
     auto* folderLabel
         = new QLabel(QStringLiteral("Cache Files in the following Local Directory/Folder."), this);
+    folderLabel->setObjectName(QStringLiteral("cacheFolderLabel"));
     m_filePath = new QLineEdit(this);
-    m_filePath->setObjectName(QStringLiteral("1017"));
+    m_filePath->setObjectName(QStringLiteral("cacheFolderEdit"));
     m_filePath->setAccessibleName(folderLabel->text());
     folderLabel->setBuddy(m_filePath);
     auto* fileLayout = new QVBoxLayout(fileGroup);
@@ -77,39 +79,49 @@ void CGlobalOptionsDlg::CreateControls()
     fileLayout->addWidget(m_filePath);
 
     auto* transferGroup = new QGroupBox(QStringLiteral("Transfer Options"), this);
-    m_globalUserPass = NewCheckBox(
-        "1009", "Default to Same User ID and Password for All Windows.", transferGroup);
-    m_safeSend = NewCheckBox("1008", "Prompt Before Auto Send (Safe Send).", transferGroup);
+    transferGroup->setObjectName(QStringLiteral("transferOptionsGroup"));
+    m_globalUserPass = NewCheckBox("sameUserForAllCheck",
+        "Default to Same User ID and Password for All Windows.", transferGroup);
+    m_safeSend
+        = NewCheckBox("safeSendCheck", "Prompt Before Auto Send (Safe Send).", transferGroup);
     auto* transferLayout = new QVBoxLayout(transferGroup);
     transferLayout->addWidget(m_globalUserPass);
     transferLayout->addWidget(m_safeSend);
 
     auto* conversionGroup = new QGroupBox(QStringLiteral("Character Conversion"), this);
+    conversionGroup->setObjectName(QStringLiteral("characterConversionGroup"));
     auto* inner = new QFrame(conversionGroup);
+    inner->setObjectName(QStringLiteral("unprintableFrame"));
     inner->setFrameShape(QFrame::Box);
-    m_convertUnprint = NewCheckBox("1010", "Convert Unprintable Characters to @.", inner);
-    m_convertPipe = NewCheckBox("1011", "Convert MVS 'bad Pipe' (Ascii 0xBA) to Real Pipe.", inner);
-    m_noWarnUnprint = NewCheckBox("1046", "Work Silently (switch Warnings off as well).", inner);
+    m_convertUnprint
+        = NewCheckBox("convertUnprintableCheck", "Convert Unprintable Characters to @.", inner);
+    m_convertPipe = NewCheckBox(
+        "convertBadPipeCheck", "Convert MVS 'bad Pipe' (Ascii 0xBA) to Real Pipe.", inner);
+    m_noWarnUnprint
+        = NewCheckBox("workSilentlyCheck", "Work Silently (switch Warnings off as well).", inner);
     auto* innerLayout = new QVBoxLayout(inner);
     innerLayout->addWidget(m_convertUnprint);
     innerLayout->addWidget(m_convertPipe);
     innerLayout->addWidget(m_noWarnUnprint);
-    m_convertTab = NewCheckBox("1014", "Convert TAB chars to Eight (8) Spaces.", conversionGroup);
+    m_convertTab = NewCheckBox(
+        "convertTabsCheck", "Convert TAB chars to Eight (8) Spaces.", conversionGroup);
     auto* conversionLayout = new QVBoxLayout(conversionGroup);
     conversionLayout->addWidget(inner);
     conversionLayout->addWidget(m_convertTab);
 
     auto* linesGroup = new QGroupBox(QStringLiteral("Lines"), this);
-    m_warnLen80 = NewCheckBox("1013", "Issue Warning for Lines Longer than 80 chars.", linesGroup);
+    linesGroup->setObjectName(QStringLiteral("linesGroup"));
+    m_warnLen80 = NewCheckBox(
+        "warnLongLinesCheck", "Issue Warning for Lines Longer than 80 chars.", linesGroup);
     auto* linesLayout = new QVBoxLayout(linesGroup);
     linesLayout->addWidget(m_warnLen80);
 
-    QPushButton* ok = NewPushButton("1039", "OK", this);
-    QPushButton* cancel = NewPushButton("2", "Cancel", this);
+    QPushButton* ok = NewPushButton("okButton", "OK", this);
+    QPushButton* cancel = NewPushButton("cancelButton", "Cancel", this);
     connect(ok, &QPushButton::clicked, this, &CGlobalOptionsDlg::OnOK);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* icon = new QLabel(this);
-    icon->setObjectName(QStringLiteral("129"));
+    icon->setObjectName(QStringLiteral("documentIcon"));
     icon->setPixmap(DocumentIcon().pixmap(DialogUnits::ToPixels(this, 20, 20)));
     icon->setAccessibleName(QStringLiteral("Quillet"));
     auto* buttons = new QHBoxLayout;
@@ -224,7 +236,7 @@ using Settings = AppSettingsRecord;
 constexpr SettingField<Dlg, std::string> kFolderField[] = {
     { &Settings::FilePath, &Dlg::m_strFilePath },
 };
-constexpr SettingField<Dlg, int> kBoxFields[] = {
+constexpr SettingField<Dlg, bool> kBoxFields[] = {
     { &Settings::ConvertPipe, &Dlg::m_bConvertPipe },
     { &Settings::ConvertUnprint, &Dlg::m_bConvertUnprint },
     { &Settings::NoWarnUnprint, &Dlg::m_bNoWarnUnprint },

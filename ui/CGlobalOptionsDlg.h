@@ -6,22 +6,22 @@
 class QCheckBox;
 class QLineEdit;
 
-// Dialog 131, "Global Options": the cache folder and the seven on/off switches of transfers and
-// text checks. It closes with OK only through its OK button, and only for a folder that exists.
+// The "Global Options" dialog: the cache folder and the seven on/off switches of transfers
+// and text checks. It closes with OK only through its OK button, and only for a folder that exists.
 class CGlobalOptionsDlg : public QDialog {
     Q_OBJECT
 public:
     explicit CGlobalOptionsDlg(QWidget* parent = nullptr);
 
-    // One per control; a flag is 1 when its box is checked.
-    int m_bConvertPipe = 0;
-    int m_bConvertUnprint = 0;
-    int m_bGlobalUserPass = 0;
-    int m_bSafeSend = 0;
-    int m_bWarnLen80 = 0;
-    int m_bConvertTab = 0;
+    // One per control; a flag is on when its box is checked.
+    bool m_bConvertPipe = false;
+    bool m_bConvertUnprint = false;
+    bool m_bGlobalUserPass = false;
+    bool m_bSafeSend = false;
+    bool m_bWarnLen80 = false;
+    bool m_bConvertTab = false;
     std::string m_strFilePath;
-    int m_bNoWarnUnprint = 0;
+    bool m_bNoWarnUnprint = false;
 
     // The framework's accept: reads the controls once more and ends the dialog with OK.
     void accept() override;

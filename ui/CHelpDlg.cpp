@@ -5,15 +5,16 @@
 #include "ui/CWebBrowser.h"
 
 CHelpDlg::CHelpDlg(const std::string& helpPath, QWidget* parent)
-    : CBrowserDlg(QStringLiteral("Quillet - Help"), 134, QRect(5, 30, 394, 230), helpPath, parent)
+    : CBrowserDlg(
+        QStringLiteral("Quillet - Help"), "helpDialog", QRect(5, 30, 394, 230), helpPath, parent)
 {
     // No system menu, so no close box.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     // INDEX takes the top left; Print moves beside Print Setup.
-    QPushButton* index = AddButton(QStringLiteral("INDEX"), 1026);
+    QPushButton* index = AddButton(QStringLiteral("INDEX"), "indexButton");
     Place(index, kMargin, kMargin, kButtonWidth, kButtonHeight);
     connect(index, &QPushButton::clicked, this, &CHelpDlg::OnIndex);
-    auto* print = findChild<QPushButton*>(QStringLiteral("1042"));
+    auto* print = findChild<QPushButton*>(QStringLiteral("printButton"));
     Place(print, kWidth - kMargin - 2 * kButtonWidth - 4, kMargin, kButtonWidth, kButtonHeight);
     setTabOrder(index, print);
 }

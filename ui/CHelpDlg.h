@@ -4,8 +4,8 @@
 
 #include "ui/CBrowserDlg.h"
 
-// Dialog 134, "Quillet - Help": the help file, with "INDEX" (1026) bringing its first page
-// back after links were followed. It has no close box; Dismiss or Esc end it.
+// The "Quillet - Help" dialog: the help file, with "INDEX" bringing its first page back after
+// links were followed. It has no close box; Dismiss or Esc end it.
 class CHelpDlg : public CBrowserDlg {
     Q_OBJECT
 public:

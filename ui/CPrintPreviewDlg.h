@@ -4,8 +4,8 @@
 
 #include "ui/CBrowserDlg.h"
 
-// Dialog 140, "Quillet - Print/Preview": the HTML page made from a document, to print it or set
-// up the page. It has a close box.
+// The "Quillet - Print/Preview" dialog: the HTML page made from a document, to print it or
+// set up the page. It has a close box.
 class CPrintPreviewDlg : public CBrowserDlg {
     Q_OBJECT
 public:

@@ -21,23 +21,24 @@ CStatusDlg::CStatusDlg()
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setWindowTitle(QStringLiteral("Status"));
-    setObjectName(QStringLiteral("132"));
+    setObjectName(QStringLiteral("statusDialog"));
     setAccessibleName(QStringLiteral("Status"));
     setModal(false);
 
     auto* icon = new QLabel(this);
+    icon->setObjectName(QStringLiteral("appIcon"));
     icon->setPixmap(AppIcon().pixmap(DialogUnits::ToPixels(this, 20, 20)));
     icon->setAccessibleName(QStringLiteral("Quillet"));
 
     m_edit = new QPlainTextEdit(this);
-    m_edit->setObjectName(QStringLiteral("1015"));
+    m_edit->setObjectName(QStringLiteral("statusTextEdit"));
     m_edit->setAccessibleName(QStringLiteral("Status"));
     m_edit->setReadOnly(true);
     m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_edit->setFrameShadow(QFrame::Sunken);
 
     m_progress = new QLabel(this);
-    m_progress->setObjectName(QStringLiteral("TransferProgress"));
+    m_progress->setObjectName(QStringLiteral("transferProgressLabel"));
     m_progress->setAccessibleName(QStringLiteral("Bytes moved"));
     m_progress->hide();
 
@@ -66,7 +67,7 @@ void CStatusDlg::BeginTransfer()
     // Made with the first transfer: a window that shows only steps has no button at all.
     if (!m_cancel) {
         m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
-        m_cancel->setObjectName(QStringLiteral("2"));
+        m_cancel->setObjectName(QStringLiteral("cancelButton"));
         m_cancel->setAccessibleName(m_cancel->text());
         m_cancel->setAutoDefault(false);
         connect(

@@ -15,19 +15,19 @@
 
 namespace {
 struct StyleButton {
-    const char* id;
+    const char* name;
     const char* text;
 };
 
 // In group order: the position of each button is its style value.
 constexpr StyleButton StyleButtons[] = {
-    { "1018", "Custom." },
-    { "1019", "Black on Grey Courier (ala. VC++)." },
-    { "1020", "Black on Grey Fixed (Notepad)." },
-    { "1021", "Green on Black Fixed (MVS)." },
-    { "1029", "Pale Green on Black Fixed." },
-    { "1030", "Cyan on Black Fixed." },
-    { "1031", "Pink on Black Fixed." },
+    { "customRadio", "Custom." },
+    { "blackOnGreyCourierRadio", "Black on Grey Courier (ala. VC++)." },
+    { "blackOnGreyFixedRadio", "Black on Grey Fixed (Notepad)." },
+    { "greenOnBlackRadio", "Green on Black Fixed (MVS)." },
+    { "paleGreenOnBlackRadio", "Pale Green on Black Fixed." },
+    { "cyanOnBlackRadio", "Cyan on Black Fixed." },
+    { "pinkOnBlackRadio", "Pink on Black Fixed." },
 };
 } // namespace
 
@@ -36,11 +36,12 @@ CTextStyleDlg::CTextStyleDlg(QWidget* parent)
     , m_styles(new QButtonGroup(this))
 {
     setWindowTitle(QStringLiteral("Set Text Style"));
-    setObjectName(QStringLiteral("133"));
+    setObjectName(QStringLiteral("textStyleDialog"));
     setAccessibleName(QStringLiteral("Set Text Style"));
     setWindowIcon(AppIcon());
 
     auto* icon = new QLabel(this);
+    icon->setObjectName(QStringLiteral("appIcon"));
     icon->setPixmap(AppIcon().pixmap(DialogUnits::ToPixels(this, 20, 20)));
     icon->setAccessibleName(QStringLiteral("Quillet"));
 
@@ -51,11 +52,13 @@ CTextStyleDlg::CTextStyleDlg(QWidget* parent)
                 = new QLabel(style == 0 ? QStringLiteral("User Defined Style:")
                                         : QStringLiteral("Predefined Styles (default size):"),
                     this);
+            label->setObjectName(style == 0 ? QStringLiteral("userDefinedLabel")
+                                            : QStringLiteral("predefinedLabel"));
             label->setAccessibleName(label->text());
             styles->addWidget(label);
         }
         auto* button = new QRadioButton(QString::fromLatin1(StyleButtons[style].text), this);
-        button->setObjectName(QString::fromLatin1(StyleButtons[style].id));
+        button->setObjectName(QString::fromLatin1(StyleButtons[style].name));
         button->setAccessibleName(button->text());
         m_styles->addButton(button, style);
         styles->addWidget(button);
@@ -66,9 +69,9 @@ CTextStyleDlg::CTextStyleDlg(QWidget* parent)
 
     auto* buttons
         = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Vertical, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("okButton"));
     buttons->button(QDialogButtonBox::Ok)->setAccessibleName(QStringLiteral("OK"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("2"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cancelButton"));
     buttons->button(QDialogButtonBox::Cancel)->setAccessibleName(QStringLiteral("Cancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -4,7 +4,7 @@
 
 class QButtonGroup;
 
-// Dialog 133, "Set Text Style": the custom style and the six presets as one group of radio
+// The "Set Text Style" dialog: the custom style and the six presets as one group of radio
 // buttons whose position (0 to 6) is the selected style.
 class CTextStyleDlg : public QDialog {
     Q_OBJECT

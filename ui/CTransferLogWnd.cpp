@@ -25,7 +25,7 @@ CTransferLogWnd::CTransferLogWnd()
     : QWidget(nullptr, Qt::Window)
 {
     setWindowTitle(QStringLiteral("Quillet - Transfer Log"));
-    setObjectName(QStringLiteral("TransferLog"));
+    setObjectName(QStringLiteral("transferLogWindow"));
     setAccessibleName(windowTitle());
     setWindowIcon(AppIcon());
     // A log left open neither keeps the program running once the main window closes nor
@@ -34,7 +34,7 @@ CTransferLogWnd::CTransferLogWnd()
     if (QCoreApplication* app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, &QObject::deleteLater);
     m_edit = new QPlainTextEdit(this);
-    m_edit->setObjectName(QStringLiteral("TransferLogText"));
+    m_edit->setObjectName(QStringLiteral("transferLogEdit"));
     m_edit->setAccessibleName(QStringLiteral("Transfer Log"));
     m_edit->setReadOnly(true);
     m_edit->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

@@ -24,10 +24,10 @@
 #include "ui/SettingFields.h"
 
 namespace {
-QPushButton* NewPushButton(const char* id, const char* text, QWidget* parent)
+QPushButton* NewPushButton(const char* name, const char* text, QWidget* parent)
 {
     auto* button = new QPushButton(QString::fromLatin1(text), parent);
-    button->setObjectName(QString::fromLatin1(id));
+    button->setObjectName(QString::fromLatin1(name));
     button->setAccessibleName(button->text());
     // None is the default button: Enter in the field must not close the dialog.
     button->setAutoDefault(false);
@@ -35,10 +35,10 @@ QPushButton* NewPushButton(const char* id, const char* text, QWidget* parent)
     return button;
 }
 
-QRadioButton* NewRadio(const char* id, const char* text, const char* tip, QWidget* parent)
+QRadioButton* NewRadio(const char* name, const char* text, const char* tip, QWidget* parent)
 {
     auto* radio = new QRadioButton(QString::fromLatin1(text), parent);
-    radio->setObjectName(QString::fromLatin1(id));
+    radio->setObjectName(QString::fromLatin1(name));
     radio->setAccessibleName(radio->text());
     radio->setToolTip(QString::fromLatin1(tip));
     return radio;
@@ -74,7 +74,7 @@ CTransferSettingsDlg::CTransferSettingsDlg(QWidget* parent)
     : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Transfer Settings"));
-    setObjectName(QStringLiteral("TransferSettings"));
+    setObjectName(QStringLiteral("transferSettingsDialog"));
     setAccessibleName(windowTitle());
     setWindowIcon(AppIcon());
     CreateControls();
@@ -83,11 +83,12 @@ CTransferSettingsDlg::CTransferSettingsDlg(QWidget* parent)
 void CTransferSettingsDlg::CreateControls()
 {
     auto* dataGroup = new QGroupBox(QStringLiteral("Data Connection"), this);
-    m_dataModes[0] = NewRadio("DataModeActive", "Active",
-        "The host connects back to this machine (PORT/EPRT).", dataGroup);
-    m_dataModes[1] = NewRadio("DataModePassive", "Passive",
+    dataGroup->setObjectName(QStringLiteral("dataConnectionGroup"));
+    m_dataModes[0] = NewRadio(
+        "activeRadio", "Active", "The host connects back to this machine (PORT/EPRT).", dataGroup);
+    m_dataModes[1] = NewRadio("passiveRadio", "Passive",
         "This machine connects to the host (EPSV, then PASV): for NAT and firewalls.", dataGroup);
-    m_dataModes[2] = NewRadio("DataModeActiveThenPassive", "Active, then passive",
+    m_dataModes[2] = NewRadio("activeThenPassiveRadio", "Active, then passive",
         "Active; once more in passive mode when the host refuses the active connection or "
         "never makes it.",
         dataGroup);
@@ -96,18 +97,20 @@ void CTransferSettingsDlg::CreateControls()
         dataLayout->addWidget(radio);
 
     auto* securityGroup = new QGroupBox(QStringLiteral("Security"), this);
-    m_securities[0] = NewRadio("SecurityNone", "None", "Plain FTP.", securityGroup);
-    m_securities[1] = NewRadio("SecurityRequireTls", "Require TLS",
+    securityGroup->setObjectName(QStringLiteral("securityGroup"));
+    m_securities[0] = NewRadio("noSecurityRadio", "None", "Plain FTP.", securityGroup);
+    m_securities[1] = NewRadio("requireTlsRadio", "Require TLS",
         "AUTH TLS before the login and protected data connections; a host without TLS, or "
         "whose certificate fails verification, is refused.",
         securityGroup);
     auto* caLabel = new QLabel(
         QStringLiteral("CA certificate file (empty: the system's trust store):"), securityGroup);
+    caLabel->setObjectName(QStringLiteral("caFileLabel"));
     m_caFile = new QLineEdit(securityGroup);
-    m_caFile->setObjectName(QStringLiteral("CaFile"));
+    m_caFile->setObjectName(QStringLiteral("caFileEdit"));
     m_caFile->setAccessibleName(caLabel->text());
     caLabel->setBuddy(m_caFile);
-    QPushButton* browse = NewPushButton("CaFileBrowse", "Browse...", securityGroup);
+    QPushButton* browse = NewPushButton("caFileBrowseButton", "Browse...", securityGroup);
     connect(browse, &QPushButton::clicked, this, &CTransferSettingsDlg::OnBrowse);
     auto* caRow = new QHBoxLayout;
     caRow->addWidget(m_caFile);
@@ -122,14 +125,14 @@ void CTransferSettingsDlg::CreateControls()
 
     m_checkRemoteChange
         = new QCheckBox(QStringLiteral("Check for Remote Changes Before Send"), this);
-    m_checkRemoteChange->setObjectName(QStringLiteral("CheckRemoteChange"));
+    m_checkRemoteChange->setObjectName(QStringLiteral("checkRemoteChangeCheck"));
     m_checkRemoteChange->setAccessibleName(m_checkRemoteChange->text());
     m_checkRemoteChange->setToolTip(
         QStringLiteral("Before sending over a file this window received or sent, fetch it and "
                        "ask when it changed on the host meanwhile."));
 
-    QPushButton* ok = NewPushButton("1", "OK", this);
-    QPushButton* cancel = NewPushButton("2", "Cancel", this);
+    QPushButton* ok = NewPushButton("okButton", "OK", this);
+    QPushButton* cancel = NewPushButton("cancelButton", "Cancel", this);
     connect(ok, &QPushButton::clicked, this, &CTransferSettingsDlg::OnOK);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;
@@ -152,10 +155,10 @@ void CTransferSettingsDlg::DoDataExchange(bool save)
     Exchange(m_securities, m_nSecurity, save, true);
     if (save) {
         m_strCaFile = Latin1Bytes(m_caFile->text());
-        m_bCheckRemoteChange = m_checkRemoteChange->isChecked() ? 1 : 0;
+        m_bCheckRemoteChange = m_checkRemoteChange->isChecked();
     } else {
         m_caFile->setText(Latin1Text(m_strCaFile));
-        m_checkRemoteChange->setChecked(m_bCheckRemoteChange != 0);
+        m_checkRemoteChange->setChecked(m_bCheckRemoteChange);
     }
 }
 
@@ -197,6 +200,8 @@ using Settings = AppSettingsRecord;
 constexpr SettingField<Dlg, int> kChoiceFields[] = {
     { &Settings::DataMode, &Dlg::m_nDataMode },
     { &Settings::Security, &Dlg::m_nSecurity },
+};
+constexpr SettingField<Dlg, bool> kSwitchFields[] = {
     { &Settings::CheckRemoteChange, &Dlg::m_bCheckRemoteChange },
 };
 constexpr SettingField<Dlg, std::string> kFileFields[] = {
@@ -208,9 +213,11 @@ void EditTransferSettings(QWidget* owner)
 {
     CTransferSettingsDlg dialog(owner);
     CopyIntoDialog(kChoiceFields, AppSettings, dialog);
+    CopyIntoDialog(kSwitchFields, AppSettings, dialog);
     CopyIntoDialog(kFileFields, AppSettings, dialog);
     if (dialog.exec() != QDialog::Accepted)
         return;
     CopyFromDialog(kChoiceFields, dialog, AppSettings);
+    CopyFromDialog(kSwitchFields, dialog, AppSettings);
     CopyFromDialog(kFileFields, dialog, AppSettings);
 }

@@ -19,7 +19,7 @@ public:
     int m_nDataMode = 0; // 0 active, 1 passive, 2 active then passive
     int m_nSecurity = 0; // 0 none, 1 require TLS
     std::string m_strCaFile;
-    int m_bCheckRemoteChange = 1;
+    bool m_bCheckRemoteChange = true;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -56,7 +56,7 @@ QUrl UrlOf(const std::string& url)
 CWebBrowser::CWebBrowser(QWidget* parent)
     : QTextBrowser(parent)
 {
-    setObjectName(QStringLiteral("1022"));
+    setObjectName(QStringLiteral("pageBrowser"));
     setOpenLinks(true);
     setOpenExternalLinks(false);
 }

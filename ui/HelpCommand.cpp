@@ -44,7 +44,7 @@ std::optional<std::string> AskForHelpFile(QWidget* owner)
 {
     CurrentDirectoryKept kept;
     QFileDialog dialog(owner);
-    dialog.setObjectName(QStringLiteral("HelpFileDialog"));
+    dialog.setObjectName(QStringLiteral("helpFileDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);

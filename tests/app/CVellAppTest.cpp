@@ -451,7 +451,7 @@ TEST_F(CVellAppTest, AboutShowsTheProgramAndClosesWithUnderstood)
     WhenModal<QDialog>([&](QDialog* about) {
         shown = true;
         EXPECT_EQ(about->windowTitle().toStdString(), "About Quillet");
-        EXPECT_EQ(about->objectName().toStdString(), "100");
+        EXPECT_EQ(about->objectName().toStdString(), "aboutDialog");
         std::vector<std::string> texts;
         for (QLabel* label : about->findChildren<QLabel*>())
             if (!label->text().isEmpty())
@@ -459,7 +459,7 @@ TEST_F(CVellAppTest, AboutShowsTheProgramAndClosesWithUnderstood)
         EXPECT_NE(
             std::find(texts.begin(), texts.end(), "Quillet. Remote File Editor.\n( Version  1.7c)"),
             texts.end());
-        auto* ok = about->findChild<QPushButton*>(QStringLiteral("1"));
+        auto* ok = about->findChild<QPushButton*>(QStringLiteral("understoodButton"));
         ASSERT_NE(ok, nullptr);
         EXPECT_EQ(ok->text().toStdString(), "Understood");
         EXPECT_TRUE(ok->isDefault());

@@ -47,7 +47,7 @@ void WhenListingComes(std::function<void(CStatusDlg*)> act)
 
 void ClickCancel(CStatusDlg* status)
 {
-    auto* cancel = status->findChild<QPushButton*>(QStringLiteral("2"));
+    auto* cancel = status->findChild<QPushButton*>(QStringLiteral("cancelButton"));
     ASSERT_NE(cancel, nullptr);
     QTest::mouseClick(
         status->windowHandle(), Qt::LeftButton, {}, cancel->mapTo(status, cancel->rect().center()));

@@ -41,18 +41,18 @@ CFindReplaceDlg* OpenDialog(EditorWindow& window, int command)
     return dialog;
 }
 
-void Press(QDialog* dialog, const char* id)
+void Press(QDialog* dialog, const char* name)
 {
-    auto* button = dialog->findChild<QPushButton*>(QString::fromLatin1(id));
-    ASSERT_NE(button, nullptr) << id;
-    ASSERT_TRUE(button->isEnabled()) << id;
+    auto* button = dialog->findChild<QPushButton*>(QString::fromLatin1(name));
+    ASSERT_NE(button, nullptr) << name;
+    ASSERT_TRUE(button->isEnabled()) << name;
     button->click();
 }
 
-void Type(QDialog* dialog, const char* id, const char* text)
+void Type(QDialog* dialog, const char* name, const char* text)
 {
-    auto* edit = dialog->findChild<QLineEdit*>(QString::fromLatin1(id));
-    ASSERT_NE(edit, nullptr) << id;
+    auto* edit = dialog->findChild<QLineEdit*>(QString::fromLatin1(name));
+    ASSERT_NE(edit, nullptr) << name;
     edit->setText(QString::fromLatin1(text));
 }
 
@@ -63,7 +63,7 @@ protected:
     void SetUp() override
     {
         auto* document = NewWindowDocument(frame);
-        view = new CVellView(document);
+        view = new CVellView(document, AppSettings);
         auto* child = new CChildFrame(view, view, document);
         document->setParent(child);
         frame.AddChildFrame(child);
@@ -197,18 +197,18 @@ TEST(EditCommands, FindDialogFindsAndF3Repeats)
     CFindReplaceDlg* dialog = OpenDialog(window, Cmd::EditFind);
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Find"));
-    Type(dialog, "1152", "dog");
-    Press(dialog, "1");
+    Type(dialog, "findWhatEdit", "dog");
+    Press(dialog, "findNextButton");
     EXPECT_EQ(Selection(window.control()), std::make_pair(4L, 7L));
     EXPECT_TRUE(window.view.OnCommand(Cmd::EditRepeat));
     EXPECT_EQ(Selection(window.control()), std::make_pair(12L, 15L));
-    dialog->findChild<QRadioButton*>(QStringLiteral("1056"))->click(); // up
-    Press(dialog, "1");
+    dialog->findChild<QRadioButton*>(QStringLiteral("upRadio"))->click(); // up
+    Press(dialog, "findNextButton");
     EXPECT_EQ(Selection(window.control()), std::make_pair(4L, 7L));
     EXPECT_TRUE(messages.requests.empty());
 
-    Type(dialog, "1152", "bird");
-    Press(dialog, "1");
+    Type(dialog, "findWhatEdit", "bird");
+    Press(dialog, "findNextButton");
     EXPECT_EQ(messages.Texts(), std::vector<std::string> { "Cannot find the string 'bird'." });
     EXPECT_EQ(Selection(window.control()), std::make_pair(4L, 7L));
 }
@@ -224,7 +224,8 @@ TEST(EditCommands, FindNextWithoutASearchOpensFind)
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(dialog->IsFindOnly());
-    EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("1152"))->text(), QStringLiteral("word"))
+    EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("findWhatEdit"))->text(),
+        QStringLiteral("word"))
         << "the selection is offered";
 }
 
@@ -237,21 +238,21 @@ TEST(EditCommands, ReplaceReplacesTheMatchAndFindsTheNext)
     CFindReplaceDlg* dialog = OpenDialog(window, Cmd::EditReplace);
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Replace"));
-    Type(dialog, "1152", "red");
-    Type(dialog, "1153", "blue");
-    dialog->findChild<QCheckBox*>(QStringLiteral("1041"))->setChecked(true); // match case
-    Press(dialog, "1024"); // nothing selected yet: finds the first
+    Type(dialog, "findWhatEdit", "red");
+    Type(dialog, "replaceWithEdit", "blue");
+    dialog->findChild<QCheckBox*>(QStringLiteral("matchCaseCheck"))->setChecked(true); // match case
+    Press(dialog, "replaceButton"); // nothing selected yet: finds the first
     EXPECT_EQ(Selection(window.control()), std::make_pair(0L, 3L));
-    Press(dialog, "1024");
+    Press(dialog, "replaceButton");
     EXPECT_EQ(window.Text(), "blue\r\nRED\nred\rred");
     EXPECT_EQ(Selection(window.control()), std::make_pair(10L, 13L)) << "case kept RED";
-    Press(dialog, "1025");
+    Press(dialog, "replaceAllButton");
     EXPECT_EQ(window.Text(), "blue\r\nRED\nblue\rblue") << "line ends untouched";
     EXPECT_TRUE(messages.requests.empty());
     window.control().undo();
     EXPECT_EQ(window.Text(), "blue\r\nRED\nred\rred") << "Replace All is one undo step";
-    Press(dialog, "1025");
-    Press(dialog, "1025");
+    Press(dialog, "replaceAllButton");
+    Press(dialog, "replaceAllButton");
     EXPECT_EQ(messages.Texts(), std::vector<std::string> { "Cannot find the string 'red'." });
 }
 
@@ -299,29 +300,29 @@ TEST(EditCommands, ReplaceAllThatWouldPassTheTextLimitReplacesNothingAndSaysSo)
     MessageRecorder messages;
     CFindReplaceDlg* dialog = OpenDialog(window, Cmd::EditReplace);
     ASSERT_TRUE(dialog);
-    Type(dialog, "1152", "a");
-    Type(dialog, "1153", "abcd"); // 4 matches, 3 bytes more each: 21 bytes
-    Press(dialog, "1025");
+    Type(dialog, "findWhatEdit", "a");
+    Type(dialog, "replaceWithEdit", "abcd"); // 4 matches, 3 bytes more each: 21 bytes
+    Press(dialog, "replaceAllButton");
     EXPECT_EQ(window.Text(), "a a a a\r\n");
     EXPECT_FALSE(window.doc.IsModified());
     EXPECT_EQ(messages.Texts(),
         std::vector<std::string> { "Replace All would make the text 21 characters long, more "
                                    "than the 20 a window holds.\nNothing was replaced." });
 
-    Type(dialog, "1153", "abc"); // 17 bytes: within the limit
-    Press(dialog, "1025");
+    Type(dialog, "replaceWithEdit", "abc"); // 17 bytes: within the limit
+    Press(dialog, "replaceAllButton");
     EXPECT_EQ(window.Text(), "abc abc abc abc\r\n");
     EXPECT_EQ(messages.requests.size(), 1u);
 
     // One Replace at a time stops at the limit too: 17 bytes, then 19, then no more.
-    Type(dialog, "1152", "c");
-    Type(dialog, "1153", "cde");
+    Type(dialog, "findWhatEdit", "c");
+    Type(dialog, "replaceWithEdit", "cde");
     window.control().SetSel(0, 0);
-    Press(dialog, "1024"); // finds the first
-    Press(dialog, "1024");
+    Press(dialog, "replaceButton"); // finds the first
+    Press(dialog, "replaceButton");
     EXPECT_EQ(window.Text(), "abcde abc abc abc\r\n");
     EXPECT_EQ(messages.requests.size(), 1u);
-    Press(dialog, "1024"); // 21 bytes would not fit
+    Press(dialog, "replaceButton"); // 21 bytes would not fit
     EXPECT_EQ(window.Text(), "abcde abc abc abc\r\n");
     EXPECT_EQ(messages.Texts().back(),
         "Replace would make the text 21 characters long, more than the 20 a window "

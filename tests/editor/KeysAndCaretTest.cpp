@@ -49,7 +49,7 @@ protected:
     CVellView* AddWindow()
     {
         auto* document = NewWindowDocument(frame);
-        auto* newView = new CVellView(document);
+        auto* newView = new CVellView(document, AppSettings);
         auto* child = new CChildFrame(newView, newView, document);
         document->setParent(child);
         child->SetActivationHandler([newView](bool active) { newView->OnActivateView(active); });
@@ -325,8 +325,8 @@ TEST_F(KeysInAFrame, AnActivatedWindowShowsItsLinesAndSizeInKilobytes)
 void AnswerGotoLine(const char* typed, std::function<void(CGotoLineDlg*)> then = {})
 {
     WhenModal<CGotoLineDlg>([typed, then](CGotoLineDlg* dialog) {
-        dialog->findChild<QLineEdit*>("1015")->setText(QString::fromLatin1(typed));
-        dialog->findChild<QPushButton*>("1")->click();
+        dialog->findChild<QLineEdit*>("lineNumberEdit")->setText(QString::fromLatin1(typed));
+        dialog->findChild<QPushButton*>("okButton")->click();
         if (then)
             then(dialog);
     });
@@ -336,12 +336,12 @@ TEST_F(KeysInAFrame, GoToLineDialogOpensWithZeroAndItsTexts)
 {
     WhenModal<CGotoLineDlg>([](CGotoLineDlg* dialog) {
         EXPECT_EQ(dialog->windowTitle(), "Goto Line");
-        EXPECT_EQ(dialog->objectName(), "139");
+        EXPECT_EQ(dialog->objectName(), "gotoLineDialog");
         EXPECT_NE(dialog->findChild<QLabel*>(), nullptr);
         EXPECT_EQ(dialog->findChild<QLabel*>()->text(), "Go To Which Line ?");
-        EXPECT_EQ(dialog->findChild<QLineEdit*>("1015")->text(), "0");
-        EXPECT_EQ(dialog->findChild<QPushButton*>("2")->text(), "Cancel");
-        dialog->findChild<QPushButton*>("2")->click();
+        EXPECT_EQ(dialog->findChild<QLineEdit*>("lineNumberEdit")->text(), "0");
+        EXPECT_EQ(dialog->findChild<QPushButton*>("cancelButton")->text(), "Cancel");
+        dialog->findChild<QPushButton*>("cancelButton")->click();
     });
     Key(Qt::Key_G, Qt::ControlModifier);
 }
@@ -407,13 +407,13 @@ TEST_F(KeysInAFrame, GoToLineRefusesLettersAndAMillionAndStaysOpen)
     bool stayedOpen = false;
     AnswerGotoLine("abc", [&](CGotoLineDlg* dialog) {
         ASSERT_TRUE(dialog->isVisible());
-        auto* field = dialog->findChild<QLineEdit*>("1015");
+        auto* field = dialog->findChild<QLineEdit*>("lineNumberEdit");
         field->setText(QStringLiteral("1000000"));
-        dialog->findChild<QPushButton*>("1")->click();
+        dialog->findChild<QPushButton*>("okButton")->click();
         stayedOpen = dialog->isVisible();
         EXPECT_EQ(field->text(), "1000000");
         EXPECT_EQ(field->selectedText(), "1000000");
-        dialog->findChild<QPushButton*>("2")->click();
+        dialog->findChild<QPushButton*>("cancelButton")->click();
     });
     ASSERT_TRUE(frame.RouteCommand(Cmd::GoToLine));
     EXPECT_TRUE(stayedOpen);

@@ -125,9 +125,9 @@ TEST(LargeFiles, LoadConvertDetabCheckSaveAndCompareKeepEveryByte)
         ASSERT_EQ(window.Text(), c.file);
         ASSERT_EQ(window.view.CheckAndConvertChars(false), 0);
         ASSERT_EQ(window.Text(), Converted(c.file));
-        ASSERT_EQ(window.view.ExpandTabs(), 0);
+        ASSERT_NE(window.view.ExpandTabs(), TabExpansionResult::GaveUp);
         ASSERT_EQ(window.Text(), Detabbed(Converted(c.file)));
-        ASSERT_EQ(window.view.CheckLineLengths(), 0);
+        ASSERT_EQ(window.view.CheckLineLengths(), LineLengthCheck::GoOn);
         ASSERT_TRUE(window.doc.OnSaveDocument(dir.file("out.qlt")));
         EXPECT_EQ(window.Text(), expected);
         EXPECT_EQ(messages.Texts(), c.messages);

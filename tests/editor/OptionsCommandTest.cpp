@@ -19,14 +19,16 @@
 #include "ui/CTransferSettingsDlg.h"
 
 namespace {
-const char* const BoxIds[] = { "1011", "1010", "1009", "1008", "1013", "1014", "1046" };
+const char* const BoxNames[]
+    = { "convertBadPipeCheck", "convertUnprintableCheck", "sameUserForAllCheck", "safeSendCheck",
+          "warnLongLinesCheck", "convertTabsCheck", "workSilentlyCheck" };
 
 // What the dialog shows: the folder, then each box as 0 or 1.
 std::string Shown(QDialog* dialog)
 {
-    std::string shown = dialog->findChild<QLineEdit*>("1017")->text().toStdString();
-    for (const char* id : BoxIds)
-        shown += dialog->findChild<QCheckBox*>(id)->isChecked() ? " 1" : " 0";
+    std::string shown = dialog->findChild<QLineEdit*>("cacheFolderEdit")->text().toStdString();
+    for (const char* name : BoxNames)
+        shown += dialog->findChild<QCheckBox*>(name)->isChecked() ? " 1" : " 0";
     return shown;
 }
 
@@ -50,7 +52,7 @@ protected:
         AppSettings.ConvertUnprint = 1;
         AppSettings.WarnLen80 = 1;
         auto* document = NewWindowDocument(frame);
-        view = new CVellView(document);
+        view = new CVellView(document, AppSettings);
         child = new CChildFrame(view, view, document);
         document->setParent(child);
         frame.AddChildFrame(child);
@@ -69,9 +71,10 @@ protected:
         std::string shown;
         WhenModal<CGlobalOptionsDlg>([&](CGlobalOptionsDlg* dialog) {
             shown = Shown(dialog);
-            dialog->findChild<QCheckBox*>("1014")->click();
-            dialog->findChild<QLineEdit*>("1017")->setText(QString::fromStdString(folder));
-            dialog->findChild<QPushButton*>("1039")->click();
+            dialog->findChild<QCheckBox*>("convertTabsCheck")->click();
+            dialog->findChild<QLineEdit*>("cacheFolderEdit")
+                ->setText(QString::fromStdString(folder));
+            dialog->findChild<QPushButton*>("okButton")->click();
         });
         EXPECT_TRUE(frame.RouteCommand(id));
         return shown;
@@ -105,8 +108,8 @@ TEST_F(OptionsCommand, TransferSettingsFromTheWindowEditTheSameRecord)
     bool shown = false;
     WhenModal<CTransferSettingsDlg>([&](CTransferSettingsDlg* dialog) {
         shown = true;
-        dialog->findChild<QRadioButton*>("DataModePassive")->click();
-        dialog->findChild<QPushButton*>("1")->click();
+        dialog->findChild<QRadioButton*>("passiveRadio")->click();
+        dialog->findChild<QPushButton*>("okButton")->click();
     });
     EXPECT_TRUE(frame.RouteCommand(Cmd::ViewTransferSettings));
     EXPECT_TRUE(shown);

@@ -68,7 +68,29 @@ TEST_F(TextChecks, ExpansionPastTheLimitIsRefusedAndTheTabsStay)
             "Expanded Document Too Large!\nIm not going to risk >5M in Windows" });
     EXPECT_EQ(window.Text(), tabs);
     EXPECT_EQ(frame.StatusText(), "TABS Done.");
-    EXPECT_EQ(window.view.ExpandTabs(), 1);
+    EXPECT_EQ(window.view.ExpandTabs(), TabExpansionResult::GaveUp);
+}
+
+// Send takes back an expansion only when there was one: the result tells the two apart.
+TEST_F(TextChecks, ExpandTabsTellsWhetherTheTextChanged)
+{
+    const struct {
+        const char* text;
+        TabExpansionResult result;
+        const char* after;
+    } cases[] = {
+        { "a\tb", TabExpansionResult::Expanded, "a       b" },
+        { "ab", TabExpansionResult::NoTabs, "ab" },
+        { "", TabExpansionResult::NoTabs, "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        SetText(c.text);
+        EXPECT_EQ(window.view.ExpandTabs(), c.result);
+        EXPECT_EQ(window.Text(), c.after);
+        EXPECT_EQ(window.control().CanUndo(), c.result == TabExpansionResult::Expanded);
+    }
+    EXPECT_TRUE(messages.requests.empty());
 }
 
 TEST_F(TextChecks, LongLineAsksWithItsNumberAndTheAnswerDecides)
@@ -79,13 +101,15 @@ TEST_F(TextChecks, LongLineAsksWithItsNumberAndTheAnswerDecides)
         const char* why;
         std::string text;
         int answer;
-        int result;
+        LineLengthCheck result;
         std::vector<std::string> asked;
     } cases[] = {
-        { "no long line", std::string(80, 'x') + "\r\n", IDYES, 0, {} },
-        { "empty text", "", IDYES, 0, {} },
-        { "yes goes on", longThird, IDYES, 0, { "Line 3 is Longer than 80 Chars!\nContinue?" } },
-        { "no stops", longThird, IDNO, 1, { "Line 3 is Longer than 80 Chars!\nContinue?" } },
+        { "no long line", std::string(80, 'x') + "\r\n", IDYES, LineLengthCheck::GoOn, {} },
+        { "empty text", "", IDYES, LineLengthCheck::GoOn, {} },
+        { "yes goes on", longThird, IDYES, LineLengthCheck::GoOn,
+            { "Line 3 is Longer than 80 Chars!\nContinue?" } },
+        { "no stops", longThird, IDNO, LineLengthCheck::Stop,
+            { "Line 3 is Longer than 80 Chars!\nContinue?" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

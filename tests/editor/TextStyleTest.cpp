@@ -333,11 +333,11 @@ TEST(TextStyle, SelectTextStyleOpensOnTheCurrentStyleAndRestylesOnOk)
         auto* group = dialog->findChild<QButtonGroup*>();
         checked
             = group->checkedButton() ? group->checkedButton()->objectName().toStdString() : "none";
-        dialog->findChild<QRadioButton*>(QStringLiteral("1030"))->click();
-        dialog->findChild<QPushButton*>(QStringLiteral("1"))->click();
+        dialog->findChild<QRadioButton*>(QStringLiteral("cyanOnBlackRadio"))->click();
+        dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
     });
     EXPECT_TRUE(window.view.OnCommand(Cmd::ViewSelectTextStyle));
-    EXPECT_EQ(checked, "1020");
+    EXPECT_EQ(checked, "blackOnGreyFixedRadio");
     EXPECT_EQ(AppSettings.TextStyle, 5);
     EXPECT_EQ(Shown(window.control()).text, Rgb(0, 255, 255));
 }
@@ -377,7 +377,7 @@ TEST(TextStyle, AStyleOutsideTheTableOpensWithNoneSelectedAndOkStoresMinusOne)
     bool anyChecked = true;
     WhenModal<CTextStyleDlg>([&anyChecked](CTextStyleDlg* dialog) {
         anyChecked = dialog->findChild<QButtonGroup*>()->checkedButton() != nullptr;
-        dialog->findChild<QPushButton*>(QStringLiteral("1"))->click();
+        dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
     });
     EXPECT_TRUE(window.view.OnCommand(Cmd::ViewSelectTextStyle));
     EXPECT_FALSE(anyChecked);
@@ -405,7 +405,7 @@ TEST(TextStyle, StyleDialogHasItsCaptionLabelsAndOneGroupOfSevenButtons)
 {
     CTextStyleDlg dialog;
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Set Text Style"));
-    EXPECT_EQ(dialog.objectName(), QStringLiteral("133"));
+    EXPECT_EQ(dialog.objectName(), QStringLiteral("textStyleDialog"));
     EXPECT_EQ(dialog.m_nStyle, -1);
     QStringList labels;
     for (QLabel* label : dialog.findChildren<QLabel*>())
@@ -413,16 +413,16 @@ TEST(TextStyle, StyleDialogHasItsCaptionLabelsAndOneGroupOfSevenButtons)
             labels << label->text();
     EXPECT_EQ(labels, (QStringList { "User Defined Style:", "Predefined Styles (default size):" }));
     struct Case {
-        const char* id;
+        const char* name;
         const char* text;
     } cases[] = {
-        { "1018", "Custom." },
-        { "1019", "Black on Grey Courier (ala. VC++)." },
-        { "1020", "Black on Grey Fixed (Notepad)." },
-        { "1021", "Green on Black Fixed (MVS)." },
-        { "1029", "Pale Green on Black Fixed." },
-        { "1030", "Cyan on Black Fixed." },
-        { "1031", "Pink on Black Fixed." },
+        { "customRadio", "Custom." },
+        { "blackOnGreyCourierRadio", "Black on Grey Courier (ala. VC++)." },
+        { "blackOnGreyFixedRadio", "Black on Grey Fixed (Notepad)." },
+        { "greenOnBlackRadio", "Green on Black Fixed (MVS)." },
+        { "paleGreenOnBlackRadio", "Pale Green on Black Fixed." },
+        { "cyanOnBlackRadio", "Cyan on Black Fixed." },
+        { "pinkOnBlackRadio", "Pink on Black Fixed." },
     };
     auto* group = dialog.findChild<QButtonGroup*>();
     ASSERT_NE(group, nullptr);
@@ -432,12 +432,12 @@ TEST(TextStyle, StyleDialogHasItsCaptionLabelsAndOneGroupOfSevenButtons)
         SCOPED_TRACE(position);
         QAbstractButton* button = group->button(position);
         ASSERT_NE(button, nullptr);
-        EXPECT_EQ(button->objectName().toStdString(), cases[position].id);
+        EXPECT_EQ(button->objectName().toStdString(), cases[position].name);
         EXPECT_EQ(button->text().toStdString(), cases[position].text);
         EXPECT_FALSE(button->accessibleName().isEmpty());
     }
-    EXPECT_NE(dialog.findChild<QPushButton*>(QStringLiteral("1")), nullptr);
-    EXPECT_NE(dialog.findChild<QPushButton*>(QStringLiteral("2")), nullptr);
+    EXPECT_NE(dialog.findChild<QPushButton*>(QStringLiteral("okButton")), nullptr);
+    EXPECT_NE(dialog.findChild<QPushButton*>(QStringLiteral("cancelButton")), nullptr);
     EXPECT_FALSE(dialog.windowIcon().isNull());
 }
 

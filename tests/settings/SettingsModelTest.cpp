@@ -111,13 +111,13 @@ TEST_F(SettingsModelTest, EmptyStoreGivesEveryDefault)
     EXPECT_EQ(s.TemplateHistory, kTemplateSeeds);
     EXPECT_EQ(s.FilePath, "/home/u/.cache/Harnwell/Quillet v1.7");
     EXPECT_EQ(s.HelpPath, "");
-    EXPECT_EQ(s.SafeSend, 1);
-    EXPECT_EQ(s.GlobalUserPass, 1);
-    EXPECT_EQ(s.ConvertUnprint, 1);
-    EXPECT_EQ(s.ConvertPipe, 1);
-    EXPECT_EQ(s.ConvertTab, 1);
-    EXPECT_EQ(s.NoWarnUnprint, 0);
-    EXPECT_EQ(s.WarnLen80, 1);
+    EXPECT_TRUE(s.SafeSend);
+    EXPECT_TRUE(s.GlobalUserPass);
+    EXPECT_TRUE(s.ConvertUnprint);
+    EXPECT_TRUE(s.ConvertPipe);
+    EXPECT_TRUE(s.ConvertTab);
+    EXPECT_FALSE(s.NoWarnUnprint);
+    EXPECT_TRUE(s.WarnLen80);
     EXPECT_EQ(s.TextStyle, 3);
     EXPECT_EQ(s.Font.lfHeight, -12);
     EXPECT_EQ(s.Font.lfWeight, 400);
@@ -126,11 +126,11 @@ TEST_F(SettingsModelTest, EmptyStoreGivesEveryDefault)
     EXPECT_EQ(s.bgColour, 0u);
     EXPECT_EQ(s.fgColour, 60160u);
     EXPECT_EQ(s.ColumnGuides, "72,80");
-    EXPECT_EQ(s.ShowWhitespace, 0);
+    EXPECT_FALSE(s.ShowWhitespace);
     EXPECT_EQ(s.DataMode, 0);
     EXPECT_EQ(s.Security, 0);
     EXPECT_EQ(s.CaFile, "");
-    EXPECT_EQ(s.CheckRemoteChange, 1);
+    EXPECT_TRUE(s.CheckRemoteChange);
 }
 
 TEST_F(SettingsModelTest, EveryStoredFieldComesBackUnderItsOwnKey)
@@ -151,18 +151,9 @@ TEST_F(SettingsModelTest, EveryStoredFieldComesBackUnderItsOwnKey)
         const char* key;
         int AppSettingsRecord::*field;
     } ints[] = {
-        { "SafeSend", &AppSettingsRecord::SafeSend },
-        { "GlobalUserPass", &AppSettingsRecord::GlobalUserPass },
-        { "ConvertUnprint", &AppSettingsRecord::ConvertUnprint },
-        { "ConvertPipe", &AppSettingsRecord::ConvertPipe },
-        { "ConvertTab", &AppSettingsRecord::ConvertTab },
-        { "NoWarnUnprint", &AppSettingsRecord::NoWarnUnprint },
-        { "WarnLen80", &AppSettingsRecord::WarnLen80 },
         { "TextStyle", &AppSettingsRecord::TextStyle },
-        { "ShowWhitespace", &AppSettingsRecord::ShowWhitespace },
         { "DataMode", &AppSettingsRecord::DataMode },
         { "Security", &AppSettingsRecord::Security },
-        { "CheckRemoteChange", &AppSettingsRecord::CheckRemoteChange },
     };
     int n = 100;
     for (const TextCase& c : texts)
@@ -184,6 +175,69 @@ TEST_F(SettingsModelTest, EveryStoredFieldComesBackUnderItsOwnKey)
         SCOPED_TRACE(c.key);
         EXPECT_EQ(loaded.*c.field, n);
         EXPECT_EQ(profile.FindInt(c.key), n++);
+    }
+}
+
+namespace {
+struct FlagCase {
+    const char* key;
+    bool AppSettingsRecord::*field;
+    bool byDefault;
+};
+const FlagCase kFlags[] = {
+    { "SafeSend", &AppSettingsRecord::SafeSend, true },
+    { "GlobalUserPass", &AppSettingsRecord::GlobalUserPass, true },
+    { "ConvertUnprint", &AppSettingsRecord::ConvertUnprint, true },
+    { "ConvertPipe", &AppSettingsRecord::ConvertPipe, true },
+    { "ConvertTab", &AppSettingsRecord::ConvertTab, true },
+    { "NoWarnUnprint", &AppSettingsRecord::NoWarnUnprint, false },
+    { "WarnLen80", &AppSettingsRecord::WarnLen80, true },
+    { "ShowWhitespace", &AppSettingsRecord::ShowWhitespace, false },
+    { "CheckRemoteChange", &AppSettingsRecord::CheckRemoteChange, true },
+};
+} // namespace
+
+// One switch at a time turned from its default: only its own field follows, and it is saved
+// under its own key as 0 or 1.
+TEST_F(SettingsModelTest, EverySwitchComesBackUnderItsOwnKey)
+{
+    for (const FlagCase& turned : kFlags) {
+        SCOPED_TRACE(turned.key);
+        profile.Clear();
+        profile.Int(turned.key) = turned.byDefault ? 0 : 1;
+
+        const AppSettingsRecord loaded = Load();
+        profile.Clear();
+        model.Save(loaded);
+
+        for (const FlagCase& c : kFlags) {
+            SCOPED_TRACE(c.key);
+            const bool expected = &c == &turned ? !c.byDefault : c.byDefault;
+            EXPECT_EQ(loaded.*c.field, expected);
+            EXPECT_EQ(profile.FindInt(c.key), expected ? 1 : 0);
+        }
+    }
+}
+
+// Any whole number but 0 has always meant on; it is written back as 1.
+TEST_F(SettingsModelTest, SwitchReadsEveryNumberButZeroAsOn)
+{
+    const struct {
+        int stored;
+        bool on;
+    } cases[] = { { 0, false }, { 1, true }, { 2, true }, { -1, true }, { INT_MIN, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        for (const FlagCase& flag : kFlags) {
+            SCOPED_TRACE(flag.key);
+            profile.Clear();
+            profile.Int(flag.key) = c.stored;
+            const AppSettingsRecord loaded = Load();
+            EXPECT_EQ(loaded.*flag.field, c.on);
+            profile.Clear();
+            model.Save(loaded);
+            EXPECT_EQ(profile.FindInt(flag.key), c.on ? 1 : 0);
+        }
     }
 }
 

@@ -48,7 +48,7 @@ struct EditorWindow {
 
     WindowDocumentPrompts prompts;
     CVellDoc doc;
-    CVellView view { &doc };
+    CVellView view { &doc, AppSettings };
 };
 
 // A document for a window a test puts together itself, answered by the window's dialogs; the

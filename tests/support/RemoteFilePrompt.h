@@ -16,7 +16,8 @@ inline void AcceptPrompt(
 {
     WhenModal<CRemoteFileSpecDlg>([fileName, check](CRemoteFileSpecDlg* dialog) {
         check(dialog);
-        dialog->findChild<QComboBox*>("1041")->setEditText(QString::fromLatin1(fileName.c_str()));
-        dialog->findChild<QPushButton*>("1039")->click();
+        dialog->findChild<QComboBox*>("fileNameBox")
+            ->setEditText(QString::fromLatin1(fileName.c_str()));
+        dialog->findChild<QPushButton*>("okButton")->click();
     });
 }

@@ -110,7 +110,7 @@ TEST_F(CancelReceive, CancelDuringASlowFetchChangesNothingAndStopsTheTransfer)
         shownBeforeCancel = statusWindow->ProgressText();
         // Typing into the document window meanwhile reaches nothing.
         QTest::keyClicks(&window->control(), "zz");
-        QPushButton* cancel = statusWindow->findChild<QPushButton*>("2");
+        QPushButton* cancel = statusWindow->findChild<QPushButton*>("cancelButton");
         ASSERT_NE(cancel, nullptr);
         EXPECT_EQ(cancel->text().toStdString(), "Cancel");
         QTest::mouseClick(cancel, Qt::LeftButton);

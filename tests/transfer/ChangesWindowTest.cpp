@@ -103,7 +103,7 @@ TEST_F(ChangesWindowTest, EscapeInTheRowsOrTheCloseButtonClosesTheWindow)
         SCOPED_TRACE(byButton ? "Close button" : "Esc in the rows");
         CChangesDlg* dialog = ShowChanges("a\r\n", "b\r\n");
         ASSERT_NE(dialog, nullptr);
-        QWidget* rows = dialog->findChild<QWidget*>("changes");
+        QWidget* rows = dialog->findChild<QWidget*>("changedLinesView");
         ASSERT_NE(rows, nullptr);
         if (byButton) {
             auto* close = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close);

@@ -33,9 +33,9 @@ TEST(OptionsCacheFolder, AReceiveAfterTheFolderChangedLandsInTheNewFolder)
     WriteFileBytes(server.file("notes.txt"), "new home\r\n");
 
     WhenModal<CGlobalOptionsDlg>([&](CGlobalOptionsDlg* dialog) {
-        dialog->findChild<QLineEdit*>("1017")->setText(
-            QString::fromStdString(newCache.path() + "/"));
-        dialog->findChild<QPushButton*>("1039")->click();
+        dialog->findChild<QLineEdit*>("cacheFolderEdit")
+            ->setText(QString::fromStdString(newCache.path() + "/"));
+        dialog->findChild<QPushButton*>("okButton")->click();
     });
     ASSERT_TRUE(frame.RouteCommand(Cmd::FrameOptions));
     ASSERT_EQ(AppSettings.FilePath, newCache.path());

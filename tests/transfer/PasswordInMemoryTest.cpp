@@ -329,11 +329,11 @@ TEST_F(PasswordInMemory,
             AppSettings.GlobalUserPass = 1;
             // Typed key by key, as the user would, from the locked copy.
             WhenModal<CRemoteFileSpecDlg>([this](CRemoteFileSpecDlg* dialog) {
-                auto* field = dialog->findChild<QLineEdit*>("1001");
+                auto* field = dialog->findChild<QLineEdit*>("passwordEdit");
                 field->clear();
                 for (const char key : password.View())
                     QTest::keyClick(field, key);
-                dialog->findChild<QPushButton*>("1039")->click();
+                dialog->findChild<QPushButton*>("okButton")->click();
             });
         }
         const Copies before = Find();

@@ -82,8 +82,8 @@ TEST_F(Receive, FirstReceiveCachesTheBytesAndOpensThemUnderTheRemoteName)
 {
     ServerFile("u/joe/prog.c", kProgram);
     AcceptPrompt("/u/joe/prog.c", [](CRemoteFileSpecDlg* dialog) {
-        EXPECT_EQ(
-            dialog->findChild<QWidget*>("1007")->property("plainText").toString(), "RECEIVE\nFILE");
+        EXPECT_EQ(dialog->findChild<QWidget*>("directionLabel")->property("plainText").toString(),
+            "RECEIVE\nFILE");
     });
     Command(Cmd::FtpReceive);
 
@@ -143,7 +143,7 @@ TEST_F(Receive, ADocumentOpenedFromItsCacheFileOffersTheRemoteName)
     ServerFile("u/joe/prog.c", kProgram);
     doc().SetTitle("%u%joe%prog.c.qlt");
     AcceptPrompt("/u/joe/prog.c", [](CRemoteFileSpecDlg* dialog) {
-        EXPECT_EQ(Shown(dialog->findChild<QComboBox*>("1041")), "/u/joe/prog.c");
+        EXPECT_EQ(Shown(dialog->findChild<QComboBox*>("fileNameBox")), "/u/joe/prog.c");
     });
     Command(Cmd::FtpReceive);
     EXPECT_EQ(doc().GetTitle(), "/u/joe/prog.c");

@@ -16,25 +16,25 @@
 #include "transfer/PromptForRemoteFile.h"
 
 namespace {
-template <class T> T* Control(QWidget* dialog, const char* id)
+template <class T> T* Control(QWidget* dialog, const char* name)
 {
-    T* control = dialog->findChild<T*>(QString::fromLatin1(id));
+    T* control = dialog->findChild<T*>(QString::fromLatin1(name));
     if (!control)
-        ADD_FAILURE() << "no control " << id;
+        ADD_FAILURE() << "no control " << name;
     return control;
 }
 
-QComboBox* Box(QWidget* dialog, const char* id)
+QComboBox* Box(QWidget* dialog, const char* name)
 {
-    return Control<QComboBox>(dialog, id);
+    return Control<QComboBox>(dialog, name);
 }
-QLineEdit* Edit(QWidget* dialog, const char* id)
+QLineEdit* Edit(QWidget* dialog, const char* name)
 {
-    return Control<QLineEdit>(dialog, id);
+    return Control<QLineEdit>(dialog, name);
 }
-void Click(QWidget* dialog, const char* id)
+void Click(QWidget* dialog, const char* name)
 {
-    Control<QPushButton>(dialog, id)->click();
+    Control<QPushButton>(dialog, name)->click();
 }
 
 std::string Bytes(const QString& text)
@@ -62,9 +62,9 @@ void Type(QLineEdit* edit, const std::string& text)
     }
 }
 
-void TypeInBox(QWidget* dialog, const char* id, const std::string& text)
+void TypeInBox(QWidget* dialog, const char* name, const std::string& text)
 {
-    Type(Box(dialog, id)->lineEdit(), text);
+    Type(Box(dialog, name)->lineEdit(), text);
 }
 
 std::string Shown(QComboBox* box)
@@ -111,22 +111,22 @@ TEST_F(RemoteFileSpecDlgTest, FirstPromptOffersTheSeedsAndRecordsTheLoneHashTemp
     RemoteFileSpec remote = NewWindowSpec();
     remote.FileName = "'USER.SRCE(M\xC9MBER)'";
     WhenModal([](QWidget* dialog) {
-        EXPECT_EQ(dialog->objectName(), "130");
+        EXPECT_EQ(dialog->objectName(), "remoteFileSpecDialog");
         EXPECT_EQ(dialog->windowTitle(), "Remote File Specification");
-        EXPECT_EQ(Shown(Box(dialog, "1038")), "localhost");
-        EXPECT_EQ(
-            Items(Box(dialog, "1038")), (std::vector<std::string> { "ftp.gnu.org", "localhost" }));
-        EXPECT_EQ(Shown(Box(dialog, "1041")), "'USER.SRCE(M\xC9MBER)'");
-        EXPECT_EQ(Shown(Box(dialog, "1037")), "#");
+        EXPECT_EQ(Shown(Box(dialog, "machineBox")), "localhost");
+        EXPECT_EQ(Items(Box(dialog, "machineBox")),
+            (std::vector<std::string> { "ftp.gnu.org", "localhost" }));
+        EXPECT_EQ(Shown(Box(dialog, "fileNameBox")), "'USER.SRCE(M\xC9MBER)'");
+        EXPECT_EQ(Shown(Box(dialog, "templateBox")), "#");
         // Sorted ignoring case, "#" added to the box's list only.
-        EXPECT_EQ(Items(Box(dialog, "1037")),
+        EXPECT_EQ(Items(Box(dialog, "templateBox")),
             (std::vector<std::string> {
                 "#", "#.c", "#.h", "'edvp.cxxprod.include(#)'", "'edvp.cxxprod.srce(#)'" }));
         EXPECT_EQ(AppSettings.TemplateHistory, seededTemplates);
-        EXPECT_EQ(Edit(dialog, "1001")->echoMode(), QLineEdit::Password);
-        EXPECT_EQ(Control<QTextEdit>(dialog, "1007")->toPlainText(), "RECEIVE\nFILE");
-        EXPECT_EQ(dialog->focusWidget(), Box(dialog, "1038"));
-        Click(dialog, "1039");
+        EXPECT_EQ(Edit(dialog, "passwordEdit")->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(Control<QTextEdit>(dialog, "directionLabel")->toPlainText(), "RECEIVE\nFILE");
+        EXPECT_EQ(dialog->focusWidget(), Box(dialog, "machineBox"));
+        Click(dialog, "okButton");
     });
     ASSERT_EQ(PromptForRemoteFile(remote, 1, AppSettings), 0);
 
@@ -143,23 +143,23 @@ TEST_F(RemoteFileSpecDlgTest, ControlsFollowTheTabOrderAndTheLabelTakesNoFocus)
 {
     RemoteFileSpec remote = NewWindowSpec();
     WhenModal([](QWidget* dialog) {
-        const QStringList expected
-            = { "1038", "1002", "1001", "1041", "1037", "1039", "1032", "2" };
+        const QStringList expected = { "machineBox", "userIdEdit", "passwordEdit", "fileNameBox",
+            "templateBox", "okButton", "helpButton", "cancelButton" };
         QStringList order;
-        QWidget* widget = Box(dialog, "1038");
+        QWidget* widget = Box(dialog, "machineBox");
         do {
             if (expected.contains(widget->objectName()) && !order.contains(widget->objectName()))
                 order << widget->objectName();
             widget = widget->nextInFocusChain();
-        } while (widget != Box(dialog, "1038"));
+        } while (widget != Box(dialog, "machineBox"));
         EXPECT_EQ(order, expected);
-        EXPECT_EQ(Control<QTextEdit>(dialog, "1007")->focusPolicy(), Qt::NoFocus);
+        EXPECT_EQ(Control<QTextEdit>(dialog, "directionLabel")->focusPolicy(), Qt::NoFocus);
         for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
             SCOPED_TRACE(Bytes(button->text()));
             EXPECT_FALSE(button->autoDefault());
             EXPECT_FALSE(button->isDefault());
         }
-        Click(dialog, "2");
+        Click(dialog, "cancelButton");
     });
     EXPECT_EQ(PromptForRemoteFile(remote, 0, AppSettings), 1);
 }
@@ -175,8 +175,8 @@ TEST_F(RemoteFileSpecDlgTest, DirectionLabelNamesTheTransfer)
         RemoteFileSpec remote = NewWindowSpec();
         QString shown;
         WhenModal([&shown](QWidget* dialog) {
-            shown = Control<QTextEdit>(dialog, "1007")->toPlainText();
-            Click(dialog, "2");
+            shown = Control<QTextEdit>(dialog, "directionLabel")->toPlainText();
+            Click(dialog, "cancelButton");
         });
         EXPECT_EQ(PromptForRemoteFile(remote, c.direction, AppSettings), 1);
         EXPECT_EQ(shown, c.label);
@@ -202,8 +202,8 @@ TEST_F(RemoteFileSpecDlgTest, TypedMachineEntersTheHistoryOnlyWhenNew)
         SetUp();
         RemoteFileSpec remote = NewWindowSpec();
         WhenModal([&c](QWidget* dialog) {
-            TypeInBox(dialog, "1038", c.typed);
-            Click(dialog, "1039");
+            TypeInBox(dialog, "machineBox", c.typed);
+            Click(dialog, "okButton");
         });
         ASSERT_EQ(PromptForRemoteFile(remote, 1, AppSettings), 0);
         EXPECT_EQ(remote.Machine, c.typed);
@@ -219,10 +219,10 @@ TEST_F(RemoteFileSpecDlgTest, EntryDifferingOnlyInCaseIsSelectedAndItsTextTaken)
     const HistoryList machines = AppSettings.MachineHistory;
     RemoteFileSpec remote = NewWindowSpec();
     WhenModal([](QWidget* dialog) {
-        QComboBox* box = Box(dialog, "1038");
+        QComboBox* box = Box(dialog, "machineBox");
         EXPECT_EQ(Shown(box), "MVS.EXAMPLE.COM");
         EXPECT_EQ(box->count(), 3);
-        Click(dialog, "1039");
+        Click(dialog, "okButton");
     });
     ASSERT_EQ(PromptForRemoteFile(remote, 1, AppSettings), 0);
     EXPECT_EQ(remote.Machine, "MVS.EXAMPLE.COM");
@@ -235,11 +235,11 @@ TEST_F(RemoteFileSpecDlgTest, TemplateExpandsTheNameAndBothNamesEnterTheHistory)
     RemoteFileSpec remote = NewWindowSpec();
     remote.FileName = "older";
     WhenModal([](QWidget* dialog) {
-        TypeInBox(dialog, "1041", "MYFILE");
-        TypeInBox(dialog, "1037", "'FullQual.OtherPDS(#)'");
-        Type(Edit(dialog, "1002"), "ibmuser");
-        Type(Edit(dialog, "1001"), "pa ss\xA7");
-        Click(dialog, "1039");
+        TypeInBox(dialog, "fileNameBox", "MYFILE");
+        TypeInBox(dialog, "templateBox", "'FullQual.OtherPDS(#)'");
+        Type(Edit(dialog, "userIdEdit"), "ibmuser");
+        Type(Edit(dialog, "passwordEdit"), "pa ss\xA7");
+        Click(dialog, "okButton");
     });
     ASSERT_EQ(PromptForRemoteFile(remote, 0, AppSettings), 0);
 
@@ -268,9 +268,9 @@ TEST_F(RemoteFileSpecDlgTest, CancelKeepsOnlyTheSharedLoginTakenBeforeTheDialog)
         const char* how;
         std::function<void(QWidget*)> close;
     } cases[] = {
-        { "Cancel button", [](QWidget* dialog) { Click(dialog, "2"); } },
+        { "Cancel button", [](QWidget* dialog) { Click(dialog, "cancelButton"); } },
         { "Escape key",
-            [](QWidget* dialog) { QTest::keyClick(Box(dialog, "1041"), Qt::Key_Escape); } },
+            [](QWidget* dialog) { QTest::keyClick(Box(dialog, "fileNameBox"), Qt::Key_Escape); } },
         { "window closed", [](QWidget* dialog) { dialog->close(); } },
     };
     for (const Case& c : cases) {
@@ -282,10 +282,10 @@ TEST_F(RemoteFileSpecDlgTest, CancelKeepsOnlyTheSharedLoginTakenBeforeTheDialog)
         RemoteFileSpec remote { "USER.SRCE(A)", "own.example.com", "bob", "pw", "#.c" };
         std::string shownUser;
         WhenModal([&c, &shownUser](QWidget* dialog) {
-            shownUser = Bytes(Edit(dialog, "1002")->text());
-            TypeInBox(dialog, "1038", "typed.example.com");
-            TypeInBox(dialog, "1041", "TYPED");
-            Type(Edit(dialog, "1002"), "carol");
+            shownUser = Bytes(Edit(dialog, "userIdEdit")->text());
+            TypeInBox(dialog, "machineBox", "typed.example.com");
+            TypeInBox(dialog, "fileNameBox", "TYPED");
+            Type(Edit(dialog, "userIdEdit"), "carol");
             c.close(dialog);
         });
         EXPECT_EQ(PromptForRemoteFile(remote, 1, AppSettings), 1);
@@ -312,13 +312,13 @@ TEST_F(RemoteFileSpecDlgTest, OkWithoutSharedLoginKeepsTheSharedValuesButGrowsHi
     AppSettings.Password = "s3cret";
     RemoteFileSpec remote { "prog", "own.example.com", "bob", "pw", "#" };
     WhenModal([](QWidget* dialog) {
-        EXPECT_EQ(Shown(Box(dialog, "1038")), "own.example.com");
-        EXPECT_EQ(Edit(dialog, "1002")->text(), "bob");
-        EXPECT_EQ(Edit(dialog, "1001")->text(), "pw");
-        QComboBox* templates = Box(dialog, "1037");
+        EXPECT_EQ(Shown(Box(dialog, "machineBox")), "own.example.com");
+        EXPECT_EQ(Edit(dialog, "userIdEdit")->text(), "bob");
+        EXPECT_EQ(Edit(dialog, "passwordEdit")->text(), "pw");
+        QComboBox* templates = Box(dialog, "templateBox");
         templates->setCurrentIndex(templates->findText("#.c"));
-        Type(Edit(dialog, "1001"), "new pw");
-        Click(dialog, "1039");
+        Type(Edit(dialog, "passwordEdit"), "new pw");
+        Click(dialog, "okButton");
     });
     ASSERT_EQ(PromptForRemoteFile(remote, 0, AppSettings), 0);
 
@@ -341,14 +341,14 @@ TEST_F(RemoteFileSpecDlgTest, EnterInAnyControlLeavesTheDialogOpenAndTheTextAsTy
 {
     RemoteFileSpec remote = NewWindowSpec();
     WhenModal([](QWidget* dialog) {
-        TypeInBox(dialog, "1038", "LOCALHOST");
-        TypeInBox(dialog, "1041", "ftp.gnu.org");
+        TypeInBox(dialog, "machineBox", "LOCALHOST");
+        TypeInBox(dialog, "fileNameBox", "ftp.gnu.org");
         QSignalSpy finished(static_cast<QDialog*>(dialog), &QDialog::finished);
-        const std::vector<QWidget*> controls
-            = { Box(dialog, "1038")->lineEdit(), Box(dialog, "1038"), Edit(dialog, "1002"),
-                  Edit(dialog, "1001"), Box(dialog, "1041")->lineEdit(),
-                  Box(dialog, "1037")->lineEdit(), Control<QWidget>(dialog, "1039"),
-                  Control<QWidget>(dialog, "1032"), Control<QWidget>(dialog, "2"), dialog };
+        const std::vector<QWidget*> controls = { Box(dialog, "machineBox")->lineEdit(),
+            Box(dialog, "machineBox"), Edit(dialog, "userIdEdit"), Edit(dialog, "passwordEdit"),
+            Box(dialog, "fileNameBox")->lineEdit(), Box(dialog, "templateBox")->lineEdit(),
+            Control<QWidget>(dialog, "okButton"), Control<QWidget>(dialog, "helpButton"),
+            Control<QWidget>(dialog, "cancelButton"), dialog };
         for (QWidget* control : controls) {
             SCOPED_TRACE(Bytes(control->objectName()));
             QTest::keyClick(control, Qt::Key_Return);
@@ -357,8 +357,8 @@ TEST_F(RemoteFileSpecDlgTest, EnterInAnyControlLeavesTheDialogOpenAndTheTextAsTy
             EXPECT_EQ(QApplication::activeModalWidget(), dialog);
         }
         EXPECT_EQ(finished.count(), 0);
-        EXPECT_EQ(Shown(Box(dialog, "1038")), "LOCALHOST");
-        Click(dialog, "1039");
+        EXPECT_EQ(Shown(Box(dialog, "machineBox")), "LOCALHOST");
+        Click(dialog, "okButton");
     });
     ASSERT_EQ(PromptForRemoteFile(remote, 1, AppSettings), 0);
     EXPECT_EQ(remote.Machine, "LOCALHOST");
@@ -408,9 +408,9 @@ TEST_F(RemoteFileSpecDlgTest, HelpButtonShowsTheHelpTextAndChangesNothing)
     WhenModal([&](QWidget* dialog) {
         WhenModal(
             [&](QWidget* help) {
-                EXPECT_EQ(help->objectName(), "136");
+                EXPECT_EQ(help->objectName(), "remoteFileHelpDialog");
                 EXPECT_TRUE(help->windowFlags().testFlag(Qt::FramelessWindowHint));
-                auto* edit = Control<QPlainTextEdit>(help, "1015");
+                auto* edit = Control<QPlainTextEdit>(help, "helpTextEdit");
                 EXPECT_TRUE(edit->isReadOnly());
                 for (const QString& line : edit->toPlainText().split('\n'))
                     shown.push_back(Bytes(line));
@@ -420,10 +420,10 @@ TEST_F(RemoteFileSpecDlgTest, HelpButtonShowsTheHelpTextAndChangesNothing)
                 dismiss->click();
             },
             dialog);
-        Click(dialog, "1032");
+        Click(dialog, "helpButton");
         helpClosed = true;
         EXPECT_TRUE(dialog->isVisible());
-        Click(dialog, "2");
+        Click(dialog, "cancelButton");
     });
     EXPECT_EQ(PromptForRemoteFile(remote, 1, AppSettings), 1);
 
@@ -438,31 +438,31 @@ TEST_F(RemoteFileSpecDlgTest, HelpButtonShowsTheHelpTextAndChangesNothing)
 TEST_F(RemoteFileSpecDlgTest, ACharacterBeyondLatin1IsRefusedNamingItsFieldAndTheDialogStays)
 {
     struct Case {
-        const char* id;
+        const char* name;
         bool box;
         QString typed;
         std::string message;
     } cases[] = {
-        { "1038", true, QStringLiteral("h\u20ACst"),
+        { "machineBox", true, QStringLiteral("h\u20ACst"),
             "Machine holds the character U+20AC at character 2, which is beyond Latin-1 and "
             "cannot be sent to the FTP server." },
-        { "1002", false, QStringLiteral("jo\u0101"),
+        { "userIdEdit", false, QStringLiteral("jo\u0101"),
             "User ID holds the character U+0101 at character 3, which is beyond Latin-1 and "
             "cannot be sent to the FTP server." },
         // The password's message gives away nothing of it.
-        { "1001", false, QStringLiteral("pa\u20ACs"),
+        { "passwordEdit", false, QStringLiteral("pa\u20ACs"),
             "Password holds a character beyond Latin-1, which cannot be sent to the FTP "
             "server." },
-        { "1041", true, QStringLiteral("'USER.SRCE(M\u20AC)'"),
+        { "fileNameBox", true, QStringLiteral("'USER.SRCE(M\u20AC)'"),
             "File Name holds the character U+20AC at character 13, which is beyond Latin-1 and "
             "cannot be sent to the FTP server." },
         // Counted in characters, not in the halves of a surrogate pair.
-        { "1037", true, QString::fromUcs4(U"#\U0001F600.c"),
+        { "templateBox", true, QString::fromUcs4(U"#\U0001F600.c"),
             "Template holds the character U+1F600 at character 2, which is beyond Latin-1 and "
             "cannot be sent to the FTP server." },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.id);
+        SCOPED_TRACE(c.name);
         SetUp();
         AppSettings.GlobalUserPass = 0;
         MessageRecorder messages;
@@ -471,7 +471,7 @@ TEST_F(RemoteFileSpecDlgTest, ACharacterBeyondLatin1IsRefusedNamingItsFieldAndTh
         remote.Password = "secret";
         remote.FileName = "prog.c";
         WhenModal([&c, &messages](QWidget* dialog) {
-            QLineEdit* field = c.box ? Box(dialog, c.id)->lineEdit() : Edit(dialog, c.id);
+            QLineEdit* field = c.box ? Box(dialog, c.name)->lineEdit() : Edit(dialog, c.name);
             const QString before = field->text();
             field->selectAll();
             QTest::keyClick(field, Qt::Key_Delete);
@@ -480,7 +480,7 @@ TEST_F(RemoteFileSpecDlgTest, ACharacterBeyondLatin1IsRefusedNamingItsFieldAndTh
             EXPECT_EQ(field->text(), c.typed);
             QSignalSpy finished(static_cast<QDialog*>(dialog), &QDialog::finished);
 
-            Click(dialog, "1039");
+            Click(dialog, "okButton");
             EXPECT_EQ(messages.Texts(), std::vector<std::string> { c.message });
             EXPECT_EQ(finished.count(), 0);
             EXPECT_TRUE(dialog->isVisible());
@@ -494,7 +494,7 @@ TEST_F(RemoteFileSpecDlgTest, ACharacterBeyondLatin1IsRefusedNamingItsFieldAndTh
 
             // What the user mends is then taken as usual.
             field->setText(before);
-            Click(dialog, "1039");
+            Click(dialog, "okButton");
         });
         ASSERT_EQ(PromptForRemoteFile(remote, 1, AppSettings), 0);
         EXPECT_EQ(messages.requests.size(), 1u);

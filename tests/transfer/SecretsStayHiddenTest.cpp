@@ -61,11 +61,11 @@ protected:
     void ReceiveWithPassword(const std::string& password)
     {
         WhenModal<CRemoteFileSpecDlg>([password](CRemoteFileSpecDlg* dialog) {
-            dialog->findChild<QComboBox*>("1041")->setEditText(QStringLiteral("prog.c"));
-            auto* field = dialog->findChild<QLineEdit*>("1001");
+            dialog->findChild<QComboBox*>("fileNameBox")->setEditText(QStringLiteral("prog.c"));
+            auto* field = dialog->findChild<QLineEdit*>("passwordEdit");
             field->clear();
             QTest::keyClicks(field, QString::fromLatin1(password.c_str()));
-            dialog->findChild<QPushButton*>("1039")->click();
+            dialog->findChild<QPushButton*>("okButton")->click();
         });
         // The capture must see what is written: a line of the test's own goes in first.
         std::fprintf(stderr, "capture works\n");

@@ -20,17 +20,17 @@
 #include "transfer/CTransferCommands.h"
 
 namespace {
-QLineEdit* Field(QWidget* dialog, const char* id)
+QLineEdit* Field(QWidget* dialog, const char* name)
 {
-    QWidget* control = dialog->findChild<QWidget*>(QString::fromLatin1(id));
+    QWidget* control = dialog->findChild<QWidget*>(QString::fromLatin1(name));
     if (auto* box = qobject_cast<QComboBox*>(control))
         return box->lineEdit();
     return qobject_cast<QLineEdit*>(control);
 }
 
-void Click(QWidget* dialog, const char* id)
+void Click(QWidget* dialog, const char* name)
 {
-    dialog->findChild<QPushButton*>(QString::fromLatin1(id))->click();
+    dialog->findChild<QPushButton*>(QString::fromLatin1(name))->click();
 }
 
 const HistoryList kMachines = { "localhost" };
@@ -75,40 +75,40 @@ protected:
 TEST_F(UntypedTextIsNeverSent, ACharacterBeyondLatin1InAnyFieldIsRefusedWithNothingSent)
 {
     struct Case {
-        const char* id;
+        const char* name;
         QString typed;
         std::string message;
     } cases[] = {
-        { "1038", QStringLiteral("127.0.0.1\u2024") + QString::number(server.port()),
+        { "machineBox", QStringLiteral("127.0.0.1\u2024") + QString::number(server.port()),
             "Machine holds the character U+2024 at character 10, which is beyond Latin-1 and "
             "cannot be sent to the FTP server." },
-        { "1002", QStringLiteral("jo\u0113"),
+        { "userIdEdit", QStringLiteral("jo\u0113"),
             "User ID holds the character U+0113 at character 3, which is beyond Latin-1 and "
             "cannot be sent to the FTP server." },
-        { "1001", QStringLiteral("secr\u20ACt"),
+        { "passwordEdit", QStringLiteral("secr\u20ACt"),
             "Password holds a character beyond Latin-1, which cannot be sent to the FTP "
             "server." },
-        { "1041", QStringLiteral("\u20AC.txt"),
+        { "fileNameBox", QStringLiteral("\u20AC.txt"),
             "File Name holds the character U+20AC at character 1, which is beyond Latin-1 and "
             "cannot be sent to the FTP server." },
-        { "1037", QStringLiteral("#\u2010old"),
+        { "templateBox", QStringLiteral("#\u2010old"),
             "Template holds the character U+2010 at character 2, which is beyond Latin-1 and "
             "cannot be sent to the FTP server." },
     };
     WriteFileBytes(server.file("prog.c"), "remote\r\n");
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.id);
+        SCOPED_TRACE(c.name);
         messages.requests.clear();
         window->doc.SetTitle("prog.c");
         bool stayedOpen = false;
         WhenModal<CRemoteFileSpecDlg>([&](CRemoteFileSpecDlg* dialog) {
-            QLineEdit* field = Field(dialog, c.id);
+            QLineEdit* field = Field(dialog, c.name);
             field->clear();
             QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, c.typed, Qt::NoModifier);
-            Click(dialog, "1039");
+            Click(dialog, "okButton");
             stayedOpen = dialog->isVisible() && dialog->result() == 0;
             // The user gives up rather than mend it.
-            Click(dialog, "2");
+            Click(dialog, "cancelButton");
         });
         Receive();
 
@@ -125,27 +125,27 @@ TEST_F(UntypedTextIsNeverSent, TelnetIacInTheNameOrTheLoginIsRefusedBeforeConnec
 {
     // U+00FF is Latin-1, so the dialog takes it; its byte 0xFF is Telnet's IAC on the wire.
     struct Case {
-        const char* id;
+        const char* name;
         std::string typed;
         std::string message;
     } cases[] = {
-        { "1041", "na\xFFve.txt",
+        { "fileNameBox", "na\xFFve.txt",
             "Remote File Name holds the byte 0xFF (Telnet IAC) at character 3 and cannot be "
             "sent to the FTP server." },
-        { "1002", "jo\xFF",
+        { "userIdEdit", "jo\xFF",
             "User ID holds the byte 0xFF (Telnet IAC) and cannot be sent to the FTP server." },
-        { "1001", "\xFFsecret",
+        { "passwordEdit", "\xFFsecret",
             "Password holds the byte 0xFF (Telnet IAC) and cannot be sent to the FTP server." },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.id);
+        SCOPED_TRACE(c.name);
         messages.requests.clear();
         window->doc.SetTitle("prog.c");
         SessionOf(window->view).remote
             = { "", server.machine(), server.user(), server.password(), "#" };
         WhenModal<CRemoteFileSpecDlg>([&](CRemoteFileSpecDlg* dialog) {
-            Field(dialog, c.id)->setText(QString::fromLatin1(c.typed.c_str()));
-            Click(dialog, "1039");
+            Field(dialog, c.name)->setText(QString::fromLatin1(c.typed.c_str()));
+            Click(dialog, "okButton");
         });
         Receive();
 
@@ -168,8 +168,8 @@ TEST_F(UntypedTextIsNeverSent, NamesWithEveryOtherHighByteReachTheServerAsTyped)
         WriteFileBytes(server.file(name), "text\r\n");
         window->doc.SetModifiedFlag(false);
         WhenModal<CRemoteFileSpecDlg>([&](CRemoteFileSpecDlg* dialog) {
-            Field(dialog, "1041")->setText(QString::fromLatin1(name.c_str()));
-            Click(dialog, "1039");
+            Field(dialog, "fileNameBox")->setText(QString::fromLatin1(name.c_str()));
+            Click(dialog, "okButton");
         });
         Receive();
 

@@ -23,9 +23,9 @@ const std::string kPage = "<html><title>'USER.SRCE(MEMBER1)'</title><body><pre>\
                           "//JOB1 JOB (ACCT),'A&lt;B&gt;C'\r\n"
                           "caf\xE9 \xBA pipe & more\r\n";
 
-QPushButton* Button(QWidget& dialog, const char* id)
+QPushButton* Button(QWidget& dialog, const char* name)
 {
-    return dialog.findChild<QPushButton*>(QString::fromLatin1(id));
+    return dialog.findChild<QPushButton*>(QString::fromLatin1(name));
 }
 
 int VisibleStatusWindows()
@@ -42,37 +42,37 @@ TEST(CPrintPreviewDlg, IsTemplate140WithItsButtonsAndACloseBox)
 {
     CPrintPreviewDlg dialog("/nowhere/PrintTemp.html");
     EXPECT_EQ(dialog.windowTitle().toStdString(), "Quillet - Print/Preview");
-    EXPECT_EQ(dialog.objectName().toStdString(), "140");
+    EXPECT_EQ(dialog.objectName().toStdString(), "printPreviewDialog");
     EXPECT_EQ(dialog.size(), DialogUnits::ToPixels(&dialog, 406, 286));
     // The window manager's usual decorations, close box included.
     const Qt::WindowFlags flags = dialog.windowFlags();
     EXPECT_TRUE(
         !flags.testFlag(Qt::CustomizeWindowHint) || flags.testFlag(Qt::WindowCloseButtonHint));
     struct Case {
-        const char* id;
+        const char* name;
         const char* text;
         bool visible;
     } cases[] = {
-        { "1042", "Print", true },
-        { "1044", "Print Setup . . .", true },
-        { "1", "Dismiss", true },
-        { "2", "Cancel", false },
+        { "printButton", "Print", true },
+        { "printSetupButton", "Print Setup . . .", true },
+        { "dismissButton", "Dismiss", true },
+        { "cancelButton", "Cancel", false },
     };
     dialog.show();
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.id);
-        QPushButton* button = Button(dialog, c.id);
+        SCOPED_TRACE(c.name);
+        QPushButton* button = Button(dialog, c.name);
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->text().toStdString(), c.text);
         EXPECT_EQ(button->isVisible(), c.visible);
     }
-    EXPECT_TRUE(Button(dialog, "1")->isDefault());
-    auto* browser = dialog.findChild<CWebBrowser*>(QStringLiteral("1022"));
+    EXPECT_TRUE(Button(dialog, "dismissButton")->isDefault());
+    auto* browser = dialog.findChild<CWebBrowser*>(QStringLiteral("pageBrowser"));
     ASSERT_NE(browser, nullptr);
     EXPECT_EQ(browser->geometry(),
         QRect(QPoint(DialogUnits::ToPixelsX(&dialog, 7), DialogUnits::ToPixelsY(&dialog, 30)),
             DialogUnits::ToPixels(&dialog, 392, 233)));
-    EXPECT_LT(Button(dialog, "1042")->x(), Button(dialog, "1044")->x());
+    EXPECT_LT(Button(dialog, "printButton")->x(), Button(dialog, "printSetupButton")->x());
 }
 
 TEST(CPrintPreviewDlg, ShowsThePageByteForByteAsLatin1)
@@ -119,7 +119,7 @@ TEST(CPrintPreviewDlg, PrintWritesTheLoadedPageToThePrinterWithoutADialog)
     MessageRecorder messages;
     CPrintPreviewDlg dialog(dir.file("PrintTemp.html"));
     dialog.show();
-    Button(dialog, "1042")->click();
+    Button(dialog, "printButton")->click();
 
     EXPECT_EQ(status.lines, std::vector<std::string> { "Printing..." });
     EXPECT_EQ(VisibleStatusWindows(), 0) << "the Status window goes once printing is done";
@@ -143,7 +143,7 @@ TEST(CPrintPreviewDlg, PrintWithoutAPrinterOffersAPdfFileInstead)
 
     // Declined: nothing is printed.
     messages.answers = { IDNO };
-    Button(dialog, "1042")->click();
+    Button(dialog, "printButton")->click();
     ASSERT_EQ(messages.requests.size(), 1u);
     EXPECT_NE(messages.requests[0].text.find("No printer is set up"), std::string::npos);
     EXPECT_EQ(messages.requests[0].buttons, MsgButtons::YesNo);
@@ -155,7 +155,7 @@ TEST(CPrintPreviewDlg, PrintWithoutAPrinterOffersAPdfFileInstead)
         files->selectFile(QString::fromStdString(dir.file("listing")));
         static_cast<QDialog*>(files)->accept();
     });
-    Button(dialog, "1042")->click();
+    Button(dialog, "printButton")->click();
     ASSERT_EQ(messages.requests.size(), 1u);
     EXPECT_EQ(status.lines, std::vector<std::string> { "Printing..." });
     ASSERT_TRUE(FileExists(dir.file("listing.pdf")));
@@ -203,7 +203,7 @@ TEST(CPrintPreviewDlg, PrintWithNoPageLoadedDoesNothing)
     MessageRecorder messages;
     CPrintPreviewDlg dialog(dir.file("gone.html"));
     dialog.show();
-    Button(dialog, "1042")->click();
+    Button(dialog, "printButton")->click();
     EXPECT_EQ(printer.printers, 0);
     EXPECT_TRUE(status.lines.empty());
     EXPECT_TRUE(messages.requests.empty());
@@ -222,7 +222,7 @@ TEST(CPrintPreviewDlg, PrintSetupShowsThePageSetupDialogAndPrintsNothing)
         shown = true;
         setup->reject();
     });
-    Button(dialog, "1044")->click();
+    Button(dialog, "printSetupButton")->click();
     EXPECT_TRUE(shown);
     EXPECT_FALSE(FileExists(dir.file("out.pdf"))) << "setting up prints nothing";
 }
@@ -233,7 +233,7 @@ TEST(CPrintPreviewDlg, DismissEscapeAndTheCloseBoxEndIt)
         const char* name;
         std::function<void(CPrintPreviewDlg*)> end;
     } cases[] = {
-        { "Dismiss", [](CPrintPreviewDlg* d) { Button(*d, "1")->click(); } },
+        { "Dismiss", [](CPrintPreviewDlg* d) { Button(*d, "dismissButton")->click(); } },
         { "Esc", [](CPrintPreviewDlg* d) { QTest::keyClick(d, Qt::Key_Escape); } },
         { "close box", [](CPrintPreviewDlg* d) { d->close(); } },
     };
@@ -271,7 +271,7 @@ TEST(CPrintPreviewDlg, PageSetUpIsUsedByTheNextPrint)
     StatusLines status;
     CPrintPreviewDlg dialog(dir.file("PrintTemp.html"));
     dialog.show();
-    Button(dialog, "1042")->click();
+    Button(dialog, "printButton")->click();
     const QSizeF before = PdfPageSize(dir.file("out.pdf"));
     ASSERT_FALSE(before.isEmpty());
 
@@ -281,8 +281,8 @@ TEST(CPrintPreviewDlg, PageSetUpIsUsedByTheNextPrint)
                 radio->click();
         setup->accept();
     });
-    Button(dialog, "1044")->click();
-    Button(dialog, "1042")->click();
+    Button(dialog, "printSetupButton")->click();
+    Button(dialog, "printButton")->click();
     const QSizeF landscape = PdfPageSize(dir.file("out.pdf"));
     EXPECT_GT(landscape.width(), landscape.height());
     EXPECT_EQ(landscape.width(), std::max(before.width(), before.height())) << "the same paper";

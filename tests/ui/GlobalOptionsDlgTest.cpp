@@ -22,21 +22,25 @@
 
 namespace {
 struct Switch {
-    const char* id;
+    const char* name;
     const char* text;
-    int AppSettingsRecord::*field;
+    bool AppSettingsRecord::*field;
 };
 
 const Switch Switches[] = {
-    { "1011", "Convert MVS 'bad Pipe' (Ascii 0xBA) to Real Pipe.",
+    { "convertBadPipeCheck", "Convert MVS 'bad Pipe' (Ascii 0xBA) to Real Pipe.",
         &AppSettingsRecord::ConvertPipe },
-    { "1010", "Convert Unprintable Characters to @.", &AppSettingsRecord::ConvertUnprint },
-    { "1009", "Default to Same User ID and Password for All Windows.",
+    { "convertUnprintableCheck", "Convert Unprintable Characters to @.",
+        &AppSettingsRecord::ConvertUnprint },
+    { "sameUserForAllCheck", "Default to Same User ID and Password for All Windows.",
         &AppSettingsRecord::GlobalUserPass },
-    { "1008", "Prompt Before Auto Send (Safe Send).", &AppSettingsRecord::SafeSend },
-    { "1013", "Issue Warning for Lines Longer than 80 chars.", &AppSettingsRecord::WarnLen80 },
-    { "1014", "Convert TAB chars to Eight (8) Spaces.", &AppSettingsRecord::ConvertTab },
-    { "1046", "Work Silently (switch Warnings off as well).", &AppSettingsRecord::NoWarnUnprint },
+    { "safeSendCheck", "Prompt Before Auto Send (Safe Send).", &AppSettingsRecord::SafeSend },
+    { "warnLongLinesCheck", "Issue Warning for Lines Longer than 80 chars.",
+        &AppSettingsRecord::WarnLen80 },
+    { "convertTabsCheck", "Convert TAB chars to Eight (8) Spaces.",
+        &AppSettingsRecord::ConvertTab },
+    { "workSilentlyCheck", "Work Silently (switch Warnings off as well).",
+        &AppSettingsRecord::NoWarnUnprint },
 };
 
 // The fixture starts with these three on and the others off.
@@ -53,17 +57,17 @@ std::string CurrentDirectory()
 
 QLineEdit* Folder(QDialog* dialog)
 {
-    return dialog->findChild<QLineEdit*>("1017");
+    return dialog->findChild<QLineEdit*>("cacheFolderEdit");
 }
 
-QCheckBox* Box(QDialog* dialog, const char* id)
+QCheckBox* Box(QDialog* dialog, const char* name)
 {
-    return dialog->findChild<QCheckBox*>(QString::fromLatin1(id));
+    return dialog->findChild<QCheckBox*>(QString::fromLatin1(name));
 }
 
-QPushButton* Button(QDialog* dialog, const char* id)
+QPushButton* Button(QDialog* dialog, const char* name)
 {
-    return dialog->findChild<QPushButton*>(QString::fromLatin1(id));
+    return dialog->findChild<QPushButton*>(QString::fromLatin1(name));
 }
 
 class GlobalOptions : public ::testing::Test {
@@ -102,7 +106,7 @@ protected:
     static void TypeFolderAndPressOk(CGlobalOptionsDlg* dialog, const std::string& folder)
     {
         Folder(dialog)->setText(QString::fromLatin1(folder.c_str()));
-        Button(dialog, "1039")->click();
+        Button(dialog, "okButton")->click();
     }
 
     const std::string startDirectory;
@@ -116,11 +120,11 @@ TEST_F(GlobalOptions, DialogShowsItsTemplateInTabOrder)
 {
     Options([](CGlobalOptionsDlg* dialog) {
         EXPECT_EQ(dialog->windowTitle(), "Global Options");
-        EXPECT_EQ(dialog->objectName(), "131");
+        EXPECT_EQ(dialog->objectName(), "globalOptionsDialog");
         for (const Switch& s : Switches) {
-            SCOPED_TRACE(s.id);
-            ASSERT_NE(Box(dialog, s.id), nullptr);
-            EXPECT_EQ(Box(dialog, s.id)->text().toStdString(), s.text);
+            SCOPED_TRACE(s.name);
+            ASSERT_NE(Box(dialog, s.name), nullptr);
+            EXPECT_EQ(Box(dialog, s.name)->text().toStdString(), s.text);
         }
         std::vector<std::string> groups;
         for (const QObject* child : dialog->children())
@@ -134,18 +138,20 @@ TEST_F(GlobalOptions, DialogShowsItsTemplateInTabOrder)
             labelled = labelled
                 || label->text() == "Cache Files in the following Local Directory/Folder.";
         EXPECT_TRUE(labelled);
-        EXPECT_NE(dialog->findChild<QLabel*>("129"), nullptr) << "the icon between the buttons";
-        for (const char* id : { "1039", "2" }) {
-            ASSERT_NE(Button(dialog, id), nullptr);
-            EXPECT_FALSE(Button(dialog, id)->isDefault()) << id;
-            EXPECT_FALSE(Button(dialog, id)->autoDefault()) << id;
+        EXPECT_NE(dialog->findChild<QLabel*>("documentIcon"), nullptr)
+            << "the icon between the buttons";
+        for (const char* name : { "okButton", "cancelButton" }) {
+            ASSERT_NE(Button(dialog, name), nullptr);
+            EXPECT_FALSE(Button(dialog, name)->isDefault()) << name;
+            EXPECT_FALSE(Button(dialog, name)->autoDefault()) << name;
         }
-        EXPECT_EQ(Button(dialog, "1039")->text(), "OK");
-        EXPECT_EQ(Button(dialog, "2")->text(), "Cancel");
+        EXPECT_EQ(Button(dialog, "okButton")->text(), "OK");
+        EXPECT_EQ(Button(dialog, "cancelButton")->text(), "Cancel");
         EXPECT_EQ(dialog->focusWidget(), Folder(dialog));
 
-        const std::vector<std::string> order
-            = { "1017", "1009", "1008", "1010", "1011", "1046", "1014", "1013", "1039", "2" };
+        const std::vector<std::string> order = { "cacheFolderEdit", "sameUserForAllCheck",
+            "safeSendCheck", "convertUnprintableCheck", "convertBadPipeCheck", "workSilentlyCheck",
+            "convertTabsCheck", "warnLongLinesCheck", "okButton", "cancelButton" };
         std::vector<std::string> chain;
         QWidget* widget = Folder(dialog);
         do {
@@ -155,7 +161,7 @@ TEST_F(GlobalOptions, DialogShowsItsTemplateInTabOrder)
             widget = widget->nextInFocusChain();
         } while (widget != Folder(dialog) && chain.size() < order.size());
         EXPECT_EQ(chain, order);
-        Button(dialog, "2")->click();
+        Button(dialog, "cancelButton")->click();
     });
 }
 
@@ -163,18 +169,18 @@ TEST_F(GlobalOptions, EachBoxShowsItsOptionAndOkCopiesEveryOneBack)
 {
     Options([](CGlobalOptionsDlg* dialog) {
         for (const Switch& s : Switches) {
-            SCOPED_TRACE(s.id);
-            EXPECT_EQ(Box(dialog, s.id)->isChecked(), AppSettings.*s.field != 0);
-            Box(dialog, s.id)->click();
+            SCOPED_TRACE(s.name);
+            EXPECT_EQ(Box(dialog, s.name)->isChecked(), AppSettings.*s.field != 0);
+            Box(dialog, s.name)->click();
         }
         EXPECT_EQ(Folder(dialog)->text().toStdString(), AppSettings.FilePath);
         // Nothing reaches the settings before OK.
         EXPECT_EQ(AppSettings.ConvertPipe, 1);
         EXPECT_EQ(AppSettings.ConvertTab, 0);
-        Button(dialog, "1039")->click();
+        Button(dialog, "okButton")->click();
     });
     for (const Switch& s : Switches) {
-        SCOPED_TRACE(s.id);
+        SCOPED_TRACE(s.name);
         EXPECT_EQ(AppSettings.*s.field, OnAtStart(s) ? 0 : 1);
     }
     EXPECT_EQ(AppSettings.FilePath, cache.path());
@@ -223,7 +229,7 @@ TEST_F(GlobalOptions, AFolderNamedWithLettersBeyondLatin1IsTakenAsItsFileName)
     std::string shownAsClosing;
     Options([&](CGlobalOptionsDlg* dialog) {
         Folder(dialog)->setText(QString::fromUtf8(name.c_str()));
-        Button(dialog, "1039")->click();
+        Button(dialog, "okButton")->click();
         if (dialog->isVisible()) // refused: the test fails below instead of waiting
             dialog->reject();
     });
@@ -263,12 +269,12 @@ TEST_F(GlobalOptions, AFolderThatIsNoDirectoryIsRefusedAndCancelChangesNothing)
         messages.clear();
         const std::string directory = CurrentDirectory();
         Options([&](CGlobalOptionsDlg* dialog) {
-            Box(dialog, "1014")->click();
+            Box(dialog, "convertTabsCheck")->click();
             TypeFolderAndPressOk(dialog, c.typed);
             EXPECT_TRUE(dialog->isVisible());
             EXPECT_EQ(Folder(dialog)->text().toStdString(), c.typed) << "kept as typed";
-            EXPECT_TRUE(Box(dialog, "1014")->isChecked());
-            Button(dialog, "2")->click();
+            EXPECT_TRUE(Box(dialog, "convertTabsCheck")->isChecked());
+            Button(dialog, "cancelButton")->click();
         });
         EXPECT_EQ(messages,
             (std::vector<std::string> { "The Path " + c.typed + " is missing or invalid.\n" }));
@@ -289,7 +295,7 @@ TEST_F(GlobalOptions, AFolderOthersCouldPlantFilesInIsRefusedWithItsReason)
         Options([&](CGlobalOptionsDlg* dialog) {
             TypeFolderAndPressOk(dialog, folder.path);
             stayed = dialog->isVisible();
-            Button(dialog, "2")->click();
+            Button(dialog, "cancelButton")->click();
         });
         EXPECT_TRUE(stayed);
         EXPECT_EQ(messages,
@@ -311,7 +317,7 @@ TEST_F(GlobalOptions, AnEmptyFolderIsNamedWithTwoBlanksBetweenPathAndIs)
 {
     Options([](CGlobalOptionsDlg* dialog) {
         TypeFolderAndPressOk(dialog, "");
-        Button(dialog, "2")->click();
+        Button(dialog, "cancelButton")->click();
     });
     EXPECT_EQ(messages, (std::vector<std::string> { "The Path  is missing or invalid.\n" }));
 }
@@ -323,12 +329,12 @@ TEST_F(GlobalOptions, EnterInTheFieldOrOnABoxDoesNothingOnOkItIsOk)
         Folder(dialog)->setFocus();
         QTest::keyClick(Folder(dialog), Qt::Key_Return);
         EXPECT_TRUE(dialog->isVisible());
-        Box(dialog, "1013")->setFocus();
-        QTest::keyClick(Box(dialog, "1013"), Qt::Key_Enter);
+        Box(dialog, "warnLongLinesCheck")->setFocus();
+        QTest::keyClick(Box(dialog, "warnLongLinesCheck"), Qt::Key_Enter);
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_EQ(AppSettings.FilePath, cache.path());
-        Button(dialog, "1039")->setFocus();
-        QTest::keyClick(Button(dialog, "1039"), Qt::Key_Return);
+        Button(dialog, "okButton")->setFocus();
+        QTest::keyClick(Button(dialog, "okButton"), Qt::Key_Return);
     });
     EXPECT_EQ(AppSettings.FilePath, other.path());
 }
@@ -339,7 +345,7 @@ TEST_F(GlobalOptions, CancelEscapeAndTheCloseBoxChangeNothing)
         const char* name;
         std::function<void(CGlobalOptionsDlg*)> leave;
     } cases[] = {
-        { "Cancel", [](CGlobalOptionsDlg* dialog) { Button(dialog, "2")->click(); } },
+        { "Cancel", [](CGlobalOptionsDlg* dialog) { Button(dialog, "cancelButton")->click(); } },
         { "Esc", [](CGlobalOptionsDlg* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); } },
         { "close box", [](CGlobalOptionsDlg* dialog) { dialog->close(); } },
     };
@@ -350,14 +356,14 @@ TEST_F(GlobalOptions, CancelEscapeAndTheCloseBoxChangeNothing)
         Options([&](CGlobalOptionsDlg* dialog) {
             Folder(dialog)->setText(QString::fromStdString(other.path()));
             for (const Switch& s : Switches)
-                Box(dialog, s.id)->click();
+                Box(dialog, s.name)->click();
             c.leave(dialog);
             closed = !dialog->isVisible();
         });
         EXPECT_TRUE(closed);
         EXPECT_EQ(AppSettings.FilePath, cache.path());
         for (const Switch& s : Switches)
-            EXPECT_EQ(AppSettings.*s.field, OnAtStart(s) ? 1 : 0) << s.id;
+            EXPECT_EQ(AppSettings.*s.field, OnAtStart(s) ? 1 : 0) << s.name;
         EXPECT_EQ(CurrentDirectory(), directory);
     }
 }
@@ -365,8 +371,8 @@ TEST_F(GlobalOptions, CancelEscapeAndTheCloseBoxChangeNothing)
 TEST_F(GlobalOptions, ChangedOptionsReachTheSettingsStoreAtExit)
 {
     Options([&](CGlobalOptionsDlg* dialog) {
-        Box(dialog, "1014")->click();
-        Box(dialog, "1011")->click();
+        Box(dialog, "convertTabsCheck")->click();
+        Box(dialog, "convertBadPipeCheck")->click();
         TypeFolderAndPressOk(dialog, other.path());
     });
     SaveSettings();

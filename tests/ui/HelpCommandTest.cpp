@@ -87,7 +87,7 @@ TEST_F(HelpCommandTest, PresentFileIsShownAtOnce)
     WhenModal<CHelpDlg>([&](CHelpDlg* help) {
         shownUrl = help->Url();
         loaded = help->Browser().Document() != nullptr;
-        help->findChild<QPushButton*>(QStringLiteral("1"))->click();
+        help->findChild<QPushButton*>(QStringLiteral("dismissButton"))->click();
     });
     HelpCommand::OnHelpWindow(nullptr);
     EXPECT_TRUE(messages.requests.empty());
@@ -282,7 +282,7 @@ TEST(CHelpDlg, IsTemplate134WithIndexPrintAndNoCloseBox)
 {
     CHelpDlg dialog("/nowhere/QuilletHelp.htm");
     EXPECT_EQ(dialog.windowTitle().toStdString(), "Quillet - Help");
-    EXPECT_EQ(dialog.objectName().toStdString(), "134");
+    EXPECT_EQ(dialog.objectName().toStdString(), "helpDialog");
     EXPECT_EQ(dialog.size(), DialogUnits::ToPixels(&dialog, 406, 286));
     const Qt::WindowFlags flags = dialog.windowFlags();
     EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
@@ -290,28 +290,28 @@ TEST(CHelpDlg, IsTemplate134WithIndexPrintAndNoCloseBox)
     EXPECT_FALSE(flags.testFlag(Qt::WindowSystemMenuHint));
     dialog.show();
     struct Case {
-        const char* id;
+        const char* name;
         const char* text;
         bool visible;
     } cases[] = {
-        { "1026", "INDEX", true },
-        { "1042", "Print", true },
-        { "1044", "Print Setup . . .", true },
-        { "1", "Dismiss", true },
-        { "2", "Cancel", false },
+        { "indexButton", "INDEX", true },
+        { "printButton", "Print", true },
+        { "printSetupButton", "Print Setup . . .", true },
+        { "dismissButton", "Dismiss", true },
+        { "cancelButton", "Cancel", false },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.id);
-        auto* button = dialog.findChild<QPushButton*>(QString::fromLatin1(c.id));
+        SCOPED_TRACE(c.name);
+        auto* button = dialog.findChild<QPushButton*>(QString::fromLatin1(c.name));
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->text().toStdString(), c.text);
         EXPECT_EQ(button->isVisible(), c.visible);
     }
-    auto x = [&](const char* id) { return dialog.findChild<QPushButton*>(id)->x(); };
-    EXPECT_LT(x("1026"), x("1042")) << "INDEX at the left";
-    EXPECT_LT(x("1042"), x("1044")) << "Print beside Print Setup at the right";
-    EXPECT_GT(x("1042"), dialog.width() / 2);
-    auto* browser = dialog.findChild<CWebBrowser*>(QStringLiteral("1022"));
+    auto x = [&](const char* name) { return dialog.findChild<QPushButton*>(name)->x(); };
+    EXPECT_LT(x("indexButton"), x("printButton")) << "INDEX at the left";
+    EXPECT_LT(x("printButton"), x("printSetupButton")) << "Print beside Print Setup at the right";
+    EXPECT_GT(x("printButton"), dialog.width() / 2);
+    auto* browser = dialog.findChild<CWebBrowser*>(QStringLiteral("pageBrowser"));
     ASSERT_NE(browser, nullptr);
     EXPECT_EQ(browser->geometry(),
         QRect(QPoint(DialogUnits::ToPixelsX(&dialog, 5), DialogUnits::ToPixelsY(&dialog, 30)),

@@ -101,7 +101,7 @@ TEST(HelpFile, PrintsFromTheHelpWindowLikeThePreview)
     StatusLines status;
     CHelpDlg dialog(kHelpFile);
     dialog.show();
-    dialog.findChild<QPushButton*>(QStringLiteral("1042"))->click();
+    dialog.findChild<QPushButton*>(QStringLiteral("printButton"))->click();
     EXPECT_EQ(status.lines, std::vector<std::string> { "Printing..." });
     const std::string text = PdfText(dir.file("help.pdf"));
     EXPECT_NE(text.find("Quillet - Help and Overview"), std::string::npos) << text;

@@ -16,7 +16,7 @@
 namespace {
 QPlainTextEdit* Edit(CStatusDlg& dialog)
 {
-    return dialog.findChild<QPlainTextEdit*>(QStringLiteral("1015"));
+    return dialog.findChild<QPlainTextEdit*>(QStringLiteral("statusTextEdit"));
 }
 } // namespace
 
@@ -24,7 +24,7 @@ TEST(StatusDlg, IsAModelessStatusWindowWithoutCloseBoxOrButtons)
 {
     CStatusDlg dialog;
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Status"));
-    EXPECT_EQ(dialog.objectName(), QStringLiteral("132"));
+    EXPECT_EQ(dialog.objectName(), QStringLiteral("statusDialog"));
     EXPECT_FALSE(dialog.isModal());
     EXPECT_FALSE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(dialog.windowFlags() & Qt::WindowSystemMenuHint);

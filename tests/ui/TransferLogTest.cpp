@@ -81,7 +81,7 @@ TEST_F(TransferLogTest, TheViewCommandShowsTheLogNewestLastAndFollowsIt)
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle().toStdString(), "Quillet - Transfer Log");
-    auto* edit = window->findChild<QPlainTextEdit*>("TransferLogText");
+    auto* edit = window->findChild<QPlainTextEdit*>("transferLogEdit");
     ASSERT_NE(edit, nullptr);
     EXPECT_TRUE(edit->isReadOnly());
     EXPECT_TRUE(edit->textInteractionFlags() & Qt::TextSelectableByMouse);
@@ -99,7 +99,7 @@ TEST_F(TransferLogTest, EscClosesTheWindow)
 {
     CTransferLogWnd* window = CTransferLogWnd::Show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    auto* edit = window->findChild<QPlainTextEdit*>("TransferLogText");
+    auto* edit = window->findChild<QPlainTextEdit*>("transferLogEdit");
     ASSERT_NE(edit, nullptr);
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_Escape);

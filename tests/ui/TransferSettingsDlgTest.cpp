@@ -21,19 +21,19 @@
 #include "ui/MessageBox.h"
 
 namespace {
-QRadioButton* Radio(QDialog* dialog, const char* id)
+QRadioButton* Radio(QDialog* dialog, const char* name)
 {
-    return dialog->findChild<QRadioButton*>(QString::fromLatin1(id));
+    return dialog->findChild<QRadioButton*>(QString::fromLatin1(name));
 }
 
-QPushButton* Button(QDialog* dialog, const char* id)
+QPushButton* Button(QDialog* dialog, const char* name)
 {
-    return dialog->findChild<QPushButton*>(QString::fromLatin1(id));
+    return dialog->findChild<QPushButton*>(QString::fromLatin1(name));
 }
 
 QLineEdit* CaFile(QDialog* dialog)
 {
-    return dialog->findChild<QLineEdit*>(QStringLiteral("CaFile"));
+    return dialog->findChild<QLineEdit*>(QStringLiteral("caFileEdit"));
 }
 
 class TransferSettings : public ::testing::Test {
@@ -71,30 +71,30 @@ TEST_F(TransferSettings, DefaultsShowActiveAndNoSecurity)
     Open(Cmd::FrameTransferSettings, [](CTransferSettingsDlg* dialog) {
         EXPECT_EQ(dialog->windowTitle().toStdString(), "Transfer Settings");
         struct Case {
-            const char* id;
+            const char* name;
             const char* text;
             bool checked;
         } cases[] = {
-            { "DataModeActive", "Active", true },
-            { "DataModePassive", "Passive", false },
-            { "DataModeActiveThenPassive", "Active, then passive", false },
-            { "SecurityNone", "None", true },
-            { "SecurityRequireTls", "Require TLS", false },
+            { "activeRadio", "Active", true },
+            { "passiveRadio", "Passive", false },
+            { "activeThenPassiveRadio", "Active, then passive", false },
+            { "noSecurityRadio", "None", true },
+            { "requireTlsRadio", "Require TLS", false },
         };
         for (const Case& c : cases) {
-            SCOPED_TRACE(c.id);
-            QRadioButton* radio = Radio(dialog, c.id);
+            SCOPED_TRACE(c.name);
+            QRadioButton* radio = Radio(dialog, c.name);
             ASSERT_NE(radio, nullptr);
             EXPECT_EQ(radio->text().toStdString(), c.text);
             EXPECT_EQ(radio->isChecked(), c.checked);
             EXPECT_FALSE(radio->toolTip().isEmpty());
         }
         EXPECT_TRUE(CaFile(dialog)->text().isEmpty());
-        auto* check = dialog->findChild<QCheckBox*>("CheckRemoteChange");
+        auto* check = dialog->findChild<QCheckBox*>("checkRemoteChangeCheck");
         ASSERT_NE(check, nullptr);
         EXPECT_EQ(check->text().toStdString(), "Check for Remote Changes Before Send");
         EXPECT_TRUE(check->isChecked());
-        Button(dialog, "2")->click();
+        Button(dialog, "cancelButton")->click();
     });
 }
 
@@ -108,16 +108,16 @@ TEST_F(TransferSettings, TabLandsOnEachGroupsChoiceAndTheArrowKeysChangeIt)
             return widget ? widget->objectName().toStdString() : std::string("none");
         };
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
-        EXPECT_EQ(focused(), "DataModePassive") << "the dialog opens on the mode chosen";
+        EXPECT_EQ(focused(), "passiveRadio") << "the dialog opens on the mode chosen";
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        EXPECT_EQ(focused(), "SecurityRequireTls") << "Tab goes to the security chosen";
+        EXPECT_EQ(focused(), "requireTlsRadio") << "Tab goes to the security chosen";
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
-        EXPECT_TRUE(Radio(dialog, "SecurityNone")->isChecked());
+        EXPECT_TRUE(Radio(dialog, "noSecurityRadio")->isChecked());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
-        EXPECT_EQ(focused(), "DataModePassive");
+        EXPECT_EQ(focused(), "passiveRadio");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-        EXPECT_TRUE(Radio(dialog, "DataModeActiveThenPassive")->isChecked());
-        Button(dialog, "1")->click();
+        EXPECT_TRUE(Radio(dialog, "activeThenPassiveRadio")->isChecked());
+        Button(dialog, "okButton")->click();
     });
     EXPECT_EQ(AppSettings.DataMode, 2);
     EXPECT_EQ(AppSettings.Security, 0);
@@ -134,21 +134,22 @@ TEST_F(TransferSettings, OkKeepsTheChoicesAndCancelKeepsNothing)
         int dataMode;
         const char* button;
     } cases[] = {
-        { "passive from the empty frame", Cmd::FrameTransferSettings, "DataModePassive", 1, "1" },
-        { "the fallback", Cmd::FrameTransferSettings, "DataModeActiveThenPassive", 2, "1" },
-        { "cancelled", Cmd::FrameTransferSettings, "DataModePassive", 0, "2" },
+        { "passive from the empty frame", Cmd::FrameTransferSettings, "passiveRadio", 1,
+            "okButton" },
+        { "the fallback", Cmd::FrameTransferSettings, "activeThenPassiveRadio", 2, "okButton" },
+        { "cancelled", Cmd::FrameTransferSettings, "passiveRadio", 0, "cancelButton" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         AppSettings = AppSettingsRecord {};
         Open(c.command, [&](CTransferSettingsDlg* dialog) {
             Radio(dialog, c.mode)->click();
-            Radio(dialog, "SecurityRequireTls")->click();
+            Radio(dialog, "requireTlsRadio")->click();
             CaFile(dialog)->setText(QString::fromStdString(ca));
-            dialog->findChild<QCheckBox*>("CheckRemoteChange")->click();
+            dialog->findChild<QCheckBox*>("checkRemoteChangeCheck")->click();
             Button(dialog, c.button)->click();
         });
-        const bool ok = std::string(c.button) == "1";
+        const bool ok = std::string(c.button) == "okButton";
         EXPECT_EQ(AppSettings.DataMode, c.dataMode);
         EXPECT_EQ(AppSettings.Security, ok ? 1 : 0);
         EXPECT_EQ(AppSettings.CaFile, ok ? ca : "");
@@ -163,12 +164,12 @@ TEST_F(TransferSettings, ACaFileThatCannotBeReadKeepsTheDialogOpen)
     bool stayedOpen = false;
     Open(Cmd::FrameTransferSettings, [&](CTransferSettingsDlg* dialog) {
         CaFile(dialog)->setText(QString::fromStdString(missing));
-        Button(dialog, "1")->click();
+        Button(dialog, "okButton")->click();
         stayedOpen = dialog->isVisible();
         // A folder is no certificate file either.
         CaFile(dialog)->setText(QString::fromStdString(files.path()));
-        Button(dialog, "1")->click();
-        Button(dialog, "2")->click();
+        Button(dialog, "okButton")->click();
+        Button(dialog, "cancelButton")->click();
     });
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(messages,
@@ -196,17 +197,17 @@ TEST_F(TransferSettings, ADamagedSecurityValueShowsNoChoiceAndStaysUntilOneIsMad
         SCOPED_TRACE(damaged);
         AppSettings.Security = damaged;
         Open(Cmd::FrameTransferSettings, [](CTransferSettingsDlg* dialog) {
-            EXPECT_FALSE(Radio(dialog, "SecurityNone")->isChecked());
-            EXPECT_FALSE(Radio(dialog, "SecurityRequireTls")->isChecked());
-            Radio(dialog, "DataModePassive")->click();
-            Button(dialog, "1")->click();
+            EXPECT_FALSE(Radio(dialog, "noSecurityRadio")->isChecked());
+            EXPECT_FALSE(Radio(dialog, "requireTlsRadio")->isChecked());
+            Radio(dialog, "passiveRadio")->click();
+            Button(dialog, "okButton")->click();
         });
         EXPECT_EQ(AppSettings.DataMode, 1);
         EXPECT_EQ(AppSettings.Security, damaged);
 
         Open(Cmd::FrameTransferSettings, [](CTransferSettingsDlg* dialog) {
-            Radio(dialog, "SecurityRequireTls")->click();
-            Button(dialog, "1")->click();
+            Radio(dialog, "requireTlsRadio")->click();
+            Button(dialog, "okButton")->click();
         });
         EXPECT_EQ(AppSettings.Security, 1);
     }

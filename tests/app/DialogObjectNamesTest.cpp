@@ -1,0 +1,124 @@
+// Every dialog names its controls after what they are for: tests, accessibility tools and
+// style sheets find a control by its name, so a name must be there, say something and belong to
+// one control only.
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTextEdit>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/CAboutDlg.h"
+#include "editor/CChangesDlg.h"
+#include "editor/CFindReplaceDlg.h"
+#include "editor/CGotoLineDlg.h"
+#include "transfer/CBrowseDlg.h"
+#include "transfer/CHelpTextDlg.h"
+#include "transfer/CRemoteFileSpecDlg.h"
+#include "ui/CGlobalOptionsDlg.h"
+#include "ui/CHelpDlg.h"
+#include "ui/CPrintPreviewDlg.h"
+#include "ui/CStatusDlg.h"
+#include "ui/CTextStyleDlg.h"
+#include "ui/CTransferSettingsDlg.h"
+#include "ui/CWebBrowser.h"
+
+namespace {
+// A control the user meets; the parts Qt builds inside a combo box, a text view or the
+// browser are theirs, not the dialog's.
+bool IsControl(const QWidget* widget, const QDialog& dialog)
+{
+    for (const QWidget* up = widget->parentWidget(); up && up != &dialog; up = up->parentWidget())
+        if (qobject_cast<const QComboBox*>(up) || qobject_cast<const QAbstractScrollArea*>(up)
+            || qobject_cast<const CWebBrowser*>(up))
+            return false;
+    return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QLineEdit*>(widget)
+        || qobject_cast<const QComboBox*>(widget) || qobject_cast<const QTextEdit*>(widget)
+        || qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QGroupBox*>(widget)
+        || qobject_cast<const QAbstractItemView*>(widget) || qobject_cast<const QLabel*>(widget)
+        || qobject_cast<const QAbstractScrollArea*>(widget)
+        || qobject_cast<const CWebBrowser*>(widget);
+}
+
+// lowerCamelCase words, as "okButton" or "machineBox": no number standing for a control.
+bool IsDescriptive(const QString& name)
+{
+    static const QRegularExpression words(QStringLiteral("^[a-z]+([A-Z0-9][a-z0-9]*)*$"));
+    return words.match(name).hasMatch() && !name.front().isDigit();
+}
+
+void ExpectDescriptiveUniqueNames(const QDialog& dialog)
+{
+    EXPECT_TRUE(IsDescriptive(dialog.objectName())) << dialog.objectName().toStdString();
+    std::map<QString, int> uses;
+    for (const QWidget* widget : dialog.findChildren<QWidget*>()) {
+        if (!IsControl(widget, dialog))
+            continue;
+        const QString name = widget->objectName();
+        EXPECT_TRUE(IsDescriptive(name))
+            << widget->metaObject()->className() << " named '" << name.toStdString() << "'";
+        ++uses[name];
+    }
+    for (const auto& [name, count] : uses)
+        EXPECT_EQ(count, 1) << name.toStdString() << " names more than one control";
+}
+
+RemoteFileSpec SomeRemote()
+{
+    RemoteFileSpec remote;
+    remote.Machine = "localhost";
+    remote.User = "joe";
+    return remote;
+}
+} // namespace
+
+TEST(DialogObjectNames, EveryControlOfEveryDialogHasADescriptiveNameOfItsOwn)
+{
+    const struct {
+        const char* dialog;
+        std::function<std::unique_ptr<QDialog>()> make;
+    } cases[] = {
+        { "Global Options", [] { return std::make_unique<CGlobalOptionsDlg>(); } },
+        { "Transfer Settings", [] { return std::make_unique<CTransferSettingsDlg>(); } },
+        { "Set Text Style", [] { return std::make_unique<CTextStyleDlg>(); } },
+        { "Status", [] { return std::make_unique<CStatusDlg>(); } },
+        { "Help", [] { return std::make_unique<CHelpDlg>(QUILLET_HELP_FILE); } },
+        { "Print/Preview", [] { return std::make_unique<CPrintPreviewDlg>(QUILLET_HELP_FILE); } },
+        { "About", [] { return std::make_unique<CAboutDlg>(); } },
+        { "Remote File Specification", [] { return std::make_unique<CRemoteFileSpecDlg>(); } },
+        { "Remote file help", [] { return std::make_unique<CHelpTextDlg>(); } },
+        { "Browse", [] { return std::make_unique<CBrowseDlg>(SomeRemote()); } },
+        { "Find", [] { return std::make_unique<CFindReplaceDlg>(true, nullptr); } },
+        { "Replace", [] { return std::make_unique<CFindReplaceDlg>(false, nullptr); } },
+        { "Goto Line", [] { return std::make_unique<CGotoLineDlg>(); } },
+        { "Changes",
+            [] {
+                return std::unique_ptr<QDialog>(
+                    CChangesDlg::Show("a\r\n", "b\r\n", "Changes", nullptr));
+            } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        const std::unique_ptr<QDialog> dialog = c.make();
+        ExpectDescriptiveUniqueNames(*dialog);
+    }
+}
+
+// A transfer adds its Cancel button to the Status window: it is named like the rest.
+TEST(DialogObjectNames, TheStatusWindowsCancelButtonIsNamedToo)
+{
+    CStatusDlg status;
+    status.BeginTransfer();
+    ExpectDescriptiveUniqueNames(status);
+    EXPECT_NE(status.findChild<QAbstractButton*>(QStringLiteral("cancelButton")), nullptr);
+    status.EndTransfer();
+}
