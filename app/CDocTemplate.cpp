@@ -58,7 +58,7 @@ CVellDoc* CDocTemplate::OpenDocumentFile(const std::string& path)
 
 CChildFrame* CDocTemplate::CreateNewFrame(CVellDoc* document)
 {
-    auto* view = new CVellView(document);
+    auto* view = new CVellView(document, m_frame);
     auto* child = new CChildFrame(view, view, document);
     // The document lives and dies with its one window.
     document->setParent(child);

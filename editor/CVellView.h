@@ -13,6 +13,7 @@
 #include "text/CharacterCheck.h"
 #include "text/RecordFormat.h"
 #include "ui/CommandTarget.h"
+#include "ui/StatusSink.h"
 
 class CFindReplaceDlg;
 
@@ -21,11 +22,15 @@ class CFindReplaceDlg;
 class CVellView : public QWidget, public CommandTarget {
     Q_OBJECT
 public:
-    explicit CVellView(CVellDoc* document, QWidget* parent = nullptr);
+    // `status` is the status bar of the window the view is shown in, kept for the view's life.
+    explicit CVellView(
+        CVellDoc* document, StatusSink& status = NoStatusSink(), QWidget* parent = nullptr);
     ~CVellView() override;
 
     CVellDoc* GetDocument() const { return m_document; }
     CRichEditCtrl& GetRichEditCtrl() const { return *m_control; }
+    // Where the view and the commands working in its window report to the status bar.
+    StatusSink& Status() const { return m_status; }
 
     // No wrap, the text limit, the current text style and the print margins.
     void OnInitialUpdate();
@@ -132,6 +137,7 @@ private:
     void TextTooLong(const char* command, long length);
 
     QPointer<CVellDoc> m_document; // may go first; the view then has no document to tell
+    StatusSink& m_status;
     CRichEditCtrl* m_control;
     std::vector<CommandTarget*> m_handlers;
     QPointer<CFindReplaceDlg> m_findDialog;

@@ -8,11 +8,12 @@ constexpr int FtpReceive = 32771;
 constexpr int FtpSend = 32772;
 constexpr int FtpAutoReceive = 32775;
 constexpr int FtpAutoSend = 32776;
-constexpr int ViewOptions = 32780;
-constexpr int FrameOptions = 32781;
+// Options, Transfer Settings and Select Text Style are one command each, whether a document
+// window is active or not: the active view restyles itself after Select Text Style, the frame
+// carries out the rest.
+constexpr int Options = 32781;
 constexpr int DetabNow = 32783;
-constexpr int FrameSelectTextStyle = 32784;
-constexpr int ViewSelectTextStyle = 32785;
+constexpr int SelectTextStyle = 32784;
 constexpr int Font = 32786;
 constexpr int ForegroundColour = 32787;
 constexpr int BackgroundColour = 32790;
@@ -25,9 +26,7 @@ constexpr int ViewChangesSinceReceive = 32822;
 constexpr int ViewChangesSinceOldCopy = 32823;
 // Browse the remote machine and receive the file picked.
 constexpr int FtpBrowse = 32824;
-// Transfer settings, from the document window and from the empty frame.
-constexpr int ViewTransferSettings = 32800;
-constexpr int FrameTransferSettings = 32801;
+constexpr int TransferSettings = 32801;
 constexpr int ViewTransferLog = 32802;
 
 // The framework's commands.

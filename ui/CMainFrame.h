@@ -5,7 +5,6 @@
 #include <array>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "ui/CommandTarget.h"
 #include "ui/KeyboardLocks.h"
@@ -15,11 +14,12 @@
 class CChildFrame;
 class CommandActions;
 class QAction;
-class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QToolBar;
+class StatusPanes;
+class WindowListMenu;
 
 // The top-level window: menu bar, toolbar, status bar and the area holding the document
 // windows. Other parts reach it as the application's main window (MainFrame()).
@@ -88,10 +88,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void CreateDocumentArea();
+    void CreateActions();
     void CreateToolBar();
     void CreateStatusBar();
     void CreateMenus();
     void WatchStateChanges();
+    void SetInitialSize();
     void ScheduleUpdate(bool readLocks);
     void RunScheduledUpdate();
     void ReadLocks();
@@ -103,21 +106,15 @@ private:
     void UpdateMenu(QMenu* menu);
     void UpdateToolBar();
     void UpdateIndicators();
-    void FillWindowList(QMenu* menu);
-    void CascadeWindows();
-    void ArrangeIcons();
     bool ToggleBar(QWidget* bar);
 
     QMdiArea* m_mdiArea = nullptr;
     CommandActions* m_actions = nullptr;
     QToolBar* m_toolBar = nullptr;
-    QLabel* m_messagePane = nullptr;
-    QLabel* m_positionPane = nullptr;
-    QLabel* m_recordFormatPane = nullptr;
-    std::array<QLabel*, 4> m_indicators {};
+    StatusPanes* m_panes = nullptr;
     std::array<BuiltMenu, 2> m_menus; // resources 128 and 129
     int m_shownMenu = 0;
-    std::vector<QAction*> m_windowList;
+    WindowListMenu* m_windowList = nullptr;
     bool m_updateScheduled = false;
     bool m_readLocksScheduled = false;
     CommandTarget* m_appTarget = nullptr;

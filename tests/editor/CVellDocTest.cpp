@@ -158,7 +158,7 @@ TEST(VellDoc, EmptyDocumentSavesAsCrLf)
 {
     TempDir dir;
     CMainFrame frame;
-    EditorWindow window;
+    EditorWindow window { frame };
     StatusRecorder status;
     ASSERT_TRUE(window.doc.OnSaveDocument(dir.file("empty.qlt")));
     EXPECT_EQ(ReadFileBytes(dir.file("empty.qlt")), "\r\n");

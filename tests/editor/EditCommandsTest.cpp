@@ -63,7 +63,7 @@ protected:
     void SetUp() override
     {
         auto* document = new CVellDoc;
-        view = new CVellView(document);
+        view = new CVellView(document, frame);
         auto* child = new CChildFrame(view, view, document);
         document->setParent(child);
         frame.AddChildFrame(child);

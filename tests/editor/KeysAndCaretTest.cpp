@@ -49,7 +49,7 @@ protected:
     CVellView* AddWindow()
     {
         auto* document = new CVellDoc;
-        auto* newView = new CVellView(document);
+        auto* newView = new CVellView(document, frame);
         auto* child = new CChildFrame(newView, newView, document);
         document->setParent(child);
         child->SetActivationHandler([newView](bool active) { newView->OnActivateView(active); });

@@ -50,7 +50,7 @@ protected:
         AppSettings.ConvertUnprint = 1;
         AppSettings.WarnLen80 = 1;
         auto* document = new CVellDoc;
-        view = new CVellView(document);
+        view = new CVellView(document, frame);
         child = new CChildFrame(view, view, document);
         document->setParent(child);
         frame.AddChildFrame(child);
@@ -89,13 +89,13 @@ TEST_F(OptionsCommand, FromTheWindowAndFromTheFrameTheSameValuesAreShownAndStore
 {
     ASSERT_EQ(frame.ActiveChild(), child);
     const std::string before = Stored();
-    EXPECT_EQ(Run(Cmd::ViewOptions, second.path()), before);
+    EXPECT_EQ(Run(Cmd::Options, second.path()), before);
     const std::string afterView = Stored();
     EXPECT_EQ(afterView, second.path() + " 0 1 0 0 1 1 0");
 
     child->close();
     ASSERT_EVENTUALLY(frame.ActiveChild() == nullptr);
-    EXPECT_EQ(Run(Cmd::FrameOptions, first.path()), afterView);
+    EXPECT_EQ(Run(Cmd::Options, first.path()), afterView);
     EXPECT_EQ(Stored(), first.path() + " 0 1 0 0 1 0 0");
 }
 
@@ -108,7 +108,7 @@ TEST_F(OptionsCommand, TransferSettingsFromTheWindowEditTheSameRecord)
         dialog->findChild<QRadioButton*>("DataModePassive")->click();
         dialog->findChild<QPushButton*>("1")->click();
     });
-    EXPECT_TRUE(frame.RouteCommand(Cmd::ViewTransferSettings));
+    EXPECT_TRUE(frame.RouteCommand(Cmd::TransferSettings));
     EXPECT_TRUE(shown);
     EXPECT_EQ(AppSettings.DataMode, 1);
 }

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <string>
 
 #include "editor/TextStyle.h"
 #include "resources/CommandIds.h"
@@ -304,7 +305,7 @@ TEST(TextStyle, ColourCommandsStoreTheColourAndRestyleTheWindow)
 TEST(TextStyle, CancelInAnyDialogChangesNothing)
 {
     const int commands[]
-        = { Cmd::ViewSelectTextStyle, Cmd::Font, Cmd::ForegroundColour, Cmd::BackgroundColour };
+        = { Cmd::SelectTextStyle, Cmd::Font, Cmd::ForegroundColour, Cmd::BackgroundColour };
     for (int command : commands) {
         SCOPED_TRACE(command);
         AppSettings.TextStyle = 6;
@@ -315,7 +316,6 @@ TEST(TextStyle, CancelInAnyDialogChangesNothing)
         const ShownLook before = Shown(window.control());
         WhenModal<QDialog>([](QDialog* dialog) { dialog->reject(); });
         EXPECT_TRUE(window.view.OnCommand(command));
-        EXPECT_FALSE(TextStyleCommands::StyleAccepted());
         EXPECT_EQ(AppSettings.TextStyle, 6);
         EXPECT_EQ(AppSettings.Font.lfHeight, -12);
         EXPECT_EQ(AppSettings.fgColour, 1u);
@@ -336,7 +336,7 @@ TEST(TextStyle, SelectTextStyleOpensOnTheCurrentStyleAndRestylesOnOk)
         dialog->findChild<QRadioButton*>(QStringLiteral("1030"))->click();
         dialog->findChild<QPushButton*>(QStringLiteral("1"))->click();
     });
-    EXPECT_TRUE(window.view.OnCommand(Cmd::ViewSelectTextStyle));
+    EXPECT_TRUE(window.view.OnCommand(Cmd::SelectTextStyle));
     EXPECT_EQ(checked, "1020");
     EXPECT_EQ(AppSettings.TextStyle, 5);
     EXPECT_EQ(Shown(window.control()).text, Rgb(0, 255, 255));
@@ -379,10 +379,9 @@ TEST(TextStyle, AStyleOutsideTheTableOpensWithNoneSelectedAndOkStoresMinusOne)
         anyChecked = dialog->findChild<QButtonGroup*>()->checkedButton() != nullptr;
         dialog->findChild<QPushButton*>(QStringLiteral("1"))->click();
     });
-    EXPECT_TRUE(window.view.OnCommand(Cmd::ViewSelectTextStyle));
+    EXPECT_TRUE(window.view.OnCommand(Cmd::SelectTextStyle));
     EXPECT_FALSE(anyChecked);
     EXPECT_EQ(AppSettings.TextStyle, -1);
-    EXPECT_TRUE(TextStyleCommands::StyleAccepted());
     EXPECT_EQ(Shown(window.control()), before) << "style -1 restyles nothing";
 }
 
@@ -390,15 +389,34 @@ TEST(TextStyle, TheFramesOperationsStoreTheChoiceButKeepTheStyleNumber)
 {
     AppSettings.TextStyle = 3;
     AppSettings.fgColour = 0;
-    TextStyleCommands::StyleAccepted() = false;
     WhenModal<QColorDialog>([](QColorDialog* dialog) {
         dialog->setCurrentColor(QColor(9, 8, 7));
         dialog->accept();
     });
-    TextStyleCommands::OnForegroundColour(nullptr);
-    EXPECT_TRUE(TextStyleCommands::StyleAccepted());
+    EXPECT_TRUE(TextStyleCommands::OnForegroundColour(nullptr));
     EXPECT_EQ(AppSettings.fgColour, static_cast<COLORREF>(Rgb(9, 8, 7)));
     EXPECT_EQ(AppSettings.TextStyle, 3);
+}
+
+TEST(TextStyle, EachOperationTellsWhetherTheUserPressedOk)
+{
+    const struct {
+        const char* name;
+        bool (*operation)(QWidget*);
+    } operations[] = {
+        { "Select Text Style", &TextStyleCommands::OnSelectTextStyle },
+        { "Font", &TextStyleCommands::OnFont },
+        { "Foreground Colour", &TextStyleCommands::OnForegroundColour },
+        { "Background Colour", &TextStyleCommands::OnBackgroundColour },
+    };
+    for (const auto& op : operations) {
+        for (const bool ok : { true, false }) {
+            SCOPED_TRACE(std::string(op.name) + (ok ? " OK" : " Cancel"));
+            AppSettings = AppSettingsRecord {};
+            WhenModal<QDialog>([ok](QDialog* dialog) { ok ? dialog->accept() : dialog->reject(); });
+            EXPECT_EQ(op.operation(nullptr), ok);
+        }
+    }
 }
 
 TEST(TextStyle, StyleDialogHasItsCaptionLabelsAndOneGroupOfSevenButtons)

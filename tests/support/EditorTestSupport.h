@@ -33,7 +33,9 @@ public:
 
 // One editor window as the frame makes it: a document, its view set up, an empty text.
 struct EditorWindow {
-    EditorWindow()
+    // `status` is the status bar the view reports to: a main window's, when the test has one.
+    explicit EditorWindow(StatusSink& status = NoStatusSink())
+        : view(&doc, status)
     {
         view.OnInitialUpdate();
         doc.OnNewDocument();
@@ -42,7 +44,7 @@ struct EditorWindow {
     std::string Text() { return control().GetTextRange(0, control().GetTextLength()); }
 
     CVellDoc doc;
-    CVellView view { &doc };
+    CVellView view;
 };
 
 // A text of the given length in lines of 100 bytes ending in CR LF (the last may be cut), as

@@ -67,7 +67,7 @@ protected:
     {
         AppSettings = SettingsReaching(server, cache.path());
         AppSettings.Template = "#";
-        window = std::make_unique<EditorWindow>();
+        window = std::make_unique<EditorWindow>(frame);
         CTransferCommands::AttachTo(window->view);
         frame.show();
     }

@@ -29,7 +29,7 @@ TEST(DamagedSecurity, NoCommandConnectsAndEachSaysWhyOnce)
         AppSettings.FilePath = cache.path();
         AppSettings.SafeSend = 0;
         AppSettings.Security = security;
-        EditorWindow window;
+        EditorWindow window { frame };
         CTransferCommands::AttachTo(window.view);
         window.view.m_RemoteFileSpec.Machine = server.machine();
         window.view.m_RemoteFileSpec.User = server.user();

@@ -175,7 +175,7 @@ TEST(DataConnectionModeSetting, ReceiveAndSendFollowTheStoredMode)
     AppSettings = SettingsReaching(server, cache.path());
     AppSettings.DataMode = 1;
     WriteFileBytes(server.file("prog.c"), "alpha\nbeta\n");
-    EditorWindow window;
+    EditorWindow window { frame };
     CTransferCommands::AttachTo(window.view);
     window.doc.SetTitle("prog.c");
     window.view.m_bSkipPrompt = true;

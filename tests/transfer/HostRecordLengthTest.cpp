@@ -44,7 +44,7 @@ protected:
         AppSettings.ColumnGuides = "72,80";
         AppSettings.ConvertTab = 1;
         AppSettings.WarnLen80 = 1;
-        window = std::make_unique<EditorWindow>();
+        window = std::make_unique<EditorWindow>(frame);
         CTransferCommands::AttachTo(window->view);
         WriteFileBytes(server->file(kMember), kStored);
         AcceptPrompt(kMember);

@@ -69,7 +69,7 @@ protected:
     // A window that has received before, so the Auto commands ask nothing, holding edits.
     void NewWindow(const std::string& machine)
     {
-        window = std::make_unique<EditorWindow>();
+        window = std::make_unique<EditorWindow>(frame);
         CTransferCommands::AttachTo(window->view);
         window->view.m_RemoteFileSpec.Machine = machine;
         window->view.m_RemoteFileSpec.User = kUser;
@@ -139,7 +139,7 @@ protected:
     TempDir documents;
     CMainFrame frame;
     CommandWatch watch { frame };
-    EditorWindow other;
+    EditorWindow other { frame };
     std::unique_ptr<EditorWindow> window;
 };
 } // namespace

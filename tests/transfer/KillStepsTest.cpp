@@ -168,7 +168,7 @@ TEST_F(KillSteps, AReceiveKilledAtAnyStepOfItsRotationKeepsTheSavedTextAndTheNex
         // The next receive, in a new run of the program.
         AppSettings = SettingsReaching(server, cache.path());
         AppSettings.Template = "#";
-        EditorWindow window;
+        EditorWindow window { frame };
         CTransferCommands::AttachTo(window.view);
         window.view.m_bPriorRemote = true;
         window.view.m_bConnectNoted = true;

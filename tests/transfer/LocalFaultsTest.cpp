@@ -137,7 +137,7 @@ protected:
     // A window that has received `remoteName` before (Auto commands ask nothing), with edits.
     void PriorWindow(const std::string& remoteName, const std::string& text)
     {
-        window = std::make_unique<EditorWindow>();
+        window = std::make_unique<EditorWindow>(frame);
         CTransferCommands::AttachTo(window->view);
         window->view.m_bPriorRemote = true;
         window->view.m_bConnectNoted = true;

@@ -47,7 +47,7 @@ protected:
     // A window that has received prog.c before (Auto commands ask nothing), with edits.
     void PriorWindow(const std::string& text, bool modified = true)
     {
-        window = std::make_unique<EditorWindow>();
+        window = std::make_unique<EditorWindow>(frame);
         CTransferCommands::AttachTo(window->view);
         CPrintPreviewCommand::AttachTo(window->view);
         window->view.m_bPriorRemote = true;

@@ -107,7 +107,7 @@ protected:
     // A window that has received before, so Auto Receive asks nothing, holding edits of its own.
     void NewEditedWindow(const std::string& machine, const std::string& password)
     {
-        window = std::make_unique<EditorWindow>();
+        window = std::make_unique<EditorWindow>(frame);
         CTransferCommands::AttachTo(window->view);
         window->view.m_RemoteFileSpec.Machine = machine;
         window->view.m_RemoteFileSpec.User = kUser;

@@ -39,7 +39,7 @@ protected:
         AppSettings.ConvertPipe = 1;
         AppSettings.ConvertUnprint = 1;
         AppSettings.TextStyle = 3;
-        window = std::make_unique<EditorWindow>();
+        window = std::make_unique<EditorWindow>(frame);
         CTransferCommands::AttachTo(window->view);
     }
 
@@ -278,7 +278,7 @@ TEST_F(Receive, FailuresLeaveTheDocumentAndTheCacheFilesAlone)
     ServerFile("prog.c", "remote\r\n");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        window = std::make_unique<EditorWindow>();
+        window = std::make_unique<EditorWindow>(frame);
         CTransferCommands::AttachTo(view());
         window->control().SetWindowText("local\r\n");
         doc().SetModifiedFlag(false);

@@ -40,7 +40,7 @@ protected:
         AppSettings = SettingsReaching(server, cache.path());
         AppSettings.Template = "#";
         AppSettings.CheckRemoteChange = 1;
-        window = std::make_unique<EditorWindow>();
+        window = std::make_unique<EditorWindow>(frame);
         CTransferCommands::AttachTo(window->view);
     }
     void SetUp() override { ASSERT_TRUE(server.started()) << server.error(); }

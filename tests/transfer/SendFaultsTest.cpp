@@ -150,7 +150,7 @@ protected:
     // local file, and only a verified send makes the title the remote name "prog.c".
     void NewEditedWindow(const std::string& machine, const std::string& password)
     {
-        window = std::make_unique<EditorWindow>();
+        window = std::make_unique<EditorWindow>(frame);
         CTransferCommands::AttachTo(window->view);
         window->view.m_RemoteFileSpec.Machine = machine;
         window->view.m_RemoteFileSpec.User = kUser;

@@ -59,7 +59,7 @@ protected:
 
     void NewWindow()
     {
-        window = std::make_unique<EditorWindow>();
+        window = std::make_unique<EditorWindow>(frame);
         CTransferCommands::AttachTo(window->view);
     }
     // A window that has sent or received `remoteName` before, holding `text` (modified).

@@ -28,7 +28,7 @@ TEST(TlsKeyLog, AReceiveOverTlsWritesNoKeyLogWhateverTheEnvironmentSays)
     AppSettings.CaFile = server.caFile();
     CMainFrame frame;
     MessageRecorder messages;
-    EditorWindow window;
+    EditorWindow window { frame };
     CTransferCommands::AttachTo(window.view);
     window.view.m_RemoteFileSpec.Machine = server.machine();
     window.view.m_RemoteFileSpec.User = server.user();

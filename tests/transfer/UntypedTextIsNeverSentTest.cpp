@@ -43,7 +43,7 @@ protected:
         AppSettings.Template = "#";
         AppSettings.MachineHistory = kMachines;
         AppSettings.TemplateHistory = kTemplates;
-        window = std::make_unique<EditorWindow>();
+        window = std::make_unique<EditorWindow>(frame);
         CTransferCommands::AttachTo(window->view);
         window->control().SetWindowText("local\r\n");
         window->doc.SetModifiedFlag(false);

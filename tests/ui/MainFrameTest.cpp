@@ -230,10 +230,10 @@ TEST_F(MainFrameTest, MenusListEveryItemWithItsIdSeparatorsAndSubmenu)
         "  &Tile 57651",
         "  &Arrange Icons 57649",
         "> Settings",
-        "  Options... 32780",
-        "  Transfer Settings... 32800",
+        "  Options... 32781",
+        "  Transfer Settings... 32801",
         "  -",
-        "  Select Text Style... 32785",
+        "  Select Text Style... 32784",
         "  > Define Text Style",
         "    Font... 32786",
         "    Foreground Colour... 32787",
@@ -697,13 +697,13 @@ TEST_F(MainFrameTest, CommandsNobodyCarriesOutAreGreyed)
         bool withWindow;
     } cases[] = {
         { Cmd::FileNew, true, true }, { Cmd::AppAbout, true, true },
-        { Cmd::FrameSelectTextStyle, true, true }, // the frame's own
+        { Cmd::SelectTextStyle, true, true }, // the frame's own
         { Cmd::Font, true, true }, { Cmd::ViewToolbar, true, true },
         { Cmd::FileSave, false, true }, // the window's document
         { Cmd::FileClose, false, true }, // the window itself
         { Cmd::EditCut, false, true }, // the window's view
         { Cmd::FtpReceive, false, true }, { Cmd::WindowCascade, false, true },
-        { Cmd::FrameOptions, true, true }, // the frame's own, from either
+        { Cmd::Options, true, true }, // the frame's own, from either
         { Cmd::HelpWindow, false, false }, { Cmd::EditCopy, false, false },
         { Cmd::FtpSend, false, false }, { Cmd::DetabNow, false, false },
         { Cmd::FilePrintPreview, false,

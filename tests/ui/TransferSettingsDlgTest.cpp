@@ -9,9 +9,11 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "resources/CommandIds.h"
+#include "resources/MenuResources.h"
 #include "resources/StringTable.h"
 #include "settings/AppSettings.h"
 #include "tests/support/ModalDialog.h"
@@ -29,6 +31,18 @@ QRadioButton* Radio(QDialog* dialog, const char* id)
 QPushButton* Button(QDialog* dialog, const char* id)
 {
     return dialog->findChild<QPushButton*>(QString::fromLatin1(id));
+}
+
+// The command of the menu item with this text, nested popups included; 0 when there is none.
+int CommandOfItem(const std::vector<MenuItem>& items, std::string_view text)
+{
+    for (const MenuItem& item : items) {
+        if (item.kind == MenuItem::Kind::Command && item.text == text)
+            return item.id;
+        if (const int nested = CommandOfItem(item.items, text); nested != 0)
+            return nested;
+    }
+    return 0;
 }
 
 QLineEdit* CaFile(QDialog* dialog)
@@ -68,7 +82,7 @@ protected:
 
 TEST_F(TransferSettings, DefaultsShowActiveAndNoSecurity)
 {
-    Open(Cmd::FrameTransferSettings, [](CTransferSettingsDlg* dialog) {
+    Open(Cmd::TransferSettings, [](CTransferSettingsDlg* dialog) {
         EXPECT_EQ(dialog->windowTitle().toStdString(), "Transfer Settings");
         struct Case {
             const char* id;
@@ -102,7 +116,7 @@ TEST_F(TransferSettings, TabLandsOnEachGroupsChoiceAndTheArrowKeysChangeIt)
 {
     AppSettings.DataMode = 1;
     AppSettings.Security = 1;
-    Open(Cmd::FrameTransferSettings, [](CTransferSettingsDlg* dialog) {
+    Open(Cmd::TransferSettings, [](CTransferSettingsDlg* dialog) {
         auto focused = [] {
             QWidget* widget = QApplication::focusWidget();
             return widget ? widget->objectName().toStdString() : std::string("none");
@@ -134,9 +148,9 @@ TEST_F(TransferSettings, OkKeepsTheChoicesAndCancelKeepsNothing)
         int dataMode;
         const char* button;
     } cases[] = {
-        { "passive from the empty frame", Cmd::FrameTransferSettings, "DataModePassive", 1, "1" },
-        { "the fallback", Cmd::FrameTransferSettings, "DataModeActiveThenPassive", 2, "1" },
-        { "cancelled", Cmd::FrameTransferSettings, "DataModePassive", 0, "2" },
+        { "passive from the empty frame", Cmd::TransferSettings, "DataModePassive", 1, "1" },
+        { "the fallback", Cmd::TransferSettings, "DataModeActiveThenPassive", 2, "1" },
+        { "cancelled", Cmd::TransferSettings, "DataModePassive", 0, "2" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -161,7 +175,7 @@ TEST_F(TransferSettings, ACaFileThatCannotBeReadKeepsTheDialogOpen)
 {
     const std::string missing = files.file("missing.pem");
     bool stayedOpen = false;
-    Open(Cmd::FrameTransferSettings, [&](CTransferSettingsDlg* dialog) {
+    Open(Cmd::TransferSettings, [&](CTransferSettingsDlg* dialog) {
         CaFile(dialog)->setText(QString::fromStdString(missing));
         Button(dialog, "1")->click();
         stayedOpen = dialog->isVisible();
@@ -178,10 +192,12 @@ TEST_F(TransferSettings, ACaFileThatCannotBeReadKeepsTheDialogOpen)
     EXPECT_EQ(AppSettings.CaFile, "");
 }
 
-TEST_F(TransferSettings, BothCommandsHaveAPromptAndATooltip)
+TEST_F(TransferSettings, TheItemOfBothMenusHasAPromptAndATooltip)
 {
-    for (int command : { Cmd::ViewTransferSettings, Cmd::FrameTransferSettings }) {
-        SCOPED_TRACE(command);
+    for (int menu : { MenuResources::NoDocument, MenuResources::Document }) {
+        SCOPED_TRACE(menu);
+        const int command = CommandOfItem(MenuResources::Menu(menu), "Transfer Settings...");
+        ASSERT_NE(command, 0);
         EXPECT_EQ(
             StringTable::Prompt(command), "Set the data connection mode and security of transfers");
         EXPECT_EQ(StringTable::Tooltip(command), "Transfer Settings");
@@ -195,7 +211,7 @@ TEST_F(TransferSettings, ADamagedSecurityValueShowsNoChoiceAndStaysUntilOneIsMad
     for (const int damaged : { AppSettingsRecord::kDamagedSecurity, 42 }) {
         SCOPED_TRACE(damaged);
         AppSettings.Security = damaged;
-        Open(Cmd::FrameTransferSettings, [](CTransferSettingsDlg* dialog) {
+        Open(Cmd::TransferSettings, [](CTransferSettingsDlg* dialog) {
             EXPECT_FALSE(Radio(dialog, "SecurityNone")->isChecked());
             EXPECT_FALSE(Radio(dialog, "SecurityRequireTls")->isChecked());
             Radio(dialog, "DataModePassive")->click();
@@ -204,7 +220,7 @@ TEST_F(TransferSettings, ADamagedSecurityValueShowsNoChoiceAndStaysUntilOneIsMad
         EXPECT_EQ(AppSettings.DataMode, 1);
         EXPECT_EQ(AppSettings.Security, damaged);
 
-        Open(Cmd::FrameTransferSettings, [](CTransferSettingsDlg* dialog) {
+        Open(Cmd::TransferSettings, [](CTransferSettingsDlg* dialog) {
             Radio(dialog, "SecurityRequireTls")->click();
             Button(dialog, "1")->click();
         });
