@@ -71,8 +71,8 @@ public:
     // The control's text moved away from, or back to, the state last opened or saved.
     void OnSavePointChanged(bool reached);
 
-    bool OnCommand(int id) override;
-    bool OnUpdateCommand(int id, CommandState& state) override;
+    bool OnCommand(Cmd id) override;
+    bool OnUpdateCommand(Cmd id, CommandState& state) override;
 
 signals:
     void titleChanged();

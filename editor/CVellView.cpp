@@ -262,7 +262,7 @@ void CVellView::ApplyTextStyle(int style, bool restyleExisting)
     m_control->SetBackgroundColor(look->background);
 }
 
-bool CVellView::OnCommand(int id)
+bool CVellView::OnCommand(Cmd id)
 {
     if (OnEditCommand(id) || OnStyleCommand(id) || OnViewCommand(id))
         return true;
@@ -284,7 +284,7 @@ bool CVellView::OnCommand(int id)
     return false;
 }
 
-bool CVellView::OnUpdateCommand(int id, CommandState& state)
+bool CVellView::OnUpdateCommand(Cmd id, CommandState& state)
 {
     long start = 0;
     long end = 0;
@@ -333,7 +333,7 @@ bool CVellView::OnUpdateCommand(int id, CommandState& state)
     return false;
 }
 
-bool CVellView::OnEditCommand(int id)
+bool CVellView::OnEditCommand(Cmd id)
 {
     switch (id) {
     case Cmd::EditUndo:
@@ -365,7 +365,7 @@ bool CVellView::OnEditCommand(int id)
     }
 }
 
-bool CVellView::OnStyleCommand(int id)
+bool CVellView::OnStyleCommand(Cmd id)
 {
     using namespace TextStyleCommands;
     bool (*operation)(QWidget*) = nullptr;
@@ -394,7 +394,7 @@ bool CVellView::OnStyleCommand(int id)
     return true;
 }
 
-bool CVellView::OnViewCommand(int id)
+bool CVellView::OnViewCommand(Cmd id)
 {
     switch (id) {
     case Cmd::ViewColumnGuides:

@@ -94,8 +94,8 @@ public:
         return m_hostCopy ? &*m_hostCopy : m_transferredText ? &*m_transferredText : nullptr;
     }
 
-    bool OnCommand(int id) override;
-    bool OnUpdateCommand(int id, CommandState& state) override;
+    bool OnCommand(Cmd id) override;
+    bool OnUpdateCommand(Cmd id, CommandState& state) override;
 
     RemoteFileSpec m_RemoteFileSpec;
     bool m_bSkipPrompt = false;
@@ -119,9 +119,9 @@ private:
     void UpdateCaretPosition();
     void OnGoToLine();
     void OnEditPaste();
-    bool OnEditCommand(int id);
-    bool OnStyleCommand(int id);
-    bool OnViewCommand(int id);
+    bool OnEditCommand(Cmd id);
+    bool OnStyleCommand(Cmd id);
+    bool OnViewCommand(Cmd id);
     void ShowRecordFormat() const;
     void OnColumnGuides();
     void OnShowWhitespace();

@@ -16,7 +16,7 @@ CTransferCommands::CTransferCommands(CVellView& view)
     , m_view(view)
 { }
 
-bool CTransferCommands::OnCommand(int id)
+bool CTransferCommands::OnCommand(Cmd id)
 {
     switch (id) {
     case Cmd::FtpReceive:
@@ -39,7 +39,7 @@ bool CTransferCommands::OnCommand(int id)
     }
 }
 
-bool CTransferCommands::OnUpdateCommand(int id, CommandState& state)
+bool CTransferCommands::OnUpdateCommand(Cmd id, CommandState& state)
 {
     switch (id) {
     case Cmd::FtpReceive:

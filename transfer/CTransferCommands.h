@@ -14,8 +14,8 @@ public:
     // Creates the handler and attaches it to the view's command route.
     static void AttachTo(CVellView& view);
 
-    bool OnCommand(int id) override;
-    bool OnUpdateCommand(int id, CommandState& state) override;
+    bool OnCommand(Cmd id) override;
+    bool OnUpdateCommand(Cmd id, CommandState& state) override;
 
 private:
     explicit CTransferCommands(CVellView& view);

@@ -104,13 +104,13 @@ void CMainFrame::SetInitialSize()
 void CMainFrame::CreateToolBar()
 {
     m_toolBar = new QToolBar(QStringLiteral("Toolbar"), this);
-    m_toolBar->setObjectName(QString::number(Cmd::ViewToolbar));
+    m_toolBar->setObjectName(QString::number(CommandNumber(Cmd::ViewToolbar)));
     m_toolBar->setAccessibleName(QStringLiteral("Toolbar"));
     m_toolBar->setIconSize(QSize(ToolbarResource::ImageSize, ToolbarResource::ImageSize));
     m_toolBar->setAllowedAreas(Qt::AllToolBarAreas);
     m_toolBar->setMovable(true);
     m_toolBar->setFloatable(true);
-    for (int id : ToolbarResource::MainFrame()) {
+    for (Cmd id : ToolbarResource::MainFrame()) {
         if (id == ToolbarResource::Separator) {
             m_toolBar->addSeparator();
             continue;
@@ -119,7 +119,7 @@ void CMainFrame::CreateToolBar()
         m_toolBar->addAction(action);
         if (QWidget* button = m_toolBar->widgetForAction(action)) {
             button->setAccessibleName(action->toolTip());
-            button->setObjectName(QString::number(id));
+            button->setObjectName(QString::number(CommandNumber(id)));
         }
     }
     addToolBar(Qt::TopToolBarArea, m_toolBar);
@@ -258,7 +258,7 @@ CChildFrame* CMainFrame::ActiveChild() const
     return qobject_cast<CChildFrame*>(m_mdiArea->currentSubWindow());
 }
 
-bool CMainFrame::RouteCommand(int id)
+bool CMainFrame::RouteCommand(Cmd id)
 {
     CommandState state;
     RouteUpdate(id, state);
@@ -271,7 +271,7 @@ bool CMainFrame::RouteCommand(int id)
     return m_appTarget && m_appTarget->OnCommand(id);
 }
 
-bool CMainFrame::RouteUpdate(int id, CommandState& state)
+bool CMainFrame::RouteUpdate(Cmd id, CommandState& state)
 {
     if (CChildFrame* child = ActiveChild(); child && child->OnUpdateCommand(id, state))
         return true;
@@ -292,7 +292,7 @@ void CMainFrame::UpdateCommandUI()
     UpdateIndicators();
 }
 
-QAction* CMainFrame::CommandAction(int id) const
+QAction* CMainFrame::CommandAction(Cmd id) const
 {
     return m_actions->Command(id);
 }
@@ -300,7 +300,7 @@ QAction* CMainFrame::CommandAction(int id) const
 void CMainFrame::UpdateAction(QAction* action)
 {
     CommandState state;
-    RouteUpdate(action->data().toInt(), state);
+    RouteUpdate(CommandActions::CommandOf(action), state);
     action->setEnabled(state.enabled);
     // Only a checked item shows a mark, as in the classic menus.
     action->setCheckable(state.checked);
@@ -310,7 +310,7 @@ void CMainFrame::UpdateAction(QAction* action)
 void CMainFrame::UpdateMenu(QMenu* menu)
 {
     for (QAction* action : menu->actions())
-        if (m_actions->Command(action->data().toInt()) == action)
+        if (m_actions->Command(CommandActions::CommandOf(action)) == action)
             UpdateAction(action);
     if (menu->actions().contains(m_actions->RecentPlaceholder()))
         m_actions->ShowRecentFiles(RecentFiles());
@@ -384,7 +384,7 @@ bool CMainFrame::ToggleBar(QWidget* bar)
     return true;
 }
 
-bool CMainFrame::OnCommand(int id)
+bool CMainFrame::OnCommand(Cmd id)
 {
     switch (id) {
     case Cmd::Options:
@@ -426,7 +426,7 @@ bool CMainFrame::OnCommand(int id)
     }
 }
 
-bool CMainFrame::OnUpdateCommand(int id, CommandState& state)
+bool CMainFrame::OnUpdateCommand(Cmd id, CommandState& state)
 {
     // Reached only when the active window, if any, did not answer for itself.
     switch (id) {

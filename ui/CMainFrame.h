@@ -59,9 +59,9 @@ public:
     // The last link of the route (the application object).
     void SetApplicationTarget(CommandTarget* target) { m_appTarget = target; }
     // Carries out a command unless its state query disables it; true when a link handled it.
-    bool RouteCommand(int id);
+    bool RouteCommand(Cmd id);
     // The state query along the route; false when no link answered (state left as it was).
-    bool RouteUpdate(int id, CommandState& state);
+    bool RouteUpdate(Cmd id, CommandState& state);
     // Brings every menu item, toolbar button and indicator up to date at once.
     void UpdateCommandUI();
     // Something a state query answers from changed (a document's text, selection or modified
@@ -70,7 +70,7 @@ public:
     void CommandStateChanged();
 
     // The shared action of a menu or toolbar command; null for any other id.
-    QAction* CommandAction(int id) const;
+    QAction* CommandAction(Cmd id) const;
     QToolBar* ToolBar() const { return m_toolBar; }
     // The menu resource shown in the menu bar now: 128 (no document window) or 129.
     int ShownMenu() const { return m_shownMenu; }
@@ -78,8 +78,8 @@ public:
     // Where the CAP, NUM and SCRL indicators read the lock state (tests replace it).
     void SetKeyboardLockSource(std::function<KeyboardLocks()> source);
 
-    bool OnCommand(int id) override;
-    bool OnUpdateCommand(int id, CommandState& state) override;
+    bool OnCommand(Cmd id) override;
+    bool OnUpdateCommand(Cmd id, CommandState& state) override;
 
 protected:
     bool event(QEvent* event) override;

@@ -36,7 +36,7 @@ QLabel* NewPane(const char* objectName, const char* description)
 StatusPanes::StatusPanes(QStatusBar* bar)
     : QObject(bar)
 {
-    bar->setObjectName(QString::number(Cmd::ViewStatusBar));
+    bar->setObjectName(QString::number(CommandNumber(Cmd::ViewStatusBar)));
     bar->setAccessibleName(QStringLiteral("Status Bar"));
     CreateMessagePane(bar);
     CreatePositionPane(bar);
@@ -44,9 +44,9 @@ StatusPanes::StatusPanes(QStatusBar* bar)
     CreateRecordFormatPane(bar);
 }
 
-const std::array<int, StatusPanes::IndicatorCount>& StatusPanes::IndicatorIds()
+const std::array<Cmd, StatusPanes::IndicatorCount>& StatusPanes::IndicatorIds()
 {
-    static constexpr std::array<int, IndicatorCount> ids
+    static constexpr std::array<Cmd, IndicatorCount> ids
         = { Cmd::IndicatorCaps, Cmd::IndicatorNum, Cmd::IndicatorScrl, Cmd::IndicatorOvr };
     return ids;
 }

@@ -4,6 +4,8 @@
 #include <array>
 #include <string>
 
+#include "resources/CommandIds.h"
+
 class QLabel;
 class QStatusBar;
 class QString;
@@ -27,7 +29,7 @@ public:
 
     // The indicators in the order of IndicatorIds(): a lit one shows its text, the others none.
     static constexpr std::size_t IndicatorCount = 4;
-    [[nodiscard]] static const std::array<int, IndicatorCount>& IndicatorIds();
+    [[nodiscard]] static const std::array<Cmd, IndicatorCount>& IndicatorIds();
     void ShowIndicators(const std::array<bool, IndicatorCount>& lit);
 
     // What the panes show now (8-bit texts).

@@ -40,7 +40,7 @@ void WindowListMenu::Fill(QMenu* menu)
         title.replace(QLatin1Char('&'), QLatin1String("&&"));
         QAction* entry = menu->addAction(
             (i < 9 ? Latin1Text(Format("&%d ", static_cast<int>(i + 1))) : QString()) + title);
-        entry->setData(Cmd::FirstMdiChild + static_cast<int>(i));
+        entry->setData(FirstWindowListNumber + static_cast<int>(i));
         entry->setCheckable(true);
         entry->setChecked(window == m_area->currentSubWindow());
         connect(entry, &QAction::triggered, this, [this, target = QPointer<QMdiSubWindow>(window)] {

@@ -64,7 +64,7 @@ protected:
 
     // Opens Options with `id`, notes what it shows, turns the TAB box over, types `folder`
     // and presses OK.
-    std::string Run(int id, const std::string& folder)
+    std::string Run(Cmd id, const std::string& folder)
     {
         std::string shown;
         WhenModal<CGlobalOptionsDlg>([&](CGlobalOptionsDlg* dialog) {

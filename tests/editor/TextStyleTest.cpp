@@ -16,6 +16,7 @@
 
 #include "editor/TextStyle.h"
 #include "resources/CommandIds.h"
+#include "tests/support/CommandPrinting.h"
 #include "tests/support/EditorTestSupport.h"
 #include "ui/CTextStyleDlg.h"
 #include "ui/TextStyleCommands.h"
@@ -275,7 +276,7 @@ TEST(TextStyle, FontInOneWindowMakesOnlyThatWindowCustom)
 TEST(TextStyle, ColourCommandsStoreTheColourAndRestyleTheWindow)
 {
     struct Case {
-        int command;
+        Cmd command;
         COLORREF AppSettingsRecord::*colour;
     } cases[] = {
         { Cmd::ForegroundColour, &AppSettingsRecord::fgColour },
@@ -304,9 +305,9 @@ TEST(TextStyle, ColourCommandsStoreTheColourAndRestyleTheWindow)
 
 TEST(TextStyle, CancelInAnyDialogChangesNothing)
 {
-    const int commands[]
+    const Cmd commands[]
         = { Cmd::SelectTextStyle, Cmd::Font, Cmd::ForegroundColour, Cmd::BackgroundColour };
-    for (int command : commands) {
+    for (Cmd command : commands) {
         SCOPED_TRACE(command);
         AppSettings.TextStyle = 6;
         SetFontRecord("Fixedsys", -12, 400, 0);

@@ -51,7 +51,7 @@ protected:
         ASSERT_TRUE(window->view.OnCommand(Cmd::FtpReceive));
         ASSERT_EQ(frame.StatusText(), "Received OK.");
     }
-    bool Enabled(int id)
+    bool Enabled(Cmd id)
     {
         CommandState state;
         return window->view.OnUpdateCommand(id, state) && state.enabled;

@@ -146,7 +146,7 @@ protected:
         window->doc.SetTitle(remoteName);
     }
 
-    void Command(int id)
+    void Command(Cmd id)
     {
         watch.Clear();
         ASSERT_TRUE(window->view.OnCommand(id));

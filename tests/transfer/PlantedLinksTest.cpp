@@ -65,7 +65,7 @@ protected:
             ASSERT_EQ(::link(target.c_str(), path.c_str()), 0);
     }
 
-    void Command(int id)
+    void Command(Cmd id)
     {
         watch.Clear();
         descriptorsBefore = OpenDescriptors();

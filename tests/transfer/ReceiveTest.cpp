@@ -52,7 +52,7 @@ protected:
         WriteFileBytes(path.string(), bytes);
     }
 
-    void Command(int id) { ASSERT_TRUE(window->view.OnCommand(id)); }
+    void Command(Cmd id) { ASSERT_TRUE(window->view.OnCommand(id)); }
 
     CVellDoc& doc() { return window->doc; }
     CVellView& view() { return window->view; }

@@ -16,6 +16,7 @@
 #include "resources/MenuResources.h"
 #include "resources/StringTable.h"
 #include "settings/AppSettings.h"
+#include "tests/support/CommandPrinting.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/TempDir.h"
 #include "ui/CMainFrame.h"
@@ -33,16 +34,17 @@ QPushButton* Button(QDialog* dialog, const char* id)
     return dialog->findChild<QPushButton*>(QString::fromLatin1(id));
 }
 
-// The command of the menu item with this text, nested popups included; 0 when there is none.
-int CommandOfItem(const std::vector<MenuItem>& items, std::string_view text)
+// The command of the menu item with this text, nested popups included; Cmd::None when there is
+// none.
+Cmd CommandOfItem(const std::vector<MenuItem>& items, std::string_view text)
 {
     for (const MenuItem& item : items) {
         if (item.kind == MenuItem::Kind::Command && item.text == text)
             return item.id;
-        if (const int nested = CommandOfItem(item.items, text); nested != 0)
+        if (const Cmd nested = CommandOfItem(item.items, text); nested != Cmd::None)
             return nested;
     }
-    return 0;
+    return Cmd::None;
 }
 
 QLineEdit* CaFile(QDialog* dialog)
@@ -63,7 +65,7 @@ protected:
     ~TransferSettings() override { SetMessageBoxAnswerer({}); }
 
     // Opens the dialog through this command; `act` works it and must end it.
-    void Open(int command, std::function<void(CTransferSettingsDlg*)> act)
+    void Open(Cmd command, std::function<void(CTransferSettingsDlg*)> act)
     {
         bool shown = false;
         WhenModal<CTransferSettingsDlg>([&shown, act](CTransferSettingsDlg* dialog) {
@@ -143,7 +145,7 @@ TEST_F(TransferSettings, OkKeepsTheChoicesAndCancelKeepsNothing)
     WriteFileBytes(ca, "-----BEGIN CERTIFICATE-----\n");
     struct Case {
         const char* why;
-        int command;
+        Cmd command;
         const char* mode;
         int dataMode;
         const char* button;
@@ -196,8 +198,8 @@ TEST_F(TransferSettings, TheItemOfBothMenusHasAPromptAndATooltip)
 {
     for (int menu : { MenuResources::NoDocument, MenuResources::Document }) {
         SCOPED_TRACE(menu);
-        const int command = CommandOfItem(MenuResources::Menu(menu), "Transfer Settings...");
-        ASSERT_NE(command, 0);
+        const Cmd command = CommandOfItem(MenuResources::Menu(menu), "Transfer Settings...");
+        ASSERT_NE(command, Cmd::None);
         EXPECT_EQ(
             StringTable::Prompt(command), "Set the data connection mode and security of transfers");
         EXPECT_EQ(StringTable::Tooltip(command), "Transfer Settings");
