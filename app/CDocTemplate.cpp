@@ -62,7 +62,7 @@ CVellDoc* CDocTemplate::OpenDocumentFile(const std::string& path)
 
 CChildFrame* CDocTemplate::CreateNewFrame(CVellDoc* document, WindowDocumentPrompts& prompts)
 {
-    auto* view = new CVellView(document, AppSettings);
+    auto* view = new CVellView(document, AppSettings, m_frame);
     prompts.SetDialogParent(view);
     auto* child = new CChildFrame(view, view, document);
     // The document lives and dies with its one window.

@@ -39,6 +39,13 @@ QString OpenFilter()
     return QString::fromLatin1(StringTable::DocString(StringTable::DocField::FilterName))
         + QStringLiteral(";;All Files (*)");
 }
+
+// One of the recent-file list's entries (the list keeps fewer than the ids reserved for it).
+bool IsRecentFileEntry(Cmd id)
+{
+    const int index = RecentFileIndex(id);
+    return index >= 0 && index < RecentFileList::Size;
+}
 } // namespace
 
 CVellApp* TheApp()
@@ -166,7 +173,7 @@ void CVellApp::CheckCacheFolder()
         [](const std::string& text) { MessageBox(text, MsgButtons::Ok); });
 }
 
-bool CVellApp::OnCommand(int id)
+bool CVellApp::OnCommand(Cmd id)
 {
     switch (id) {
     case Cmd::AppAbout:
@@ -191,15 +198,15 @@ bool CVellApp::OnCommand(int id)
         m_mainFrame->close();
         return true;
     default:
-        if (id >= Cmd::RecentFileFirst && id < Cmd::RecentFileFirst + RecentFileList::Size) {
-            OnOpenRecentFile(id - Cmd::RecentFileFirst);
+        if (IsRecentFileEntry(id)) {
+            OnOpenRecentFile(RecentFileIndex(id));
             return true;
         }
         return false;
     }
 }
 
-bool CVellApp::OnUpdateCommand(int id, CommandState& state)
+bool CVellApp::OnUpdateCommand(Cmd id, CommandState& state)
 {
     switch (id) {
     case Cmd::AppAbout:
@@ -212,7 +219,7 @@ bool CVellApp::OnUpdateCommand(int id, CommandState& state)
         state.enabled = true;
         return true;
     default:
-        if (id >= Cmd::RecentFileFirst && id < Cmd::RecentFileFirst + RecentFileList::Size) {
+        if (IsRecentFileEntry(id)) {
             state.enabled = true;
             return true;
         }

@@ -37,8 +37,8 @@ public:
     // What stands for the fixed folders here: the per-user cache folder and the home folder.
     [[nodiscard]] static CacheFolderStandIns StandInFolders();
 
-    bool OnCommand(int id) override;
-    bool OnUpdateCommand(int id, CommandState& state) override;
+    bool OnCommand(Cmd id) override;
+    bool OnUpdateCommand(Cmd id, CommandState& state) override;
 
 private:
     bool ProcessShellCommand(const std::vector<std::string>& files);

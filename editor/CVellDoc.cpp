@@ -419,7 +419,7 @@ void CVellDoc::ShowModified(bool modified)
     emit modifiedChanged(modified);
 }
 
-bool CVellDoc::OnCommand(int id)
+bool CVellDoc::OnCommand(Cmd id)
 {
     switch (id) {
     case Cmd::FileSave:
@@ -433,7 +433,7 @@ bool CVellDoc::OnCommand(int id)
     }
 }
 
-bool CVellDoc::OnUpdateCommand(int id, CommandState& state)
+bool CVellDoc::OnUpdateCommand(Cmd id, CommandState& state)
 {
     switch (id) {
     case Cmd::FileSave:

@@ -83,8 +83,8 @@ public:
     bool DoFileSave();
     bool DoSave(const std::string& path);
 
-    bool OnCommand(int id) override;
-    bool OnUpdateCommand(int id, CommandState& state) override;
+    bool OnCommand(Cmd id) override;
+    bool OnUpdateCommand(Cmd id, CommandState& state) override;
 
 signals:
     void titleChanged();

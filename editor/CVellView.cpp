@@ -25,7 +25,6 @@
 #include "text/Format.h"
 #include "text/TextSizes.h"
 #include "ui/BusyCursor.h"
-#include "ui/CMainFrame.h"
 #include "ui/CommandActions.h"
 #include "ui/Latin1Text.h"
 #include "ui/MessageBox.h"
@@ -39,18 +38,14 @@ constexpr int PrintMarginTwips = 720;
 constexpr int TabStop = 8;
 // Go To Line puts its line this many lines below the top of the window.
 constexpr int GotoLineFromTop = 10;
-
-void ShowPosition(long line, int column, int size)
-{
-    if (CMainFrame* frame = MainFrame())
-        frame->ShowPositionText(line, column, size);
-}
 } // namespace
 
-CVellView::CVellView(CVellDoc* document, AppSettingsRecord& settings, QWidget* parent)
+CVellView::CVellView(
+    CVellDoc* document, AppSettingsRecord& settings, StatusSink& status, QWidget* parent)
     : QWidget(parent)
     , m_document(document)
     , m_settings(settings)
+    , m_status(status)
     , m_control(new CRichEditCtrl(this))
     , m_textStore(*m_control)
 {
@@ -113,7 +108,8 @@ void CVellView::OnActivateView(bool activate)
         // Another window may have changed the settings meanwhile.
         ApplyColumnSettings();
         ShowRecordFormat();
-        ShowPosition(m_control->GetLineCount(), -1, static_cast<int>(m_control->GetTextLength()));
+        m_status.ShowPositionText(
+            m_control->GetLineCount(), -1, static_cast<int>(m_control->GetTextLength()));
     }
 }
 
@@ -139,8 +135,7 @@ void CVellView::SetRecordFormat(const std::optional<RecordFormat>& format)
 
 void CVellView::ShowRecordFormat() const
 {
-    if (CMainFrame* frame = MainFrame())
-        frame->ShowRecordFormatText(m_recordFormat ? m_recordFormat->Name() : std::string());
+    m_status.ShowRecordFormatText(m_recordFormat ? m_recordFormat->Name() : std::string());
 }
 
 void CVellView::UpdateCaretPosition(long& line, int& column)
@@ -155,7 +150,7 @@ void CVellView::UpdateCaretPosition(long& line, int& column)
     const CaretPlace place = PlaceOfCaret(selection);
     line = place.line;
     column = static_cast<int>(place.column);
-    ShowPosition(line + 1, column + 1, 0);
+    m_status.ShowPositionText(line + 1, column + 1, 0);
 }
 
 void CVellView::UpdateCaretPosition()
@@ -235,17 +230,17 @@ void CVellView::OnGoToLine()
     m_control->LineScroll((target - GotoLineFromTop) - m_control->GetFirstVisibleLine());
     const long start = m_control->LineIndex(target);
     m_control->SetSel(start, start);
-    ShowPosition(target + 1, 1, 0);
+    m_status.ShowPositionText(target + 1, 1, 0);
 }
 
 void CVellView::OnEditPaste()
 {
-    ProgressLog::ShowStatus("Pasting...");
+    ProgressLog::ShowStatus(m_status, "Pasting...");
     const int replaced = m_control->InsertClipboard();
     // Read once for the completeness check and, for a large text, its progress lines.
     std::string scratch;
     (void)GetWholeText(scratch, *m_control);
-    ProgressLog::ShowStatus("Done.");
+    ProgressLog::ShowStatus(m_status, "Done.");
     // Told last, so that the pane keeps it.
     ReportCharactersBeyondLatin1("Pasted", replaced);
 }
@@ -266,25 +261,18 @@ void CVellView::ApplyTextStyle(int style, bool restyleExisting)
     m_control->SetBackgroundColor(look->background);
 }
 
-bool CVellView::OnCommand(int id)
+bool CVellView::OnCommand(Cmd id)
 {
     if (OnEditCommand(id) || OnStyleCommand(id) || OnViewCommand(id))
         return true;
+    // Options and Transfer Settings are left to the route: the frame shows the same dialog,
+    // with the same effect, whether a document window is active or not.
     switch (id) {
     case Cmd::DetabNow:
         OnDetabNow();
         return true;
     case Cmd::GoToLine:
         OnGoToLine();
-        return true;
-    case Cmd::ViewOptions:
-        // The same dialog, with the same effect, as from the empty frame.
-        if (CMainFrame* frame = MainFrame())
-            frame->OnCommand(Cmd::FrameOptions);
-        return true;
-    case Cmd::ViewTransferSettings:
-        if (CMainFrame* frame = MainFrame())
-            frame->OnCommand(Cmd::FrameTransferSettings);
         return true;
     default:
         break;
@@ -295,7 +283,7 @@ bool CVellView::OnCommand(int id)
     return false;
 }
 
-bool CVellView::OnUpdateCommand(int id, CommandState& state)
+bool CVellView::OnUpdateCommand(Cmd id, CommandState& state)
 {
     long start = 0;
     long end = 0;
@@ -315,14 +303,12 @@ bool CVellView::OnUpdateCommand(int id, CommandState& state)
     case Cmd::EditFind:
     case Cmd::EditRepeat:
     case Cmd::EditReplace:
-    case Cmd::ViewSelectTextStyle:
+    case Cmd::SelectTextStyle:
     case Cmd::Font:
     case Cmd::ForegroundColour:
     case Cmd::BackgroundColour:
     case Cmd::DetabNow:
     case Cmd::GoToLine:
-    case Cmd::ViewOptions:
-    case Cmd::ViewTransferSettings:
         state.enabled = true;
         return true;
     case Cmd::IndicatorOvr:
@@ -343,7 +329,7 @@ bool CVellView::OnUpdateCommand(int id, CommandState& state)
     return false;
 }
 
-bool CVellView::OnEditCommand(int id)
+bool CVellView::OnEditCommand(Cmd id)
 {
     switch (id) {
     case Cmd::EditUndo:
@@ -375,12 +361,12 @@ bool CVellView::OnEditCommand(int id)
     }
 }
 
-bool CVellView::OnStyleCommand(int id)
+bool CVellView::OnStyleCommand(Cmd id)
 {
     using namespace TextStyleCommands;
-    void (*operation)(QWidget*) = nullptr;
+    bool (*operation)(QWidget*) = nullptr;
     switch (id) {
-    case Cmd::ViewSelectTextStyle:
+    case Cmd::SelectTextStyle:
         operation = &OnSelectTextStyle;
         break;
     case Cmd::Font:
@@ -395,18 +381,16 @@ bool CVellView::OnStyleCommand(int id)
     default:
         return false;
     }
-    StyleAccepted() = false;
-    operation(this);
-    if (!StyleAccepted())
+    if (!operation(this))
         return true;
     // A font or colour chosen in a window makes that window's style the custom one.
-    if (id != Cmd::ViewSelectTextStyle)
+    if (id != Cmd::SelectTextStyle)
         m_settings.TextStyle = 0;
     ApplyTextStyle(m_settings.TextStyle, true);
     return true;
 }
 
-bool CVellView::OnViewCommand(int id)
+bool CVellView::OnViewCommand(Cmd id)
 {
     switch (id) {
     case Cmd::ViewColumnGuides:
@@ -545,7 +529,7 @@ int CVellView::CheckAndConvertChars(bool silent)
         return 0;
     if (ConvertedTextReplaces(counts, CheckSettings(m_settings))) {
         if (large)
-            ProgressLog::ShowStatus("Resetting Document Text, wait...");
+            ProgressLog::ShowStatus(m_status, "Resetting Document Text, wait...");
         m_control->SetWindowText(text);
     }
     TellCharacterCheck(counts, silent);
@@ -555,7 +539,7 @@ int CVellView::CheckAndConvertChars(bool silent)
 CharacterCheckCounts CVellView::CheckAndConvertBytes(std::string& text) const
 {
     return CheckAndConvertText(text, CheckSettings(m_settings),
-        [](const std::string& line) { ProgressLog::ShowStatus(line); });
+        [this](const std::string& line) { ProgressLog::ShowStatus(m_status, line); });
 }
 
 void CVellView::TellCharacterCheck(CharacterCheckCounts counts, bool silent) const

@@ -14,6 +14,7 @@
 #include "text/CharacterCheck.h"
 #include "text/RecordFormat.h"
 #include "ui/CommandTarget.h"
+#include "ui/StatusSink.h"
 
 class CFindReplaceDlg;
 
@@ -30,13 +31,17 @@ class CVellView : public QWidget, public CommandTarget {
     Q_OBJECT
 public:
     // The settings are those of the whole program, handed down by whoever makes the window;
-    // the view reads and changes them there.
-    CVellView(CVellDoc* document, AppSettingsRecord& settings, QWidget* parent = nullptr);
+    // the view reads and changes them there. `status` is the status bar of the window the view
+    // is shown in, kept for the view's life.
+    CVellView(CVellDoc* document, AppSettingsRecord& settings, StatusSink& status = NoStatusSink(),
+        QWidget* parent = nullptr);
     ~CVellView() override;
 
     CVellDoc* GetDocument() const { return m_document; }
     CRichEditCtrl& GetRichEditCtrl() const { return *m_control; }
     AppSettingsRecord& Settings() const { return m_settings; }
+    // Where the view and the commands working in its window report to the status bar.
+    StatusSink& Status() const { return m_status; }
 
     // No wrap, the text limit, the current text style and the print margins.
     void OnInitialUpdate();
@@ -85,8 +90,8 @@ public:
     void SetRecordFormat(const std::optional<RecordFormat>& format);
     const std::optional<RecordFormat>& GetRecordFormat() const { return m_recordFormat; }
 
-    bool OnCommand(int id) override;
-    bool OnUpdateCommand(int id, CommandState& state) override;
+    bool OnCommand(Cmd id) override;
+    bool OnUpdateCommand(Cmd id, CommandState& state) override;
 
     // Typing replaces the character at the caret (Insert switches it).
     bool IsOverwriteMode() const { return m_bOverwrite; }
@@ -105,9 +110,9 @@ private:
     void UpdateCaretPosition();
     void OnGoToLine();
     void OnEditPaste();
-    bool OnEditCommand(int id);
-    bool OnStyleCommand(int id);
-    bool OnViewCommand(int id);
+    bool OnEditCommand(Cmd id);
+    bool OnStyleCommand(Cmd id);
+    bool OnViewCommand(Cmd id);
     void ShowRecordFormat() const;
     void OnColumnGuides();
     void OnShowWhitespace();
@@ -123,6 +128,7 @@ private:
 
     QPointer<CVellDoc> m_document; // may go first; the view then has no document to tell
     AppSettingsRecord& m_settings;
+    StatusSink& m_status;
     CRichEditCtrl* m_control;
     EditorTextStore m_textStore; // the document's text while this view shows it
     std::vector<CommandTarget*> m_handlers;

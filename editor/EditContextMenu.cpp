@@ -21,7 +21,7 @@ const MenuItem* EditPopup()
     return nullptr;
 }
 
-bool IsEnabled(CommandTarget& route, int id)
+bool IsEnabled(CommandTarget& route, Cmd id)
 {
     // A command no link answers for is greyed.
     CommandState state;
@@ -44,10 +44,10 @@ QMenu* Create(CommandTarget& route, QWidget* parent)
         }
         if (item.kind != MenuItem::Kind::Command)
             continue;
-        const int id = item.id;
+        const Cmd id = item.id;
         QAction* action = menu->addAction(
             QString::fromLatin1(item.text.data(), static_cast<qsizetype>(item.text.size())));
-        action->setData(id);
+        action->setData(CommandNumber(id));
         action->setEnabled(IsEnabled(route, id));
         QObject::connect(action, &QAction::triggered, menu, [&route, id] {
             if (IsEnabled(route, id))

@@ -4,6 +4,7 @@
 #include <Qsci/qscicommandset.h>
 
 #include "editor/CRichEditCtrl.h"
+#include "editor/ControlKeyBindings.h"
 
 namespace {
 constexpr QKeyCombination Keys[] = {
@@ -30,15 +31,8 @@ long TargetOf(const CRichEditCtrl& control, long caret, bool down)
 namespace ParagraphKeys {
 void TakeOver(QsciCommandSet& commands)
 {
-    for (const QKeyCombination combination : Keys) {
-        const int key = combination.toCombined();
-        while (QsciCommand* command = commands.boundTo(key)) {
-            if (command->key() == key)
-                command->setKey(0);
-            if (command->alternateKey() == key)
-                command->setAlternateKey(0);
-        }
-    }
+    for (const QKeyCombination combination : Keys)
+        DropControlBindings(commands, combination.toCombined());
 }
 
 bool Handle(CRichEditCtrl& control, const QKeyEvent& event)

@@ -8,7 +8,6 @@
 #include "editor/CVellView.h"
 #include "files/PrivateFolder.h"
 #include "ui/BusyCursor.h"
-#include "ui/CMainFrame.h"
 #include "ui/CPrintPreviewDlg.h"
 #include "ui/LinkRefusal.h"
 #include "ui/MessageBox.h"
@@ -30,12 +29,12 @@ bool MakeHtmlFile(CVellView& view, const std::string& folder, const std::string&
 {
     const std::string textPath = PrintTempPath(folder);
     BusyCursor busy;
-    ProgressLog::ShowStatus("Creating Temporary File...");
+    ProgressLog::ShowStatus(view.Status(), "Creating Temporary File...");
     if (!SaveTemporaryFile(*view.GetDocument(), textPath)) {
         ProgressLog::ReportFailure("Problem Creating Temporary File!");
         return false;
     }
-    ProgressLog::ShowStatus("Converting Temporary File to HTML...");
+    ProgressLog::ShowStatus(view.Status(), "Converting Temporary File to HTML...");
     const auto report = [](const std::string& text) { MessageBox(text, MsgButtons::Ok); };
     if (ConvertTextFileToHtml(textPath, PrintTempHtmlPath(folder), pageTitle, report) != 0) {
         MessageBox("HTML Convert Failed.", MsgButtons::Ok);
@@ -70,7 +69,8 @@ int PrintPreviewDocument(CVellView& view, const std::string& pageTitle)
         || ReportIfLinkRefused(PrintTempHtmlPath(folder));
     const bool made = !linked && MakeHtmlFile(view, folder, pageTitle);
     if (made) {
-        CPrintPreviewDlg preview(PrintTempHtmlPath(folder), MainFrame());
+        // Over the window the view is shown in: the main window, in the program.
+        CPrintPreviewDlg preview(PrintTempHtmlPath(folder), view.window());
         preview.exec();
     }
     // The two files serve the preview alone: they go once its window has closed.
@@ -78,6 +78,6 @@ int PrintPreviewDocument(CVellView& view, const std::string& pageTitle)
         (void)RemoveFromOwnFolder(PrintTempPath(folder));
         (void)RemoveFromOwnFolder(PrintTempHtmlPath(folder));
     }
-    ProgressLog::ShowStatus("");
+    ProgressLog::ShowStatus(view.Status(), "");
     return made ? 0 : 1;
 }

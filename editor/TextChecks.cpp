@@ -11,9 +11,10 @@
 #include "ui/ProgressLog.h"
 
 namespace {
-void ShowProgress(const std::string& line)
+// The passes' progress lines, into the window's status bar.
+auto ProgressInto(StatusSink& status)
 {
-    ProgressLog::ShowStatus(line);
+    return [&status](const std::string& line) { ProgressLog::ShowStatus(status, line); };
 }
 } // namespace
 
@@ -22,7 +23,7 @@ TabExpansionResult CVellView::ExpandTabs()
     std::string text;
     if (!GetWholeText(text, *m_control))
         return TabExpansionResult::GaveUp;
-    TabExpansion expansion = ExpandTabsInText(text, ShowProgress);
+    TabExpansion expansion = ExpandTabsInText(text, ProgressInto(m_status));
     switch (expansion.outcome) {
     case TabExpansion::Outcome::NoTabs:
         return TabExpansionResult::NoTabs;
@@ -51,7 +52,7 @@ LineLengthCheck CVellView::CheckLineLengths()
     std::string text;
     if (!GetWholeText(text, *m_control))
         return LineLengthCheck::Stop;
-    const std::optional<int> longLine = FirstLongLine(text, ShowProgress);
+    const std::optional<int> longLine = FirstLongLine(text, ProgressInto(m_status));
     if (!longLine)
         return LineLengthCheck::GoOn;
     const int answer = MessageBox(
@@ -63,9 +64,9 @@ void CVellView::OnDetabNow()
 {
     {
         BusyCursor busy;
-        ProgressLog::ShowStatus("Searching for and Converting TABS...");
+        ProgressLog::ShowStatus(m_status, "Searching for and Converting TABS...");
         // The outcome has been told already (or there was nothing to do): done either way.
         (void)ExpandTabs();
     }
-    ProgressLog::ShowStatus("TABS Done.");
+    ProgressLog::ShowStatus(m_status, "TABS Done.");
 }

@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <Qsci/qscicommandset.h>
 
+#include "editor/ControlKeyBindings.h"
+
 void WindowKeyHandOff::Leave(QsciCommandSet& commands, const QList<QKeySequence>& keys)
 {
     for (const QKeySequence& sequence : keys) {
@@ -10,15 +12,8 @@ void WindowKeyHandOff::Leave(QsciCommandSet& commands, const QList<QKeySequence>
             continue;
         const QKeyCombination combination = sequence[0];
         m_keys.append(combination);
-        // QScintilla claims, ahead of the window's shortcuts, every key it has a binding for;
-        // unbinding also clears the key from the control's own key map.
-        const int key = combination.toCombined();
-        while (QsciCommand* command = commands.boundTo(key)) {
-            if (command->key() == key)
-                command->setKey(0);
-            if (command->alternateKey() == key)
-                command->setAlternateKey(0);
-        }
+        // QScintilla claims, ahead of the window's shortcuts, every key it has a binding for.
+        DropControlBindings(commands, combination.toCombined());
     }
 }
 

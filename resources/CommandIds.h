@@ -1,71 +1,97 @@
 #pragma once
 
-// Command, control and resource numbers. Commands keep the numbers the menus, toolbar and
-// accelerators are built from; the program's own are 32771 to 32802, the framework's 57600 up.
-namespace Cmd {
-// The program's own commands.
-constexpr int FtpReceive = 32771;
-constexpr int FtpSend = 32772;
-constexpr int FtpAutoReceive = 32775;
-constexpr int FtpAutoSend = 32776;
-constexpr int ViewOptions = 32780;
-constexpr int FrameOptions = 32781;
-constexpr int DetabNow = 32783;
-constexpr int FrameSelectTextStyle = 32784;
-constexpr int ViewSelectTextStyle = 32785;
-constexpr int Font = 32786;
-constexpr int ForegroundColour = 32787;
-constexpr int BackgroundColour = 32790;
-constexpr int HelpWindow = 32792;
-constexpr int GoToLine = 32798;
-// The fixed-column and changes commands of the View menu.
-constexpr int ViewColumnGuides = 32820;
-constexpr int ViewShowWhitespace = 32821;
-constexpr int ViewChangesSinceReceive = 32822;
-constexpr int ViewChangesSinceOldCopy = 32823;
-// Browse the remote machine and receive the file picked.
-constexpr int FtpBrowse = 32824;
-// Transfer settings, from the document window and from the empty frame.
-constexpr int ViewTransferSettings = 32800;
-constexpr int FrameTransferSettings = 32801;
-constexpr int ViewTransferLog = 32802;
+// Command and resource numbers. Each command is one Cmd, keeping the number the menus, toolbar
+// and accelerators are built from; the program's own are 32771 to 32824, the framework's 57600
+// up. The status-bar indicators are asked along the command route like commands.
+enum class Cmd : int {
+    // No command: a gap between toolbar buttons, a menu separator.
+    None = 0,
+    // The program's own commands.
+    FtpReceive = 32771,
+    FtpSend = 32772,
+    FtpAutoReceive = 32775,
+    FtpAutoSend = 32776,
+    // Options, Transfer Settings and Select Text Style are one command each, whether a document
+    // window is active or not: the active view restyles itself after Select Text Style, the frame
+    // carries out the rest.
+    Options = 32781,
+    DetabNow = 32783,
+    SelectTextStyle = 32784,
+    Font = 32786,
+    ForegroundColour = 32787,
+    BackgroundColour = 32790,
+    HelpWindow = 32792,
+    GoToLine = 32798,
+    // The fixed-column and changes commands of the View menu.
+    ViewColumnGuides = 32820,
+    ViewShowWhitespace = 32821,
+    ViewChangesSinceReceive = 32822,
+    ViewChangesSinceOldCopy = 32823,
+    // Browse the remote machine and receive the file picked.
+    FtpBrowse = 32824,
+    // The transfers' settings and their log.
+    TransferSettings = 32801,
+    ViewTransferLog = 32802,
 
-// The framework's commands.
-constexpr int FileNew = 57600;
-constexpr int FileOpen = 57601;
-constexpr int FileClose = 57602;
-constexpr int FileSave = 57603;
-constexpr int FileSaveAs = 57604;
-constexpr int FilePrintSetup = 57606;
-constexpr int FilePrintPreview = 57607;
-constexpr int RecentFileFirst = 57616;
-constexpr int RecentFileLast = 57631;
-constexpr int EditCopy = 57634;
-constexpr int EditCut = 57635;
-constexpr int EditFind = 57636;
-constexpr int EditPaste = 57637;
-constexpr int EditRepeat = 57640;
-constexpr int EditReplace = 57641;
-constexpr int EditSelectAll = 57642;
-constexpr int EditUndo = 57643;
-constexpr int WindowNew = 57648;
-constexpr int WindowArrange = 57649;
-constexpr int WindowCascade = 57650;
-constexpr int WindowTile = 57651;
-constexpr int AppAbout = 57664;
-constexpr int AppExit = 57665;
-constexpr int ViewToolbar = 59392;
-constexpr int ViewStatusBar = 59393;
+    // The framework's commands.
+    FileNew = 57600,
+    FileOpen = 57601,
+    FileClose = 57602,
+    FileSave = 57603,
+    FileSaveAs = 57604,
+    FilePrintSetup = 57606,
+    FilePrintPreview = 57607,
+    RecentFileFirst = 57616,
+    RecentFileLast = 57631,
+    EditCopy = 57634,
+    EditCut = 57635,
+    EditFind = 57636,
+    EditPaste = 57637,
+    EditRepeat = 57640,
+    EditReplace = 57641,
+    EditSelectAll = 57642,
+    EditUndo = 57643,
+    WindowNew = 57648,
+    WindowArrange = 57649,
+    WindowCascade = 57650,
+    WindowTile = 57651,
+    AppAbout = 57664,
+    AppExit = 57665,
+    ViewToolbar = 59392,
+    ViewStatusBar = 59393,
 
-// Status-bar indicators.
-constexpr int IndicatorCaps = 59137;
-constexpr int IndicatorNum = 59138;
-constexpr int IndicatorScrl = 59139;
-constexpr int IndicatorOvr = 59140;
+    // Status-bar indicators.
+    IndicatorCaps = 59137,
+    IndicatorNum = 59138,
+    IndicatorScrl = 59139,
+    IndicatorOvr = 59140,
+};
 
-// The Window menu's list of open document windows (not routed: each entry activates its window).
-constexpr int FirstMdiChild = 65280;
-} // namespace Cmd
+// The n-th entry (from 0) of the recent-file list, and back; -1 for any other command.
+[[nodiscard]] constexpr Cmd RecentFile(int index)
+{
+    return static_cast<Cmd>(static_cast<int>(Cmd::RecentFileFirst) + index);
+}
+[[nodiscard]] constexpr int RecentFileIndex(Cmd id)
+{
+    return id >= Cmd::RecentFileFirst && id <= Cmd::RecentFileLast
+        ? static_cast<int>(id) - static_cast<int>(Cmd::RecentFileFirst)
+        : -1;
+}
+
+// The number a command keeps in menus and actions (QAction::data), and back.
+[[nodiscard]] constexpr int CommandNumber(Cmd id)
+{
+    return static_cast<int>(id);
+}
+[[nodiscard]] constexpr Cmd CommandOfNumber(int number)
+{
+    return static_cast<Cmd>(number);
+}
+
+// The Window menu's list of open document windows numbers its entries from here; they are not
+// routed (each entry activates its window).
+constexpr int FirstWindowListNumber = 65280;
 
 // Resource numbers: the main frame's set (menu, accelerators, toolbar, icon, title) and the
 // document type's (menu, icon, document string).

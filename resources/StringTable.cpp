@@ -7,7 +7,15 @@
 #include "resources/ProgramNames.h"
 
 namespace {
+// Keyed by the number: the table holds commands' prompts beside texts of its own.
 struct Entry {
+    constexpr Entry(int number, std::string_view entryText)
+        : id(number)
+        , text(entryText)
+    { }
+    constexpr Entry(Cmd command, std::string_view entryText)
+        : Entry(CommandNumber(command), entryText)
+    { }
     int id;
     std::string_view text;
 };
@@ -52,14 +60,10 @@ constexpr Entry kEntries[] = {
     { Cmd::WindowArrange, "Arrange icons at the bottom of the window\nArrange Icons" },
     { Cmd::WindowCascade, "Arrange windows so they overlap\nCascade Windows" },
     { Cmd::WindowTile, "Arrange windows as non-overlapping tiles\nTile Windows" },
-    { Cmd::ViewOptions, "Set Global Options\nGlobal Options" },
-    { Cmd::FrameOptions, "Set Global Options\nGlobal Options" },
-    { Cmd::ViewTransferSettings,
+    { Cmd::Options, "Set Global Options\nGlobal Options" },
+    { Cmd::TransferSettings,
         "Set the data connection mode and security of transfers\nTransfer Settings" },
-    { Cmd::FrameTransferSettings,
-        "Set the data connection mode and security of transfers\nTransfer Settings" },
-    { Cmd::FrameSelectTextStyle, "Select Text Colours and Font Style\nSelect Text Style" },
-    { Cmd::ViewSelectTextStyle, "Select Text Colours and Font Style\nSelect Text Style" },
+    { Cmd::SelectTextStyle, "Select Text Colours and Font Style\nSelect Text Style" },
     { Cmd::Font, "Select the Font Size and Style\nSelect Font" },
     { Cmd::ForegroundColour, "Select Text Foreground Colour\nForeground Colour" },
     { Cmd::BackgroundColour, "Select Text Background Colour\nBackground Colour" },
@@ -82,14 +86,19 @@ constexpr std::string_view kRecentFilePrompt = "Open this document";
 namespace StringTable {
 std::string_view Text(int id)
 {
-    if (id >= Cmd::RecentFileFirst && id <= Cmd::RecentFileLast)
-        return kRecentFilePrompt;
     const auto* found = std::find_if(
         std::begin(kEntries), std::end(kEntries), [id](const Entry& e) { return e.id == id; });
     return found == std::end(kEntries) ? std::string_view() : found->text;
 }
 
-std::string Prompt(int id)
+std::string_view Text(Cmd id)
+{
+    if (RecentFileIndex(id) >= 0)
+        return kRecentFilePrompt;
+    return Text(CommandNumber(id));
+}
+
+std::string Prompt(Cmd id)
 {
     const std::string_view text = Text(id);
     return std::string(text.substr(0, text.find('\n')));
@@ -107,7 +116,7 @@ std::string DocString(DocField field)
     return std::string(rest.substr(0, rest.find('\n')));
 }
 
-std::string Tooltip(int id)
+std::string Tooltip(Cmd id)
 {
     const std::string_view text = Text(id);
     const std::size_t lineFeed = text.find('\n');

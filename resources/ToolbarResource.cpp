@@ -3,7 +3,7 @@
 #include "resources/CommandIds.h"
 
 namespace {
-constexpr int kMainFrame[] = {
+constexpr Cmd kMainFrame[] = {
     Cmd::FileNew,
     Cmd::FileOpen,
     Cmd::FileSave,
@@ -27,7 +27,7 @@ constexpr int kMainFrame[] = {
 } // namespace
 
 namespace ToolbarResource {
-std::span<const int> MainFrame()
+std::span<const Cmd> MainFrame()
 {
     return kMainFrame;
 }

@@ -2,11 +2,13 @@
 
 #include <span>
 
-// Toolbar 128: the command of each button from left to right; 0 stands for a separator gap.
+#include "resources/CommandIds.h"
+
+// Toolbar 128: the command of each button from left to right; Separator stands for a gap.
 // Button images are 15 by 15 units.
 namespace ToolbarResource {
 constexpr int ImageSize = 15;
-constexpr int Separator = 0;
+constexpr Cmd Separator = Cmd::None;
 
-[[nodiscard]] std::span<const int> MainFrame();
+[[nodiscard]] std::span<const Cmd> MainFrame();
 } // namespace ToolbarResource

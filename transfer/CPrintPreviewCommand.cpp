@@ -20,7 +20,7 @@ std::string CPrintPreviewCommand::PageTitle(const std::string& documentTitle)
     return DecodeCacheName(StripCacheExtension(documentTitle));
 }
 
-bool CPrintPreviewCommand::OnCommand(int id)
+bool CPrintPreviewCommand::OnCommand(Cmd id)
 {
     if (id != Cmd::FilePrintPreview)
         return false;
@@ -29,7 +29,7 @@ bool CPrintPreviewCommand::OnCommand(int id)
     return true;
 }
 
-bool CPrintPreviewCommand::OnUpdateCommand(int id, CommandState& state)
+bool CPrintPreviewCommand::OnUpdateCommand(Cmd id, CommandState& state)
 {
     if (id != Cmd::FilePrintPreview)
         return false;

@@ -18,8 +18,8 @@ public:
     // The page title of a document: its title read back as the remote file name.
     [[nodiscard]] static std::string PageTitle(const std::string& documentTitle);
 
-    bool OnCommand(int id) override;
-    bool OnUpdateCommand(int id, CommandState& state) override;
+    bool OnCommand(Cmd id) override;
+    bool OnUpdateCommand(Cmd id, CommandState& state) override;
 
 private:
     explicit CPrintPreviewCommand(CVellView& view);

@@ -41,7 +41,7 @@ TransferWindow CTransferCommands::Window()
     return { m_view, m_session, m_settings, m_status };
 }
 
-bool CTransferCommands::OnCommand(int id)
+bool CTransferCommands::OnCommand(Cmd id)
 {
     switch (id) {
     case Cmd::FtpReceive:
@@ -67,7 +67,7 @@ bool CTransferCommands::OnCommand(int id)
     }
 }
 
-bool CTransferCommands::OnUpdateCommand(int id, CommandState& state)
+bool CTransferCommands::OnUpdateCommand(Cmd id, CommandState& state)
 {
     switch (id) {
     case Cmd::FtpReceive:

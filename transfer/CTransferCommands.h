@@ -27,8 +27,8 @@ public:
     // The window as receive and send work on it.
     [[nodiscard]] TransferWindow Window();
 
-    bool OnCommand(int id) override;
-    bool OnUpdateCommand(int id, CommandState& state) override;
+    bool OnCommand(Cmd id) override;
+    bool OnUpdateCommand(Cmd id, CommandState& state) override;
 
 private:
     CTransferCommands(CVellView& view, AppSettingsRecord& settings, StatusSink& status);

@@ -45,7 +45,7 @@ void CChildFrame::SetTitle(const std::string& title)
     setAccessibleName(Latin1Text(title));
 }
 
-bool CChildFrame::OnCommand(int id)
+bool CChildFrame::OnCommand(Cmd id)
 {
     if (m_viewTarget && m_viewTarget->OnCommand(id))
         return true;
@@ -58,7 +58,7 @@ bool CChildFrame::OnCommand(int id)
     return false;
 }
 
-bool CChildFrame::OnUpdateCommand(int id, CommandState& state)
+bool CChildFrame::OnUpdateCommand(Cmd id, CommandState& state)
 {
     if (m_viewTarget && m_viewTarget->OnUpdateCommand(id, state))
         return true;

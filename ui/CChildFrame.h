@@ -32,8 +32,8 @@ public:
     void SetTitle(const std::string& title);
     std::string Title() const { return m_title; }
 
-    bool OnCommand(int id) override;
-    bool OnUpdateCommand(int id, CommandState& state) override;
+    bool OnCommand(Cmd id) override;
+    bool OnUpdateCommand(Cmd id, CommandState& state) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

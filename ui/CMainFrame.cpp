@@ -6,57 +6,36 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
-#include <QStyle>
 #include <QToolBar>
-#include <QToolButton>
-#include <algorithm>
 #include <utility>
 
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
 #include "resources/ToolbarResource.h"
-#include "text/Format.h"
 #include "ui/CChildFrame.h"
 #include "ui/CGlobalOptionsDlg.h"
 #include "ui/CTransferLogWnd.h"
 #include "ui/CTransferSettingsDlg.h"
-#include "ui/CascadePlace.h"
 #include "ui/CommandActions.h"
 #include "ui/Icons.h"
 #include "ui/Latin1Text.h"
+#include "ui/StatusPanes.h"
 #include "ui/TextStyleCommands.h"
+#include "ui/WindowArrangement.h"
+#include "ui/WindowListMenu.h"
 
 namespace {
 CMainFrame* g_mainFrame = nullptr;
 
-constexpr int kIndicatorIds[]
-    = { Cmd::IndicatorCaps, Cmd::IndicatorNum, Cmd::IndicatorScrl, Cmd::IndicatorOvr };
-constexpr const char* kIndicatorNames[] = { "Caps Lock", "Num Lock", "Scroll Lock", "Overwrite" };
-
-QString IdleText()
-{
-    return Latin1Text(StringTable::Text(StringTable::IdleMessage));
-}
-
 QString AppShortTitle()
 {
     return Latin1Text(StringTable::Text(StringTable::AppShortTitle));
-}
-
-// A screen reader reads a pane by its accessible name, so the name is the text shown (what the
-// pane is stays in its description). A new name raises the accessibility event that tells
-// assistive technology.
-void SetPaneText(QLabel* pane, const QString& text)
-{
-    pane->setText(text);
-    pane->setAccessibleName(text);
 }
 
 // The caption as the window system shows it: a window title doubles each "[*]" that is to show
@@ -78,21 +57,13 @@ CMainFrame::CMainFrame()
     g_mainFrame = this;
     setObjectName(QStringLiteral("CMainFrame"));
     setWindowIcon(AppIcon());
-    m_mdiArea = new QMdiArea(this);
-    m_mdiArea->setAccessibleName(QStringLiteral("Document Windows"));
-    setCentralWidget(m_mdiArea);
-    m_actions = new CommandActions(this);
-    connect(m_actions, &CommandActions::commandTriggered, this, &CMainFrame::RouteCommand);
-    m_lockSource = [] { return KeyboardLocks::Read(); };
-
+    CreateDocumentArea();
+    CreateActions();
     CreateToolBar();
     CreateStatusBar();
     CreateMenus();
     WatchStateChanges();
-    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::OnChildActivated);
-
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        resize(screen->availableSize() * 3 / 4);
+    SetInitialSize();
     UpdateMenuBar();
     UpdateFrameTitle();
 }
@@ -109,16 +80,37 @@ CMainFrame::~CMainFrame()
         g_mainFrame = nullptr;
 }
 
+void CMainFrame::CreateDocumentArea()
+{
+    m_mdiArea = new QMdiArea(this);
+    m_mdiArea->setAccessibleName(QStringLiteral("Document Windows"));
+    setCentralWidget(m_mdiArea);
+    m_windowList = new WindowListMenu(m_mdiArea, this);
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::OnChildActivated);
+}
+
+void CMainFrame::CreateActions()
+{
+    m_actions = new CommandActions(this);
+    connect(m_actions, &CommandActions::commandTriggered, this, &CMainFrame::RouteCommand);
+}
+
+void CMainFrame::SetInitialSize()
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        resize(screen->availableSize() * 3 / 4);
+}
+
 void CMainFrame::CreateToolBar()
 {
     m_toolBar = new QToolBar(QStringLiteral("Toolbar"), this);
-    m_toolBar->setObjectName(QString::number(Cmd::ViewToolbar));
+    m_toolBar->setObjectName(QString::number(CommandNumber(Cmd::ViewToolbar)));
     m_toolBar->setAccessibleName(QStringLiteral("Toolbar"));
     m_toolBar->setIconSize(QSize(ToolbarResource::ImageSize, ToolbarResource::ImageSize));
     m_toolBar->setAllowedAreas(Qt::AllToolBarAreas);
     m_toolBar->setMovable(true);
     m_toolBar->setFloatable(true);
-    for (int id : ToolbarResource::MainFrame()) {
+    for (Cmd id : ToolbarResource::MainFrame()) {
         if (id == ToolbarResource::Separator) {
             m_toolBar->addSeparator();
             continue;
@@ -127,7 +119,7 @@ void CMainFrame::CreateToolBar()
         m_toolBar->addAction(action);
         if (QWidget* button = m_toolBar->widgetForAction(action)) {
             button->setAccessibleName(action->toolTip());
-            button->setObjectName(QString::number(id));
+            button->setObjectName(QString::number(CommandNumber(id)));
         }
     }
     addToolBar(Qt::TopToolBarArea, m_toolBar);
@@ -135,49 +127,17 @@ void CMainFrame::CreateToolBar()
 
 void CMainFrame::CreateStatusBar()
 {
-    QStatusBar* bar = statusBar();
-    bar->setObjectName(QString::number(Cmd::ViewStatusBar));
-    bar->setAccessibleName(QStringLiteral("Status Bar"));
-
-    m_messagePane = new QLabel;
-    m_messagePane->setAccessibleDescription(QStringLiteral("Message"));
-    SetPaneText(m_messagePane, IdleText());
-    m_messagePane->setObjectName(QStringLiteral("pane0"));
-    bar->addWidget(m_messagePane, 1);
-
-    // As wide as the longest position text needs, measured once in the bar's own font.
-    m_positionPane = new QLabel;
-    m_positionPane->setAccessibleDescription(QStringLiteral("Position"));
-    m_positionPane->setObjectName(QStringLiteral("pane1"));
-    m_positionPane->setFixedWidth(
-        QFontMetrics(bar->font()).horizontalAdvance(QStringLiteral("Ln XXXXX,Col XXX")));
-    bar->addWidget(m_positionPane);
-
-    for (std::size_t i = 0; i < m_indicators.size(); ++i) {
-        auto* pane = new QLabel;
-        const QString text = Latin1Text(StringTable::Text(kIndicatorIds[i]));
-        pane->setAccessibleDescription(QString::fromLatin1(kIndicatorNames[i]));
-        pane->setObjectName(Latin1Text(Format("pane%zu", i + 2)));
-        pane->setAlignment(Qt::AlignCenter);
-        pane->setFixedWidth(
-            QFontMetrics(bar->font()).horizontalAdvance(text + QStringLiteral("  ")));
-        bar->addWidget(pane);
-        m_indicators[i] = pane;
-    }
-    m_recordFormatPane = new QLabel;
-    m_recordFormatPane->setAccessibleDescription(QStringLiteral("Record format"));
-    m_recordFormatPane->setObjectName(QStringLiteral("recordFormat"));
-    bar->addPermanentWidget(m_recordFormatPane);
+    m_panes = new StatusPanes(statusBar());
 }
 
 void CMainFrame::ShowRecordFormatText(const std::string& text)
 {
-    m_recordFormatPane->setText(Latin1Text(text));
+    m_panes->ShowRecordFormat(text);
 }
 
 std::string CMainFrame::RecordFormatText() const
 {
-    return m_recordFormatPane->text().toLatin1().toStdString();
+    return m_panes->RecordFormatText();
 }
 
 void CMainFrame::CreateMenus()
@@ -192,6 +152,7 @@ void CMainFrame::CreateMenus()
 
 void CMainFrame::WatchStateChanges()
 {
+    m_lockSource = [] { return KeyboardLocks::Read(); };
     connect(qApp, &QApplication::focusChanged, this, &CMainFrame::CommandStateChanged);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
         &CMainFrame::CommandStateChanged);
@@ -262,26 +223,22 @@ void CMainFrame::SetKeyboardLockSource(std::function<KeyboardLocks()> source)
 
 void CMainFrame::ShowStatusText(const std::string& text)
 {
-    SetPaneText(m_messagePane, Latin1Text(text));
-    m_messagePane->repaint();
+    m_panes->ShowMessage(text);
 }
 
 void CMainFrame::ShowPositionText(long line, int column, int size)
 {
-    const std::string text = column == -1 ? Format("Lns %ld, %dk", line, size / 1024)
-                                          : Format("Ln %ld,Col %d", line, column);
-    SetPaneText(m_positionPane, Latin1Text(text));
-    m_positionPane->repaint();
+    m_panes->ShowPosition(line, column, size);
 }
 
 std::string CMainFrame::StatusText() const
 {
-    return Latin1Bytes(m_messagePane->text());
+    return m_panes->MessageText();
 }
 
 std::string CMainFrame::PositionText() const
 {
-    return Latin1Bytes(m_positionPane->text());
+    return m_panes->PositionText();
 }
 
 void CMainFrame::AddChildFrame(CChildFrame* child)
@@ -301,7 +258,7 @@ CChildFrame* CMainFrame::ActiveChild() const
     return qobject_cast<CChildFrame*>(m_mdiArea->currentSubWindow());
 }
 
-bool CMainFrame::RouteCommand(int id)
+bool CMainFrame::RouteCommand(Cmd id)
 {
     CommandState state;
     RouteUpdate(id, state);
@@ -314,7 +271,7 @@ bool CMainFrame::RouteCommand(int id)
     return m_appTarget && m_appTarget->OnCommand(id);
 }
 
-bool CMainFrame::RouteUpdate(int id, CommandState& state)
+bool CMainFrame::RouteUpdate(Cmd id, CommandState& state)
 {
     if (CChildFrame* child = ActiveChild(); child && child->OnUpdateCommand(id, state))
         return true;
@@ -335,7 +292,7 @@ void CMainFrame::UpdateCommandUI()
     UpdateIndicators();
 }
 
-QAction* CMainFrame::CommandAction(int id) const
+QAction* CMainFrame::CommandAction(Cmd id) const
 {
     return m_actions->Command(id);
 }
@@ -343,7 +300,7 @@ QAction* CMainFrame::CommandAction(int id) const
 void CMainFrame::UpdateAction(QAction* action)
 {
     CommandState state;
-    RouteUpdate(action->data().toInt(), state);
+    RouteUpdate(CommandActions::CommandOf(action), state);
     action->setEnabled(state.enabled);
     // Only a checked item shows a mark, as in the classic menus.
     action->setCheckable(state.checked);
@@ -353,12 +310,12 @@ void CMainFrame::UpdateAction(QAction* action)
 void CMainFrame::UpdateMenu(QMenu* menu)
 {
     for (QAction* action : menu->actions())
-        if (m_actions->Command(action->data().toInt()) == action)
+        if (m_actions->Command(CommandActions::CommandOf(action)) == action)
             UpdateAction(action);
     if (menu->actions().contains(m_actions->RecentPlaceholder()))
         m_actions->ShowRecentFiles(RecentFiles());
     if (menu == m_menus[1].windowMenu)
-        FillWindowList(menu);
+        m_windowList->Fill(menu);
 }
 
 void CMainFrame::UpdateToolBar()
@@ -370,18 +327,10 @@ void CMainFrame::UpdateToolBar()
 
 void CMainFrame::UpdateIndicators()
 {
-    const bool lit[] = { m_locks.caps, m_locks.num, m_locks.scroll, false };
-    for (std::size_t i = 0; i < m_indicators.size(); ++i) {
-        bool on = lit[i];
-        if (kIndicatorIds[i] == Cmd::IndicatorOvr) {
-            // Off unless the active view answers that it is in overwrite mode.
-            CommandState state;
-            on = RouteUpdate(kIndicatorIds[i], state) && state.enabled;
-        }
-        const QString text = on ? Latin1Text(StringTable::Text(kIndicatorIds[i])) : QString();
-        if (m_indicators[i]->text() != text)
-            SetPaneText(m_indicators[i], text);
-    }
+    // OVR is off unless the active view answers that it is in overwrite mode.
+    CommandState overwrite;
+    const bool overwriting = RouteUpdate(Cmd::IndicatorOvr, overwrite) && overwrite.enabled;
+    m_panes->ShowIndicators({ m_locks.caps, m_locks.num, m_locks.scroll, overwriting });
 }
 
 void CMainFrame::OnChildActivated()
@@ -429,100 +378,25 @@ void CMainFrame::UpdateFrameTitle()
         setWindowTitle(title);
 }
 
-void CMainFrame::FillWindowList(QMenu* menu)
-{
-    for (QAction* action : m_windowList) {
-        menu->removeAction(action);
-        delete action;
-    }
-    m_windowList.clear();
-    const QList<QMdiSubWindow*> windows = m_mdiArea->subWindowList(QMdiArea::CreationOrder);
-    if (windows.isEmpty())
-        return;
-    m_windowList.push_back(menu->addSeparator());
-    for (qsizetype i = 0; i < windows.size(); ++i) {
-        QMdiSubWindow* window = windows[i];
-        // The document's own title: the caption form doubles "[*]" for the title bar only.
-        const auto* child = qobject_cast<const CChildFrame*>(window);
-        QString title = child ? Latin1Text(child->Title()) : window->windowTitle();
-        title.replace(QLatin1Char('&'), QLatin1String("&&"));
-        QAction* entry = menu->addAction(
-            (i < 9 ? Latin1Text(Format("&%d ", static_cast<int>(i + 1))) : QString()) + title);
-        entry->setData(Cmd::FirstMdiChild + static_cast<int>(i));
-        entry->setCheckable(true);
-        entry->setChecked(window == m_mdiArea->currentSubWindow());
-        connect(entry, &QAction::triggered, this, [this, target = QPointer<QMdiSubWindow>(window)] {
-            if (target)
-                m_mdiArea->setActiveSubWindow(target);
-        });
-        m_windowList.push_back(entry);
-    }
-}
-
-void CMainFrame::CascadeWindows()
-{
-    // The area's own cascade shrinks every window to the size its contents ask for, a few
-    // lines of text. Here each keeps most of the area, one title bar below and to the right
-    // of the one behind it, and the active window comes last, in front.
-    QList<QMdiSubWindow*> windows;
-    for (QMdiSubWindow* window : m_mdiArea->subWindowList(QMdiArea::CreationOrder))
-        if (window->isVisible() && !window->isMinimized())
-            windows.append(window);
-    QMdiSubWindow* active = m_mdiArea->activeSubWindow();
-    if (windows.removeOne(active))
-        windows.append(active);
-    const QSize area = m_mdiArea->viewport()->size();
-    for (int index = 0; index < windows.size(); ++index) {
-        QMdiSubWindow* window = windows[index];
-        if (window->isMaximized())
-            window->showNormal();
-        const QSize size = (area * 3 / 4).expandedTo(window->minimumSizeHint());
-        const int step = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
-        window->setGeometry(QRect(CascadePosition(size, area, index, step), size));
-        window->raise();
-    }
-    if (active)
-        m_mdiArea->setActiveSubWindow(active);
-}
-
-void CMainFrame::ArrangeIcons()
-{
-    // Minimised windows in a row along the bottom edge, left to right, rows growing upwards.
-    const QSize area = m_mdiArea->viewport()->size();
-    int x = 0;
-    int bottom = area.height();
-    for (QMdiSubWindow* window : m_mdiArea->subWindowList(QMdiArea::CreationOrder)) {
-        if (!window->isMinimized())
-            continue;
-        const QSize size = window->size();
-        if (x > 0 && x + size.width() > area.width()) {
-            x = 0;
-            bottom -= size.height();
-        }
-        window->move(x, bottom - size.height());
-        x += size.width();
-    }
-}
-
 bool CMainFrame::ToggleBar(QWidget* bar)
 {
     bar->setVisible(bar->isHidden());
     return true;
 }
 
-bool CMainFrame::OnCommand(int id)
+bool CMainFrame::OnCommand(Cmd id)
 {
     switch (id) {
-    case Cmd::FrameOptions:
+    case Cmd::Options:
         EditGlobalOptions(this);
         return true;
-    case Cmd::FrameTransferSettings:
+    case Cmd::TransferSettings:
         EditTransferSettings(this);
         return true;
     case Cmd::ViewTransferLog:
         CTransferLogWnd::Show();
         return true;
-    case Cmd::FrameSelectTextStyle:
+    case Cmd::SelectTextStyle:
         TextStyleCommands::OnSelectTextStyle(this);
         return true;
     case Cmd::Font:
@@ -539,30 +413,30 @@ bool CMainFrame::OnCommand(int id)
     case Cmd::ViewStatusBar:
         return ToggleBar(statusBar());
     case Cmd::WindowCascade:
-        CascadeWindows();
+        WindowArrangement::Cascade(*m_mdiArea);
         return true;
     case Cmd::WindowTile:
         m_mdiArea->tileSubWindows();
         return true;
     case Cmd::WindowArrange:
-        ArrangeIcons();
+        WindowArrangement::ArrangeIcons(*m_mdiArea);
         return true;
     default:
         return false;
     }
 }
 
-bool CMainFrame::OnUpdateCommand(int id, CommandState& state)
+bool CMainFrame::OnUpdateCommand(Cmd id, CommandState& state)
 {
     // Reached only when the active window, if any, did not answer for itself.
     switch (id) {
     case Cmd::FilePrintPreview:
         state.enabled = false;
         return true;
-    case Cmd::FrameOptions:
-    case Cmd::FrameTransferSettings:
+    case Cmd::Options:
+    case Cmd::TransferSettings:
     case Cmd::ViewTransferLog:
-    case Cmd::FrameSelectTextStyle:
+    case Cmd::SelectTextStyle:
     case Cmd::Font:
     case Cmd::ForegroundColour:
     case Cmd::BackgroundColour:
@@ -593,11 +467,9 @@ bool CMainFrame::OnUpdateCommand(int id, CommandState& state)
 
 bool CMainFrame::event(QEvent* event)
 {
-    // Prompts of highlighted menu items and of the button under the pointer go to pane 0; an
-    // empty tip means the menu closed or the pointer left, which brings back the idle text.
+    // Prompts of highlighted menu items and of the button under the pointer go to pane 0.
     if (event->type() == QEvent::StatusTip) {
-        const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
-        SetPaneText(m_messagePane, tip.isEmpty() ? IdleText() : tip);
+        m_panes->ShowPrompt(static_cast<QStatusTipEvent*>(event)->tip());
         return true;
     }
     // The window's name for a screen reader is its caption, whoever set it (the document area

@@ -5,7 +5,6 @@
 #include <array>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "ui/CommandTarget.h"
 #include "ui/KeyboardLocks.h"
@@ -15,11 +14,12 @@
 class CChildFrame;
 class CommandActions;
 class QAction;
-class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QToolBar;
+class StatusPanes;
+class WindowListMenu;
 
 // The top-level window: menu bar, toolbar, status bar and the area holding the document
 // windows. Other parts reach it as the application's main window (MainFrame()).
@@ -59,9 +59,9 @@ public:
     // The last link of the route (the application object).
     void SetApplicationTarget(CommandTarget* target) { m_appTarget = target; }
     // Carries out a command unless its state query disables it; true when a link handled it.
-    bool RouteCommand(int id);
+    bool RouteCommand(Cmd id);
     // The state query along the route; false when no link answered (state left as it was).
-    bool RouteUpdate(int id, CommandState& state);
+    bool RouteUpdate(Cmd id, CommandState& state);
     // Brings every menu item, toolbar button and indicator up to date at once.
     void UpdateCommandUI();
     // Something a state query answers from changed (a document's text, selection or modified
@@ -70,7 +70,7 @@ public:
     void CommandStateChanged();
 
     // The shared action of a menu or toolbar command; null for any other id.
-    QAction* CommandAction(int id) const;
+    QAction* CommandAction(Cmd id) const;
     QToolBar* ToolBar() const { return m_toolBar; }
     // The menu resource shown in the menu bar now: 128 (no document window) or 129.
     int ShownMenu() const { return m_shownMenu; }
@@ -78,8 +78,8 @@ public:
     // Where the CAP, NUM and SCRL indicators read the lock state (tests replace it).
     void SetKeyboardLockSource(std::function<KeyboardLocks()> source);
 
-    bool OnCommand(int id) override;
-    bool OnUpdateCommand(int id, CommandState& state) override;
+    bool OnCommand(Cmd id) override;
+    bool OnUpdateCommand(Cmd id, CommandState& state) override;
 
 protected:
     bool event(QEvent* event) override;
@@ -88,10 +88,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void CreateDocumentArea();
+    void CreateActions();
     void CreateToolBar();
     void CreateStatusBar();
     void CreateMenus();
     void WatchStateChanges();
+    void SetInitialSize();
     void ScheduleUpdate(bool readLocks);
     void RunScheduledUpdate();
     void ReadLocks();
@@ -103,21 +106,15 @@ private:
     void UpdateMenu(QMenu* menu);
     void UpdateToolBar();
     void UpdateIndicators();
-    void FillWindowList(QMenu* menu);
-    void CascadeWindows();
-    void ArrangeIcons();
     bool ToggleBar(QWidget* bar);
 
     QMdiArea* m_mdiArea = nullptr;
     CommandActions* m_actions = nullptr;
     QToolBar* m_toolBar = nullptr;
-    QLabel* m_messagePane = nullptr;
-    QLabel* m_positionPane = nullptr;
-    QLabel* m_recordFormatPane = nullptr;
-    std::array<QLabel*, 4> m_indicators {};
+    StatusPanes* m_panes = nullptr;
     std::array<BuiltMenu, 2> m_menus; // resources 128 and 129
     int m_shownMenu = 0;
-    std::vector<QAction*> m_windowList;
+    WindowListMenu* m_windowList = nullptr;
     bool m_updateScheduled = false;
     bool m_readLocksScheduled = false;
     CommandTarget* m_appTarget = nullptr;

@@ -45,16 +45,21 @@ CommandActions::CommandActions(QWidget* owner)
     CreateAccelerators(owner);
 }
 
-QAction* CommandActions::Command(int id) const
+QAction* CommandActions::Command(Cmd id) const
 {
     const auto found = m_commands.find(id);
     return found == m_commands.end() ? nullptr : found->second;
 }
 
-QAction* CommandActions::NewAction(int id, const QString& text)
+Cmd CommandActions::CommandOf(const QAction* action)
+{
+    return CommandOfNumber(action->data().toInt());
+}
+
+QAction* CommandActions::NewAction(Cmd id, const QString& text)
 {
     auto* action = new QAction(text, this);
-    action->setData(id);
+    action->setData(CommandNumber(id));
     action->setStatusTip(Latin1Text(StringTable::Prompt(id)));
     connect(action, &QAction::triggered, this, [this, id] { emit commandTriggered(id); });
     return action;
@@ -81,11 +86,11 @@ void CommandActions::CreateCommands()
 void CommandActions::CreateRecentFileSlots()
 {
     m_recentPlaceholder = new QAction(QStringLiteral("Recent File"), this);
-    m_recentPlaceholder->setData(Cmd::RecentFileFirst);
+    m_recentPlaceholder->setData(CommandNumber(Cmd::RecentFileFirst));
     m_recentPlaceholder->setEnabled(false);
     m_recentPlaceholder->setStatusTip(Latin1Text(StringTable::Prompt(Cmd::RecentFileFirst)));
     for (int i = 0; i < RecentFileList::Size; ++i) {
-        m_recentEntries[static_cast<std::size_t>(i)] = NewAction(Cmd::RecentFileFirst + i, {});
+        m_recentEntries[static_cast<std::size_t>(i)] = NewAction(RecentFile(i), {});
         m_recentEntries[static_cast<std::size_t>(i)]->setVisible(false);
     }
 }
@@ -113,12 +118,12 @@ QList<QKeySequence> CommandActions::AcceleratorKeys()
 
 void CommandActions::CreateAccelerators(QWidget* owner)
 {
-    std::map<int, QList<QKeySequence>> keys;
+    std::map<Cmd, QList<QKeySequence>> keys;
     for (const Accelerator& accelerator : AcceleratorTable::MainFrame())
         keys[accelerator.id].append(KeyOf(accelerator));
     for (const auto& [id, sequences] : keys) {
         auto* key = new QAction(this);
-        key->setData(id);
+        key->setData(CommandNumber(id));
         key->setShortcuts(sequences);
         key->setShortcutContext(Qt::WindowShortcut);
         connect(key, &QAction::triggered, this, [this, id = id] { emit commandTriggered(id); });

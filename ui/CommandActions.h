@@ -6,6 +6,7 @@
 #include <array>
 #include <map>
 
+#include "resources/CommandIds.h"
 #include "ui/RecentFileList.h"
 
 class QAction;
@@ -20,8 +21,10 @@ public:
     explicit CommandActions(QWidget* owner);
 
     // The action of a command of the menus or the toolbar; null for any other id.
-    QAction* Command(int id) const;
-    const std::map<int, QAction*>& Commands() const { return m_commands; }
+    QAction* Command(Cmd id) const;
+    const std::map<Cmd, QAction*>& Commands() const { return m_commands; }
+    // The command an action carries (Cmd::None for an action that carries none).
+    [[nodiscard]] static Cmd CommandOf(const QAction* action);
 
     // The greyed "Recent File" item shown while the list is empty.
     QAction* RecentPlaceholder() const { return m_recentPlaceholder; }
@@ -36,15 +39,15 @@ public:
     [[nodiscard]] static QList<QKeySequence> AcceleratorKeys();
 
 signals:
-    void commandTriggered(int id);
+    void commandTriggered(Cmd id);
 
 private:
     void CreateCommands();
     void CreateRecentFileSlots();
     void CreateAccelerators(QWidget* owner);
-    QAction* NewAction(int id, const QString& text);
+    QAction* NewAction(Cmd id, const QString& text);
 
-    std::map<int, QAction*> m_commands;
+    std::map<Cmd, QAction*> m_commands;
     QAction* m_recentPlaceholder = nullptr;
     std::array<QAction*, RecentFileList::Size> m_recentEntries {};
 };

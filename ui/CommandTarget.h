@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "resources/CommandIds.h"
+
 // What a state query can change about a command's menu item or button.
 struct CommandState {
     bool enabled = true;
@@ -15,8 +17,8 @@ struct CommandState {
 class CommandTarget {
 public:
     virtual ~CommandTarget() = default;
-    virtual bool OnCommand(int id) = 0;
-    virtual bool OnUpdateCommand(int id, CommandState& state)
+    virtual bool OnCommand(Cmd id) = 0;
+    virtual bool OnUpdateCommand(Cmd id, CommandState& state)
     {
         (void)id;
         (void)state;

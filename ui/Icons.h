@@ -3,6 +3,8 @@
 #include <QIcon>
 #include <QString>
 
+#include "resources/CommandIds.h"
+
 // The program's images, drawn as SVG art (resources/icons) and rendered at each size asked for,
 // so they stay crisp at any screen density.
 
@@ -12,7 +14,7 @@
 [[nodiscard]] QIcon DocumentIcon();
 // The image of a toolbar 128 button, drawn on the bar's 15 by 15 grid; a null icon for a
 // command that has no button.
-[[nodiscard]] QIcon ToolbarIcon(int commandId);
+[[nodiscard]] QIcon ToolbarIcon(Cmd command);
 // The resource image `name` rendered at `baseSize` pixels square and at two, three and four
 // times that.
 [[nodiscard]] QIcon SvgIconAtScales(const QString& name, int baseSize);

@@ -25,16 +25,16 @@ COLORREF ToColorRef(const QColor& colour)
 }
 
 // Opens the colour dialog on one of the settings' colours; OK stores the choice.
-void ChooseColour(COLORREF& colour, const QString& title, QWidget* parent)
+bool ChooseColour(COLORREF& colour, const QString& title, QWidget* parent)
 {
     QColorDialog dialog(ToQColor(colour), parent);
     dialog.setWindowTitle(title);
     dialog.setAccessibleName(title);
     dialog.setOption(QColorDialog::DontUseNativeDialog);
     if (dialog.exec() != QDialog::Accepted)
-        return;
+        return false;
     colour = ToColorRef(dialog.selectedColor());
-    TextStyleCommands::StyleAccepted() = true;
+    return true;
 }
 
 // Fontconfig may report a mono face as proportional, so pitch is judged by measuring.
@@ -60,42 +60,36 @@ QStringList InstalledFixedFaces(const QStringList& candidates)
 } // namespace
 
 namespace TextStyleCommands {
-bool& StyleAccepted()
-{
-    static bool accepted = false;
-    return accepted;
-}
-
-void OnSelectTextStyle(QWidget* parent)
+bool OnSelectTextStyle(QWidget* parent)
 {
     CTextStyleDlg dialog(parent);
     dialog.m_nStyle = AppSettings.TextStyle;
     if (dialog.exec() != QDialog::Accepted)
-        return;
+        return false;
     AppSettings.TextStyle = dialog.m_nStyle;
-    StyleAccepted() = true;
+    return true;
 }
 
-void OnFont(QWidget* parent)
+bool OnFont(QWidget* parent)
 {
     QFontDialog dialog(FontFromLogFont(AppSettings.Font), parent);
     dialog.setWindowTitle(QStringLiteral("Font"));
     dialog.setAccessibleName(QStringLiteral("Font"));
     dialog.setOption(QFontDialog::DontUseNativeDialog);
     if (dialog.exec() != QDialog::Accepted)
-        return;
+        return false;
     AppSettings.Font = LogFontFromFont(dialog.selectedFont());
-    StyleAccepted() = true;
+    return true;
 }
 
-void OnForegroundColour(QWidget* parent)
+bool OnForegroundColour(QWidget* parent)
 {
-    ChooseColour(AppSettings.fgColour, QStringLiteral("Foreground Colour"), parent);
+    return ChooseColour(AppSettings.fgColour, QStringLiteral("Foreground Colour"), parent);
 }
 
-void OnBackgroundColour(QWidget* parent)
+bool OnBackgroundColour(QWidget* parent)
 {
-    ChooseColour(AppSettings.bgColour, QStringLiteral("Background Colour"), parent);
+    return ChooseColour(AppSettings.bgColour, QStringLiteral("Background Colour"), parent);
 }
 
 QFont FontFromLogFont(const LOGFONT& logFont)

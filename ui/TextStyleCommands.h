@@ -6,15 +6,14 @@
 
 class QWidget;
 
-// The main frame's text style operations. Each shows its dialog, stores the choice in the
-// settings and raises the shared style-accepted flag when the user pressed OK; the editor
-// view's style commands lower the flag, run the operation and restyle when it is raised.
+// The text style operations of the frame and of the editor view. Each shows its dialog, stores
+// the choice in the settings when the user pressed OK and tells whether they did; the editor
+// view restyles its text after an OK.
 namespace TextStyleCommands {
-bool& StyleAccepted();
-void OnSelectTextStyle(QWidget* parent); // "Select Text Style..."
-void OnFont(QWidget* parent); // "Font..."
-void OnForegroundColour(QWidget* parent); // "Foreground Colour..."
-void OnBackgroundColour(QWidget* parent); // "Background Colour..."
+bool OnSelectTextStyle(QWidget* parent); // "Select Text Style..."
+bool OnFont(QWidget* parent); // "Font..."
+bool OnForegroundColour(QWidget* parent); // "Foreground Colour..."
+bool OnBackgroundColour(QWidget* parent); // "Background Colour..."
 
 // The font record and Qt's font. The record's height is in logical units of a 96 dpi
 // screen, negative for a character height: points = -lfHeight * 72 / 96. Weights share one

@@ -5,9 +5,9 @@
 #include "ui/Icons.h"
 
 namespace {
-const char* ArtFor(int commandId)
+const char* ArtFor(Cmd command)
 {
-    switch (commandId) {
+    switch (command) {
     case Cmd::FileNew:
         return "tb-new.svg";
     case Cmd::FileOpen:
@@ -42,9 +42,9 @@ const char* ArtFor(int commandId)
 }
 } // namespace
 
-QIcon ToolbarIcon(int commandId)
+QIcon ToolbarIcon(Cmd command)
 {
-    const char* art = ArtFor(commandId);
+    const char* art = ArtFor(command);
     if (!art)
         return {};
     return SvgIconAtScales(QString::fromLatin1(art), ToolbarResource::ImageSize);

@@ -433,12 +433,12 @@ TEST_F(CVellAppTest, AChosenRecentFileOpensAndAMissingOneIsReportedAndForgotten)
     RecentFiles().Add(files.file("vanished.qlt"));
     CMainFrame* frame = theApp->GetMainWnd();
 
-    EXPECT_TRUE(frame->RouteCommand(Cmd::RecentFileFirst + 1));
+    EXPECT_TRUE(frame->RouteCommand(RecentFile(1)));
     EXPECT_EQ(ActiveDocument()->GetPathName(), files.file("kept.qlt"));
     EXPECT_TRUE(messages.empty());
 
     ASSERT_EQ(RecentFiles().Entries().front(), files.file("kept.qlt"));
-    EXPECT_TRUE(frame->RouteCommand(Cmd::RecentFileFirst + 1));
+    EXPECT_TRUE(frame->RouteCommand(RecentFile(1)));
     EXPECT_EQ(messages.size(), 1u);
     EXPECT_EQ(RecentFiles().Entries(), std::vector<std::string> { files.file("kept.qlt") });
     EXPECT_EQ(OpenWindows(), 2);
@@ -501,7 +501,7 @@ TEST_F(CVellAppTest, ToolbarFollowsTheDocumentItsSelectionAndTheClipboard)
 {
     ASSERT_TRUE(theApp->InitInstance({}));
     CMainFrame* frame = theApp->GetMainWnd();
-    const auto enabled = [frame](int id) {
+    const auto enabled = [frame](Cmd id) {
         return frame->ToolBar()->widgetForAction(frame->CommandAction(id))->isEnabled();
     };
     CRichEditCtrl& control = ActiveDocument()->GetView()->GetRichEditCtrl();

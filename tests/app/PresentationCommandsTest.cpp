@@ -52,7 +52,7 @@ protected:
         CChildFrame* child = frame->ActiveChild();
         return child ? child->findChild<CVellDoc*>() : nullptr;
     }
-    bool Enabled(int id)
+    bool Enabled(Cmd id)
     {
         frame->UpdateCommandUI();
         return frame->CommandAction(id)->isEnabled();

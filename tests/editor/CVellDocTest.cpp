@@ -377,7 +377,7 @@ TEST(VellDoc, SaveAsProposesThePathOrATitleMadeIntoAFileName)
         const char* why;
         std::string path; // set with SetPathName, when not empty
         std::string title; // set after the path
-        int command;
+        Cmd command;
         Kind kind;
         std::string proposed;
     } cases[] = {

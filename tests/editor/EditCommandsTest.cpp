@@ -12,12 +12,13 @@
 #include "editor/TextFinder.h"
 #include "resources/CommandIds.h"
 #include "tests/support/ClipboardBytes.h"
+#include "tests/support/CommandPrinting.h"
 #include "tests/support/EditorTestSupport.h"
 #include "ui/CChildFrame.h"
 #include "ui/CommandActions.h"
 
 namespace {
-bool Enabled(CVellView& view, int id)
+bool Enabled(CVellView& view, Cmd id)
 {
     CommandState state;
     EXPECT_TRUE(view.OnUpdateCommand(id, state)) << id;
@@ -32,7 +33,7 @@ std::pair<long, long> Selection(CRichEditCtrl& control)
     return { start, end };
 }
 
-CFindReplaceDlg* OpenDialog(EditorWindow& window, int command)
+CFindReplaceDlg* OpenDialog(EditorWindow& window, Cmd command)
 {
     EXPECT_TRUE(window.view.OnCommand(command));
     auto* dialog = window.view.findChild<CFindReplaceDlg*>();
@@ -63,7 +64,7 @@ protected:
     void SetUp() override
     {
         auto* document = NewWindowDocument(frame);
-        view = new CVellView(document, AppSettings);
+        view = new CVellView(document, AppSettings, frame);
         auto* child = new CChildFrame(view, view, document);
         document->setParent(child);
         frame.AddChildFrame(child);
@@ -79,7 +80,7 @@ protected:
         auto* actions = frame.findChild<CommandActions*>();
         ASSERT_NE(actions, nullptr);
         QObject::connect(actions, &CommandActions::commandTriggered, &frame,
-            [this](int id) { routed.push_back(id); });
+            [this](Cmd id) { routed.push_back(id); });
     }
 
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -91,7 +92,7 @@ protected:
 
     CMainFrame frame;
     CVellView* view = nullptr;
-    std::vector<int> routed;
+    std::vector<Cmd> routed;
 };
 
 const std::string kMixed("one\rtwo\n\0three", 14);
@@ -367,7 +368,7 @@ TEST_F(EditKeysInAFrame, ClipboardKeysTakeTheRouteAndKeepEveryByte)
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
         long start, end; // the selection before the key
-        int command;
+        Cmd command;
         std::string text; // afterwards
         std::string clipboard; // afterwards
     } cases[] = {
@@ -392,7 +393,7 @@ TEST_F(EditKeysInAFrame, ClipboardKeysTakeTheRouteAndKeepEveryByte)
         SetClipboardBytes(std::string("a\rb\n\0\xBA", 6));
         routed.clear();
         Key(c.key, c.modifiers);
-        EXPECT_EQ(routed, std::vector<int> { c.command });
+        EXPECT_EQ(routed, std::vector<Cmd> { c.command });
         EXPECT_EQ(Text(), c.text);
         EXPECT_EQ(ClipboardBytes(), c.clipboard);
         EXPECT_FALSE(control().overwriteMode()) << "the Insert key's modifiers keep insert mode";
@@ -405,7 +406,7 @@ TEST_F(EditKeysInAFrame, KeysOfDisabledCommandsDoNothing)
         const char* name;
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
-        int command;
+        Cmd command;
     } cases[] = {
         { "Cut without a selection", Qt::Key_X, Qt::ControlModifier, Cmd::EditCut },
         { "Cut by Shift+Delete without a selection", Qt::Key_Delete, Qt::ShiftModifier,
@@ -421,7 +422,7 @@ TEST_F(EditKeysInAFrame, KeysOfDisabledCommandsDoNothing)
         SetClipboardBytes("kept");
         routed.clear();
         Key(c.key, c.modifiers);
-        EXPECT_EQ(routed, std::vector<int> { c.command });
+        EXPECT_EQ(routed, std::vector<Cmd> { c.command });
         EXPECT_EQ(Text(), kMixed);
         EXPECT_EQ(ClipboardBytes(), "kept");
         EXPECT_EQ(Selection(control()), std::make_pair(5L, 5L));
@@ -441,7 +442,7 @@ TEST_F(EditKeysInAFrame, UndoAndSelectAllByKeyRedoAndCaretKeysAsUsual)
     EXPECT_EQ(Text(), "firstXY\r\nsecond") << "redo stays the control's own key";
     Key(Qt::Key_Backspace, Qt::AltModifier);
     EXPECT_EQ(Text(), "first\r\nsecond");
-    EXPECT_EQ(routed, (std::vector<int> { Cmd::EditUndo, Cmd::EditUndo }));
+    EXPECT_EQ(routed, (std::vector<Cmd> { Cmd::EditUndo, Cmd::EditUndo }));
 
     Key(Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(Selection(control()), std::make_pair(0L, 13L));

@@ -7,6 +7,7 @@
 
 #include "resources/CommandIds.h"
 #include "tests/support/ClipboardBytes.h"
+#include "tests/support/CommandPrinting.h"
 #include "tests/support/EditorTestSupport.h"
 #include "tests/support/WaitFor.h"
 
@@ -39,10 +40,10 @@ struct RightClickedWindow : EditorWindow {
         return menu;
     }
 
-    static QAction* Item(QMenu& menu, int id)
+    static QAction* Item(QMenu& menu, Cmd id)
     {
         for (QAction* action : menu.actions())
-            if (!action->isSeparator() && action->data().toInt() == id)
+            if (!action->isSeparator() && action->data().toInt() == CommandNumber(id))
                 return action;
         ADD_FAILURE() << "no item for command " << id;
         return nullptr;
@@ -74,7 +75,7 @@ TEST(EditContextMenu, IsTheWindowsEditMenuWithTheStatesOfTheRoute)
             "-", "&Go To Line\tCtrl+G" }))
         << "the program's own items, not the editor component's";
     struct Case {
-        int id;
+        Cmd id;
         bool enabled;
     } cases[] = {
         { Cmd::EditUndo, false },

@@ -51,7 +51,7 @@ TEST(GetWholeText, WritesProgressOnlyAboveTheLargeTextSize)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.length);
         CMainFrame frame;
-        EditorWindow window;
+        EditorWindow window { frame };
         std::string bytes = LinesOfText(c.length);
         bytes[12345] = '\0';
         window.control().SetWindowText(bytes);

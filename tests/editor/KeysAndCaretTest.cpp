@@ -49,7 +49,7 @@ protected:
     CVellView* AddWindow()
     {
         auto* document = NewWindowDocument(frame);
-        auto* newView = new CVellView(document, AppSettings);
+        auto* newView = new CVellView(document, AppSettings, frame);
         auto* child = new CChildFrame(newView, newView, document);
         document->setParent(child);
         child->SetActivationHandler([newView](bool active) { newView->OnActivateView(active); });

@@ -118,7 +118,7 @@ TEST(LargeFiles, LoadConvertDetabCheckSaveAndCompareKeepEveryByte)
         WriteFileBytes(dir.file("expected"), expected);
         CMainFrame frame;
         MessageRecorder messages; // answers Yes to the long-line question
-        EditorWindow window;
+        EditorWindow window { frame };
 
         ASSERT_TRUE(window.doc.OnOpenDocument(dir.file("in.qlt")));
         ASSERT_EQ(window.control().GetTextLength(), static_cast<long>(c.file.size()));

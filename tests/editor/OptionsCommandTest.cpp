@@ -52,7 +52,7 @@ protected:
         AppSettings.ConvertUnprint = 1;
         AppSettings.WarnLen80 = 1;
         auto* document = NewWindowDocument(frame);
-        view = new CVellView(document, AppSettings);
+        view = new CVellView(document, AppSettings, frame);
         child = new CChildFrame(view, view, document);
         document->setParent(child);
         frame.AddChildFrame(child);
@@ -66,7 +66,7 @@ protected:
 
     // Opens Options with `id`, notes what it shows, turns the TAB box over, types `folder`
     // and presses OK.
-    std::string Run(int id, const std::string& folder)
+    std::string Run(Cmd id, const std::string& folder)
     {
         std::string shown;
         WhenModal<CGlobalOptionsDlg>([&](CGlobalOptionsDlg* dialog) {
@@ -92,13 +92,13 @@ TEST_F(OptionsCommand, FromTheWindowAndFromTheFrameTheSameValuesAreShownAndStore
 {
     ASSERT_EQ(frame.ActiveChild(), child);
     const std::string before = Stored();
-    EXPECT_EQ(Run(Cmd::ViewOptions, second.path()), before);
+    EXPECT_EQ(Run(Cmd::Options, second.path()), before);
     const std::string afterView = Stored();
     EXPECT_EQ(afterView, second.path() + " 0 1 0 0 1 1 0");
 
     child->close();
     ASSERT_EVENTUALLY(frame.ActiveChild() == nullptr);
-    EXPECT_EQ(Run(Cmd::FrameOptions, first.path()), afterView);
+    EXPECT_EQ(Run(Cmd::Options, first.path()), afterView);
     EXPECT_EQ(Stored(), first.path() + " 0 1 0 0 1 0 0");
 }
 
@@ -111,7 +111,7 @@ TEST_F(OptionsCommand, TransferSettingsFromTheWindowEditTheSameRecord)
         dialog->findChild<QRadioButton*>("passiveRadio")->click();
         dialog->findChild<QPushButton*>("okButton")->click();
     });
-    EXPECT_TRUE(frame.RouteCommand(Cmd::ViewTransferSettings));
+    EXPECT_TRUE(frame.RouteCommand(Cmd::TransferSettings));
     EXPECT_TRUE(shown);
     EXPECT_EQ(AppSettings.DataMode, 1);
 }

@@ -20,7 +20,7 @@ protected:
     CMainFrame frame;
     MessageRecorder messages;
     StatusRecorder status;
-    EditorWindow window;
+    EditorWindow window { frame };
 };
 } // namespace
 

@@ -12,9 +12,11 @@
 #include <QTest>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <string>
 
 #include "editor/TextStyle.h"
 #include "resources/CommandIds.h"
+#include "tests/support/CommandPrinting.h"
 #include "tests/support/EditorTestSupport.h"
 #include "ui/CTextStyleDlg.h"
 #include "ui/TextStyleCommands.h"
@@ -274,7 +276,7 @@ TEST(TextStyle, FontInOneWindowMakesOnlyThatWindowCustom)
 TEST(TextStyle, ColourCommandsStoreTheColourAndRestyleTheWindow)
 {
     struct Case {
-        int command;
+        Cmd command;
         COLORREF AppSettingsRecord::*colour;
     } cases[] = {
         { Cmd::ForegroundColour, &AppSettingsRecord::fgColour },
@@ -303,9 +305,9 @@ TEST(TextStyle, ColourCommandsStoreTheColourAndRestyleTheWindow)
 
 TEST(TextStyle, CancelInAnyDialogChangesNothing)
 {
-    const int commands[]
-        = { Cmd::ViewSelectTextStyle, Cmd::Font, Cmd::ForegroundColour, Cmd::BackgroundColour };
-    for (int command : commands) {
+    const Cmd commands[]
+        = { Cmd::SelectTextStyle, Cmd::Font, Cmd::ForegroundColour, Cmd::BackgroundColour };
+    for (Cmd command : commands) {
         SCOPED_TRACE(command);
         AppSettings.TextStyle = 6;
         SetFontRecord("Fixedsys", -12, 400, 0);
@@ -315,7 +317,6 @@ TEST(TextStyle, CancelInAnyDialogChangesNothing)
         const ShownLook before = Shown(window.control());
         WhenModal<QDialog>([](QDialog* dialog) { dialog->reject(); });
         EXPECT_TRUE(window.view.OnCommand(command));
-        EXPECT_FALSE(TextStyleCommands::StyleAccepted());
         EXPECT_EQ(AppSettings.TextStyle, 6);
         EXPECT_EQ(AppSettings.Font.lfHeight, -12);
         EXPECT_EQ(AppSettings.fgColour, 1u);
@@ -336,7 +337,7 @@ TEST(TextStyle, SelectTextStyleOpensOnTheCurrentStyleAndRestylesOnOk)
         dialog->findChild<QRadioButton*>(QStringLiteral("cyanOnBlackRadio"))->click();
         dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
     });
-    EXPECT_TRUE(window.view.OnCommand(Cmd::ViewSelectTextStyle));
+    EXPECT_TRUE(window.view.OnCommand(Cmd::SelectTextStyle));
     EXPECT_EQ(checked, "blackOnGreyFixedRadio");
     EXPECT_EQ(AppSettings.TextStyle, 5);
     EXPECT_EQ(Shown(window.control()).text, Rgb(0, 255, 255));
@@ -379,10 +380,9 @@ TEST(TextStyle, AStyleOutsideTheTableOpensWithNoneSelectedAndOkStoresMinusOne)
         anyChecked = dialog->findChild<QButtonGroup*>()->checkedButton() != nullptr;
         dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
     });
-    EXPECT_TRUE(window.view.OnCommand(Cmd::ViewSelectTextStyle));
+    EXPECT_TRUE(window.view.OnCommand(Cmd::SelectTextStyle));
     EXPECT_FALSE(anyChecked);
     EXPECT_EQ(AppSettings.TextStyle, -1);
-    EXPECT_TRUE(TextStyleCommands::StyleAccepted());
     EXPECT_EQ(Shown(window.control()), before) << "style -1 restyles nothing";
 }
 
@@ -390,15 +390,34 @@ TEST(TextStyle, TheFramesOperationsStoreTheChoiceButKeepTheStyleNumber)
 {
     AppSettings.TextStyle = 3;
     AppSettings.fgColour = 0;
-    TextStyleCommands::StyleAccepted() = false;
     WhenModal<QColorDialog>([](QColorDialog* dialog) {
         dialog->setCurrentColor(QColor(9, 8, 7));
         dialog->accept();
     });
-    TextStyleCommands::OnForegroundColour(nullptr);
-    EXPECT_TRUE(TextStyleCommands::StyleAccepted());
+    EXPECT_TRUE(TextStyleCommands::OnForegroundColour(nullptr));
     EXPECT_EQ(AppSettings.fgColour, static_cast<COLORREF>(Rgb(9, 8, 7)));
     EXPECT_EQ(AppSettings.TextStyle, 3);
+}
+
+TEST(TextStyle, EachOperationTellsWhetherTheUserPressedOk)
+{
+    const struct {
+        const char* name;
+        bool (*operation)(QWidget*);
+    } operations[] = {
+        { "Select Text Style", &TextStyleCommands::OnSelectTextStyle },
+        { "Font", &TextStyleCommands::OnFont },
+        { "Foreground Colour", &TextStyleCommands::OnForegroundColour },
+        { "Background Colour", &TextStyleCommands::OnBackgroundColour },
+    };
+    for (const auto& op : operations) {
+        for (const bool ok : { true, false }) {
+            SCOPED_TRACE(std::string(op.name) + (ok ? " OK" : " Cancel"));
+            AppSettings = AppSettingsRecord {};
+            WhenModal<QDialog>([ok](QDialog* dialog) { ok ? dialog->accept() : dialog->reject(); });
+            EXPECT_EQ(op.operation(nullptr), ok);
+        }
+    }
 }
 
 TEST(TextStyle, StyleDialogHasItsCaptionLabelsAndOneGroupOfSevenButtons)

@@ -101,7 +101,7 @@ TEST(TransferSoak, ManyCyclesOfAMegabyteTextComeBackExactAndTheProcessDoesNotGro
     AppSettings.SafeSend = 0;
     CMainFrame frame;
     MessageRecorder messages;
-    EditorWindow window;
+    EditorWindow window { frame };
     CTransferCommands::AttachTo(window.view, AppSettings, frame);
 
     // 10,485 lines of 100 bytes each ending in CR LF: just over a megabyte, above the size at

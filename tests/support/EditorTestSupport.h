@@ -36,8 +36,10 @@ public:
 // One editor window as the frame makes it: a document answered by the window's dialogs, its
 // view set up, an empty text. Its status texts go to the sink given.
 struct EditorWindow {
+    // `status` is the status bar the view reports to: a main window's, when the test has one.
     explicit EditorWindow(StatusSink& status = NoStatusSink())
         : doc(prompts, status)
+        , view(&doc, AppSettings, status)
     {
         prompts.SetDialogParent(&view);
         view.OnInitialUpdate();
@@ -48,7 +50,7 @@ struct EditorWindow {
 
     WindowDocumentPrompts prompts;
     CVellDoc doc;
-    CVellView view { &doc, AppSettings };
+    CVellView view;
 };
 
 // A document for a window a test puts together itself, answered by the window's dialogs; the

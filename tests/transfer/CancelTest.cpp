@@ -69,7 +69,7 @@ protected:
     {
         AppSettings = SettingsReaching(server, cache.path());
         AppSettings.Template = "#";
-        window = std::make_unique<EditorWindow>();
+        window = std::make_unique<EditorWindow>(frame);
         CTransferCommands::AttachTo(window->view, AppSettings, frame);
         frame.show();
     }

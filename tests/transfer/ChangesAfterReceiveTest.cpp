@@ -27,7 +27,7 @@ protected:
     {
         AppSettings = SettingsReaching(server, cache.path());
         AppSettings.Template = "#";
-        window = std::make_unique<EditorWindow>();
+        window = std::make_unique<EditorWindow>(frame);
         CTransferCommands::AttachTo(window->view, AppSettings, frame);
     }
     ~ChangesAfterReceive() override
@@ -44,7 +44,7 @@ protected:
         ASSERT_TRUE(window->view.OnCommand(Cmd::FtpReceive));
         ASSERT_EQ(frame.StatusText(), "Received OK.");
     }
-    bool Enabled(int id)
+    bool Enabled(Cmd id)
     {
         CommandState state;
         return window->view.OnUpdateCommand(id, state) && state.enabled;

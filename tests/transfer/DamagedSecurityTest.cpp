@@ -30,7 +30,7 @@ TEST(DamagedSecurity, NoCommandConnectsAndEachSaysWhyOnce)
         AppSettings.FilePath = cache.path();
         AppSettings.SafeSend = 0;
         AppSettings.Security = security;
-        EditorWindow window;
+        EditorWindow window { frame };
         CTransferCommands::AttachTo(window.view, AppSettings, frame);
         ArrangePriorTransfer(window.view, server.machine(), server.user(), server.password());
         window.control().SetWindowText("mine\r\n");

@@ -177,7 +177,7 @@ TEST(DataConnectionModeSetting, ReceiveAndSendFollowTheStoredMode)
     AppSettings = SettingsReaching(server, cache.path());
     AppSettings.DataMode = 1;
     WriteFileBytes(server.file("prog.c"), "alpha\nbeta\n");
-    EditorWindow window;
+    EditorWindow window { frame };
     CTransferCommands::AttachTo(window.view, AppSettings, frame);
     window.doc.SetTitle("prog.c");
 

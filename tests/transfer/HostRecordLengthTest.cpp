@@ -45,7 +45,7 @@ protected:
         AppSettings.ColumnGuides = "72,80";
         AppSettings.ConvertTab = 1;
         AppSettings.WarnLen80 = 1;
-        window = std::make_unique<EditorWindow>();
+        window = std::make_unique<EditorWindow>(frame);
         CTransferCommands::AttachTo(window->view, AppSettings, frame);
         WriteFileBytes(server->file(kMember), kStored);
         AcceptPrompt(kMember);

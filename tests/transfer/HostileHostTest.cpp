@@ -70,7 +70,7 @@ protected:
     // A window that has received before, so the Auto commands ask nothing, holding edits.
     void NewWindow(const std::string& machine)
     {
-        window = std::make_unique<EditorWindow>();
+        window = std::make_unique<EditorWindow>(frame);
         CTransferCommands::AttachTo(window->view, AppSettings, frame);
         ArrangePriorTransfer(window->view, machine, kUser, kPassword);
         SessionOf(window->view).connectNoted = true;
@@ -136,7 +136,7 @@ protected:
     TempDir documents;
     CMainFrame frame;
     CommandWatch watch { frame };
-    EditorWindow other;
+    EditorWindow other { frame };
     std::unique_ptr<EditorWindow> window;
 };
 } // namespace

@@ -169,7 +169,7 @@ TEST_F(KillSteps, AReceiveKilledAtAnyStepOfItsRotationKeepsTheSavedTextAndTheNex
         // The next receive, in a new run of the program.
         AppSettings = SettingsReaching(server, cache.path());
         AppSettings.Template = "#";
-        EditorWindow window;
+        EditorWindow window { frame };
         CTransferCommands::AttachTo(window.view, AppSettings, frame);
         SessionOf(window.view).priorRemote = true;
         SessionOf(window.view).connectNoted = true;

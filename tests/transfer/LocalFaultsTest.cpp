@@ -138,7 +138,7 @@ protected:
     // A window that has received `remoteName` before (Auto commands ask nothing), with edits.
     void PriorWindow(const std::string& remoteName, const std::string& text)
     {
-        window = std::make_unique<EditorWindow>();
+        window = std::make_unique<EditorWindow>(frame);
         CTransferCommands::AttachTo(window->view, AppSettings, frame);
         SessionOf(window->view).priorRemote = true;
         SessionOf(window->view).connectNoted = true;
@@ -147,7 +147,7 @@ protected:
         window->doc.SetTitle(remoteName);
     }
 
-    void Command(int id)
+    void Command(Cmd id)
     {
         watch.Clear();
         ASSERT_TRUE(window->view.OnCommand(id));

@@ -28,7 +28,7 @@ TEST(OptionsCacheFolder, AReceiveAfterTheFolderChangedLandsInTheNewFolder)
     AppSettings.Template = "#";
     CMainFrame frame;
     MessageRecorder messages;
-    EditorWindow window;
+    EditorWindow window { frame };
     CTransferCommands::AttachTo(window.view, AppSettings, frame);
     WriteFileBytes(server.file("notes.txt"), "new home\r\n");
 
@@ -37,7 +37,7 @@ TEST(OptionsCacheFolder, AReceiveAfterTheFolderChangedLandsInTheNewFolder)
             ->setText(QString::fromStdString(newCache.path() + "/"));
         dialog->findChild<QPushButton*>("okButton")->click();
     });
-    ASSERT_TRUE(frame.RouteCommand(Cmd::FrameOptions));
+    ASSERT_TRUE(frame.RouteCommand(Cmd::Options));
     ASSERT_EQ(AppSettings.FilePath, newCache.path());
 
     AcceptPrompt("notes.txt");

@@ -283,7 +283,7 @@ protected:
         WriteFileBytes(server->file("prog.c"), "int main;\r\n");
         AppSettings = SettingsReaching(*server, cache.path());
         AppSettings.Template = "#";
-        window = std::make_unique<EditorWindow>();
+        window = std::make_unique<EditorWindow>(frame);
         window->doc.SetTitle("prog.c");
         CTransferCommands::AttachTo(window->view, AppSettings, frame);
     }

@@ -48,7 +48,7 @@ protected:
     // A window that has received prog.c before (Auto commands ask nothing), with edits.
     void PriorWindow(const std::string& text, bool modified = true)
     {
-        window = std::make_unique<EditorWindow>();
+        window = std::make_unique<EditorWindow>(frame);
         CTransferCommands::AttachTo(window->view, AppSettings, frame);
         CPrintPreviewCommand::AttachTo(window->view);
         SessionOf(window->view).priorRemote = true;
@@ -66,7 +66,7 @@ protected:
             ASSERT_EQ(::link(target.c_str(), path.c_str()), 0);
     }
 
-    void Command(int id)
+    void Command(Cmd id)
     {
         watch.Clear();
         descriptorsBefore = OpenDescriptors();

@@ -75,7 +75,7 @@ protected:
     AppSettingsRecord saved;
     TempDir cache;
     CMainFrame frame;
-    EditorWindow window;
+    EditorWindow window { frame };
     MessageRecorder messages;
 };
 } // namespace

@@ -108,7 +108,7 @@ protected:
     // A window that has received before, so Auto Receive asks nothing, holding edits of its own.
     void NewEditedWindow(const std::string& machine, const std::string& password)
     {
-        window = std::make_unique<EditorWindow>();
+        window = std::make_unique<EditorWindow>(frame);
         CTransferCommands::AttachTo(window->view, AppSettings, frame);
         ArrangePriorTransfer(window->view, machine, kUser, password);
         SessionOf(window->view).connectNoted = true;

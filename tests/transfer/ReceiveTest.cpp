@@ -40,7 +40,7 @@ protected:
         AppSettings.ConvertPipe = 1;
         AppSettings.ConvertUnprint = 1;
         AppSettings.TextStyle = 3;
-        window = std::make_unique<EditorWindow>();
+        window = std::make_unique<EditorWindow>(frame);
         CTransferCommands::AttachTo(window->view, AppSettings, frame);
     }
 
@@ -53,7 +53,7 @@ protected:
         WriteFileBytes(path.string(), bytes);
     }
 
-    void Command(int id) { ASSERT_TRUE(window->view.OnCommand(id)); }
+    void Command(Cmd id) { ASSERT_TRUE(window->view.OnCommand(id)); }
 
     CVellDoc& doc() { return window->doc; }
     CVellView& view() { return window->view; }
@@ -278,7 +278,7 @@ TEST_F(Receive, FailuresLeaveTheDocumentAndTheCacheFilesAlone)
     ServerFile("prog.c", "remote\r\n");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        window = std::make_unique<EditorWindow>();
+        window = std::make_unique<EditorWindow>(frame);
         CTransferCommands::AttachTo(view(), AppSettings, frame);
         window->control().SetWindowText("local\r\n");
         doc().SetModifiedFlag(false);

@@ -41,7 +41,7 @@ protected:
         AppSettings = SettingsReaching(server, cache.path());
         AppSettings.Template = "#";
         AppSettings.CheckRemoteChange = 1;
-        window = std::make_unique<EditorWindow>();
+        window = std::make_unique<EditorWindow>(frame);
         CTransferCommands::AttachTo(window->view, AppSettings, frame);
     }
     void SetUp() override { ASSERT_TRUE(server.started()) << server.error(); }

@@ -46,7 +46,7 @@ protected:
         AppSettings = SettingsReaching(server, cache.path());
         AppSettings.Password.clear();
         AppSettings.Template = "#";
-        window = std::make_unique<EditorWindow>();
+        window = std::make_unique<EditorWindow>(frame);
         CTransferCommands::AttachTo(window->view, AppSettings, frame);
     }
 

@@ -151,7 +151,7 @@ protected:
     // local file, and only a verified send makes the title the remote name "prog.c".
     void NewEditedWindow(const std::string& machine, const std::string& password)
     {
-        window = std::make_unique<EditorWindow>();
+        window = std::make_unique<EditorWindow>(frame);
         CTransferCommands::AttachTo(window->view, AppSettings, frame);
         ArrangePriorTransfer(window->view, machine, kUser, password);
         SessionOf(window->view).connectNoted = true;

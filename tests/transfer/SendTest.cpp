@@ -10,6 +10,7 @@
 #include "editor/CRichEditCtrl.h"
 #include "resources/CommandIds.h"
 #include "settings/AppSettings.h"
+#include "tests/support/CommandPrinting.h"
 #include "tests/support/EditorTestSupport.h"
 #include "tests/support/FtpServer.h"
 #include "tests/support/RemoteFilePrompt.h"
@@ -60,7 +61,7 @@ protected:
 
     void NewWindow()
     {
-        window = std::make_unique<EditorWindow>();
+        window = std::make_unique<EditorWindow>(frame);
         CTransferCommands::AttachTo(window->view, AppSettings, frame);
     }
     // A window that has sent or received `remoteName` before, holding `text` (modified).
@@ -71,7 +72,7 @@ protected:
         SessionOf(view()).priorRemote = true;
         doc().SetTitle(remoteName);
     }
-    void Command(int id) { ASSERT_TRUE(window->view.OnCommand(id)); }
+    void Command(Cmd id) { ASSERT_TRUE(window->view.OnCommand(id)); }
 
     CVellDoc& doc() { return window->doc; }
     CVellView& view() { return window->view; }
@@ -353,7 +354,7 @@ TEST_F(Send, AutoSendWithoutAPriorTransferSaysSoAndPrompts)
 
 TEST_F(Send, AnEmptyWindowIsRefusedWithoutAStatusWindow)
 {
-    for (const int command : { Cmd::FtpSend, Cmd::FtpAutoSend }) {
+    for (const Cmd command : { Cmd::FtpSend, Cmd::FtpAutoSend }) {
         SCOPED_TRACE(command);
         messages.requests.clear();
         Command(command);
@@ -499,7 +500,7 @@ TEST_F(Send, ATextCutAtTheLoadLimitIsNeverSentOverItsRemoteFile)
     ASSERT_TRUE(doc().IsLoadStopped());
     SessionOf(view()).priorRemote = true;
     doc().SetTitle("prog.c");
-    for (const int command : { Cmd::FtpAutoSend, Cmd::FtpSend }) {
+    for (const Cmd command : { Cmd::FtpAutoSend, Cmd::FtpSend }) {
         SCOPED_TRACE(command);
         messages.requests.clear();
         Command(command);

@@ -29,7 +29,7 @@ TEST(TlsKeyLog, AReceiveOverTlsWritesNoKeyLogWhateverTheEnvironmentSays)
     AppSettings.CaFile = server.caFile();
     CMainFrame frame;
     MessageRecorder messages;
-    EditorWindow window;
+    EditorWindow window { frame };
     CTransferCommands::AttachTo(window.view, AppSettings, frame);
     ArrangePriorTransfer(window.view, server.machine(), server.user(), server.password());
     window.doc.SetTitle("prog.c");

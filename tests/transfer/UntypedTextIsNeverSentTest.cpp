@@ -44,7 +44,7 @@ protected:
         AppSettings.Template = "#";
         AppSettings.MachineHistory = kMachines;
         AppSettings.TemplateHistory = kTemplates;
-        window = std::make_unique<EditorWindow>();
+        window = std::make_unique<EditorWindow>(frame);
         CTransferCommands::AttachTo(window->view, AppSettings, frame);
         window->control().SetWindowText("local\r\n");
         window->doc.SetModifiedFlag(false);

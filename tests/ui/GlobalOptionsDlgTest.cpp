@@ -99,7 +99,7 @@ protected:
             shown = true;
             act(dialog);
         });
-        ASSERT_TRUE(frame.RouteCommand(Cmd::FrameOptions));
+        ASSERT_TRUE(frame.RouteCommand(Cmd::Options));
         ASSERT_TRUE(shown);
     }
 

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "resources/CommandIds.h"
 #include "resources/ToolbarResource.h"
+#include "tests/support/CommandPrinting.h"
 #include "ui/Icons.h"
 
 namespace {
@@ -24,7 +26,7 @@ int DrawnPixels(const QImage& image)
 TEST(IconsTest, EveryToolbarButtonHasItsOwnImageAtOneAndTwiceTheBarsSize)
 {
     std::vector<QImage> seen;
-    for (int id : ToolbarResource::MainFrame()) {
+    for (Cmd id : ToolbarResource::MainFrame()) {
         if (id == ToolbarResource::Separator)
             continue;
         SCOPED_TRACE(id);
@@ -68,13 +70,13 @@ TEST(IconsTest, ToolbarImagesStandOutOnLightAndDarkBars)
         const char* name;
         QColor colour;
     } bars[] = { { "light", QColor(239, 239, 239) }, { "dark", QColor(45, 45, 45) } };
-    for (int id : ToolbarResource::MainFrame()) {
+    for (Cmd id : ToolbarResource::MainFrame()) {
         if (id == ToolbarResource::Separator)
             continue;
         for (const Bar& bar : bars)
             for (int size : { 15, 30 }) {
-                SCOPED_TRACE(
-                    std::to_string(id) + " on a " + bar.name + " bar at " + std::to_string(size));
+                SCOPED_TRACE(std::to_string(CommandNumber(id)) + " on a " + bar.name + " bar at "
+                    + std::to_string(size));
                 const QImage image = ToolbarIcon(id).pixmap(QSize(size, size), 1.0).toImage();
                 EXPECT_GT(PixelsStandingOut(image, bar.colour), size * size / 8);
             }
@@ -95,7 +97,7 @@ TEST(IconsTest, ApplicationAndDocumentIconsRenderAtDesktopSizes)
 
 TEST(IconsTest, ACommandWithoutAButtonHasNoImage)
 {
-    EXPECT_TRUE(ToolbarIcon(57642).isNull()) << "Select All";
+    EXPECT_TRUE(ToolbarIcon(CommandOfNumber(57642)).isNull()) << "Select All";
 }
 
 // The art is read only when an image is first drawn; art that is not among the resources still

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "resources/CommandIds.h"
+#include "tests/support/CommandPrinting.h"
 #include "tests/support/WaitFor.h"
 #include "ui/CChildFrame.h"
 #include "ui/CMainFrame.h"
@@ -30,17 +31,17 @@ namespace {
 // state queries from a table.
 class RecordingTarget : public CommandTarget {
 public:
-    std::set<int> handles;
-    std::map<int, CommandState> states;
-    std::vector<int> received;
+    std::set<Cmd> handles;
+    std::map<Cmd, CommandState> states;
+    std::vector<Cmd> received;
 
-    bool OnCommand(int id) override
+    bool OnCommand(Cmd id) override
     {
         received.push_back(id);
         return handles.count(id) > 0;
     }
     // Answers for what it handles (enabled unless a state is given), as every link does.
-    bool OnUpdateCommand(int id, CommandState& state) override
+    bool OnUpdateCommand(Cmd id, CommandState& state) override
     {
         const auto found = states.find(id);
         if (found != states.end()) {
@@ -117,7 +118,7 @@ protected:
     void ApplicationHandlesEverything()
     {
         for (const QAction* action : frame.findChildren<QAction*>())
-            app.handles.insert(action->data().toInt());
+            app.handles.insert(CommandOfNumber(action->data().toInt()));
     }
 
     QLabel* Pane(int index) const
@@ -125,7 +126,7 @@ protected:
         return frame.findChild<QLabel*>(QString::fromLatin1("pane%1").arg(index));
     }
 
-    QWidget* ToolButton(int id) const
+    QWidget* ToolButton(Cmd id) const
     {
         return frame.ToolBar()->widgetForAction(frame.CommandAction(id));
     }
@@ -230,10 +231,10 @@ TEST_F(MainFrameTest, MenusListEveryItemWithItsIdSeparatorsAndSubmenu)
         "  &Tile 57651",
         "  &Arrange Icons 57649",
         "> Settings",
-        "  Options... 32780",
-        "  Transfer Settings... 32800",
+        "  Options... 32781",
+        "  Transfer Settings... 32801",
         "  -",
-        "  Select Text Style... 32785",
+        "  Select Text Style... 32784",
         "  > Define Text Style",
         "    Font... 32786",
         "    Foreground Colour... 32787",
@@ -315,7 +316,7 @@ TEST_F(MainFrameTest, PrintPreviewIsDisabledWithoutADocumentWindow)
     AddChild("a.txt");
     EXPECT_TRUE(ToolButton(Cmd::FilePrintPreview)->isEnabled());
     QTest::keyClick(frame.ActiveChild()->widget(), Qt::Key_P, Qt::ControlModifier);
-    EXPECT_EQ(view.received, std::vector<int> { Cmd::FilePrintPreview });
+    EXPECT_EQ(view.received, std::vector<Cmd> { Cmd::FilePrintPreview });
     EXPECT_TRUE(app.received.empty());
 }
 
@@ -326,10 +327,10 @@ TEST_F(MainFrameTest, CommandsGoToViewThenDocumentThenWindowThenFrameThenApplica
         bool withChild;
         bool viewHandles;
         bool documentHandles;
-        std::vector<int> view, document, app;
+        std::vector<Cmd> view, document, app;
     };
     // A command the frame never handles itself, so the route passes it on.
-    const int id = Cmd::FileNew;
+    const Cmd id = Cmd::FileNew;
     const Case cases[] = {
         { "view first", true, true, true, { id }, {}, {} },
         { "then its document", true, false, true, { id }, { id }, {} },
@@ -470,7 +471,7 @@ TEST_F(MainFrameTest, WindowMenuListsTheOpenWindowsAndChecksTheActiveOne)
 TEST_F(MainFrameTest, ViewMenuTogglesToolbarAndStatusBarWithACheckMark)
 {
     struct Case {
-        int id;
+        Cmd id;
         QWidget* bar;
     } cases[]
         = { { Cmd::ViewToolbar, frame.ToolBar() }, { Cmd::ViewStatusBar, frame.statusBar() } };
@@ -630,7 +631,7 @@ TEST_F(MainFrameTest, AcceleratorKeysCarryOutTheirCommands)
     struct Case {
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
-        int id;
+        Cmd id;
     } cases[] = {
         { Qt::Key_N, Qt::ControlModifier, Cmd::FileNew },
         { Qt::Key_O, Qt::ControlModifier, Cmd::FileOpen },
@@ -660,7 +661,7 @@ TEST_F(MainFrameTest, AcceleratorKeysCarryOutTheirCommands)
         view = {};
         view.handles = { c.id };
         QTest::keyClick(focus, c.key, c.modifiers);
-        EXPECT_EQ(view.received, std::vector<int> { c.id });
+        EXPECT_EQ(view.received, std::vector<Cmd> { c.id });
     }
 }
 
@@ -692,18 +693,18 @@ TEST_F(MainFrameTest, CommandsNobodyCarriesOutAreGreyed)
     view.handles = { Cmd::EditCut, Cmd::FtpReceive };
     document.handles = { Cmd::FileSave };
     struct Case {
-        int id;
+        Cmd id;
         bool withoutWindow;
         bool withWindow;
     } cases[] = {
         { Cmd::FileNew, true, true }, { Cmd::AppAbout, true, true },
-        { Cmd::FrameSelectTextStyle, true, true }, // the frame's own
+        { Cmd::SelectTextStyle, true, true }, // the frame's own
         { Cmd::Font, true, true }, { Cmd::ViewToolbar, true, true },
         { Cmd::FileSave, false, true }, // the window's document
         { Cmd::FileClose, false, true }, // the window itself
         { Cmd::EditCut, false, true }, // the window's view
         { Cmd::FtpReceive, false, true }, { Cmd::WindowCascade, false, true },
-        { Cmd::FrameOptions, true, true }, // the frame's own, from either
+        { Cmd::Options, true, true }, // the frame's own, from either
         { Cmd::HelpWindow, false, false }, { Cmd::EditCopy, false, false },
         { Cmd::FtpSend, false, false }, { Cmd::DetabNow, false, false },
         { Cmd::FilePrintPreview, false,
@@ -714,7 +715,8 @@ TEST_F(MainFrameTest, CommandsNobodyCarriesOutAreGreyed)
             AddChild("a.txt");
         frame.UpdateCommandUI();
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::to_string(c.id) + (withWindow ? " with a window" : " without"));
+            SCOPED_TRACE(
+                std::to_string(CommandNumber(c.id)) + (withWindow ? " with a window" : " without"));
             EXPECT_EQ(frame.CommandAction(c.id)->isEnabled(),
                 withWindow ? c.withWindow : c.withoutWindow);
         }

@@ -9,11 +9,14 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "resources/CommandIds.h"
+#include "resources/MenuResources.h"
 #include "resources/StringTable.h"
 #include "settings/AppSettings.h"
+#include "tests/support/CommandPrinting.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/TempDir.h"
 #include "ui/CMainFrame.h"
@@ -29,6 +32,19 @@ QRadioButton* Radio(QDialog* dialog, const char* name)
 QPushButton* Button(QDialog* dialog, const char* name)
 {
     return dialog->findChild<QPushButton*>(QString::fromLatin1(name));
+}
+
+// The command of the menu item with this text, nested popups included; Cmd::None when there is
+// none.
+Cmd CommandOfItem(const std::vector<MenuItem>& items, std::string_view text)
+{
+    for (const MenuItem& item : items) {
+        if (item.kind == MenuItem::Kind::Command && item.text == text)
+            return item.id;
+        if (const Cmd nested = CommandOfItem(item.items, text); nested != Cmd::None)
+            return nested;
+    }
+    return Cmd::None;
 }
 
 QLineEdit* CaFile(QDialog* dialog)
@@ -49,7 +65,7 @@ protected:
     ~TransferSettings() override { SetMessageBoxAnswerer({}); }
 
     // Opens the dialog through this command; `act` works it and must end it.
-    void Open(int command, std::function<void(CTransferSettingsDlg*)> act)
+    void Open(Cmd command, std::function<void(CTransferSettingsDlg*)> act)
     {
         bool shown = false;
         WhenModal<CTransferSettingsDlg>([&shown, act](CTransferSettingsDlg* dialog) {
@@ -68,7 +84,7 @@ protected:
 
 TEST_F(TransferSettings, DefaultsShowActiveAndNoSecurity)
 {
-    Open(Cmd::FrameTransferSettings, [](CTransferSettingsDlg* dialog) {
+    Open(Cmd::TransferSettings, [](CTransferSettingsDlg* dialog) {
         EXPECT_EQ(dialog->windowTitle().toStdString(), "Transfer Settings");
         struct Case {
             const char* name;
@@ -102,7 +118,7 @@ TEST_F(TransferSettings, TabLandsOnEachGroupsChoiceAndTheArrowKeysChangeIt)
 {
     AppSettings.DataMode = 1;
     AppSettings.Security = 1;
-    Open(Cmd::FrameTransferSettings, [](CTransferSettingsDlg* dialog) {
+    Open(Cmd::TransferSettings, [](CTransferSettingsDlg* dialog) {
         auto focused = [] {
             QWidget* widget = QApplication::focusWidget();
             return widget ? widget->objectName().toStdString() : std::string("none");
@@ -129,15 +145,15 @@ TEST_F(TransferSettings, OkKeepsTheChoicesAndCancelKeepsNothing)
     WriteFileBytes(ca, "-----BEGIN CERTIFICATE-----\n");
     struct Case {
         const char* why;
-        int command;
+        Cmd command;
         const char* mode;
         int dataMode;
         const char* button;
     } cases[] = {
-        { "passive from the empty frame", Cmd::FrameTransferSettings, "passiveRadio", 1,
+        { "passive from the empty frame", Cmd::TransferSettings, "passiveRadio", 1,
             "okButton" },
-        { "the fallback", Cmd::FrameTransferSettings, "activeThenPassiveRadio", 2, "okButton" },
-        { "cancelled", Cmd::FrameTransferSettings, "passiveRadio", 0, "cancelButton" },
+        { "the fallback", Cmd::TransferSettings, "activeThenPassiveRadio", 2, "okButton" },
+        { "cancelled", Cmd::TransferSettings, "passiveRadio", 0, "cancelButton" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -162,7 +178,7 @@ TEST_F(TransferSettings, ACaFileThatCannotBeReadKeepsTheDialogOpen)
 {
     const std::string missing = files.file("missing.pem");
     bool stayedOpen = false;
-    Open(Cmd::FrameTransferSettings, [&](CTransferSettingsDlg* dialog) {
+    Open(Cmd::TransferSettings, [&](CTransferSettingsDlg* dialog) {
         CaFile(dialog)->setText(QString::fromStdString(missing));
         Button(dialog, "okButton")->click();
         stayedOpen = dialog->isVisible();
@@ -179,10 +195,12 @@ TEST_F(TransferSettings, ACaFileThatCannotBeReadKeepsTheDialogOpen)
     EXPECT_EQ(AppSettings.CaFile, "");
 }
 
-TEST_F(TransferSettings, BothCommandsHaveAPromptAndATooltip)
+TEST_F(TransferSettings, TheItemOfBothMenusHasAPromptAndATooltip)
 {
-    for (int command : { Cmd::ViewTransferSettings, Cmd::FrameTransferSettings }) {
-        SCOPED_TRACE(command);
+    for (int menu : { MenuResources::NoDocument, MenuResources::Document }) {
+        SCOPED_TRACE(menu);
+        const Cmd command = CommandOfItem(MenuResources::Menu(menu), "Transfer Settings...");
+        ASSERT_NE(command, Cmd::None);
         EXPECT_EQ(
             StringTable::Prompt(command), "Set the data connection mode and security of transfers");
         EXPECT_EQ(StringTable::Tooltip(command), "Transfer Settings");
@@ -196,7 +214,7 @@ TEST_F(TransferSettings, ADamagedSecurityValueShowsNoChoiceAndStaysUntilOneIsMad
     for (const int damaged : { AppSettingsRecord::kDamagedSecurity, 42 }) {
         SCOPED_TRACE(damaged);
         AppSettings.Security = damaged;
-        Open(Cmd::FrameTransferSettings, [](CTransferSettingsDlg* dialog) {
+        Open(Cmd::TransferSettings, [](CTransferSettingsDlg* dialog) {
             EXPECT_FALSE(Radio(dialog, "noSecurityRadio")->isChecked());
             EXPECT_FALSE(Radio(dialog, "requireTlsRadio")->isChecked());
             Radio(dialog, "passiveRadio")->click();
@@ -205,7 +223,7 @@ TEST_F(TransferSettings, ADamagedSecurityValueShowsNoChoiceAndStaysUntilOneIsMad
         EXPECT_EQ(AppSettings.DataMode, 1);
         EXPECT_EQ(AppSettings.Security, damaged);
 
-        Open(Cmd::FrameTransferSettings, [](CTransferSettingsDlg* dialog) {
+        Open(Cmd::TransferSettings, [](CTransferSettingsDlg* dialog) {
             Radio(dialog, "requireTlsRadio")->click();
             Button(dialog, "okButton")->click();
         });
