@@ -2,6 +2,7 @@
 
 #include "core/CacheNames.h"
 #include "core/RecordFormatReply.h"
+#include "core/RemoteKey.h"
 #include "editor/CVellDoc.h"
 #include "editor/CVellView.h"
 #include "files/BackgroundClose.h"
@@ -11,7 +12,6 @@
 #include "transfer/CacheFiles.h"
 #include "transfer/OpenTransferConnection.h"
 #include "transfer/PromptForRemoteFile.h"
-#include "transfer/RemoteKey.h"
 #include "transfer/TransferModes.h"
 #include "transfer/UnsendableText.h"
 #include "ui/BusyCursor.h"
