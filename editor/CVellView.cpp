@@ -575,8 +575,9 @@ int CVellView::CheckAndConvertChars(bool silent)
 
 CharacterCheckCounts CVellView::CheckAndConvertBytes(std::string& text) const
 {
-    return CheckAndConvertText(
-        text, CheckSettings(), [](const std::string& line) { ProgressLog::ShowStatus(line); });
+    return CheckAndConvertText(text, CheckSettings(), [](long byte) {
+        ProgressLog::ShowStatus(Format("Char Convert/Check (%ld)...", byte));
+    });
 }
 
 void CVellView::TellCharacterCheck(CharacterCheckCounts counts, bool silent)

@@ -6,14 +6,20 @@
 #include "text/Format.h"
 #include "text/LineLengths.h"
 #include "text/TabExpansion.h"
+#include "text/TextSizes.h"
 #include "ui/BusyCursor.h"
 #include "ui/MessageBox.h"
 #include "ui/ProgressLog.h"
 
 namespace {
-void ShowProgress(const std::string& line)
+void ShowDetabbingLine(int line)
 {
-    ProgressLog::ShowStatus(line);
+    ProgressLog::ShowStatus(Format("Detabbing Line %d...", line));
+}
+
+void ShowLengthCheckingLine(int line)
+{
+    ProgressLog::ShowStatus(Format("Length Checking Line %d...", line));
 }
 } // namespace
 
@@ -24,7 +30,7 @@ int CVellView::ExpandTabs(bool* expanded)
     std::string text;
     if (!GetWholeText(text, *m_control))
         return 1;
-    TabExpansion expansion = ExpandTabsInText(text, ShowProgress);
+    TabExpansion expansion = ExpandTabsInText(text, ShowDetabbingLine);
     switch (expansion.outcome) {
     case TabExpansion::Outcome::NoTabs:
         return 0;
@@ -33,6 +39,8 @@ int CVellView::ExpandTabs(bool* expanded)
             "Expanded Document Too Large!\nIm not going to risk >5M in Windows", MsgButtons::Ok);
         return 1;
     case TabExpansion::Outcome::Expanded:
+        if (text.size() > static_cast<std::size_t>(TextSizes::LargeText))
+            ProgressLog::ShowStatus("Resetting Document Text, wait...");
         text.clear();
         m_control->SetWindowText(expansion.text);
         if (expanded)
@@ -55,7 +63,7 @@ int CVellView::CheckLineLengths()
     std::string text;
     if (!GetWholeText(text, *m_control))
         return 1;
-    const std::optional<int> longLine = FirstLongLine(text, ShowProgress);
+    const std::optional<int> longLine = FirstLongLine(text, ShowLengthCheckingLine);
     if (!longLine)
         return 0;
     const int answer = MessageBox(

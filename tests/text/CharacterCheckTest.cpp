@@ -153,25 +153,21 @@ TEST(CharacterCheck, LargeTextsReportProgressEveryHundredThousandBytes)
 {
     struct Case {
         std::size_t length;
-        std::vector<std::string> lines;
+        std::vector<long> bytes;
     } cases[] = {
         { 1024000, {} },
         { 1024001,
-            { "Char Convert/Check (1)...", "Char Convert/Check (100001)...",
-                "Char Convert/Check (200001)...", "Char Convert/Check (300001)...",
-                "Char Convert/Check (400001)...", "Char Convert/Check (500001)...",
-                "Char Convert/Check (600001)...", "Char Convert/Check (700001)...",
-                "Char Convert/Check (800001)...", "Char Convert/Check (900001)...",
-                "Char Convert/Check (1000001)..." } },
+            { 1, 100001, 200001, 300001, 400001, 500001, 600001, 700001, 800001, 900001,
+                1000001 } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.length);
         std::string text(c.length, 'x');
         text[c.length / 2] = '\xBA';
-        std::vector<std::string> lines;
-        const CharacterCheckCounts counts = CheckAndConvertText(
-            text, kPipe, [&](const std::string& line) { lines.push_back(line); });
-        EXPECT_EQ(lines, c.lines);
+        std::vector<long> bytes;
+        const CharacterCheckCounts counts
+            = CheckAndConvertText(text, kPipe, [&](long byte) { bytes.push_back(byte); });
+        EXPECT_EQ(bytes, c.bytes);
         EXPECT_EQ(counts.badPipes, 1);
         EXPECT_EQ(text[c.length / 2], '|');
     }
