@@ -82,11 +82,6 @@ void CRichEditCtrl::SetSel(long start, long end)
     SendScintilla(SCI_SETSEL, static_cast<unsigned long>(start), end);
 }
 
-void CRichEditCtrl::HideSelection(bool hide)
-{
-    SendScintilla(SCI_HIDESELECTION, hide ? 1UL : 0UL);
-}
-
 std::string CRichEditCtrl::GetSelText() const
 {
     long start = 0;

@@ -123,9 +123,8 @@ private:
     CURLcode PerformTransfer();
     bool FallBackToPassive(CURLcode activeResult);
     FtpResult TransferResult(CURLcode code);
-    // Why this side stopped the last call (a foreign data connection, a host sending without
-    // end), or empty: the call's one message.
-    const std::string& StopReason() const { return m_stopReason; }
+    // Stops the call for a reason of this side's (a foreign data connection, a host sending
+    // without end); the first reason given is the call's one message.
     void StopCall(std::string reason);
     std::string ForeignPeerText(const sockaddr_storage& peer) const;
     bool FromTheHost(const sockaddr_storage& peer) const;
