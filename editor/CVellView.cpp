@@ -555,29 +555,10 @@ CharacterCheckSettings CheckSettings()
 }
 } // namespace
 
-int CVellView::CheckAndConvertChars(bool silent)
-{
-    std::string text;
-    if (!GetWholeText(text, *m_control))
-        return 1;
-    const bool large = m_control->GetTextLength() > TextSizes::LargeText;
-    const CharacterCheckCounts counts = CheckAndConvertBytes(text);
-    if (counts.nonPrintable == 0 && counts.badPipes == 0)
-        return 0;
-    if (ConvertedTextReplaces(counts, CheckSettings())) {
-        if (large)
-            ProgressLog::ShowStatus("Resetting Document Text, wait...");
-        m_control->SetWindowText(text);
-    }
-    TellCharacterCheck(counts, silent);
-    return 0;
-}
-
 CharacterCheckCounts CVellView::CheckAndConvertBytes(std::string& text) const
 {
-    return CheckAndConvertText(text, CheckSettings(), [](long byte) {
-        ProgressLog::ShowStatus(Format("Char Convert/Check (%ld)...", byte));
-    });
+    return CheckAndConvertText(text, CheckSettings(),
+        [](long byte) { ProgressLog::ShowStatus(Format("Char Convert/Check (%ld)...", byte)); });
 }
 
 void CVellView::TellCharacterCheck(CharacterCheckCounts counts, bool silent)

@@ -120,12 +120,6 @@ CharacterCheckCounts CheckAndConvertText(
     return counts;
 }
 
-bool ConvertedTextReplaces(CharacterCheckCounts counts, CharacterCheckSettings settings)
-{
-    const bool found = counts.nonPrintable > 0 || counts.badPipes > 0;
-    return found && (settings.convertPipe || settings.convertUnprint);
-}
-
 bool ConversionChangedBytes(CharacterCheckCounts counts, CharacterCheckSettings settings)
 {
     return (settings.convertUnprint && (counts.nonPrintable > 0 || counts.badPipes > 0))

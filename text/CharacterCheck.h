@@ -32,11 +32,6 @@ using CharCheckProgress = std::function<void(long byte)>;
 CharacterCheckCounts CheckAndConvertText(
     std::string& text, CharacterCheckSettings settings, const CharCheckProgress& progress = {});
 
-// Whether the editor's text is to be replaced by the converted one: something was found and a
-// conversion is on (even when that conversion changed no byte).
-[[nodiscard]] bool ConvertedTextReplaces(
-    CharacterCheckCounts counts, CharacterCheckSettings settings);
-
 // Whether the conversion changed any byte: a non-printable byte becomes "@" only with
 // convertUnprint, a bad pipe with either setting.
 [[nodiscard]] bool ConversionChangedBytes(

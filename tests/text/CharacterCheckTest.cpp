@@ -53,18 +53,17 @@ TEST(CharacterCheck, ConvertsCountsAndWarnsByEverySetting)
         const char* name;
         CharacterCheckSettings settings;
         std::string text;
-        bool replaces;
         std::string warning;
     } cases[] = {
-        { "both off", kOff, input, false,
+        { "both off", kOff, input,
             "Warning:\n3 Non Printable chars Detected.\n2 MVS Bad Pipe chars Detected.\n" },
-        { "unprintable only", kUnprint, "A@@@B@\t\r\n|@", true,
+        { "unprintable only", kUnprint, "A@@@B@\t\r\n|@",
             "Warning:\n3 Non Printable chars Converted to @.\n"
             "2 MVS Bad Pipe chars Converted to @.\n" },
-        { "pipes only", kPipe, std::string("A\x01|\0B\xE9\t\r\n||", 11), true,
+        { "pipes only", kPipe, std::string("A\x01|\0B\xE9\t\r\n||", 11),
             "Warning:\n3 Non Printable chars Detected.\n"
             "2 MVS Bad Pipe chars Converted to Pipes.\n" },
-        { "both on", kBoth, "A@|@B@\t\r\n||", true,
+        { "both on", kBoth, "A@|@B@\t\r\n||",
             "Warning:\n3 Non Printable chars Converted to @.\n"
             "2 MVS Bad Pipe chars Converted to Pipes.\n" },
     };
@@ -75,7 +74,6 @@ TEST(CharacterCheck, ConvertsCountsAndWarnsByEverySetting)
         EXPECT_EQ(counts.nonPrintable, 3);
         EXPECT_EQ(counts.badPipes, 2);
         EXPECT_EQ(text, c.text);
-        EXPECT_EQ(ConvertedTextReplaces(counts, c.settings), c.replaces);
         EXPECT_EQ(CharacterCheckWarning(counts, c.settings), c.warning);
     }
 }
@@ -87,7 +85,6 @@ TEST(CharacterCheck, PlainTextIsLeftAloneWithoutWarning)
         std::string text = input;
         const CharacterCheckCounts counts = CheckAndConvertText(text, settings);
         EXPECT_EQ(text, input);
-        EXPECT_FALSE(ConvertedTextReplaces(counts, settings));
         EXPECT_EQ(CharacterCheckWarning(counts, settings), "");
     }
 }
@@ -99,20 +96,17 @@ TEST(CharacterCheck, OnlyTheFoundKindsGetAWarningLine)
         std::string input;
         CharacterCheckSettings settings;
         std::string warning;
-        bool replaces;
     } cases[] = {
-        // A conversion that is on replaces the text even when it changed no byte.
         { "unprintable found, pipes converted", "a\x7F", kPipe,
-            "Warning:\n1 Non Printable chars Detected.\n", true },
+            "Warning:\n1 Non Printable chars Detected.\n" },
         { "pipes found, nothing converted", "\xBA\xBA\xBA", kOff,
-            "Warning:\n3 MVS Bad Pipe chars Detected.\n", false },
+            "Warning:\n3 MVS Bad Pipe chars Detected.\n" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string text = c.input;
         const CharacterCheckCounts counts = CheckAndConvertText(text, c.settings);
         EXPECT_EQ(CharacterCheckWarning(counts, c.settings), c.warning);
-        EXPECT_EQ(ConvertedTextReplaces(counts, c.settings), c.replaces);
     }
 }
 
