@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/CharFormat.h"
 #include "editor/ByteClipboard.h"
-#include "editor/CharFormat.h"
 #include "editor/ColumnMarks.h"
 #include "editor/ParagraphKeys.h"
 #include "editor/StreamSelection.h"

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "core/CaretPosition.h"
+#include "core/TextStyle.h"
 #include "editor/ByteClipboard.h"
 #include "editor/CChangesDlg.h"
 #include "editor/CFindReplaceDlg.h"
@@ -18,7 +19,6 @@
 #include "editor/EditContextMenu.h"
 #include "editor/GetWholeText.h"
 #include "editor/TextFinder.h"
-#include "editor/TextStyle.h"
 #include "resources/CommandIds.h"
 #include "settings/AppSettings.h"
 #include "text/CharacterCheck.h"
