@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
+#include "core/InternetStatusText.h"
 #include "core/RemoteName.h"
 #include "files/IncomingMatch.h"
 #include "files/PrivateFolder.h"
 #include "files/UniqueFd.h"
 #include "transfer/CurlHandles.h"
-#include "ui/InternetStatusText.h"
 
 class CStatusInternetSession;
 

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/InternetStatusText.h"
 #include "files/UniqueFd.h"
 #include "text/Format.h"
 #include "ui/MessageBox.h"
@@ -17,7 +18,6 @@
 #include "transfer/CurlWipingMemory.h"
 #include "transfer/UnsendableText.h"
 #include "ui/CStatusDlg.h"
-#include "ui/InternetStatusText.h"
 #include "ui/ProgressLog.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ui/InternetStatusText.h"
+#include "core/InternetStatusText.h"
 
 TEST(InternetStatusText, EveryCodeHasItsText)
 {

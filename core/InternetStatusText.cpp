@@ -1,4 +1,4 @@
-#include "ui/InternetStatusText.h"
+#include "core/InternetStatusText.h"
 
 std::string InternetStatusText(int statusCode)
 {
