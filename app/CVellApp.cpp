@@ -27,8 +27,6 @@
 #include "ui/TextStyleCommands.h"
 
 namespace {
-CVellApp* g_app = nullptr;
-
 std::string LocalPath(const QString& path)
 {
     return QFile::encodeName(path).toStdString();
@@ -48,23 +46,13 @@ bool IsRecentFileEntry(Cmd id)
 }
 } // namespace
 
-CVellApp* TheApp()
-{
-    return g_app;
-}
-
-CVellApp::CVellApp()
-{
-    g_app = this;
-}
+CVellApp::CVellApp() = default;
 
 CVellApp::~CVellApp()
 {
     // The windows go before the document type they were made from.
     m_mainFrame.reset();
     m_docTemplate.reset();
-    if (g_app == this)
-        g_app = nullptr;
 }
 
 CacheFolderStandIns CVellApp::StandInFolders()

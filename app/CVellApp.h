@@ -56,6 +56,3 @@ private:
     std::unique_ptr<QPrinter> m_printer;
     bool m_settingsLoaded = false;
 };
-
-// The process's application object; null when there is none.
-CVellApp* TheApp();

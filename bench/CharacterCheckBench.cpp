@@ -29,7 +29,7 @@ void CheckAndConvert(benchmark::State& state, CharacterCheckSettings settings)
         text = sample;
         state.ResumeTiming();
         const CharacterCheckCounts counts
-            = CheckAndConvertText(text, settings, [&](const std::string&) { ++lines; });
+            = CheckAndConvertText(text, settings, [&](long) { ++lines; });
         benchmark::DoNotOptimize(counts);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kTextLimit);

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "editor/LineNumberField.h"
+#include "core/LineNumberField.h"
 #include "ui/Icons.h"
 #include "ui/Latin1Text.h"
 #include "ui/MessageBox.h"

@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/CharFormat.h"
 #include "editor/ByteClipboard.h"
-#include "editor/CharFormat.h"
 #include "editor/ColumnMarks.h"
 #include "editor/ParagraphKeys.h"
 #include "editor/StreamSelection.h"
@@ -80,11 +80,6 @@ void CRichEditCtrl::SetSel(long start, long end)
     if (end == -1)
         end = GetTextLength();
     SendScintilla(SCI_SETSEL, static_cast<unsigned long>(start), end);
-}
-
-void CRichEditCtrl::HideSelection(bool hide)
-{
-    SendScintilla(SCI_HIDESELECTION, hide ? 1UL : 0UL);
 }
 
 std::string CRichEditCtrl::GetSelText() const

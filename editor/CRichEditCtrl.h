@@ -36,7 +36,6 @@ public:
     void GetSel(long& start, long& end) const;
     // An end of -1 means the end of the text. The caret goes to the end offset.
     void SetSel(long start, long end);
-    void HideSelection(bool hide);
 
     std::string GetSelText() const;
     // The bytes from start to end (clipped to the text).

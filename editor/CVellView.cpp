@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "core/CaretPosition.h"
+#include "core/TextStyle.h"
 #include "editor/ByteClipboard.h"
 #include "editor/CFindReplaceDlg.h"
 #include "editor/CGotoLineDlg.h"
@@ -17,7 +18,6 @@
 #include "editor/EditContextMenu.h"
 #include "editor/GetWholeText.h"
 #include "editor/TextFinder.h"
-#include "editor/TextStyle.h"
 #include "resources/CommandIds.h"
 #include "settings/AppSettings.h"
 #include "text/CharacterCheck.h"
@@ -518,28 +518,11 @@ CharacterCheckSettings CheckSettings(const AppSettingsRecord& settings)
 }
 } // namespace
 
-int CVellView::CheckAndConvertChars(bool silent)
-{
-    std::string text;
-    if (!GetWholeText(text, *m_control))
-        return 1;
-    const bool large = m_control->GetTextLength() > TextSizes::LargeText;
-    const CharacterCheckCounts counts = CheckAndConvertBytes(text);
-    if (counts.nonPrintable == 0 && counts.badPipes == 0)
-        return 0;
-    if (ConvertedTextReplaces(counts, CheckSettings(m_settings))) {
-        if (large)
-            ProgressLog::ShowStatus(m_status, "Resetting Document Text, wait...");
-        m_control->SetWindowText(text);
-    }
-    TellCharacterCheck(counts, silent);
-    return 0;
-}
-
 CharacterCheckCounts CVellView::CheckAndConvertBytes(std::string& text) const
 {
-    return CheckAndConvertText(text, CheckSettings(m_settings),
-        [this](const std::string& line) { ProgressLog::ShowStatus(m_status, line); });
+    return CheckAndConvertText(text, CheckSettings(m_settings), [this](long byte) {
+        ProgressLog::ShowStatus(m_status, Format("Char Convert/Check (%ld)...", byte));
+    });
 }
 
 void CVellView::TellCharacterCheck(CharacterCheckCounts counts, bool silent) const

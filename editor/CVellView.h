@@ -57,12 +57,9 @@ public:
     // changes nothing. Selection and caret stay where they are.
     void ApplyTextStyle(int style, bool restyleExisting);
 
-    // Scans the whole text for non-printable bytes and MVS bad pipes, converts them as the
-    // settings ask and, unless silent, tells the user what it found. 0 when the scan ran, 1 when
-    // the text could not be read (the user has been told).
-    int CheckAndConvertChars(bool silent);
-    // The same check over bytes not yet shown (a text being loaded): converts them in place and
-    // gives what was found, for TellCharacterCheck once the text is in the window.
+    // Scans bytes not yet shown (a text being loaded) for non-printable bytes and MVS bad pipes,
+    // converts them in place as the settings ask and gives what was found, for
+    // TellCharacterCheck once the text is in the window.
     CharacterCheckCounts CheckAndConvertBytes(std::string& text) const;
     // Unless silent, tells the user what the check found (nothing when it found nothing).
     void TellCharacterCheck(CharacterCheckCounts counts, bool silent) const;

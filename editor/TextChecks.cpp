@@ -6,15 +6,24 @@
 #include "text/Format.h"
 #include "text/LineLengths.h"
 #include "text/TabExpansion.h"
+#include "text/TextSizes.h"
 #include "ui/BusyCursor.h"
 #include "ui/MessageBox.h"
 #include "ui/ProgressLog.h"
 
 namespace {
-// The passes' progress lines, into the window's status bar.
-auto ProgressInto(StatusSink& status)
+// The passes' progress lines, worded here, into the window's status bar.
+auto DetabbingLineInto(StatusSink& status)
 {
-    return [&status](const std::string& line) { ProgressLog::ShowStatus(status, line); };
+    return [&status](
+               int line) { ProgressLog::ShowStatus(status, Format("Detabbing Line %d...", line)); };
+}
+
+auto LengthCheckingLineInto(StatusSink& status)
+{
+    return [&status](int line) {
+        ProgressLog::ShowStatus(status, Format("Length Checking Line %d...", line));
+    };
 }
 } // namespace
 
@@ -23,7 +32,7 @@ TabExpansionResult CVellView::ExpandTabs()
     std::string text;
     if (!GetWholeText(text, *m_control))
         return TabExpansionResult::GaveUp;
-    TabExpansion expansion = ExpandTabsInText(text, ProgressInto(m_status));
+    TabExpansion expansion = ExpandTabsInText(text, DetabbingLineInto(m_status));
     switch (expansion.outcome) {
     case TabExpansion::Outcome::NoTabs:
         return TabExpansionResult::NoTabs;
@@ -32,6 +41,8 @@ TabExpansionResult CVellView::ExpandTabs()
             "Expanded Document Too Large!\nIm not going to risk >5M in Windows", MsgButtons::Ok);
         return TabExpansionResult::GaveUp;
     case TabExpansion::Outcome::Expanded:
+        if (text.size() > static_cast<std::size_t>(TextSizes::LargeText))
+            ProgressLog::ShowStatus("Resetting Document Text, wait...");
         text.clear();
         m_control->SetWindowText(expansion.text);
         return TabExpansionResult::Expanded;
@@ -52,7 +63,7 @@ LineLengthCheck CVellView::CheckLineLengths()
     std::string text;
     if (!GetWholeText(text, *m_control))
         return LineLengthCheck::Stop;
-    const std::optional<int> longLine = FirstLongLine(text, ProgressInto(m_status));
+    const std::optional<int> longLine = FirstLongLine(text, LengthCheckingLineInto(m_status));
     if (!longLine)
         return LineLengthCheck::GoOn;
     const int answer = MessageBox(

@@ -173,11 +173,3 @@ int AtomicFileWrite::Commit()
     (void)::flock(folder, LOCK_UN);
     return 0;
 }
-
-int WriteFileAtomically(const std::string& path, std::string_view bytes, FilePlace place)
-{
-    AtomicFileWrite write(path, place);
-    if (const int error = write.Write(bytes))
-        return error;
-    return write.Commit();
-}

@@ -15,21 +15,19 @@
 // In the own folder nothing is written through a link: a link in the target's place fails the
 // write (ELOOP), and the file is made and renamed relative to the folder's descriptor. Among
 // the user's files a symbolic link keeps pointing where it did, and the file it names is
-// written. Gives 0, or the errno of the step that failed (the target is then untouched and no
-// stray file is left).
+// written. On failure the target is untouched and no stray file is left.
 //
 // A save that was killed leaves its new file behind (".name.1a2b3c4d.tmp"): the next save of
 // the same file removes every such file of the user's, unless another save in that folder is
 // under way (it may own one).
-[[nodiscard]] int WriteFileAtomically(
-    const std::string& path, std::string_view bytes, FilePlace place = FilePlace::OwnFolder);
-
-// The same write in two halves, for a caller with other work to do while the disk takes the
+//
+// The write goes in two halves, so that a caller can do other work while the disk takes the
 // data: Write() fills the new file, Commit() waits for the disk and renames the file over the
-// target. Each gives 0 or an errno. Commit() may run on another thread; a write that was not
-// committed leaves no file behind. The file replaced is held from before the rename, so that
-// dropping its cached pages (milliseconds for a large file) is not spent inside Commit(): it is
-// let go with this object, or by whoever takes the hold (see BackgroundClose).
+// target. Each gives 0 or the errno of the step that failed. Commit() may run on another
+// thread; a write that was not committed leaves no file behind. The file replaced is held from
+// before the rename, so that dropping its cached pages (milliseconds for a large file) is not spent
+// inside Commit(): it is let go with this object, or by whoever takes the hold (see
+// BackgroundClose).
 class AtomicFileWrite {
 public:
     explicit AtomicFileWrite(const std::string& path, FilePlace place = FilePlace::OwnFolder);

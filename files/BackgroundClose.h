@@ -1,6 +1,5 @@
 #pragma once
 
-#include <string>
 #include <thread>
 
 #include "files/UniqueFd.h"
@@ -23,8 +22,3 @@ public:
 private:
     std::thread m_closing;
 };
-
-// A hold on the file the path names now (none when there is none), which keeps its pages past
-// its removal or replacement until the hold is closed. Taken without reading the file, nor
-// waiting on a FIFO in its place, and on a symbolic link itself rather than where it points.
-[[nodiscard]] UniqueFd HoldFile(const std::string& path);

@@ -1,7 +1,8 @@
 #include "settings/AppSettings.h"
 
+#include "core/SettingsModel.h"
+#include "settings/PasswordSetting.h"
 #include "settings/SecretBox.h"
-#include "settings/SettingsModel.h"
 #include "settings/SettingsStore.h"
 
 AppSettingsRecord AppSettings;
@@ -10,13 +11,15 @@ void LoadSettings()
 {
     SettingsStore store;
     SecretBox secrets(SettingsStore::PasswordKeyFile());
-    SettingsModel(store, secrets, SettingsStore::DefaultCacheFolder()).Load(AppSettings);
+    SettingsModel(store, SettingsStore::DefaultCacheFolder()).Load(AppSettings);
+    PasswordSetting(store, secrets).Load(AppSettings);
 }
 
 void SaveSettings()
 {
     SettingsStore store;
     SecretBox secrets(SettingsStore::PasswordKeyFile());
-    SettingsModel(store, secrets, SettingsStore::DefaultCacheFolder()).Save(AppSettings);
+    SettingsModel(store, SettingsStore::DefaultCacheFolder()).Save(AppSettings);
+    PasswordSetting(store, secrets).Save(AppSettings);
     store.Sync();
 }

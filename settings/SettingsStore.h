@@ -3,7 +3,7 @@
 #include <QSettings>
 #include <string>
 
-#include "settings/SettingsProfile.h"
+#include "core/SettingsProfile.h"
 
 // The user's settings store: an INI file, ~/.config/Harnwell/Quillet v1.7.conf (under
 // $XDG_CONFIG_HOME when set; the names come from resources/ProgramNames.h). Everything the

@@ -110,20 +110,14 @@ CharacterCheckCounts CheckAndConvertText(
         = progress && text.size() > static_cast<std::size_t>(TextSizes::LargeText);
     char* const begin = text.data();
     const std::size_t size = text.size();
-    // One progress line per block of bytes, naming the block's first byte (counted from 1).
+    // One progress report per block of bytes, naming the block's first byte (counted from 1).
     const std::size_t block = showProgress ? kProgressEvery : std::max<std::size_t>(size, 1);
     for (std::size_t at = 0; at < size; at += block) {
         if (showProgress)
-            progress(Format("Char Convert/Check (%d)...", static_cast<int>(at + 1)));
+            progress(static_cast<long>(at + 1));
         CheckBytes(begin + at, begin + std::min(size, at + block), settings, counts);
     }
     return counts;
-}
-
-bool ConvertedTextReplaces(CharacterCheckCounts counts, CharacterCheckSettings settings)
-{
-    const bool found = counts.nonPrintable > 0 || counts.badPipes > 0;
-    return found && (settings.convertPipe || settings.convertUnprint);
 }
 
 bool ConversionChangedBytes(CharacterCheckCounts counts, CharacterCheckSettings settings)

@@ -23,18 +23,14 @@ struct CharacterCheckCounts {
     int badPipes = 0;
 };
 
-// Receives each progress text ("Char Convert/Check (%d)...").
-using CharCheckProgress = std::function<void(const std::string&)>;
+// Receives the offset (from 1) of the byte the walk has reached, for the caller's progress
+// text.
+using CharCheckProgress = std::function<void(long byte)>;
 
 // Walks the whole text once, converting in place. For a text longer than
-// TextSizes::LargeText characters, `progress` gets a line at bytes 1, 100,001, 200,001, ...
+// TextSizes::LargeText characters, `progress` gets bytes 1, 100,001, 200,001, ...
 CharacterCheckCounts CheckAndConvertText(
     std::string& text, CharacterCheckSettings settings, const CharCheckProgress& progress = {});
-
-// Whether the editor's text is to be replaced by the converted one: something was found and a
-// conversion is on (even when that conversion changed no byte).
-[[nodiscard]] bool ConvertedTextReplaces(
-    CharacterCheckCounts counts, CharacterCheckSettings settings);
 
 // Whether the conversion changed any byte: a non-printable byte becomes "@" only with
 // convertUnprint, a bad pipe with either setting.

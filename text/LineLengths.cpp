@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "text/Format.h"
 #include "text/TextSizes.h"
 
 namespace {
@@ -25,7 +24,7 @@ std::optional<int> FirstLongLine(std::string_view text, const LineLengthProgress
     const char* const end = start + text.size();
     for (int line = 1;; ++line) {
         if (showProgress && line % kProgressEveryLines == 0)
-            progress(Format("Length Checking Line %d...", line));
+            progress(line);
         const char* lineFeed = NextLineFeed(start, end);
         long length = lineFeed - start;
         if (lineFeed != end && length > 0 && lineFeed[-1] == '\r')

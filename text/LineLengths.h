@@ -8,8 +8,8 @@
 // Lines longer than this, not counting their line end, are reported before a send.
 constexpr long kMaxLineLength = 80;
 
-// Receives each progress text ("Length Checking Line %d...").
-using LineLengthProgress = std::function<void(const std::string&)>;
+// Receives the number of each line reached, for the caller's progress text.
+using LineLengthProgress = std::function<void(int line)>;
 
 // The number (from 1) of the first line longer than kMaxLineLength characters, or nothing.
 // A CR directly before a LF is part of the line end; a lone CR is a character of its line.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "text/Format.h"
 #include "text/TextSizes.h"
 
 namespace {
@@ -54,14 +53,7 @@ public:
         return HandOnWhenFull();
     }
     // The last block is added only if the result so far is within the limit.
-    bool Finish()
-    {
-        if (m_handedOn > kLimit)
-            return false;
-        if (m_showProgress)
-            m_progress("Resetting Document Text, wait...");
-        return true;
-    }
+    bool Finish() { return m_handedOn <= kLimit; }
 
 private:
     std::size_t Pending() const { return m_out.size() - m_handedOn; }
@@ -73,7 +65,7 @@ private:
             return false;
         m_handedOn = m_out.size();
         if (m_showProgress)
-            m_progress(Format("Detabbing Line %d...", m_line));
+            m_progress(m_line);
         return true;
     }
 
@@ -84,7 +76,7 @@ private:
     int m_line = 1;
 };
 // Without TABs the output is the input: the hand-ons fall every full block, so only the line
-// they reach is wanted, for the progress lines.
+// they reach is wanted, for the progress.
 void ReportBlocksOfUnchangedText(std::string_view text, const TabExpansionProgress& progress)
 {
     if (!progress || text.size() <= static_cast<std::size_t>(TextSizes::LargeText))
@@ -93,7 +85,7 @@ void ReportBlocksOfUnchangedText(std::string_view text, const TabExpansionProgre
     for (std::size_t at = 0; at + kBlockFull <= text.size(); at += kBlockFull) {
         line += static_cast<int>(
             std::count(text.begin() + at, text.begin() + at + kBlockFull, '\n'));
-        progress(Format("Detabbing Line %d...", line));
+        progress(line);
     }
 }
 } // namespace

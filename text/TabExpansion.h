@@ -6,8 +6,9 @@
 
 // Tab stops every 8 columns; a column is the count of bytes since the last LF (a CR counts).
 
-// Receives each progress text ("Detabbing Line %d...", "Resetting Document Text, wait...").
-using TabExpansionProgress = std::function<void(const std::string&)>;
+// Receives the number (from 1) of the line reached each time a block is handed on, for the
+// caller's progress text.
+using TabExpansionProgress = std::function<void(int line)>;
 
 struct TabExpansion {
     enum class Outcome {
@@ -22,7 +23,7 @@ struct TabExpansion {
 // The text with every TAB replaced by the spaces up to the next stop. The output is handed on
 // in blocks of about 100,000 bytes; the limit is checked each time a block is about to be
 // added, so an expanded text may pass TextSizes::TextLimit by less than one block. Texts
-// longer than TextSizes::LargeText report a progress line per block.
+// longer than TextSizes::LargeText report the line reached per block.
 [[nodiscard]] TabExpansion ExpandTabsInText(
     std::string_view text, const TabExpansionProgress& progress = {});
 

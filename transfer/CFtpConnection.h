@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/InternetStatusText.h"
 #include "core/RemoteName.h"
 #include "transfer/CurlHandles.h"
 #include "transfer/HostReplyLimits.h"

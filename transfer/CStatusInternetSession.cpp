@@ -9,11 +9,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/InternetStatusText.h"
 #include "files/UniqueFd.h"
 #include "text/Format.h"
 #include "transfer/UnsendableText.h"
 #include "ui/CStatusDlg.h"
-#include "ui/InternetStatusText.h"
+#include "core/InternetStatusText.h"
 #include "ui/MessageBox.h"
 #include "ui/ProgressLog.h"
 

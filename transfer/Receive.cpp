@@ -2,6 +2,7 @@
 
 #include "core/CacheNames.h"
 #include "core/RecordFormatReply.h"
+#include "core/RemoteKey.h"
 #include "editor/CVellDoc.h"
 #include "editor/CVellView.h"
 #include "files/BackgroundClose.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "files/ByteSink.h"
-#include "ui/InternetStatusText.h"
+#include "core/InternetStatusText.h"
 
 // How a call on a remote connection ended. Refused: the host refused the file or the place (or
 // the sink would take no more); the caller words it. Error: the connection failed (lost,

@@ -2,6 +2,7 @@
 
 #include "core/CacheNames.h"
 #include "core/RecordFormatReply.h"
+#include "core/RemoteKey.h"
 #include "editor/CRichEditCtrl.h"
 #include "editor/CVellDoc.h"
 #include "editor/CVellView.h"
@@ -12,7 +13,7 @@
 #include "transfer/OpenTransferConnection.h"
 #include "transfer/PromptForRemoteFile.h"
 #include "transfer/RecordLengthQuestion.h"
-#include "transfer/RemoteKey.h"
+#include "core/RemoteKey.h"
 #include "transfer/RemoteSession.h"
 #include "transfer/TransferModes.h"
 #include "transfer/TransferWindow.h"

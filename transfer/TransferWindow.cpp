@@ -1,7 +1,7 @@
 #include "transfer/TransferWindow.h"
 
 #include "editor/CVellView.h"
-#include "transfer/RemoteKey.h"
+#include "core/RemoteKey.h"
 #include "transfer/RemoteSession.h"
 
 void NoteTransferred(const TransferWindow& window, std::string text,

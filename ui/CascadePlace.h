@@ -3,7 +3,12 @@
 #include <QPoint>
 #include <QSize>
 
-// Where the window numbered `index` (from 0) goes when document windows open one below and to
-// the right of the other by `step`, starting again at the top left once the next would reach
-// past the area. A window larger than the area goes to its top left.
-[[nodiscard]] QPoint CascadePosition(QSize window, QSize area, int index, int step);
+#include "core/CascadePlace.h"
+
+// The cascade placement of core/CascadePlace.h in Qt's sizes and points.
+[[nodiscard]] inline QPoint CascadePosition(QSize window, QSize area, int index, int step)
+{
+    const PixelPoint at = CascadePosition(PixelSize { window.width(), window.height() },
+        PixelSize { area.width(), area.height() }, index, step);
+    return { at.x, at.y };
+}

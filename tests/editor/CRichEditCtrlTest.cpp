@@ -5,8 +5,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "core/CharFormat.h"
 #include "editor/CRichEditCtrl.h"
-#include "editor/CharFormat.h"
 #include "tests/support/AllBytes.h"
 #include "tests/support/ClipboardBytes.h"
 #include "ui/CMainFrame.h"

@@ -97,8 +97,9 @@ TEST(LargeFiles, LoadConvertDetabCheckSaveAndCompareKeepEveryByte)
         std::string file;
         std::vector<std::string> messages; // every box, in order
     } cases[] = {
+        // A text loaded only in part is not checked: a receive stops there.
         { "one byte over the load limit", overLimit,
-            { kTooLarge, ConversionWarning(1, 1), "Line 1 is Longer than 80 Chars!\nContinue?" } },
+            { kTooLarge, "Line 1 is Longer than 80 Chars!\nContinue?" } },
         { "one line of five million bytes", oneLongLine,
             { "Line 1 is Longer than 80 Chars!\nContinue?" } },
         { "a million empty lines", emptyLines, {} },
@@ -114,19 +115,27 @@ TEST(LargeFiles, LoadConvertDetabCheckSaveAndCompareKeepEveryByte)
         SCOPED_TRACE(c.name);
         TempDir dir;
         WriteFileBytes(dir.file("in.qlt"), c.file);
-        const std::string expected = EndingInALineEnd(Detabbed(Converted(c.file)));
-        WriteFileBytes(dir.file("expected"), expected);
         CMainFrame frame;
         MessageRecorder messages; // answers Yes to the long-line question
         EditorWindow window { frame };
 
-        ASSERT_TRUE(window.doc.OnOpenDocument(dir.file("in.qlt")));
+        // The character check as a receive runs it: on the bytes read, before they are shown.
+        bool checked = false;
+        CharacterCheckCounts found;
+        ASSERT_TRUE(window.doc.OnOpenDocument(dir.file("in.qlt"), [&](std::string& text) {
+            EXPECT_EQ(text, c.file);
+            found = window.view.CheckAndConvertBytes(text);
+            checked = true;
+        }));
+        EXPECT_EQ(checked, !window.doc.IsLoadStopped());
+        window.view.TellCharacterCheck(found, false);
+        const std::string shown = checked ? Converted(c.file) : c.file;
         ASSERT_EQ(window.control().GetTextLength(), static_cast<long>(c.file.size()));
-        ASSERT_EQ(window.Text(), c.file);
-        ASSERT_EQ(window.view.CheckAndConvertChars(false), 0);
-        ASSERT_EQ(window.Text(), Converted(c.file));
+        ASSERT_EQ(window.Text(), shown);
+        const std::string expected = EndingInALineEnd(Detabbed(shown));
+        WriteFileBytes(dir.file("expected"), expected);
         ASSERT_NE(window.view.ExpandTabs(), TabExpansionResult::GaveUp);
-        ASSERT_EQ(window.Text(), Detabbed(Converted(c.file)));
+        ASSERT_EQ(window.Text(), Detabbed(shown));
         ASSERT_EQ(window.view.CheckLineLengths(), LineLengthCheck::GoOn);
         ASSERT_TRUE(window.doc.OnSaveDocument(dir.file("out.qlt")));
         EXPECT_EQ(window.Text(), expected);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,6 +36,16 @@ std::map<std::string, std::string> Entries(const std::string& folder)
     return entries;
 }
 
+// The whole save, as the document makes it: both halves, the first error ending it.
+int SaveAtomically(
+    const std::string& path, std::string_view bytes, FilePlace place = FilePlace::OwnFolder)
+{
+    AtomicFileWrite write(path, place);
+    if (const int error = write.Write(bytes))
+        return error;
+    return write.Commit();
+}
+
 // No umask to hide what the write asks for.
 struct NoUmask {
     mode_t before = ::umask(0);
@@ -46,9 +57,9 @@ TEST(AtomicFileWrite, ANewFileIsTheUsersAloneInTheOwnFolderAndTakesTheUmaskElsew
 {
     const NoUmask noUmask;
     TempDir dir;
-    ASSERT_EQ(WriteFileAtomically(dir.file("own"), "x\r\n", FilePlace::OwnFolder), 0);
+    ASSERT_EQ(SaveAtomically(dir.file("own"), "x\r\n", FilePlace::OwnFolder), 0);
     EXPECT_EQ(ModeOf(dir.file("own")), 0600u);
-    ASSERT_EQ(WriteFileAtomically(dir.file("users"), "x\r\n", FilePlace::UsersFolder), 0);
+    ASSERT_EQ(SaveAtomically(dir.file("users"), "x\r\n", FilePlace::UsersFolder), 0);
     EXPECT_EQ(ModeOf(dir.file("users")), 0666u);
 }
 
@@ -122,7 +133,7 @@ TEST(AtomicFileWrite, TheOwnFolderRefusesEveryLinkAndTheUsersFolderWritesThrough
         const std::string path = c.plant(folder);
         const std::map<std::string, std::string> before = Entries(folder);
 
-        EXPECT_EQ(WriteFileAtomically(path, "saved\r\n", c.place), c.error);
+        EXPECT_EQ(SaveAtomically(path, "saved\r\n", c.place), c.error);
 
         EXPECT_EQ(ReadFileBytes(bashrc), c.outsideAfter);
         EXPECT_EQ(Entries(folder), before) << "the link stays, and no new file is left";
@@ -136,7 +147,7 @@ TEST(AtomicFileWrite, AHardLinkInTheOwnFolderIsReplacedAndTheFileElsewhereKeepsI
     TempDir outside;
     WriteFileBytes(outside.file(".bashrc"), "export PATH\n");
     ASSERT_EQ(::link(outside.file(".bashrc").c_str(), dir.file("x.qlt").c_str()), 0);
-    EXPECT_EQ(WriteFileAtomically(dir.file("x.qlt"), "saved\r\n"), 0);
+    EXPECT_EQ(SaveAtomically(dir.file("x.qlt"), "saved\r\n"), 0);
     EXPECT_EQ(ReadFileBytes(outside.file(".bashrc")), "export PATH\n");
     EXPECT_EQ(ReadFileBytes(dir.file("x.qlt")), "saved\r\n");
 }
@@ -164,7 +175,7 @@ TEST(AtomicFileWrite, TheNextSaveRemovesTheNewFilesThatKilledSavesOfTheSameFileL
     std::filesystem::create_directory(dir.file(stem + "00000000.tmp"));
     std::filesystem::create_symlink(dir.file("nowhere"), dir.file(stem + "11111111.tmp"));
 
-    ASSERT_EQ(WriteFileAtomically(dir.file("prog.c.qlt"), "saved\r\n"), 0);
+    ASSERT_EQ(SaveAtomically(dir.file("prog.c.qlt"), "saved\r\n"), 0);
 
     const std::map<std::string, std::string> after = Entries(dir.path());
     for (const auto& [name, stale] : planted)
@@ -183,11 +194,11 @@ TEST(AtomicFileWrite, ASaveUnderWayKeepsItsNewFileFromAnotherSaveOfTheSameFile)
     WriteFileBytes(dir.file(".prog.c.qlt.0123abcd.tmp"), "left\r\n");
     // Another save of the file meanwhile (another window, another run of the program): it
     // cannot tell the first one's new file from one a killed save left, so it removes none.
-    ASSERT_EQ(WriteFileAtomically(target, "second\r\n"), 0);
+    ASSERT_EQ(SaveAtomically(target, "second\r\n"), 0);
     EXPECT_TRUE(FileExists(dir.file(".prog.c.qlt.0123abcd.tmp")));
     ASSERT_EQ(first.Commit(), 0) << "its new file is still there to be renamed";
     EXPECT_EQ(ReadFileBytes(target), "first\r\n");
-    ASSERT_EQ(WriteFileAtomically(target, "third\r\n"), 0);
+    ASSERT_EQ(SaveAtomically(target, "third\r\n"), 0);
     EXPECT_EQ(Entries(dir.path()),
         (std::map<std::string, std::string> { { "prog.c.qlt", "file:third\r\n" } }));
 }

@@ -43,8 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(text == converted);
     const bool found = expected.nonPrintable + expected.badPipes > 0;
     FUZZ_CHECK(CharacterCheckWarning(counts, settings).empty() == !found);
-    FUZZ_CHECK(ConvertedTextReplaces(counts, settings)
-        == (found && (settings.convertPipe || settings.convertUnprint)));
 
     if (settings.convertUnprint) {
         std::string again = text;

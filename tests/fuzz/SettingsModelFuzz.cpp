@@ -9,9 +9,10 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include "core/SettingsModel.h"
+#include "core/SettingsProfile.h"
+#include "settings/PasswordSetting.h"
 #include "settings/SecretBox.h"
-#include "settings/SettingsModel.h"
-#include "settings/SettingsProfile.h"
 #include "tests/fuzz/FuzzCheck.h"
 
 namespace {
@@ -102,20 +103,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     SecretBox box(KeyFile());
     AppSettingsRecord loaded;
-    SettingsModel(store, box, "/default/cache").Load(loaded);
+    SettingsModel(store, "/default/cache").Load(loaded);
+    PasswordSetting(store, box).Load(loaded);
     CheckLimits(loaded);
     FUZZ_CHECK(loaded.PasswordKeyError.empty() && loaded.KeptStoredPassword.empty());
     if (!store.values.count("NumMachine"))
         FUZZ_CHECK(loaded.MachineHistory == (HistoryList { "localhost", "ftp.gnu.org" }));
 
     MemoryProfile saved;
-    SettingsModel(saved, box, "/other/default").Save(loaded);
+    SettingsModel(saved, "/other/default").Save(loaded);
+    PasswordSetting(saved, box).Save(loaded);
     FUZZ_CHECK(saved.values["n_map"].empty() == loaded.Password.empty());
     // A short password may turn up in the base64 by chance; a longer one never does in clear.
     FUZZ_CHECK(loaded.Password.size() < 6
         || saved.values["n_map"].find(loaded.Password) == std::string::npos);
     AppSettingsRecord again;
-    SettingsModel(saved, box, "/other/default").Load(again);
+    SettingsModel(saved, "/other/default").Load(again);
+    PasswordSetting(saved, box).Load(again);
     CheckLimits(again);
     FUZZ_CHECK(again.Machine == loaded.Machine && again.User == loaded.User);
     FUZZ_CHECK(again.Password == loaded.Password && again.Template == loaded.Template);

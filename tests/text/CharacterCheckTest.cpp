@@ -53,18 +53,17 @@ TEST(CharacterCheck, ConvertsCountsAndWarnsByEverySetting)
         const char* name;
         CharacterCheckSettings settings;
         std::string text;
-        bool replaces;
         std::string warning;
     } cases[] = {
-        { "both off", kOff, input, false,
+        { "both off", kOff, input,
             "Warning:\n3 Non Printable chars Detected.\n2 MVS Bad Pipe chars Detected.\n" },
-        { "unprintable only", kUnprint, "A@@@B@\t\r\n|@", true,
+        { "unprintable only", kUnprint, "A@@@B@\t\r\n|@",
             "Warning:\n3 Non Printable chars Converted to @.\n"
             "2 MVS Bad Pipe chars Converted to @.\n" },
-        { "pipes only", kPipe, std::string("A\x01|\0B\xE9\t\r\n||", 11), true,
+        { "pipes only", kPipe, std::string("A\x01|\0B\xE9\t\r\n||", 11),
             "Warning:\n3 Non Printable chars Detected.\n"
             "2 MVS Bad Pipe chars Converted to Pipes.\n" },
-        { "both on", kBoth, "A@|@B@\t\r\n||", true,
+        { "both on", kBoth, "A@|@B@\t\r\n||",
             "Warning:\n3 Non Printable chars Converted to @.\n"
             "2 MVS Bad Pipe chars Converted to Pipes.\n" },
     };
@@ -75,7 +74,6 @@ TEST(CharacterCheck, ConvertsCountsAndWarnsByEverySetting)
         EXPECT_EQ(counts.nonPrintable, 3);
         EXPECT_EQ(counts.badPipes, 2);
         EXPECT_EQ(text, c.text);
-        EXPECT_EQ(ConvertedTextReplaces(counts, c.settings), c.replaces);
         EXPECT_EQ(CharacterCheckWarning(counts, c.settings), c.warning);
     }
 }
@@ -87,7 +85,6 @@ TEST(CharacterCheck, PlainTextIsLeftAloneWithoutWarning)
         std::string text = input;
         const CharacterCheckCounts counts = CheckAndConvertText(text, settings);
         EXPECT_EQ(text, input);
-        EXPECT_FALSE(ConvertedTextReplaces(counts, settings));
         EXPECT_EQ(CharacterCheckWarning(counts, settings), "");
     }
 }
@@ -99,20 +96,17 @@ TEST(CharacterCheck, OnlyTheFoundKindsGetAWarningLine)
         std::string input;
         CharacterCheckSettings settings;
         std::string warning;
-        bool replaces;
     } cases[] = {
-        // A conversion that is on replaces the text even when it changed no byte.
         { "unprintable found, pipes converted", "a\x7F", kPipe,
-            "Warning:\n1 Non Printable chars Detected.\n", true },
+            "Warning:\n1 Non Printable chars Detected.\n" },
         { "pipes found, nothing converted", "\xBA\xBA\xBA", kOff,
-            "Warning:\n3 MVS Bad Pipe chars Detected.\n", false },
+            "Warning:\n3 MVS Bad Pipe chars Detected.\n" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string text = c.input;
         const CharacterCheckCounts counts = CheckAndConvertText(text, c.settings);
         EXPECT_EQ(CharacterCheckWarning(counts, c.settings), c.warning);
-        EXPECT_EQ(ConvertedTextReplaces(counts, c.settings), c.replaces);
     }
 }
 
@@ -153,25 +147,21 @@ TEST(CharacterCheck, LargeTextsReportProgressEveryHundredThousandBytes)
 {
     struct Case {
         std::size_t length;
-        std::vector<std::string> lines;
+        std::vector<long> bytes;
     } cases[] = {
         { 1024000, {} },
         { 1024001,
-            { "Char Convert/Check (1)...", "Char Convert/Check (100001)...",
-                "Char Convert/Check (200001)...", "Char Convert/Check (300001)...",
-                "Char Convert/Check (400001)...", "Char Convert/Check (500001)...",
-                "Char Convert/Check (600001)...", "Char Convert/Check (700001)...",
-                "Char Convert/Check (800001)...", "Char Convert/Check (900001)...",
-                "Char Convert/Check (1000001)..." } },
+            { 1, 100001, 200001, 300001, 400001, 500001, 600001, 700001, 800001, 900001,
+                1000001 } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.length);
         std::string text(c.length, 'x');
         text[c.length / 2] = '\xBA';
-        std::vector<std::string> lines;
-        const CharacterCheckCounts counts = CheckAndConvertText(
-            text, kPipe, [&](const std::string& line) { lines.push_back(line); });
-        EXPECT_EQ(lines, c.lines);
+        std::vector<long> bytes;
+        const CharacterCheckCounts counts
+            = CheckAndConvertText(text, kPipe, [&](long byte) { bytes.push_back(byte); });
+        EXPECT_EQ(bytes, c.bytes);
         EXPECT_EQ(counts.badPipes, 1);
         EXPECT_EQ(text[c.length / 2], '|');
     }

@@ -41,24 +41,18 @@ TEST(LineLengths, LargeTextsReportEveryTenThousandthLineReached)
 {
     struct Case {
         std::size_t lines;
-        std::vector<std::string> progress;
+        std::vector<int> progress;
     } cases[] = {
         { 102400, {} }, // exactly 1,024,000 characters
-        { 102401,
-            { "Length Checking Line 10000...", "Length Checking Line 20000...",
-                "Length Checking Line 30000...", "Length Checking Line 40000...",
-                "Length Checking Line 50000...", "Length Checking Line 60000...",
-                "Length Checking Line 70000...", "Length Checking Line 80000...",
-                "Length Checking Line 90000...", "Length Checking Line 100000..." } },
+        { 102401, { 10000, 20000, 30000, 40000, 50000, 60000, 70000, 80000, 90000, 100000 } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines);
         std::string text;
         for (std::size_t i = 0; i < c.lines; ++i)
             text += "xxxxxxxx\r\n";
-        std::vector<std::string> progress;
-        EXPECT_EQ(FirstLongLine(text, [&](const std::string& line) { progress.push_back(line); }),
-            std::nullopt);
+        std::vector<int> progress;
+        EXPECT_EQ(FirstLongLine(text, [&](int line) { progress.push_back(line); }), std::nullopt);
         EXPECT_EQ(progress, c.progress);
     }
 }

@@ -55,7 +55,7 @@ TEST(TabExpansion, TextWithoutTabsIsLeftAsItIs)
 
 // Blocks are handed on at 99,992 bytes of output; a large text reports the line reached at
 // each hand-on, then the reset before the text is replaced.
-TEST(TabExpansion, LargeTextsReportTheLineAtEachBlockAndTheReset)
+TEST(TabExpansion, LargeTextsReportTheLineAtEachBlock)
 {
     struct Case {
         const char* why;
@@ -66,16 +66,14 @@ TEST(TabExpansion, LargeTextsReportTheLineAtEachBlockAndTheReset)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        std::vector<std::string> lines;
+        std::vector<int> lines;
         const TabExpansion result
-            = ExpandTabsInText(c.input, [&](const std::string& line) { lines.push_back(line); });
+            = ExpandTabsInText(c.input, [&](int line) { lines.push_back(line); });
         ASSERT_EQ(result.outcome, Outcome::Expanded);
         EXPECT_EQ(result.text, Spaces(8) + c.input.substr(1));
-        std::vector<std::string> expected;
-        if (c.input.size() > 1024000) {
-            expected.assign(result.text.size() / 99992, "Detabbing Line 1...");
-            expected.push_back("Resetting Document Text, wait...");
-        }
+        std::vector<int> expected;
+        if (c.input.size() > 1024000)
+            expected.assign(result.text.size() / 99992, 1);
         EXPECT_EQ(lines, expected);
     }
 }
@@ -88,16 +86,14 @@ TEST(TabExpansion, ProgressNamesTheLineReachedWhenEachBlockIsHandedOn)
         input += line;
     const std::string expectedText = Spaces(8) + input.substr(1);
 
-    std::vector<std::string> lines;
-    const TabExpansion result
-        = ExpandTabsInText(input, [&](const std::string& text) { lines.push_back(text); });
+    std::vector<int> lines;
+    const TabExpansion result = ExpandTabsInText(input, [&](int line) { lines.push_back(line); });
     ASSERT_EQ(result.text, expectedText);
-    std::vector<std::string> expected;
+    std::vector<int> expected;
     for (std::size_t end = 99992; end <= expectedText.size(); end += 99992) {
         const auto feeds = std::count(expectedText.begin(), expectedText.begin() + long(end), '\n');
-        expected.push_back("Detabbing Line " + std::to_string(feeds + 1) + "...");
+        expected.push_back(static_cast<int>(feeds + 1));
     }
-    expected.push_back("Resetting Document Text, wait...");
     EXPECT_EQ(lines, expected);
 }
 
@@ -133,14 +129,13 @@ TEST(TabExpansion, LargeTextWithoutTabsIsWalkedForItsProgressLinesOnly)
     std::string input;
     while (input.size() <= 1100000)
         input += line;
-    std::vector<std::string> lines;
-    const TabExpansion result
-        = ExpandTabsInText(input, [&](const std::string& text) { lines.push_back(text); });
+    std::vector<int> lines;
+    const TabExpansion result = ExpandTabsInText(input, [&](int line) { lines.push_back(line); });
     EXPECT_EQ(result.outcome, Outcome::NoTabs);
-    std::vector<std::string> expected;
+    std::vector<int> expected;
     for (std::size_t end = 99992; end <= input.size(); end += 99992) {
         const auto feeds = std::count(input.begin(), input.begin() + long(end), '\n');
-        expected.push_back("Detabbing Line " + std::to_string(feeds + 1) + "...");
+        expected.push_back(static_cast<int>(feeds + 1));
     }
-    EXPECT_EQ(lines, expected) << "no reset: the text is not replaced";
+    EXPECT_EQ(lines, expected);
 }

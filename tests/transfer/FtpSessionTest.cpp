@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core/InternetStatusText.h"
 #include "core/RemoteName.h"
 #include "tests/support/EditorTestSupport.h"
 #include "tests/support/FtpServer.h"
@@ -17,7 +18,6 @@
 #include "tests/support/TempDir.h"
 #include "transfer/CStatusInternetSession.h"
 #include "ui/CMainFrame.h"
-#include "ui/InternetStatusText.h"
 #include "ui/MessageBox.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "editor/LineNumberField.h"
+#include "core/LineNumberField.h"
 
 namespace {
 const char* const NotANumber = "Please enter an integer.";

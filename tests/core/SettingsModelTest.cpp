@@ -1,65 +1,14 @@
+// The settings record read from and written to a profile in memory: every key, its default,
+// the histories and their caps, the font and the colours.
 #include <climits>
-#include <cstdio>
 #include <gtest/gtest.h>
-#include <map>
 #include <optional>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include "settings/SecretBox.h"
-#include "settings/SettingsModel.h"
-#include "settings/SettingsProfile.h"
-#include "tests/support/TempDir.h"
+#include "core/SettingsModel.h"
+#include "tests/support/MemoryProfile.h"
 
 namespace {
-
-// A profile in memory: texts and integers under "section/key".
-class MemoryProfile final : public SettingsProfile {
-public:
-    std::map<std::string, std::string> texts;
-    std::map<std::string, int> ints;
-
-    std::string GetProfileString(const std::string& section, const std::string& key,
-        const std::string& defaultValue) override
-    {
-        auto it = texts.find(section + "/" + key);
-        return it == texts.end() ? defaultValue : it->second;
-    }
-    int GetProfileInt(const std::string& section, const std::string& key, int defaultValue) override
-    {
-        auto it = ints.find(section + "/" + key);
-        return it == ints.end() ? defaultValue : it->second;
-    }
-    void WriteProfileString(
-        const std::string& section, const std::string& key, const std::string& value) override
-    {
-        texts[section + "/" + key] = value;
-    }
-    void WriteProfileInt(const std::string& section, const std::string& key, int value) override
-    {
-        ints[section + "/" + key] = value;
-    }
-
-    // Shorthands for the "Settings" section.
-    std::string& Text(const std::string& key) { return texts["Settings/" + key]; }
-    int& Int(const std::string& key) { return ints["Settings/" + key]; }
-    std::optional<std::string> FindText(const std::string& key) const
-    {
-        auto it = texts.find("Settings/" + key);
-        return it == texts.end() ? std::nullopt : std::optional(it->second);
-    }
-    std::optional<int> FindInt(const std::string& key) const
-    {
-        auto it = ints.find("Settings/" + key);
-        return it == ints.end() ? std::nullopt : std::optional(it->second);
-    }
-    void Clear()
-    {
-        texts.clear();
-        ints.clear();
-    }
-};
 
 HistoryList Numbered(int size)
 {
@@ -76,22 +25,20 @@ const HistoryList kTemplateSeeds
 struct HistoryKeys {
     const char* count;
     const char* entry;
-    HistoryList AppSettingsRecord::*list;
+    HistoryList SettingsRecord::*list;
 };
-const HistoryKeys kMachines = { "NumMachine", "Machine", &AppSettingsRecord::MachineHistory };
-const HistoryKeys kFileNames = { "NumFileName", "FileName", &AppSettingsRecord::FileNameHistory };
-const HistoryKeys kTemplates = { "NumTemplate", "Template", &AppSettingsRecord::TemplateHistory };
+const HistoryKeys kMachines = { "NumMachine", "Machine", &SettingsRecord::MachineHistory };
+const HistoryKeys kFileNames = { "NumFileName", "FileName", &SettingsRecord::FileNameHistory };
+const HistoryKeys kTemplates = { "NumTemplate", "Template", &SettingsRecord::TemplateHistory };
 
 class SettingsModelTest : public ::testing::Test {
 protected:
-    TempDir dir;
     MemoryProfile profile;
-    SecretBox secrets { dir.file("keys/secret.key") };
-    SettingsModel model { profile, secrets, "/home/u/.cache/Harnwell/Quillet v1.7" };
+    SettingsModel model { profile, "/home/u/.cache/Harnwell/Quillet v1.7" };
 
-    AppSettingsRecord Load()
+    SettingsRecord Load()
     {
-        AppSettingsRecord settings;
+        SettingsRecord settings;
         model.Load(settings);
         return settings;
     }
@@ -101,10 +48,9 @@ protected:
 
 TEST_F(SettingsModelTest, EmptyStoreGivesEveryDefault)
 {
-    const AppSettingsRecord s = Load();
+    const SettingsRecord s = Load();
     EXPECT_EQ(s.Machine, "localhost");
     EXPECT_EQ(s.User, "");
-    EXPECT_EQ(s.Password, "");
     EXPECT_EQ(s.Template, "#");
     EXPECT_EQ(s.MachineHistory, kMachineSeeds);
     EXPECT_EQ(s.FileNameHistory, HistoryList {});
@@ -137,23 +83,23 @@ TEST_F(SettingsModelTest, EveryStoredFieldComesBackUnderItsOwnKey)
 {
     struct TextCase {
         const char* key;
-        std::string AppSettingsRecord::*field;
+        std::string SettingsRecord::*field;
     } texts[] = {
-        { "Machine", &AppSettingsRecord::Machine },
-        { "User", &AppSettingsRecord::User },
-        { "Template", &AppSettingsRecord::Template },
-        { "FilePath", &AppSettingsRecord::FilePath },
-        { "HelpPath", &AppSettingsRecord::HelpPath },
-        { "ColumnGuides", &AppSettingsRecord::ColumnGuides },
-        { "CaFile", &AppSettingsRecord::CaFile },
+        { "Machine", &SettingsRecord::Machine },
+        { "User", &SettingsRecord::User },
+        { "Template", &SettingsRecord::Template },
+        { "FilePath", &SettingsRecord::FilePath },
+        { "HelpPath", &SettingsRecord::HelpPath },
+        { "ColumnGuides", &SettingsRecord::ColumnGuides },
+        { "CaFile", &SettingsRecord::CaFile },
     };
     struct IntCase {
         const char* key;
-        int AppSettingsRecord::*field;
+        int SettingsRecord::*field;
     } ints[] = {
-        { "TextStyle", &AppSettingsRecord::TextStyle },
-        { "DataMode", &AppSettingsRecord::DataMode },
-        { "Security", &AppSettingsRecord::Security },
+        { "TextStyle", &SettingsRecord::TextStyle },
+        { "DataMode", &SettingsRecord::DataMode },
+        { "Security", &SettingsRecord::Security },
     };
     int n = 100;
     for (const TextCase& c : texts)
@@ -161,7 +107,7 @@ TEST_F(SettingsModelTest, EveryStoredFieldComesBackUnderItsOwnKey)
     for (const IntCase& c : ints)
         profile.Int(c.key) = n++;
 
-    const AppSettingsRecord loaded = Load();
+    const SettingsRecord loaded = Load();
     profile.Clear();
     model.Save(loaded);
 
@@ -181,19 +127,19 @@ TEST_F(SettingsModelTest, EveryStoredFieldComesBackUnderItsOwnKey)
 namespace {
 struct FlagCase {
     const char* key;
-    bool AppSettingsRecord::*field;
+    bool SettingsRecord::*field;
     bool byDefault;
 };
 const FlagCase kFlags[] = {
-    { "SafeSend", &AppSettingsRecord::SafeSend, true },
-    { "GlobalUserPass", &AppSettingsRecord::GlobalUserPass, true },
-    { "ConvertUnprint", &AppSettingsRecord::ConvertUnprint, true },
-    { "ConvertPipe", &AppSettingsRecord::ConvertPipe, true },
-    { "ConvertTab", &AppSettingsRecord::ConvertTab, true },
-    { "NoWarnUnprint", &AppSettingsRecord::NoWarnUnprint, false },
-    { "WarnLen80", &AppSettingsRecord::WarnLen80, true },
-    { "ShowWhitespace", &AppSettingsRecord::ShowWhitespace, false },
-    { "CheckRemoteChange", &AppSettingsRecord::CheckRemoteChange, true },
+    { "SafeSend", &SettingsRecord::SafeSend, true },
+    { "GlobalUserPass", &SettingsRecord::GlobalUserPass, true },
+    { "ConvertUnprint", &SettingsRecord::ConvertUnprint, true },
+    { "ConvertPipe", &SettingsRecord::ConvertPipe, true },
+    { "ConvertTab", &SettingsRecord::ConvertTab, true },
+    { "NoWarnUnprint", &SettingsRecord::NoWarnUnprint, false },
+    { "WarnLen80", &SettingsRecord::WarnLen80, true },
+    { "ShowWhitespace", &SettingsRecord::ShowWhitespace, false },
+    { "CheckRemoteChange", &SettingsRecord::CheckRemoteChange, true },
 };
 } // namespace
 
@@ -206,7 +152,7 @@ TEST_F(SettingsModelTest, EverySwitchComesBackUnderItsOwnKey)
         profile.Clear();
         profile.Int(turned.key) = turned.byDefault ? 0 : 1;
 
-        const AppSettingsRecord loaded = Load();
+        const SettingsRecord loaded = Load();
         profile.Clear();
         model.Save(loaded);
 
@@ -232,7 +178,7 @@ TEST_F(SettingsModelTest, SwitchReadsEveryNumberButZeroAsOn)
             SCOPED_TRACE(flag.key);
             profile.Clear();
             profile.Int(flag.key) = c.stored;
-            const AppSettingsRecord loaded = Load();
+            const SettingsRecord loaded = Load();
             EXPECT_EQ(loaded.*flag.field, c.on);
             profile.Clear();
             model.Save(loaded);
@@ -251,7 +197,7 @@ TEST_F(SettingsModelTest, HistoriesLoadHighestIndexFirstAndSaveFrontFirst)
         profile.Text(std::string(h.entry) + "_1") = "B";
         profile.Text(std::string(h.entry) + "_2") = "C";
 
-        const AppSettingsRecord loaded = Load();
+        const SettingsRecord loaded = Load();
         EXPECT_EQ(loaded.*h.list, (HistoryList { "C", "B", "A" }));
 
         model.Save(loaded);
@@ -279,7 +225,7 @@ TEST_F(SettingsModelTest, SaveKeepsTheEntriesNearestTheFrontUpToEachCap)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.keys.count) + " " + std::to_string(c.size));
         profile.Clear();
-        AppSettingsRecord settings;
+        SettingsRecord settings;
         settings.*c.keys.list = Numbered(c.size);
         model.Save(settings);
         EXPECT_EQ(profile.FindInt(c.keys.count), c.saved);
@@ -294,7 +240,7 @@ TEST_F(SettingsModelTest, EntriesBeyondTheSavedCountAreNotRead)
 {
     for (int i = 0; i < 5; ++i)
         profile.Text("FileName_" + std::to_string(i)) = "old" + std::to_string(i);
-    AppSettingsRecord settings;
+    SettingsRecord settings;
     settings.FileNameHistory = { "new0", "new1" };
     model.Save(settings);
 
@@ -355,7 +301,7 @@ TEST_F(SettingsModelTest, FontKeepsFourMembersAndTheLowByteOfItalic)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         profile.Int("lfItalic") = c.stored;
-        AppSettingsRecord settings;
+        SettingsRecord settings;
         settings.Font.lfWidth = 7;
         settings.Font.lfUnderline = 1;
         settings.Font.lfCharSet = 2;
@@ -379,7 +325,7 @@ TEST_F(SettingsModelTest, FaceNameIsCutTo31Characters)
     EXPECT_EQ(std::string(Load().Font.lfFaceName), longName.substr(0, 31));
 
     // A record filled to its last byte without a terminator still saves 31 characters.
-    AppSettingsRecord settings;
+    SettingsRecord settings;
     std::fill(std::begin(settings.Font.lfFaceName), std::end(settings.Font.lfFaceName), 'F');
     settings.Font.lfItalic = 255;
     model.Save(settings);
@@ -401,116 +347,22 @@ TEST_F(SettingsModelTest, ColoursRoundTripAsWhole32BitValues)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.colour);
-        AppSettingsRecord settings;
+        SettingsRecord settings;
         settings.bgColour = c.colour;
         settings.fgColour = c.colour;
         model.Save(settings);
         EXPECT_EQ(profile.FindInt("bgColour"), c.stored);
         EXPECT_EQ(profile.FindInt("fgColour"), c.stored);
-        const AppSettingsRecord loaded = Load();
+        const SettingsRecord loaded = Load();
         EXPECT_EQ(loaded.bgColour, c.colour);
         EXPECT_EQ(loaded.fgColour, c.colour);
     }
 }
 
-TEST_F(SettingsModelTest, LegacyPasswordIsDecodedWithTheStoredNamesAndSavedProtected)
-{
-    profile.Text("Machine") = "localhost";
-    profile.Text("User") = "\x80\x80\x80";
-    profile.Text("n_map") = "173029175";
-
-    const AppSettingsRecord loaded = Load();
-    EXPECT_EQ(loaded.Password, "abc");
-
-    model.Save(loaded);
-    EXPECT_TRUE(profile.Text("n_map").starts_with(SecretBox::kPrefix)) << profile.Text("n_map");
-    EXPECT_EQ(Load().Password, "abc");
-}
-
-TEST_F(SettingsModelTest, PasswordIsStoredProtectedAndEmptyStaysEmpty)
-{
-    struct Case {
-        std::string password;
-    } cases[] = { { "" }, { "s3cret" }, { "123456" }, { std::string("\0\xFF\r\n", 4) } };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.password);
-        AppSettingsRecord settings;
-        settings.Password = c.password;
-        model.Save(settings);
-        const std::string stored = profile.Text("n_map");
-        if (c.password.empty())
-            EXPECT_EQ(stored, "");
-        else
-            EXPECT_TRUE(stored.starts_with(SecretBox::kPrefix)) << stored;
-        EXPECT_EQ(Load().Password, c.password);
-    }
-}
-
-TEST_F(SettingsModelTest, UnreadableProtectedPasswordGivesEmpty)
-{
-    for (const char* stored : { "sbx1:not base64", "sbx1:", "12a", "plain text" }) {
-        SCOPED_TRACE(stored);
-        profile.Text("n_map") = stored;
-        EXPECT_EQ(Load().Password, "");
-    }
-}
-
-TEST(SettingsModel, PasswordThatCannotBeProtectedIsNotStoredInTheClear)
-{
-    TempDir dir;
-    WriteFileBytes(dir.file("plain"), "a file where the key folder should be");
-    MemoryProfile profile;
-    SecretBox secrets(dir.file("plain/secret.key"));
-    AppSettingsRecord settings;
-    settings.Password = "s3cret";
-    SettingsModel(profile, secrets, "/cache").Save(settings);
-    EXPECT_EQ(profile.FindText("n_map"), "");
-}
-
-TEST(SettingsModel, PasswordSealedUnderAKeyThatCannotBeReadIsKeptForLater)
-{
-    TempDir dir;
-    const std::string keyFile = dir.file("secret.key");
-    MemoryProfile profile;
-    SecretBox sealer(keyFile);
-    const std::string sealed = sealer.Protect("s3cret");
-    profile.Text("n_map") = sealed;
-    ASSERT_EQ(rename(keyFile.c_str(), dir.file("saved.key").c_str()), 0);
-    ASSERT_EQ(mkdir(keyFile.c_str(), 0700), 0); // exists, cannot be read as a key
-
-    struct Case {
-        const char* why;
-        std::string typedThisRun;
-    } cases[] = {
-        { "password left empty", "" },
-        { "new password typed, which cannot be sealed", "typed" },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.why);
-        SecretBox secrets(keyFile);
-        SettingsModel model(profile, secrets, "/cache");
-        AppSettingsRecord settings;
-        model.Load(settings);
-        EXPECT_EQ(settings.Password, "");
-        EXPECT_NE(settings.PasswordKeyError, "");
-        settings.Password = c.typedThisRun;
-        model.Save(settings);
-        EXPECT_EQ(profile.Text("n_map"), sealed) << "the stored text goes back unchanged";
-    }
-
-    ASSERT_EQ(rmdir(keyFile.c_str()), 0);
-    ASSERT_EQ(rename(dir.file("saved.key").c_str(), keyFile.c_str()), 0);
-    SecretBox secrets(keyFile);
-    AppSettingsRecord settings;
-    SettingsModel(profile, secrets, "/cache").Load(settings);
-    EXPECT_EQ(settings.Password, "s3cret");
-    EXPECT_EQ(settings.PasswordKeyError, "");
-}
-
 TEST_F(SettingsModelTest, ASecurityTextThatIsNoNumberReadsDamagedAndAMissingOneAsNone)
 {
     profile.Text("Security") = "1.0";
-    EXPECT_EQ(Load().Security, AppSettingsRecord::kDamagedSecurity);
+    EXPECT_EQ(Load().Security, SettingsRecord::kDamagedSecurity);
     profile.Clear();
     EXPECT_EQ(Load().Security, 0);
 }

@@ -1,12 +1,12 @@
-#include "ui/CascadePlace.h"
+#include "core/CascadePlace.h"
 
 #include <algorithm>
 
-QPoint CascadePosition(QSize window, QSize area, int index, int step)
+PixelPoint CascadePosition(PixelSize window, PixelSize area, int index, int step)
 {
     if (step <= 0 || index < 0)
         return {};
-    const int room = std::min(area.width() - window.width(), area.height() - window.height());
+    const int room = std::min(area.width - window.width, area.height - window.height);
     if (room < 0)
         return {};
     const int places = room / step + 1;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ui/InternetStatusText.h"
+#include "core/InternetStatusText.h"
 
 TEST(InternetStatusText, EveryCodeHasItsText)
 {
@@ -15,15 +15,12 @@ TEST(InternetStatusText, EveryCodeHasItsText)
         { 30, "Sending Request" },
         { 31, "Request Sent" },
         { 40, "Receiving Response" },
-        { 41, "Response Received" },
         { 42, "Ctrl Response Received" },
-        { 43, "Prefetch" },
         { 50, "Closing Connection" },
         { 51, "Connection Closed" },
         { 60, "" }, // handle created: the pane keeps its text
         { 70, "" }, // handle closing: likewise
         { 100, "Request Complete" },
-        { 110, "Status Redirect" },
         { 200, "Unknown Status code" },
         { 0, "Unknown Status code" },
         { -1, "Unknown Status code" },

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "settings/AppSettings.h"
+#include "core/SettingsRecord.h"
 
 // One character format for the whole text: face, size, colour, bold and italic together.
 struct CharFormat {

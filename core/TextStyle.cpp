@@ -1,4 +1,4 @@
-#include "editor/TextStyle.h"
+#include "core/TextStyle.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -29,7 +29,7 @@ constexpr Preset Presets[] = {
 };
 constexpr int PresetSizeTwips = 200;
 
-TextStyleLook CustomLook(const AppSettingsRecord& settings)
+TextStyleLook CustomLook(const SettingsRecord& settings)
 {
     const LOGFONT& font = settings.Font;
     TextStyleLook look;
@@ -47,7 +47,7 @@ TextStyleLook CustomLook(const AppSettingsRecord& settings)
 }
 } // namespace
 
-std::optional<TextStyleLook> LookOfTextStyle(int style, const AppSettingsRecord& settings)
+std::optional<TextStyleLook> LookOfTextStyle(int style, const SettingsRecord& settings)
 {
     if (style == 0)
         return CustomLook(settings);
@@ -62,7 +62,7 @@ std::optional<TextStyleLook> LookOfTextStyle(int style, const AppSettingsRecord&
     return look;
 }
 
-void KeepCustomTextVisible(AppSettingsRecord& settings)
+void KeepCustomTextVisible(SettingsRecord& settings)
 {
     if (settings.fgColour == settings.bgColour)
         settings.bgColour = ~settings.bgColour & 0x00FFFFFF;

@@ -3,21 +3,20 @@
 #include <initializer_list>
 #include <string>
 
-#include "settings/AppSettings.h"
+#include "core/SettingsRecord.h"
 
-class PasswordProtector;
 class SettingsProfile;
 
 // Reads and writes the settings record, key by key and in a fixed order, over a profile, so
-// the same rules hold whatever store lies underneath.
+// the same rules hold whatever store lies underneath. The password, kept in locked memory, is
+// read and written beside it by the settings folder (settings/PasswordSetting.h).
 class SettingsModel {
 public:
     // defaultFilePath is the cache folder used when the store names none.
-    SettingsModel(
-        SettingsProfile& profile, PasswordProtector& protector, std::string defaultFilePath);
+    SettingsModel(SettingsProfile& profile, std::string defaultFilePath);
 
-    void Load(AppSettingsRecord& settings) const;
-    void Save(const AppSettingsRecord& settings) const;
+    void Load(SettingsRecord& settings) const;
+    void Save(const SettingsRecord& settings) const;
 
     static constexpr const char* kSection = "Settings";
     // The second machine offered before any was entered: a public FTP server.
@@ -40,8 +39,6 @@ private:
     void WriteInt(const char* key, int value) const;
     void WriteFlag(const char* key, bool value) const;
 
-    SecretString ReadPassword(AppSettingsRecord& settings) const;
-    std::string StoredPasswordText(const AppSettingsRecord& settings) const;
     // The count, then that many entries each put in at the front; seeded only when the count
     // reads exactly 0.
     HistoryList ReadHistory(const char* countKey, const char* entryKey,
@@ -52,6 +49,5 @@ private:
     void WriteFont(const LOGFONT& font) const;
 
     SettingsProfile& m_profile;
-    PasswordProtector& m_protector;
     std::string m_defaultFilePath;
 };

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "ui/CascadePlace.h"
+#include "core/CascadePlace.h"
 
 TEST(CascadePlace, WindowsStepDownAndRightThenStartAgainAtTheTopLeft)
 {
     struct Case {
-        QSize window;
-        QSize area;
+        PixelSize window;
+        PixelSize area;
         int index;
         int step;
-        QPoint at;
+        PixelPoint at;
     } cases[] = {
         { { 600, 400 }, { 900, 530 }, 0, 20, { 0, 0 } },
         { { 600, 400 }, { 900, 530 }, 1, 20, { 20, 20 } },

@@ -1,15 +1,11 @@
-#include "settings/SettingsModel.h"
+#include "core/SettingsModel.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
-#include <optional>
 #include <utility>
 
-#include "core/LegacyPassword.h"
-#include "settings/PasswordProtector.h"
-#include "settings/SettingsProfile.h"
-#include "settings/WipeSecret.h"
+#include "core/SettingsProfile.h"
 
 namespace {
 
@@ -20,10 +16,8 @@ std::string IndexedKey(const char* prefix, int index)
 
 } // namespace
 
-SettingsModel::SettingsModel(
-    SettingsProfile& profile, PasswordProtector& protector, std::string defaultFilePath)
+SettingsModel::SettingsModel(SettingsProfile& profile, std::string defaultFilePath)
     : m_profile(profile)
-    , m_protector(protector)
     , m_defaultFilePath(std::move(defaultFilePath))
 { }
 
@@ -46,7 +40,7 @@ int SettingsModel::ReadSecurity() const
     if (low == ReadInt("Security", INT_MAX))
         return low;
     const bool missing = ReadText("Security", "0") != ReadText("Security", "1");
-    return missing ? 0 : AppSettingsRecord::kDamagedSecurity;
+    return missing ? 0 : SettingsRecord::kDamagedSecurity;
 }
 
 // Any whole number but 0 is on, as the switches have always read it; a text that is no number
@@ -71,12 +65,11 @@ void SettingsModel::WriteFlag(const char* key, bool value) const
     WriteInt(key, value ? 1 : 0);
 }
 
-void SettingsModel::Load(AppSettingsRecord& settings) const
+void SettingsModel::Load(SettingsRecord& settings) const
 {
     settings.Machine = ReadText("Machine", "localhost");
     settings.User = ReadText("User", "");
     settings.Template = ReadText("Template", "#");
-    settings.Password = ReadPassword(settings); // needs Machine and User for the legacy form
 
     settings.MachineHistory = ReadHistory("NumMachine", "Machine", { kPublicFtpHost, "localhost" });
     settings.FileNameHistory = ReadHistory("NumFileName", "FileName", {});
@@ -109,38 +102,6 @@ void SettingsModel::Load(AppSettingsRecord& settings) const
     settings.CheckRemoteChange = ReadFlag("CheckRemoteChange", true);
 }
 
-SecretString SettingsModel::ReadPassword(AppSettingsRecord& settings) const
-{
-    const std::string stored = ReadText("n_map", "");
-    if (stored.empty())
-        return {};
-    if (IsLegacyPasswordForm(stored)) {
-        std::string decoded = DecodeLegacyPassword(stored, settings.Machine, settings.User);
-        SecretString password(decoded);
-        WipeSecret(decoded);
-        return password;
-    }
-    if (std::optional<SecretString> password = m_protector.Unprotect(stored))
-        return std::move(*password);
-    settings.PasswordKeyError = m_protector.KeyReadError();
-    if (!settings.PasswordKeyError.empty())
-        settings.KeptStoredPassword = stored;
-    else
-        settings.PasswordNotOpened = true;
-    return {};
-}
-
-// The protected password, or an empty text when protecting fails: the password is never
-// written in the clear. A stored text kept because its key could not be read goes back as it
-// was whenever there is nothing new that can be sealed in its place.
-std::string SettingsModel::StoredPasswordText(const AppSettingsRecord& settings) const
-{
-    const std::string sealed
-        = settings.Password.empty() ? std::string() : m_protector.Protect(settings.Password);
-    return sealed.empty() && !settings.KeptStoredPassword.empty() ? settings.KeptStoredPassword
-                                                                  : sealed;
-}
-
 HistoryList SettingsModel::ReadHistory(const char* countKey, const char* entryKey,
     std::initializer_list<const char*> seedsBackToFront) const
 {
@@ -167,12 +128,11 @@ LOGFONT SettingsModel::ReadFont() const
     return font;
 }
 
-void SettingsModel::Save(const AppSettingsRecord& settings) const
+void SettingsModel::Save(const SettingsRecord& settings) const
 {
     WriteText("Machine", settings.Machine);
     WriteText("User", settings.User);
     WriteText("Template", settings.Template);
-    WriteText("n_map", StoredPasswordText(settings));
 
     WriteHistory(settings.MachineHistory, kMaxMachinesSaved, "NumMachine", "Machine");
     WriteHistory(settings.FileNameHistory, kMaxFileNamesSaved, "NumFileName", "FileName");

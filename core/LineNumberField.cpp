@@ -1,4 +1,4 @@
-#include "editor/LineNumberField.h"
+#include "core/LineNumberField.h"
 
 #include <cctype>
 #include <cstdint>

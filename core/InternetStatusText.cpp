@@ -1,4 +1,4 @@
-#include "ui/InternetStatusText.h"
+#include "core/InternetStatusText.h"
 
 std::string InternetStatusText(int statusCode)
 {
@@ -17,12 +17,8 @@ std::string InternetStatusText(int statusCode)
         return "Request Sent";
     case InternetStatus::ReceivingResponse:
         return "Receiving Response";
-    case InternetStatus::ResponseReceived:
-        return "Response Received";
     case InternetStatus::CtrlResponseReceived:
         return "Ctrl Response Received";
-    case InternetStatus::Prefetch:
-        return "Prefetch";
     case InternetStatus::ClosingConnection:
         return "Closing Connection";
     case InternetStatus::ConnectionClosed:
@@ -32,8 +28,6 @@ std::string InternetStatusText(int statusCode)
         return "";
     case InternetStatus::RequestComplete:
         return "Request Complete";
-    case InternetStatus::StatusRedirect:
-        return "Status Redirect";
     }
     return "Unknown Status code";
 }

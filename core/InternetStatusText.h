@@ -12,15 +12,12 @@ enum class InternetStatus : int {
     SendingRequest = 30,
     RequestSent = 31,
     ReceivingResponse = 40,
-    ResponseReceived = 41,
     CtrlResponseReceived = 42,
-    Prefetch = 43,
     ClosingConnection = 50,
     ConnectionClosed = 51,
     HandleCreated = 60,
     HandleClosing = 70,
     RequestComplete = 100,
-    StatusRedirect = 110,
 };
 
 // The text shown after "FTP: " for an internet status code; empty for the codes that leave
