@@ -26,7 +26,7 @@ std::vector<MenuItem> DocumentViewMenu()
 
 MenuItem DefineTextStyle()
 {
-    return M::Popup("Define Text Style",
+    return M::Popup("Define Text Style", "defineTextStyleMenu",
         {
             M::Command("Font...", Cmd::Font),
             M::Command("Foreground Colour...", Cmd::ForegroundColour),
@@ -36,7 +36,7 @@ MenuItem DefineTextStyle()
 
 MenuItem HelpMenu()
 {
-    return M::Popup("&Help",
+    return M::Popup("&Help", "helpMenu",
         {
             M::Command("Help and Overview...", Cmd::HelpWindow),
             M::Separator(),
@@ -47,7 +47,7 @@ MenuItem HelpMenu()
 MenuResource BuildNoDocumentMenu()
 {
     return {
-        M::Popup("&File",
+        M::Popup("&File", "fileMenu",
             {
                 M::Command("&New\tCtrl+N", Cmd::FileNew),
                 M::Command("&Open...\tCtrl+O", Cmd::FileOpen),
@@ -58,8 +58,8 @@ MenuResource BuildNoDocumentMenu()
                 M::Separator(),
                 M::Command("E&xit", Cmd::AppExit),
             }),
-        M::Popup("&View", ViewMenu()),
-        M::Popup("Settings",
+        M::Popup("&View", "viewMenu", ViewMenu()),
+        M::Popup("Settings", "settingsMenu",
             {
                 M::Command("Options...", Cmd::Options),
                 M::Command("Transfer Settings...", Cmd::TransferSettings),
@@ -74,7 +74,7 @@ MenuResource BuildNoDocumentMenu()
 MenuResource BuildDocumentMenu()
 {
     return {
-        M::Popup("&File",
+        M::Popup("&File", "fileMenu",
             {
                 M::Command("&New\tCtrl+N", Cmd::FileNew),
                 M::Command("&Open...\tCtrl+O", Cmd::FileOpen),
@@ -94,7 +94,7 @@ MenuResource BuildDocumentMenu()
                 M::Separator(),
                 M::Command("E&xit", Cmd::AppExit),
             }),
-        M::Popup("&Edit",
+        M::Popup("&Edit", "editMenu",
             {
                 M::Command("&Undo\tCtrl+Z", Cmd::EditUndo),
                 M::Separator(),
@@ -109,14 +109,14 @@ MenuResource BuildDocumentMenu()
                 M::Separator(),
                 M::Command("&Go To Line\tCtrl+G", Cmd::GoToLine),
             }),
-        M::Popup("&View", DocumentViewMenu()),
-        M::Popup("&Window",
+        M::Popup("&View", "viewMenu", DocumentViewMenu()),
+        M::Popup("&Window", "windowMenu",
             {
                 M::Command("&Cascade", Cmd::WindowCascade),
                 M::Command("&Tile", Cmd::WindowTile),
                 M::Command("&Arrange Icons", Cmd::WindowArrange),
             }),
-        M::Popup("Settings",
+        M::Popup("Settings", "settingsMenu",
             {
                 M::Command("Options...", Cmd::Options),
                 M::Command("Transfer Settings...", Cmd::TransferSettings),
@@ -142,5 +142,10 @@ const MenuResource& Menu(int id)
     if (id == Document)
         return document;
     return none;
+}
+
+std::string_view NamePrefix(int id)
+{
+    return id == NoDocument ? "noDocument" : "";
 }
 } // namespace MenuResources

@@ -23,6 +23,7 @@
 #include "ui/CTransferLogWnd.h"
 #include "ui/CTransferSettingsDlg.h"
 #include "ui/CommandActions.h"
+#include "ui/CommandObjectName.h"
 #include "ui/Icons.h"
 #include "ui/Latin1Text.h"
 #include "ui/StatusPanes.h"
@@ -55,7 +56,7 @@ CMainFrame* MainFrame()
 CMainFrame::CMainFrame()
 {
     g_mainFrame = this;
-    setObjectName(QStringLiteral("CMainFrame"));
+    setObjectName(QStringLiteral("mainWindow"));
     setWindowIcon(AppIcon());
     CreateDocumentArea();
     CreateActions();
@@ -83,6 +84,7 @@ CMainFrame::~CMainFrame()
 void CMainFrame::CreateDocumentArea()
 {
     m_mdiArea = new QMdiArea(this);
+    m_mdiArea->setObjectName(QStringLiteral("documentArea"));
     m_mdiArea->setAccessibleName(QStringLiteral("Document Windows"));
     setCentralWidget(m_mdiArea);
     m_windowList = new WindowListMenu(m_mdiArea, this);
@@ -104,7 +106,7 @@ void CMainFrame::SetInitialSize()
 void CMainFrame::CreateToolBar()
 {
     m_toolBar = new QToolBar(QStringLiteral("Toolbar"), this);
-    m_toolBar->setObjectName(QString::number(CommandNumber(Cmd::ViewToolbar)));
+    m_toolBar->setObjectName(CommandObjectName(Cmd::ViewToolbar, ""));
     m_toolBar->setAccessibleName(QStringLiteral("Toolbar"));
     m_toolBar->setIconSize(QSize(ToolbarResource::ImageSize, ToolbarResource::ImageSize));
     m_toolBar->setAllowedAreas(Qt::AllToolBarAreas);
@@ -119,7 +121,7 @@ void CMainFrame::CreateToolBar()
         m_toolBar->addAction(action);
         if (QWidget* button = m_toolBar->widgetForAction(action)) {
             button->setAccessibleName(action->toolTip());
-            button->setObjectName(QString::number(CommandNumber(id)));
+            button->setObjectName(CommandObjectName(id, "Button"));
         }
     }
     addToolBar(Qt::TopToolBarArea, m_toolBar);
@@ -142,8 +144,12 @@ std::string CMainFrame::RecordFormatText() const
 
 void CMainFrame::CreateMenus()
 {
-    m_menus[0] = BuildMenu(MenuResources::Menu(MenuResources::NoDocument), *m_actions, this);
-    m_menus[1] = BuildMenu(MenuResources::Menu(MenuResources::Document), *m_actions, this);
+    for (std::size_t i = 0; i < m_menus.size(); ++i) {
+        const int id = i == 0 ? MenuResources::NoDocument : MenuResources::Document;
+        m_menus[i]
+            = BuildMenu(MenuResources::Menu(id), *m_actions, this, MenuResources::NamePrefix(id));
+    }
+    menuBar()->setObjectName(QStringLiteral("menuBar"));
     menuBar()->setAccessibleName(QStringLiteral("Menu Bar"));
     for (const BuiltMenu& built : m_menus)
         for (QMenu* menu : built.all)

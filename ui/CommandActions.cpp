@@ -9,6 +9,7 @@
 #include "resources/MenuResources.h"
 #include "resources/StringTable.h"
 #include "text/Format.h"
+#include "ui/CommandObjectName.h"
 #include "ui/Icons.h"
 #include "ui/Latin1Text.h"
 
@@ -59,6 +60,7 @@ Cmd CommandActions::CommandOf(const QAction* action)
 QAction* CommandActions::NewAction(Cmd id, const QString& text)
 {
     auto* action = new QAction(text, this);
+    action->setObjectName(CommandObjectName(id, "Action"));
     action->setData(CommandNumber(id));
     action->setStatusTip(Latin1Text(StringTable::Prompt(id)));
     connect(action, &QAction::triggered, this, [this, id] { emit commandTriggered(id); });
@@ -86,6 +88,7 @@ void CommandActions::CreateCommands()
 void CommandActions::CreateRecentFileSlots()
 {
     m_recentPlaceholder = new QAction(QStringLiteral("Recent File"), this);
+    m_recentPlaceholder->setObjectName(QStringLiteral("recentFilePlaceholderAction"));
     m_recentPlaceholder->setData(CommandNumber(Cmd::RecentFileFirst));
     m_recentPlaceholder->setEnabled(false);
     m_recentPlaceholder->setStatusTip(Latin1Text(StringTable::Prompt(Cmd::RecentFileFirst)));
@@ -123,6 +126,7 @@ void CommandActions::CreateAccelerators(QWidget* owner)
         keys[accelerator.id].append(KeyOf(accelerator));
     for (const auto& [id, sequences] : keys) {
         auto* key = new QAction(this);
+        key->setObjectName(CommandObjectName(id, "Shortcut"));
         key->setData(CommandNumber(id));
         key->setShortcuts(sequences);
         key->setShortcutContext(Qt::WindowShortcut);

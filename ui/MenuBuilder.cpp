@@ -67,10 +67,20 @@ void AddRecentFileSlots(QMenu* menu, const CommandActions& actions)
         menu->addAction(actions.RecentEntry(i));
 }
 
-QMenu* BuildPopup(
-    const MenuItem& popup, const CommandActions& actions, QWidget* parent, BuiltMenu& built)
+QString PopupObjectName(std::string_view prefix, std::string_view name)
+{
+    QString objectName = Latin1Text(name);
+    if (prefix.empty() || objectName.isEmpty())
+        return objectName;
+    objectName[0] = objectName[0].toUpper();
+    return Latin1Text(prefix) + objectName;
+}
+
+QMenu* BuildPopup(const MenuItem& popup, const CommandActions& actions, QWidget* parent,
+    std::string_view namePrefix, BuiltMenu& built)
 {
     auto* menu = new QMenu(Latin1Text(popup.text), parent);
+    menu->setObjectName(PopupObjectName(namePrefix, popup.name));
     menu->setAccessibleName(PlainMenuText(menu->title()));
     menu->setToolTipsVisible(false);
     menu->setStyle(SharedMenuStyle());
@@ -83,7 +93,7 @@ QMenu* BuildPopup(
             menu->addSeparator();
             break;
         case MenuItem::Kind::Popup:
-            menu->addMenu(BuildPopup(item, actions, menu, built));
+            menu->addMenu(BuildPopup(item, actions, menu, namePrefix, built));
             break;
         case MenuItem::Kind::Command:
             if (item.id == Cmd::RecentFileFirst)
@@ -97,10 +107,11 @@ QMenu* BuildPopup(
 }
 } // namespace
 
-BuiltMenu BuildMenu(const MenuResource& resource, const CommandActions& actions, QWidget* parent)
+BuiltMenu BuildMenu(const MenuResource& resource, const CommandActions& actions, QWidget* parent,
+    std::string_view namePrefix)
 {
     BuiltMenu built;
     for (const MenuItem& popup : resource)
-        built.topLevel.push_back(BuildPopup(popup, actions, parent, built));
+        built.topLevel.push_back(BuildPopup(popup, actions, parent, namePrefix, built));
     return built;
 }

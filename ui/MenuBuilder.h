@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <string_view>
 #include <vector>
 
 #include "resources/MenuResources.h"
@@ -16,9 +17,11 @@ struct BuiltMenu {
     QMenu* windowMenu = nullptr; // the popup that lists the open document windows, if any
 };
 
-// The "Recent File" item becomes the recent-file slots (placeholder and entries).
-[[nodiscard]] BuiltMenu BuildMenu(
-    const MenuResource& resource, const CommandActions& actions, QWidget* parent);
+// The "Recent File" item becomes the recent-file slots (placeholder and entries). Each popup is
+// named after its entry in the resource, behind `namePrefix` when one is given ("noDocument"
+// and "fileMenu" give "noDocumentFileMenu").
+[[nodiscard]] BuiltMenu BuildMenu(const MenuResource& resource, const CommandActions& actions,
+    QWidget* parent, std::string_view namePrefix = {});
 
 // The text without its mnemonic markers and accelerator text: "&Open...\tCtrl+O" gives
 // "Open...". Used for accessible names.

@@ -7,6 +7,7 @@
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
 #include "text/Format.h"
+#include "ui/CommandObjectName.h"
 #include "ui/Latin1Text.h"
 
 namespace {
@@ -24,10 +25,10 @@ void SetPaneText(QLabel* pane, const QString& text)
     pane->setAccessibleName(text);
 }
 
-QLabel* NewPane(const char* objectName, const char* description)
+QLabel* NewPane(const QString& objectName, const char* description)
 {
     auto* pane = new QLabel;
-    pane->setObjectName(QString::fromLatin1(objectName));
+    pane->setObjectName(objectName);
     pane->setAccessibleDescription(QString::fromLatin1(description));
     return pane;
 }
@@ -36,7 +37,7 @@ QLabel* NewPane(const char* objectName, const char* description)
 StatusPanes::StatusPanes(QStatusBar* bar)
     : QObject(bar)
 {
-    bar->setObjectName(QString::number(CommandNumber(Cmd::ViewStatusBar)));
+    bar->setObjectName(CommandObjectName(Cmd::ViewStatusBar, ""));
     bar->setAccessibleName(QStringLiteral("Status Bar"));
     CreateMessagePane(bar);
     CreatePositionPane(bar);
@@ -53,7 +54,7 @@ const std::array<Cmd, StatusPanes::IndicatorCount>& StatusPanes::IndicatorIds()
 
 void StatusPanes::CreateMessagePane(QStatusBar* bar)
 {
-    m_messagePane = NewPane("pane0", "Message");
+    m_messagePane = NewPane(QStringLiteral("messagePane"), "Message");
     SetPaneText(m_messagePane, IdleText());
     bar->addWidget(m_messagePane, 1);
 }
@@ -61,7 +62,7 @@ void StatusPanes::CreateMessagePane(QStatusBar* bar)
 void StatusPanes::CreatePositionPane(QStatusBar* bar)
 {
     // As wide as the longest position text needs, measured once in the bar's own font.
-    m_positionPane = NewPane("pane1", "Position");
+    m_positionPane = NewPane(QStringLiteral("positionPane"), "Position");
     m_positionPane->setFixedWidth(
         QFontMetrics(bar->font()).horizontalAdvance(QStringLiteral("Ln XXXXX,Col XXX")));
     bar->addWidget(m_positionPane);
@@ -70,7 +71,7 @@ void StatusPanes::CreatePositionPane(QStatusBar* bar)
 void StatusPanes::CreateIndicators(QStatusBar* bar)
 {
     for (std::size_t i = 0; i < m_indicators.size(); ++i) {
-        auto* pane = NewPane(Format("pane%zu", i + 2).c_str(), kIndicatorNames[i]);
+        auto* pane = NewPane(CommandObjectName(IndicatorIds()[i], "Pane"), kIndicatorNames[i]);
         const QString text = Latin1Text(StringTable::Text(IndicatorIds()[i]));
         pane->setAlignment(Qt::AlignCenter);
         pane->setFixedWidth(
@@ -82,7 +83,7 @@ void StatusPanes::CreateIndicators(QStatusBar* bar)
 
 void StatusPanes::CreateRecordFormatPane(QStatusBar* bar)
 {
-    m_recordFormatPane = NewPane("recordFormat", "Record format");
+    m_recordFormatPane = NewPane(QStringLiteral("recordFormatPane"), "Record format");
     bar->addPermanentWidget(m_recordFormatPane);
 }
 

@@ -13,7 +13,9 @@ class QString;
 // The panes of the main window's status bar, left to right: the message pane (0), the position
 // pane (1), the CAP, NUM, SCRL and OVR indicators (2 to 5) and, at the far end, the active
 // window's host record format. Each pane's accessible name is the text it shows, so a screen
-// reader reads it as it changes; its description says what the pane is.
+// reader reads it as it changes; its description says what the pane is. Their object names:
+// "messagePane", "positionPane", "capsLockPane", "numLockPane", "scrollLockPane",
+// "overwritePane" and "recordFormatPane".
 class StatusPanes : public QObject {
     Q_OBJECT
 public:

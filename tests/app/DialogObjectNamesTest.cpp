@@ -1,6 +1,6 @@
-// Every dialog names its controls after what they are for: tests, accessibility tools and
-// style sheets find a control by its name, so a name must be there, say something and belong to
-// one control only.
+// Every dialog and the main window name their controls after what they are for: tests,
+// accessibility tools and style sheets find a control by its name, so a name must be there, say
+// something and belong to one control only.
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -8,14 +8,19 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QTextEdit>
+#include <QToolBar>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/CAboutDlg.h"
 #include "editor/CChangesDlg.h"
@@ -26,11 +31,13 @@
 #include "transfer/CRemoteFileSpecDlg.h"
 #include "ui/CGlobalOptionsDlg.h"
 #include "ui/CHelpDlg.h"
+#include "ui/CMainFrame.h"
 #include "ui/CPrintPreviewDlg.h"
 #include "ui/CStatusDlg.h"
 #include "ui/CTextStyleDlg.h"
 #include "ui/CTransferSettingsDlg.h"
 #include "ui/CWebBrowser.h"
+#include "ui/CommandActions.h"
 
 namespace {
 // A control the user meets; the parts Qt builds inside a combo box, a text view or the
@@ -70,6 +77,75 @@ void ExpectDescriptiveUniqueNames(const QDialog& dialog)
     }
     for (const auto& [name, count] : uses)
         EXPECT_EQ(count, 1) << name.toStdString() << " names more than one control";
+}
+
+// Descriptive, ending in what the object is ("Button", "Pane"), and used once.
+void ExpectDescriptiveUniqueNames(const std::vector<const QObject*>& objects,
+    const std::vector<QString>& kinds, std::map<QString, int>& uses)
+{
+    for (const QObject* object : objects) {
+        const QString name = object->objectName();
+        bool endsInKind = false;
+        for (const QString& kind : kinds)
+            endsInKind = endsInKind || (name.endsWith(kind) && name != kind);
+        EXPECT_TRUE(IsDescriptive(name) && endsInKind)
+            << object->metaObject()->className() << " named '" << name.toStdString() << "'";
+        ++uses[name];
+    }
+}
+
+std::vector<const QObject*> ToolbarButtons(const CMainFrame& frame)
+{
+    std::vector<const QObject*> buttons;
+    for (QAction* action : frame.ToolBar()->actions())
+        if (!action->isSeparator())
+            buttons.push_back(frame.ToolBar()->widgetForAction(action));
+    return buttons;
+}
+
+std::vector<const QObject*> Panes(const CMainFrame& frame)
+{
+    std::vector<const QObject*> panes;
+    for (const QLabel* pane : frame.statusBar()->findChildren<QLabel*>())
+        panes.push_back(pane);
+    return panes;
+}
+
+// The popups of both menus (the one without a document window and the document one), nested
+// ones included.
+void CollectMenus(const QList<QAction*>& actions, std::vector<const QObject*>& menus)
+{
+    for (const QAction* action : actions)
+        if (QMenu* menu = action->menu()) {
+            menus.push_back(menu);
+            CollectMenus(menu->actions(), menus);
+        }
+}
+
+std::vector<const QObject*> Menus(const CMainFrame& frame)
+{
+    std::vector<const QObject*> menus;
+    QList<QAction*> topLevel;
+    for (const QMenu* menu : frame.findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+        topLevel.append(menu->menuAction());
+    CollectMenus(topLevel, menus);
+    return menus;
+}
+
+std::vector<const QObject*> CommandActionsOf(const CMainFrame& frame)
+{
+    std::vector<const QObject*> actions;
+    for (const QAction* action : frame.findChild<CommandActions*>()->findChildren<QAction*>())
+        actions.push_back(action);
+    return actions;
+}
+
+std::vector<std::string> Names(const std::vector<const QObject*>& objects)
+{
+    std::vector<std::string> names;
+    for (const QObject* object : objects)
+        names.push_back(object->objectName().toStdString());
+    return names;
 }
 
 RemoteFileSpec SomeRemote()
@@ -121,4 +197,36 @@ TEST(DialogObjectNames, TheStatusWindowsCancelButtonIsNamedToo)
     ExpectDescriptiveUniqueNames(status);
     EXPECT_NE(status.findChild<QAbstractButton*>(QStringLiteral("cancelButton")), nullptr);
     status.EndTransfer();
+}
+
+// The toolbar buttons, status-bar panes, menus and command actions of the main window are
+// named like the dialogs' controls, each name once in the whole window.
+TEST(MainWindowObjectNames, EveryButtonPaneMenuAndActionHasADescriptiveNameOfItsOwn)
+{
+    CMainFrame frame;
+    const std::vector<std::string> buttons = { "newFileButton", "openFileButton", "saveFileButton",
+        "cutButton", "copyButton", "pasteButton", "printPreviewButton", "aboutButton", "sendButton",
+        "autoSendButton", "receiveButton", "autoReceiveButton", "browseButton", "detabNowButton" };
+    EXPECT_EQ(Names(ToolbarButtons(frame)), buttons);
+    const std::vector<std::string> panes = { "messagePane", "positionPane", "capsLockPane",
+        "numLockPane", "scrollLockPane", "overwritePane", "recordFormatPane" };
+    EXPECT_EQ(Names(Panes(frame)), panes);
+    EXPECT_EQ(frame.ToolBar()->objectName().toStdString(), "toolbar");
+    EXPECT_EQ(frame.statusBar()->objectName().toStdString(), "statusBar");
+    EXPECT_TRUE(IsDescriptive(frame.objectName())) << frame.objectName().toStdString();
+    EXPECT_TRUE(IsDescriptive(frame.menuBar()->objectName()))
+        << frame.menuBar()->objectName().toStdString();
+
+    std::map<QString, int> uses;
+    ExpectDescriptiveUniqueNames(ToolbarButtons(frame), { QStringLiteral("Button") }, uses);
+    ExpectDescriptiveUniqueNames(Panes(frame), { QStringLiteral("Pane") }, uses);
+    ExpectDescriptiveUniqueNames(Menus(frame), { QStringLiteral("Menu") }, uses);
+    ExpectDescriptiveUniqueNames(
+        CommandActionsOf(frame), { QStringLiteral("Action"), QStringLiteral("Shortcut") }, uses);
+    for (const auto& [name, count] : uses)
+        EXPECT_EQ(count, 1) << name.toStdString() << " names more than one object";
+    for (const char* name : { "fileMenu", "noDocumentFileMenu", "defineTextStyleMenu",
+             "noDocumentDefineTextStyleMenu", "receiveAction", "recentFile1Action",
+             "recentFilePlaceholderAction", "findNextShortcut" })
+        EXPECT_EQ(uses[QString::fromLatin1(name)], 1) << name;
 }

@@ -80,7 +80,10 @@ protected:
     CRichEditCtrl& control() { return view->GetRichEditCtrl(); }
     std::string Text() { return control().GetTextRange(0, control().GetTextLength()); }
     long Caret() { return control().SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS); }
-    std::string Indicator() { return frame.findChild<QLabel*>("pane5")->text().toStdString(); }
+    std::string Indicator()
+    {
+        return frame.findChild<QLabel*>("overwritePane")->text().toStdString();
+    }
 
     CMainFrame frame;
     CVellView* view = nullptr;
@@ -476,7 +479,7 @@ TEST_F(KeysInAFrame, ScreenReaderHearsThePositionPaneAfterACaretMove)
     Load(NumberedLines(4), 0);
     Key(Qt::Key_Down);
     Key(Qt::Key_End);
-    auto* pane = frame.findChild<QLabel*>(QStringLiteral("pane1"));
+    auto* pane = frame.findChild<QLabel*>(QStringLiteral("positionPane"));
     ASSERT_NE(pane, nullptr);
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(pane);
     ASSERT_NE(accessible, nullptr);

@@ -26,7 +26,7 @@
 class PaneTexts : public QObject {
 public:
     explicit PaneTexts(CMainFrame& frame)
-        : m_pane(frame.findChild<QLabel*>(QStringLiteral("pane0")))
+        : m_pane(frame.findChild<QLabel*>(QStringLiteral("messagePane")))
     {
         frame.show();
         m_exposed = QTest::qWaitForWindowExposed(&frame);

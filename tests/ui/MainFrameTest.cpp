@@ -121,9 +121,12 @@ protected:
             app.handles.insert(CommandOfNumber(action->data().toInt()));
     }
 
+    // The status-bar panes from the left: message, position and the four indicators.
     QLabel* Pane(int index) const
     {
-        return frame.findChild<QLabel*>(QString::fromLatin1("pane%1").arg(index));
+        static const char* const names[] = { "messagePane", "positionPane", "capsLockPane",
+            "numLockPane", "scrollLockPane", "overwritePane" };
+        return frame.findChild<QLabel*>(QString::fromLatin1(names[index]));
     }
 
     QWidget* ToolButton(Cmd id) const
