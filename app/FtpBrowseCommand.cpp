@@ -53,11 +53,11 @@ CChildFrame* ChildFrameOf(CVellView& view)
 void OnFtpBrowse(CMainFrame& frame, CDocTemplate& docTemplate)
 {
     RemoteFileSpec remote = LoginOfActiveWindow(frame);
-    if (remote.Machine.empty() && PromptForRemoteFile(remote, 1, AppSettings, &frame) != 0)
+    if (remote.Machine.empty() && PromptForRemoteFile(remote, 1, AppSettings, frame, &frame) != 0)
         return;
     std::string picked;
     {
-        CBrowseDlg browse(remote, &frame);
+        CBrowseDlg browse(remote, AppSettings, frame, &frame);
         if (!browse.ListPlace({}))
             browse.PlaceField()->setFocus();
         if (browse.exec() != QDialog::Accepted)

@@ -28,6 +28,7 @@
 #include "transfer/CBrowseDlg.h"
 #include "transfer/CStatusInternetSession.h"
 #include "transfer/TransferConnection.h"
+#include "ui/StatusSink.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ std::unique_ptr<CBrowseDlg> BrowseShowing(benchmark::State& state, int entries)
         state.SkipWithError("the FTP server did not start");
         return nullptr;
     }
-    auto browse = std::make_unique<CBrowseDlg>(Login());
+    auto browse = std::make_unique<CBrowseDlg>(Login(), AppSettings, NoStatusSink());
     browse->show();
     if (!browse->ListPlace(Server().PlaceOf(entries))) {
         state.SkipWithError("the listing failed");
@@ -157,7 +158,7 @@ void ListingFetched(benchmark::State& state)
         return;
     }
     const std::string place = Server().PlaceOf(static_cast<int>(state.range(0)));
-    CStatusInternetSession session;
+    CStatusInternetSession session(NoStatusSink());
     FtpConnectResult connect = session.GetFtpConnection(Server().Machine(), "bench", "bench-only");
     if (!connect.connection) {
         state.SkipWithError("no connection");

@@ -69,7 +69,7 @@ void BM_GetWholeText(benchmark::State& state)
     w.doc.OnOpenDocument(w.file);
     std::string text;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(GetWholeText(text, w.view.GetRichEditCtrl()));
+        benchmark::DoNotOptimize(GetWholeText(text, w.view.GetRichEditCtrl(), w.view.Status()));
         benchmark::DoNotOptimize(text.data());
     }
     state.SetBytesProcessed(state.iterations() * FileSize);

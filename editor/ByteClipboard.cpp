@@ -6,6 +6,7 @@
 
 #include "text/Format.h"
 #include "ui/ProgressLog.h"
+#include "ui/StatusSink.h"
 
 int IncomingBytes::ReplacedWithin(qsizetype kept) const
 {
@@ -68,11 +69,11 @@ IncomingBytes ByteClipboard::BytesOf(const QMimeData& mime)
     return incoming;
 }
 
-void ReportCharactersBeyondLatin1(const char* what, int count)
+void ReportCharactersBeyondLatin1(StatusSink& status, const char* what, int count)
 {
     if (count == 0)
         return;
-    ProgressLog::ShowStatus(count == 1
-            ? Format("%s: 1 character beyond Latin-1 became \"?\".", what)
-            : Format("%s: %d characters beyond Latin-1 became \"?\".", what, count));
+    ProgressLog::ShowStatus(status,
+        count == 1 ? Format("%s: 1 character beyond Latin-1 became \"?\".", what)
+                   : Format("%s: %d characters beyond Latin-1 became \"?\".", what, count));
 }

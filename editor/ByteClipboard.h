@@ -6,6 +6,7 @@
 #include <vector>
 
 class QMimeData;
+class StatusSink;
 
 // Text that came in from the clipboard or a drop, as the control's 8-bit bytes: one byte per
 // character, and "?" for each character beyond Latin-1 (other programs can offer any).
@@ -45,4 +46,4 @@ private:
 
 // Says in the message pane how many characters of an insertion became "?"; says nothing when
 // none did. `what` opens the text ("Pasted", "Dropped").
-void ReportCharactersBeyondLatin1(const char* what, int count);
+void ReportCharactersBeyondLatin1(StatusSink& status, const char* what, int count);

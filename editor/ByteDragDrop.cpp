@@ -106,5 +106,6 @@ void ByteDragDrop::Drop(QDropEvent& event)
         position + bytes.size());
     m_control.SendScintilla(QsciScintillaBase::SCI_SCROLLCARET);
     event.accept();
-    ReportCharactersBeyondLatin1("Dropped", incoming.ReplacedWithin(bytes.size()));
+    ReportCharactersBeyondLatin1(
+        m_control.Status(), "Dropped", incoming.ReplacedWithin(bytes.size()));
 }

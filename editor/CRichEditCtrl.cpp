@@ -32,8 +32,9 @@ template <typename Handler> void ForwardAsStreamSelection(QMouseEvent* event, Ha
 }
 } // namespace
 
-CRichEditCtrl::CRichEditCtrl(QWidget* parent)
+CRichEditCtrl::CRichEditCtrl(StatusSink& status, QWidget* parent)
     : QsciScintilla(parent)
+    , m_status(status)
     , m_clipboard(new ByteClipboard(this))
     , m_columnMarks(new ColumnMarks(*this))
     , m_dragDrop(*this, m_limit)
@@ -159,7 +160,7 @@ int CRichEditCtrl::InsertClipboard()
 
 void CRichEditCtrl::Paste()
 {
-    ReportCharactersBeyondLatin1("Pasted", InsertClipboard());
+    ReportCharactersBeyondLatin1(m_status, "Pasted", InsertClipboard());
 }
 
 int CRichEditCtrl::PasteFrom(QClipboard::Mode mode)
@@ -387,7 +388,7 @@ void CRichEditCtrl::mousePressEvent(QMouseEvent* event)
         const long position = SendScintilla(
             SCI_POSITIONFROMPOINT, static_cast<unsigned long>(at.x()), static_cast<long>(at.y()));
         SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(position));
-        ReportCharactersBeyondLatin1("Pasted", PasteFrom(QClipboard::Selection));
+        ReportCharactersBeyondLatin1(m_status, "Pasted", PasteFrom(QClipboard::Selection));
         event->accept();
         return;
     }

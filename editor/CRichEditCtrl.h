@@ -12,6 +12,7 @@
 #include "editor/ByteDragDrop.h"
 #include "editor/WindowKeyHandOff.h"
 #include "settings/AppSettings.h"
+#include "ui/StatusSink.h"
 
 class ByteClipboard;
 class ColumnMarks;
@@ -24,10 +25,13 @@ struct CharFormat;
 class CRichEditCtrl : public QsciScintilla {
     Q_OBJECT
 public:
-    explicit CRichEditCtrl(QWidget* parent = nullptr);
+    // Pastes and drops say in `status`'s message pane what they could not take as it came.
+    explicit CRichEditCtrl(StatusSink& status = NoStatusSink(), QWidget* parent = nullptr);
     ~CRichEditCtrl() override;
     CRichEditCtrl(const CRichEditCtrl&) = delete;
     CRichEditCtrl& operator=(const CRichEditCtrl&) = delete;
+
+    StatusSink& Status() const { return m_status; }
 
     // Bytes in the whole text; 0 when empty.
     long GetTextLength() const;
@@ -144,6 +148,7 @@ private:
     void HideDropCaret();
     void OnModified(int position, int type, const char* text, int length);
 
+    StatusSink& m_status;
     TextLimitGuard m_limit;
     WindowKeyHandOff m_windowKeys;
     ByteClipboard* m_clipboard;

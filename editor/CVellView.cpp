@@ -46,7 +46,7 @@ CVellView::CVellView(
     , m_document(document)
     , m_settings(settings)
     , m_status(status)
-    , m_control(new CRichEditCtrl(this))
+    , m_control(new CRichEditCtrl(status, this))
     , m_textStore(*m_control)
 {
     auto* layout = new QVBoxLayout(this);
@@ -239,10 +239,10 @@ void CVellView::OnEditPaste()
     const int replaced = m_control->InsertClipboard();
     // Read once for the completeness check and, for a large text, its progress lines.
     std::string scratch;
-    (void)GetWholeText(scratch, *m_control);
+    (void)GetWholeText(scratch, *m_control, m_status);
     ProgressLog::ShowStatus(m_status, "Done.");
     // Told last, so that the pane keeps it.
-    ReportCharactersBeyondLatin1("Pasted", replaced);
+    ReportCharactersBeyondLatin1(m_status, "Pasted", replaced);
 }
 
 void CVellView::ApplyTextStyle(int style, bool restyleExisting)

@@ -8,7 +8,7 @@
 #include "ui/MessageBox.h"
 #include "ui/ProgressLog.h"
 
-bool GetWholeText(std::string& text, const CRichEditCtrl& control)
+bool GetWholeText(std::string& text, const CRichEditCtrl& control, StatusSink& status)
 {
     // Ranges are read directly, so the selection never moves and needs no hiding.
     text.clear();
@@ -19,10 +19,11 @@ bool GetWholeText(std::string& text, const CRichEditCtrl& control)
         const long end = std::min(start + TextSizes::BlockSize, length);
         text += control.GetTextRange(start, end);
         if (large)
-            ProgressLog::ShowStatus(Format("Accessing Document Text (%ld chars), wait...", end));
+            ProgressLog::ShowStatus(
+                status, Format("Accessing Document Text (%ld chars), wait...", end));
     }
     if (large)
-        ProgressLog::ShowStatus("Done.");
+        ProgressLog::ShowStatus(status, "Done.");
     if (static_cast<long>(text.size()) == length)
         return true;
     MessageBox("Windows Error! Can't Access Complete Text.\n"

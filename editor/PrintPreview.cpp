@@ -31,7 +31,7 @@ bool MakeHtmlFile(CVellView& view, const std::string& folder, const std::string&
     BusyCursor busy;
     ProgressLog::ShowStatus(view.Status(), "Creating Temporary File...");
     if (!SaveTemporaryFile(*view.GetDocument(), textPath)) {
-        ProgressLog::ReportFailure("Problem Creating Temporary File!");
+        ProgressLog::ReportFailure(view.Status(), "Problem Creating Temporary File!");
         return false;
     }
     ProgressLog::ShowStatus(view.Status(), "Converting Temporary File to HTML...");
@@ -65,8 +65,8 @@ int PrintPreviewDocument(CVellView& view, const std::string& pageTitle)
     }
     const std::string& folder = view.Settings().FilePath;
     // Nothing of the cache folder is written through a link: the file it names would be.
-    const bool linked = ReportIfLinkRefused(PrintTempPath(folder))
-        || ReportIfLinkRefused(PrintTempHtmlPath(folder));
+    const bool linked = ReportIfLinkRefused(view.Status(), PrintTempPath(folder))
+        || ReportIfLinkRefused(view.Status(), PrintTempHtmlPath(folder));
     const bool made = !linked && MakeHtmlFile(view, folder, pageTitle);
     if (made) {
         // Over the window the view is shown in: the main window, in the program.

@@ -30,7 +30,7 @@ auto LengthCheckingLineInto(StatusSink& status)
 TabExpansionResult CVellView::ExpandTabs()
 {
     std::string text;
-    if (!GetWholeText(text, *m_control))
+    if (!GetWholeText(text, *m_control, m_status))
         return TabExpansionResult::GaveUp;
     TabExpansion expansion = ExpandTabsInText(text, DetabbingLineInto(m_status));
     switch (expansion.outcome) {
@@ -42,7 +42,7 @@ TabExpansionResult CVellView::ExpandTabs()
         return TabExpansionResult::GaveUp;
     case TabExpansion::Outcome::Expanded:
         if (text.size() > static_cast<std::size_t>(TextSizes::LargeText))
-            ProgressLog::ShowStatus("Resetting Document Text, wait...");
+            ProgressLog::ShowStatus(m_status, "Resetting Document Text, wait...");
         text.clear();
         m_control->SetWindowText(expansion.text);
         return TabExpansionResult::Expanded;
@@ -61,7 +61,7 @@ void CVellView::TakeBackExpansion(const CRichEditCtrl::ViewPlace& before)
 LineLengthCheck CVellView::CheckLineLengths()
 {
     std::string text;
-    if (!GetWholeText(text, *m_control))
+    if (!GetWholeText(text, *m_control, m_status))
         return LineLengthCheck::Stop;
     const std::optional<int> longLine = FirstLongLine(text, LengthCheckingLineInto(m_status));
     if (!longLine)

@@ -34,9 +34,13 @@ std::string Bytes(const QString& text)
 
 } // namespace
 
-CBrowseDlg::CBrowseDlg(const RemoteFileSpec& remote, QWidget* parent)
+CBrowseDlg::CBrowseDlg(const RemoteFileSpec& remote, const AppSettingsRecord& settings,
+    StatusSink& status, QWidget* parent)
     : QDialog(parent)
     , m_remote(remote)
+    , m_settings(settings)
+    , m_statusSink(status)
+    , m_session(status)
 {
     setWindowTitle(QStringLiteral("Quillet - Browse"));
     setObjectName(QStringLiteral("browseDialog"));
@@ -113,7 +117,7 @@ bool CBrowseDlg::EnsureConnected()
         return true;
     ShowStatusWindow();
     m_connection = OpenTransferConnection(
-        m_session, m_remote, *m_status, ConnectionSettingsFrom(AppSettings));
+        m_session, m_remote, *m_status, ConnectionSettingsFrom(m_settings));
     if (!m_connection)
         return false;
     std::vector<std::string> features;
@@ -126,7 +130,7 @@ void CBrowseDlg::ShowStatusWindow()
 {
     if (m_status)
         return;
-    m_status = std::make_unique<CStatusDlg>();
+    m_status = std::make_unique<CStatusDlg>(m_statusSink);
     // A window of the dialog's own: while the dialog runs modal its Cancel still takes the
     // user's click or Esc (a window of its own would be blocked by the dialog), and it stays in
     // front of the dialog. It goes before the dialog does, as a member.

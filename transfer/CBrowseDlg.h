@@ -13,6 +13,8 @@
 #include "transfer/TransferConnection.h"
 
 class CStatusDlg;
+class StatusSink;
+struct AppSettingsRecord;
 class QLineEdit;
 class QModelIndex;
 class QTreeView;
@@ -20,11 +22,13 @@ class QTreeView;
 // "Quillet - Browse": lists a place on the host (a folder, a z/OS data set prefix or
 // partitioned data set) over one login with the machine, user ID and password given, and lets
 // the user walk into folders and pick a file. The file picked is only named (PickedName()):
-// the caller receives it by the normal receive road.
+// the caller receives it by the normal receive road. It connects with the data connection mode
+// and security of `settings` and reports its steps to `status`; both must outlive it.
 class CBrowseDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit CBrowseDlg(const RemoteFileSpec& remote, QWidget* parent = nullptr);
+    CBrowseDlg(const RemoteFileSpec& remote, const AppSettingsRecord& settings, StatusSink& status,
+        QWidget* parent = nullptr);
     ~CBrowseDlg() override;
 
     // Lists a place (empty: where the last listing stood, at first the login directory) and
@@ -59,6 +63,8 @@ private:
     void ApplyFilter();
 
     RemoteFileSpec m_remote;
+    const AppSettingsRecord& m_settings;
+    StatusSink& m_statusSink;
     CStatusInternetSession m_session;
     std::unique_ptr<CStatusDlg> m_status;
     std::unique_ptr<TransferConnection> m_connection;

@@ -234,12 +234,14 @@ void CRemoteFileSpecDlg::SetTabOrder()
     setTabOrder(m_helpButton, m_cancelButton);
 }
 
-int CRemoteFileSpecDlg::DoModal(AppSettingsRecord& settings)
+int CRemoteFileSpecDlg::DoModal(AppSettingsRecord& settings, StatusSink& status)
 {
     m_settings = &settings;
+    m_status = &status;
     OnInitDialog();
     const int result = exec();
     m_settings = nullptr;
+    m_status = nullptr;
     return result;
 }
 
@@ -303,7 +305,7 @@ bool CRemoteFileSpecDlg::AllFieldsLatin1()
             ? static_cast<QLineEdit*>(control)->text()
             : static_cast<QComboBox*>(control)->currentText();
         if (const auto found = FindBeyondLatin1(text)) {
-            ReportUnsendable(BeyondLatin1Message(field, found->first, found->second));
+            ReportUnsendable(*m_status, BeyondLatin1Message(field, found->first, found->second));
             control->setFocus();
             return false;
         }

@@ -5,6 +5,8 @@
 
 #include "settings/AppSettings.h"
 
+class StatusSink;
+
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -24,8 +26,8 @@ public:
 
     // Puts the values into the controls, offers the settings' histories, runs the dialog
     // modally and gives QDialog::Accepted or QDialog::Rejected. OK records the values in those
-    // histories.
-    int DoModal(AppSettingsRecord& settings);
+    // histories. A field that cannot be sent as typed is reported in a box and `status`'s pane.
+    int DoModal(AppSettingsRecord& settings, StatusSink& status);
 
     // The dialog's copies: given before DoModal, read after it ended with OK.
     std::string m_strFileName;
@@ -60,4 +62,6 @@ private:
     QTextEdit* m_directionLabel = nullptr;
     // The settings whose histories the dialog offers and extends, while DoModal runs.
     AppSettingsRecord* m_settings = nullptr;
+    // Where the refusal of a field goes, while DoModal runs.
+    StatusSink* m_status = nullptr;
 };

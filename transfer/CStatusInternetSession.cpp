@@ -14,7 +14,6 @@
 #include "text/Format.h"
 #include "transfer/UnsendableText.h"
 #include "ui/CStatusDlg.h"
-#include "core/InternetStatusText.h"
 #include "ui/MessageBox.h"
 #include "ui/ProgressLog.h"
 
@@ -73,12 +72,13 @@ ScopedSessionTimeouts::~ScopedSessionTimeouts()
     ShortenedTimeouts() = m_previous;
 }
 
-CStatusInternetSession::CStatusInternetSession()
-    : CStatusInternetSession(ShortenedTimeouts().value_or(FtpTimeouts()))
+CStatusInternetSession::CStatusInternetSession(StatusSink& status)
+    : CStatusInternetSession(status, ShortenedTimeouts().value_or(FtpTimeouts()))
 { }
 
-CStatusInternetSession::CStatusInternetSession(const FtpTimeouts& timeouts)
-    : m_timeouts(timeouts)
+CStatusInternetSession::CStatusInternetSession(StatusSink& status, const FtpTimeouts& timeouts)
+    : m_status(status)
+    , m_timeouts(timeouts)
 { }
 
 CStatusInternetSession::~CStatusInternetSession()
@@ -110,7 +110,7 @@ bool CStatusInternetSession::SetupTimeouts()
     ok = SetOption(DataSendTimeout, m_timeouts.dataSendMs) && ok;
     ok = SetOption(DataReceiveTimeout, m_timeouts.dataReceiveMs) && ok;
     if (!ok)
-        ProgressLog::ReportFailure("Could Not Set an FTP Timeout Value!");
+        ProgressLog::ReportFailure(m_status, "Could Not Set an FTP Timeout Value!");
     return ok;
 }
 
@@ -121,8 +121,8 @@ FtpConnectResult CStatusInternetSession::GetFtpConnection(
     if (!address)
         return { FtpResult::Failed, nullptr };
     // Already reported: the caller goes to its clean-up as after the exception.
-    if (RefuseUnsendable(RemoteField::UserId, user)
-        || RefuseUnsendable(RemoteField::Password, password))
+    if (RefuseUnsendable(m_status, RemoteField::UserId, user)
+        || RefuseUnsendable(m_status, RemoteField::Password, password))
         return { FtpResult::Exception, nullptr };
 
     if (const std::string refusal = SecurityRefusal(m_settings); !refusal.empty()) {
@@ -150,7 +150,7 @@ void CStatusInternetSession::ReportStep(const std::string& text)
     if (m_statusWindow)
         ProgressLog::ReportStep(*m_statusWindow, text);
     else
-        ProgressLog::ShowStatus(text);
+        ProgressLog::ShowStatus(m_status, text);
 }
 
 void CStatusInternetSession::BeginTransfer()
@@ -202,5 +202,5 @@ void CStatusInternetSession::OnStatusCallback(
     (void)length;
     const std::string text = InternetStatusText(static_cast<int>(status));
     if (!text.empty())
-        ProgressLog::ShowStatus("FTP: " + text);
+        ProgressLog::ShowStatus(m_status, "FTP: " + text);
 }

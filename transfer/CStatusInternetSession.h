@@ -11,6 +11,7 @@
 #include "transfer/TransferModes.h"
 
 class CStatusDlg;
+class StatusSink;
 
 // Shorter time-outs for every session made with the fixed ones while this object lives, so a
 // test can meet a stalled server through the commands themselves in seconds. The program never
@@ -33,9 +34,9 @@ struct FtpConnectResult {
     std::unique_ptr<TransferConnection> connection;
 };
 
-// The FTP session of one transfer command. Its status notifications go to the message pane
-// as "FTP: " and the status text. Closing the session (or destroying it) closes every
-// connection it gave out that is still open.
+// The FTP session of one transfer command. Its status notifications go to the message pane of
+// the command's status sink as "FTP: " and the status text. Closing the session (or destroying it)
+// closes every connection it gave out that is still open.
 class CStatusInternetSession {
 public:
     // The session option numbers of the time-outs.
@@ -47,10 +48,11 @@ public:
         DataReceiveTimeout = 8,
     };
 
-    // The program's session, with the fixed time-outs (unless a ScopedSessionTimeouts lives).
-    CStatusInternetSession();
+    // The program's session, with the fixed time-outs (unless a ScopedSessionTimeouts lives),
+    // reporting to `status`.
+    explicit CStatusInternetSession(StatusSink& status);
     // A session whose SetupTimeouts sets these values instead (tests shorten them).
-    explicit CStatusInternetSession(const FtpTimeouts& timeouts);
+    CStatusInternetSession(StatusSink& status, const FtpTimeouts& timeouts);
     virtual ~CStatusInternetSession();
     CStatusInternetSession(const CStatusInternetSession&) = delete;
     CStatusInternetSession& operator=(const CStatusInternetSession&) = delete;
@@ -87,6 +89,8 @@ public:
     void SetStatusWindow(CStatusDlg* status) { m_statusWindow = status; }
     // A line for the command's Status window (and the message pane).
     void ReportStep(const std::string& text);
+    // The command's status sink, for what the session and its connections report.
+    StatusSink& Status() const { return m_status; }
     // The Status window's part in a transfer: its Cancel button and bytes line, and whether
     // the user asked to stop. Without a Status window a transfer cannot be cancelled.
     void BeginTransfer();
@@ -108,6 +112,7 @@ private:
     // The time-outs set, 0 for those not set (libcurl's own default then applies).
     FtpTimeouts TimeoutsSet() const;
 
+    StatusSink& m_status;
     FtpTimeouts m_timeouts;
     ConnectionSettings m_settings;
     CStatusDlg* m_statusWindow = nullptr;

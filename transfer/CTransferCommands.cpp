@@ -95,7 +95,7 @@ void CTransferCommands::OnChangesSinceReceive()
         return;
     }
     std::string now;
-    if (!GetWholeText(now, m_view.GetRichEditCtrl()))
+    if (!GetWholeText(now, m_view.GetRichEditCtrl(), m_status))
         return;
     CChangesDlg::Show(*m_session.transferredText, now, "Quillet - Changes Since Receive", &m_view);
 }

@@ -7,7 +7,7 @@
 #include "ui/MessageBox.h"
 #include "ui/ProgressLog.h"
 
-int CompareSentAndReceived(CVellView& view, const std::string& sentPath,
+int CompareSentAndReceived(CVellView& view, StatusSink& status, const std::string& sentPath,
     const std::string& backPath, const std::string* onWire)
 {
     const FileComparison comparison
@@ -25,7 +25,7 @@ int CompareSentAndReceived(CVellView& view, const std::string& sentPath,
             : comparison.result;
         const int line = control.LineFromChar(offset);
         const long column = offset - control.LineIndex(line);
-        ProgressLog::ReportFailure(ComparisonReport(comparison, line + 1L, column));
+        ProgressLog::ReportFailure(status, ComparisonReport(comparison, line + 1L, column));
     }
     return comparison.result;
 }

@@ -51,7 +51,7 @@ void Show(CVellView& view, const std::string& cacheFolder)
         return;
     }
     std::string now;
-    if (!GetWholeText(now, view.GetRichEditCtrl()))
+    if (!GetWholeText(now, view.GetRichEditCtrl(), view.Status()))
         return;
     CChangesDlg::Show(old, now, "Quillet - Changes Since Old Copy", &view);
 }

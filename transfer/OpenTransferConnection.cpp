@@ -3,6 +3,7 @@
 #include "settings/WipeSecret.h"
 #include "transfer/CStatusInternetSession.h"
 #include "transfer/TransferModes.h"
+#include "ui/CStatusDlg.h"
 #include "ui/ProgressLog.h"
 
 std::unique_ptr<TransferConnection> OpenTransferConnection(CStatusInternetSession& session,
@@ -20,6 +21,6 @@ std::unique_ptr<TransferConnection> OpenTransferConnection(CStatusInternetSessio
     WipeSecret(password);
     // Only a plain refusal is told here; the internet exception has shown its own box.
     if (connect.result == FtpResult::Failed)
-        ProgressLog::ReportFailure("Could Not Establish FTP Connection!");
+        ProgressLog::ReportFailure(status.Sink(), "Could Not Establish FTP Connection!");
     return connect.result == FtpResult::Ok ? std::move(connect.connection) : nullptr;
 }

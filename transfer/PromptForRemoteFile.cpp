@@ -3,8 +3,8 @@
 #include "settings/AppSettings.h"
 #include "transfer/CRemoteFileSpecDlg.h"
 
-int PromptForRemoteFile(
-    RemoteFileSpec& remote, int direction, AppSettingsRecord& settings, QWidget* parent)
+int PromptForRemoteFile(RemoteFileSpec& remote, int direction, AppSettingsRecord& settings,
+    StatusSink& status, QWidget* parent)
 {
     if (settings.GlobalUserPass) {
         remote.Machine = settings.Machine;
@@ -19,7 +19,7 @@ int PromptForRemoteFile(
     dialog.m_strPassword = remote.Password;
     dialog.m_strTemplate = remote.Template;
     dialog.m_strDirection = std::string(direction == 1 ? "RECEIVE" : "SEND") + "\r\nFILE";
-    if (dialog.DoModal(settings) != QDialog::Accepted)
+    if (dialog.DoModal(settings, status) != QDialog::Accepted)
         return 1;
 
     remote.FileName = dialog.m_strFileName;

@@ -34,7 +34,7 @@ bool ShowStoppedLoad(CVellDoc& document, CStatusDlg& status, const std::string& 
 {
     ReportStep(status, "Reading From Disk...");
     if (!document.OnOpenDocument(tempFile)) {
-        ReportFailure("Could Not Read File from Local Disk!");
+        ReportFailure(status.Sink(), "Could Not Read File from Local Disk!");
         return false;
     }
     ReportStep(status, "Receive Error.");
@@ -47,7 +47,7 @@ bool FetchAndLoad(const TransferWindow& window, CStatusDlg& status)
 {
     const AppSettingsRecord& settings = window.settings;
     const RemoteFileSpec& remote = window.session.remote;
-    CStatusInternetSession session;
+    CStatusInternetSession session(window.status);
     const std::unique_ptr<TransferConnection> opened
         = OpenTransferConnection(session, remote, status, ConnectionSettingsFrom(window.settings));
     if (!opened)
@@ -57,8 +57,9 @@ bool FetchAndLoad(const TransferWindow& window, CStatusDlg& status)
     const std::string tempFile = TempFilePath(folder);
     ReportStep(status, "FTP: Downloading File...");
     const FtpResult fetched = connection.GetFile(remote.FileName, tempFile);
-    if (fetched == FtpResult::Failed && !ReportIfLinkRefused(tempFile, connection.LocalError()))
-        ReportFailure("FTP Get Failed or Rejected.\nCould Not Retrieve File!");
+    if (fetched == FtpResult::Failed
+        && !ReportIfLinkRefused(window.status, tempFile, connection.LocalError()))
+        ReportFailure(window.status, "FTP Get Failed or Rejected.\nCould Not Retrieve File!");
     if (fetched != FtpResult::Ok)
         return false;
     const std::optional<RecordFormat> format = RecordFormatOfReplies(connection.LastReplies());
@@ -89,7 +90,7 @@ bool FetchAndLoad(const TransferWindow& window, CStatusDlg& status)
             found, { settings.ConvertUnprint != 0, settings.ConvertPipe != 0 });
     };
     if (!document.OnOpenDocument(cacheFile, checkBeforeShown)) {
-        ReportFailure("Could Not Read File from Local Disk!");
+        ReportFailure(window.status, "Could Not Read File from Local Disk!");
         return false;
     }
     // The file grew past the load limit after the fetch: only a part of it is shown.
@@ -123,7 +124,7 @@ void OnFtpReceive(const TransferWindow& window, RemoteNamePrompt prompt)
     RemoteFileSpec& remote = window.session.remote;
     remote.FileName = DecodeCacheName(StripCacheExtension(document.GetTitle()));
     if (prompt == RemoteNamePrompt::Ask
-        && PromptForRemoteFile(remote, 1, window.settings, &window.view) != 0)
+        && PromptForRemoteFile(remote, 1, window.settings, window.status, &window.view) != 0)
         return;
     ReceiveRemoteFile(window);
 }
@@ -131,10 +132,10 @@ void OnFtpReceive(const TransferWindow& window, RemoteNamePrompt prompt)
 bool ReceiveRemoteFile(const TransferWindow& window)
 {
     // Nothing is sent that would not reach the server as it stands.
-    if (!CheckSendable(window.session.remote))
+    if (!CheckSendable(window.status, window.session.remote))
         return false;
 
-    CStatusDlg status;
+    CStatusDlg status(window.status);
     status.Create();
     ReportStep(status, "FTP: Establishing Internet Session...");
     if (!window.session.connectNoted) {

@@ -31,7 +31,7 @@ bool AcceptRecordLength(
     if (lineLengthsAsked && format->LongestLine() == kMaxLineLength)
         return true;
     std::string text;
-    if (!GetWholeText(text, view.GetRichEditCtrl()))
+    if (!GetWholeText(text, view.GetRichEditCtrl(), view.Status()))
         return false;
     const std::vector<LineRange> ranges = LinesLongerThan(text, format->LongestLine());
     if (ranges.empty())

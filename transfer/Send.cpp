@@ -13,7 +13,6 @@
 #include "transfer/OpenTransferConnection.h"
 #include "transfer/PromptForRemoteFile.h"
 #include "transfer/RecordLengthQuestion.h"
-#include "core/RemoteKey.h"
 #include "transfer/RemoteSession.h"
 #include "transfer/TransferModes.h"
 #include "transfer/TransferWindow.h"
@@ -91,7 +90,7 @@ bool PrepareText(const TransferWindow& window, RemoteNamePrompt prompt, CStatusD
     remote.FileName = DecodeCacheName(StripCacheExtension(view.GetDocument()->GetTitle()));
     if (prompt == RemoteNamePrompt::Ask) {
         busy.reset(); // the prompt is answered with the ordinary pointer
-        const int cancelled = PromptForRemoteFile(remote, 0, window.settings, &view);
+        const int cancelled = PromptForRemoteFile(remote, 0, window.settings, window.status, &view);
         if (cancelled != 0) {
             // Nothing was sent: the window is left as the user had it, not with its TABs
             // expanded for a send that did not happen.
@@ -102,7 +101,7 @@ bool PrepareText(const TransferWindow& window, RemoteNamePrompt prompt, CStatusD
         busy.emplace();
     }
     // What cannot reach the server as typed is refused before anything is saved or sent.
-    return CheckSendable(remote);
+    return CheckSendable(window.status, remote);
 }
 
 // Step 8: the document's path name, or its cache file when it has none; saved there when the
@@ -115,7 +114,8 @@ bool SaveLocalFile(const TransferWindow& window, CStatusDlg& status, std::string
     if (localFile.empty())
         localFile = CacheFilePath(folder, window.session.remote.FileName);
     // The cache file is neither saved nor sent through a link: another file would be.
-    if (PlaceOf(localFile, folder) == FilePlace::OwnFolder && ReportIfLinkRefused(localFile))
+    if (PlaceOf(localFile, folder) == FilePlace::OwnFolder
+        && ReportIfLinkRefused(window.status, localFile))
         return false;
     if (!document.IsModified())
         return true;
@@ -127,7 +127,7 @@ bool SaveLocalFile(const TransferWindow& window, CStatusDlg& status, std::string
         saved = document.FinishSave();
     }
     if (!saved) {
-        ReportFailure("Problem Saving File!");
+        ReportFailure(window.status, "Problem Saving File!");
         return false;
     }
     document.SetPathName(localFile);
@@ -153,7 +153,8 @@ bool RemoteUnchangedOrOverwrite(
         = connection.GetFileComparing(remote.FileName, tempFile, *lastSeen, unchanged);
     if (fetched == FtpResult::Exception || fetched == FtpResult::Cancelled)
         return false;
-    if (fetched == FtpResult::Failed && ReportIfLinkRefused(tempFile, connection.LocalError()))
+    if (fetched == FtpResult::Failed
+        && ReportIfLinkRefused(window.status, tempFile, connection.LocalError()))
         return false;
     const char* question = "The remote file\n%s\nno longer exists on the host since this window "
                            "last received or sent it.\nDo you wish to send it anyway?";
@@ -176,7 +177,7 @@ bool SendAndCompare(const TransferWindow& window, CStatusDlg& status, const std:
 {
     const RemoteFileSpec& remote = window.session.remote;
     const std::string& folder = window.settings.FilePath;
-    CStatusInternetSession session;
+    CStatusInternetSession session(window.status);
     const std::unique_ptr<TransferConnection> opened
         = OpenTransferConnection(session, remote, status, ConnectionSettingsFrom(window.settings));
     if (!opened)
@@ -188,12 +189,13 @@ bool SendAndCompare(const TransferWindow& window, CStatusDlg& status, const std:
     const FilePlace place = PlaceOf(localFile, folder);
     const FtpResult sent = connection.PutFile(localFile, remote.FileName, place);
     const bool linkRefused = sent == FtpResult::Failed && place == FilePlace::OwnFolder
-        && ReportIfLinkRefused(localFile, connection.LocalError());
+        && ReportIfLinkRefused(window.status, localFile, connection.LocalError());
     if (sent == FtpResult::Failed && !linkRefused)
-        ReportFailure(
+        ReportFailure(window.status,
             WithUploadReply("FTP Put Failed or Rejected.\nCould Not Send File!", connection));
     if (sent == FtpResult::Cancelled)
-        ReportFailure("Send cancelled during upload: the remote file may be incomplete.");
+        ReportFailure(
+            window.status, "Send cancelled during upload: the remote file may be incomplete.");
     if (sent != FtpResult::Ok)
         return false;
 
@@ -208,12 +210,15 @@ bool SendAndCompare(const TransferWindow& window, CStatusDlg& status, const std:
     bool fetchedAsSent = false;
     const FtpResult fetched
         = connection.GetFileComparing(remote.FileName, tempFile, onWire, fetchedAsSent);
-    if (fetched == FtpResult::Failed && !ReportIfLinkRefused(tempFile, connection.LocalError()))
-        ReportFailure("FTP Get Failed or Rejected.\nCould Not Retrieve File for Cross Check!");
+    if (fetched == FtpResult::Failed
+        && !ReportIfLinkRefused(window.status, tempFile, connection.LocalError()))
+        ReportFailure(
+            window.status, "FTP Get Failed or Rejected.\nCould Not Retrieve File for Cross Check!");
     // The upload ended, but nothing proves what the remote file now holds.
     if (fetched == FtpResult::Cancelled)
-        ReportFailure("Send cancelled during the cross check: the file was sent but not "
-                      "compared.\nSend is Not Guaranteed!");
+        ReportFailure(window.status,
+            "Send cancelled during the cross check: the file was sent but not "
+            "compared.\nSend is Not Guaranteed!");
     if (fetched != FtpResult::Ok)
         return false;
     const std::optional<RecordFormat> format = RecordFormatOfReplies(connection.LastReplies());
@@ -221,9 +226,11 @@ bool SendAndCompare(const TransferWindow& window, CStatusDlg& status, const std:
     ReportStep(status, "Comparing Files...");
     // Any other copy is compared file with file, which finds and reports where they differ.
     if (!fetchedAsSent
-        && CompareSentAndReceived(window.view, localFile, tempFile, wireForm ? &*wireForm : nullptr)
+        && CompareSentAndReceived(
+               window.view, window.status, localFile, tempFile, wireForm ? &*wireForm : nullptr)
             != 0) {
-        ReportFailure(WithUploadReply("File Compare Failed. Send is Not Guaranteed!", connection));
+        ReportFailure(window.status,
+            WithUploadReply("File Compare Failed. Send is Not Guaranteed!", connection));
         return false;
     }
     window.view.GetDocument()->SetTitle(remote.FileName);
@@ -240,7 +247,7 @@ void OnFtpSend(const TransferWindow& window, RemoteNamePrompt prompt)
     CVellView& view = window.view;
     if (TextIsEmpty(view) || RefusedAsPartlyLoaded(view))
         return;
-    CStatusDlg status;
+    CStatusDlg status(window.status);
     status.Create();
     bool verified = false;
     {

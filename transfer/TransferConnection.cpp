@@ -54,7 +54,7 @@ std::optional<FtpResult> TransferConnection::RefuseCall(const std::string& name)
     if (!IsOpen())
         return FtpResult::Failed;
     // Already reported: the caller goes to its clean-up as after the exception.
-    if (RefuseUnsendable(RemoteField::FileName, name))
+    if (RefuseUnsendable(m_session->Status(), RemoteField::FileName, name))
         return FtpResult::Exception;
     return std::nullopt;
 }

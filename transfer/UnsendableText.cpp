@@ -4,22 +4,22 @@
 
 #include "ui/ProgressLog.h"
 
-void ReportUnsendable(const std::string& reason)
+void ReportUnsendable(StatusSink& status, const std::string& reason)
 {
-    ProgressLog::ReportFailure(reason);
+    ProgressLog::ReportFailure(status, reason);
 }
 
-bool RefuseUnsendable(RemoteField field, std::string_view text)
+bool RefuseUnsendable(StatusSink& status, RemoteField field, std::string_view text)
 {
     const std::optional<std::string> reason = UnsendableBytes(field, text);
     if (reason)
-        ReportUnsendable(*reason);
+        ReportUnsendable(status, *reason);
     return reason.has_value();
 }
 
-bool CheckSendable(const RemoteFileSpec& remote)
+bool CheckSendable(StatusSink& status, const RemoteFileSpec& remote)
 {
-    return !RefuseUnsendable(RemoteField::UserId, remote.User)
-        && !RefuseUnsendable(RemoteField::Password, remote.Password)
-        && !RefuseUnsendable(RemoteField::FileName, remote.FileName);
+    return !RefuseUnsendable(status, RemoteField::UserId, remote.User)
+        && !RefuseUnsendable(status, RemoteField::Password, remote.Password)
+        && !RefuseUnsendable(status, RemoteField::FileName, remote.FileName);
 }

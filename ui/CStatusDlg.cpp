@@ -17,8 +17,9 @@
 #include "ui/Latin1Text.h"
 #include "ui/ProgressLog.h"
 
-CStatusDlg::CStatusDlg()
+CStatusDlg::CStatusDlg(StatusSink& sink)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_sink(sink)
 {
     setWindowTitle(QStringLiteral("Status"));
     setObjectName(QStringLiteral("statusDialog"));

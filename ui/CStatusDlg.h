@@ -7,6 +7,7 @@ class QHBoxLayout;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class StatusSink;
 
 // The Status window of one transfer or print command: modeless, no close box; one line per
 // step. It lives as long as the object, so every way out of the command destroys it.
@@ -14,10 +15,13 @@ class QPushButton;
 // While a transfer runs it also shows a "Cancel" button and a line with the bytes moved so
 // far. Then Cancel (or Esc) asks the transfer to stop, and every input to the other windows is
 // dropped: the transfer lets user input reach this window alone.
+//
+// Each step reported to it (ProgressLog::ReportStep) shows first in the message pane of the
+// status sink it was made with: the one of the window whose command it serves.
 class CStatusDlg : public QDialog {
     Q_OBJECT
 public:
-    CStatusDlg();
+    explicit CStatusDlg(StatusSink& sink);
     ~CStatusDlg() override;
 
     // Creates and shows the window (centred, in front).
@@ -29,6 +33,8 @@ public:
     void AddLine(const std::string& text);
 
     const std::string& Text() const { return m_strText; }
+    // Where the steps' texts go besides this window.
+    StatusSink& Sink() const { return m_sink; }
 
     // A transfer starts: the Cancel button and the bytes line show, no cancel is pending.
     void BeginTransfer();
@@ -50,6 +56,7 @@ protected:
 private:
     bool IsOwnWindow(QObject* object) const;
 
+    StatusSink& m_sink;
     std::string m_strText;
     QPlainTextEdit* m_edit = nullptr;
     QLabel* m_progress = nullptr;

@@ -15,6 +15,7 @@
 #include "ui/BusyCursor.h"
 #include "ui/CStatusDlg.h"
 #include "ui/MessageBox.h"
+#include "ui/StatusSink.h"
 
 namespace {
 constexpr std::string_view kFileScheme = "file:";
@@ -102,7 +103,8 @@ void CWebBrowser::Print()
         return;
     if (ChosenPageLayout())
         printer->setPageLayout(*ChosenPageLayout());
-    CStatusDlg status;
+    // Its one line is for this window alone: the message pane stays as it was.
+    CStatusDlg status(NoStatusSink());
     status.Create();
     status.AddLine("Printing...");
     BusyCursor busy;

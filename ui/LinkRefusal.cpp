@@ -11,11 +11,11 @@ std::string LinkRefusedMessage(const std::string& link)
         link.c_str());
 }
 
-bool ReportIfLinkRefused(const std::string& path, int error)
+bool ReportIfLinkRefused(StatusSink& status, const std::string& path, int error)
 {
     const std::string link = LinkOnTheWay(path);
     if (link.empty() && !IsLinkRefusal(error))
         return false;
-    ProgressLog::ReportFailure(LinkRefusedMessage(link.empty() ? path : link));
+    ProgressLog::ReportFailure(status, LinkRefusedMessage(link.empty() ? path : link));
     return true;
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "ui/CMainFrame.h"
 #include "ui/CStatusDlg.h"
 #include "ui/MessageBox.h"
 #include "ui/StatusSink.h"
@@ -16,14 +15,6 @@ std::vector<Recorder*>& Recorders()
 }
 } // namespace
 
-void ShowStatus(const std::string& text)
-{
-    for (Recorder* recorder : Recorders())
-        recorder->paneTexts.push_back(text);
-    if (CMainFrame* frame = MainFrame())
-        frame->ShowStatusText(text);
-}
-
 void ShowStatus(StatusSink& sink, const std::string& text)
 {
     for (Recorder* recorder : Recorders())
@@ -33,16 +24,16 @@ void ShowStatus(StatusSink& sink, const std::string& text)
 
 void ReportStep(CStatusDlg& status, const std::string& text)
 {
-    ShowStatus(text);
+    ShowStatus(status.Sink(), text);
     status.AddLine(text);
 }
 
-void ReportFailure(const std::string& text)
+void ReportFailure(StatusSink& sink, const std::string& text)
 {
     MessageBox(text, MsgButtons::Ok);
     std::string oneLine = text;
     std::replace(oneLine.begin(), oneLine.end(), '\n', ' ');
-    ShowStatus(oneLine);
+    ShowStatus(sink, oneLine);
 }
 
 Recorder::Recorder()

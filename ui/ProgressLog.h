@@ -11,14 +11,12 @@ class StatusSink;
 // operation's Status window and message boxes. Every text for the message pane goes through
 // ShowStatus, the document's load and save progress included.
 namespace ProgressLog {
-// Text into the message pane, repainted at once.
-void ShowStatus(const std::string& text);
-// The same into the pane of the given status sink.
+// Text into the message pane of the given status sink, repainted at once.
 void ShowStatus(StatusSink& sink, const std::string& text);
-// The pane first, then a line in the Status window.
+// The pane of the sink the Status window was made with first, then a line in the window.
 void ReportStep(CStatusDlg& status, const std::string& text);
-// A message box (OK); then the text, line feeds as blanks, into the pane.
-void ReportFailure(const std::string& text);
+// A message box (OK); then the text, line feeds as blanks, into the sink's pane.
+void ReportFailure(StatusSink& sink, const std::string& text);
 
 // Test seam: while one lives it keeps, in order, every text given to the message pane (with or
 // without a main window to show it) and every line added to any Status window. Several may live

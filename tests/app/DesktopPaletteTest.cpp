@@ -124,7 +124,7 @@ TEST(DesktopPaletteTest, WindowsTakeTheDesktopsLightOrDarkPaletteAndStayLegible)
         }
         {
             SCOPED_TRACE("Status");
-            CStatusDlg dialog;
+            CStatusDlg dialog(NoStatusSink());
             EXPECT_EQ(dialog.palette().color(QPalette::Window), window);
             ExpectLegibleTexts(dialog);
         }
@@ -140,7 +140,7 @@ TEST(DesktopPaletteTest, OpenWindowsFollowTheDesktopWhenItTurnsDark)
     DesktopPalette light(LightPalette());
     CRemoteFileSpecDlg remote;
     CAboutDlg about;
-    CStatusDlg status;
+    CStatusDlg status(NoStatusSink());
     QApplication::setPalette(DarkPalette());
     for (const QWidget* window : { static_cast<QWidget*>(&remote), static_cast<QWidget*>(&about),
              static_cast<QWidget*>(&status) }) {

@@ -26,6 +26,7 @@
 #include "editor/CChangesDlg.h"
 #include "editor/CFindReplaceDlg.h"
 #include "editor/CGotoLineDlg.h"
+#include "settings/AppSettings.h"
 #include "transfer/CBrowseDlg.h"
 #include "transfer/CHelpTextDlg.h"
 #include "transfer/CRemoteFileSpecDlg.h"
@@ -38,6 +39,7 @@
 #include "ui/CTransferSettingsDlg.h"
 #include "ui/CWebBrowser.h"
 #include "ui/CommandActions.h"
+#include "ui/StatusSink.h"
 
 namespace {
 // A control the user meets; the parts Qt builds inside a combo box, a text view or the
@@ -166,13 +168,16 @@ TEST(DialogObjectNames, EveryControlOfEveryDialogHasADescriptiveNameOfItsOwn)
         { "Global Options", [] { return std::make_unique<CGlobalOptionsDlg>(); } },
         { "Transfer Settings", [] { return std::make_unique<CTransferSettingsDlg>(); } },
         { "Set Text Style", [] { return std::make_unique<CTextStyleDlg>(); } },
-        { "Status", [] { return std::make_unique<CStatusDlg>(); } },
+        { "Status", [] { return std::make_unique<CStatusDlg>(NoStatusSink()); } },
         { "Help", [] { return std::make_unique<CHelpDlg>(QUILLET_HELP_FILE); } },
         { "Print/Preview", [] { return std::make_unique<CPrintPreviewDlg>(QUILLET_HELP_FILE); } },
         { "About", [] { return std::make_unique<CAboutDlg>(); } },
         { "Remote File Specification", [] { return std::make_unique<CRemoteFileSpecDlg>(); } },
         { "Remote file help", [] { return std::make_unique<CHelpTextDlg>(); } },
-        { "Browse", [] { return std::make_unique<CBrowseDlg>(SomeRemote()); } },
+        { "Browse",
+            [] {
+                return std::make_unique<CBrowseDlg>(SomeRemote(), AppSettings, NoStatusSink());
+            } },
         { "Find", [] { return std::make_unique<CFindReplaceDlg>(true, nullptr); } },
         { "Replace", [] { return std::make_unique<CFindReplaceDlg>(false, nullptr); } },
         { "Goto Line", [] { return std::make_unique<CGotoLineDlg>(); } },
@@ -192,7 +197,7 @@ TEST(DialogObjectNames, EveryControlOfEveryDialogHasADescriptiveNameOfItsOwn)
 // A transfer adds its Cancel button to the Status window: it is named like the rest.
 TEST(DialogObjectNames, TheStatusWindowsCancelButtonIsNamedToo)
 {
-    CStatusDlg status;
+    CStatusDlg status(NoStatusSink());
     status.BeginTransfer();
     ExpectDescriptiveUniqueNames(status);
     EXPECT_NE(status.findChild<QAbstractButton*>(QStringLiteral("cancelButton")), nullptr);

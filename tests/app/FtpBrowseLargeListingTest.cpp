@@ -95,7 +95,7 @@ protected:
 
 TEST_F(FtpBrowseLargeListing, EveryEntryIsARowAndTheFilterShowsExactlyTheNamesHoldingItsText)
 {
-    CBrowseDlg browse(remote, &frame);
+    CBrowseDlg browse(remote, AppSettings, frame, &frame);
     browse.show();
     ASSERT_TRUE(browse.ListPlace("many"));
     ASSERT_EQ(ShownRows(browse), kEntries);

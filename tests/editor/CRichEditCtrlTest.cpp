@@ -174,7 +174,7 @@ TEST(RichEditCtrl, PasteOfCharactersBeyondLatin1SaysHowManyBecameQuestionMarks)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CMainFrame frame;
-        CRichEditCtrl control;
+        CRichEditCtrl control(frame);
         control.SetWindowText("[]");
         control.SetSel(1, 1);
         frame.ShowStatusText("(before)");
@@ -188,7 +188,7 @@ TEST(RichEditCtrl, PasteOfCharactersBeyondLatin1SaysHowManyBecameQuestionMarks)
 TEST(RichEditCtrl, PasteCutAtTheTextLimitCountsOnlyWhatWasInserted)
 {
     CMainFrame frame;
-    CRichEditCtrl control;
+    CRichEditCtrl control(frame);
     control.LimitText(4);
     frame.ShowStatusText("(before)");
     QApplication::clipboard()->setText(QStringLiteral("\u20ACx\u20AC\u20AC\u20AC"));

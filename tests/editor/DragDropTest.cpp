@@ -17,7 +17,8 @@ using namespace std::string_literals;
 // starts, from the selection as a C string with NUL bytes turned into spaces.
 class DragControl : public CRichEditCtrl {
 public:
-    DragControl()
+    explicit DragControl(StatusSink& status = NoStatusSink())
+        : CRichEditCtrl(status)
     {
         resize(600, 400);
         show();
@@ -112,7 +113,7 @@ TEST(DragDrop, DropFromElsewhereInsertsTheBytesAsTheyAreAndSelectsThem)
 TEST(DragDrop, DropOfCharactersBeyondLatin1SaysHowManyBecameQuestionMarks)
 {
     CMainFrame frame;
-    DragControl control;
+    DragControl control(frame);
     control.SetWindowText("<>");
     frame.ShowStatusText("(before)");
     QMimeData data;

@@ -14,7 +14,7 @@ TEST(GetWholeText, ReturnsEveryByteAndLeavesSelectionAndCaret)
     window.control().SetWindowText(bytes);
     window.control().SetSel(700, 300); // caret before the anchor
     std::string text = "stale";
-    ASSERT_TRUE(GetWholeText(text, window.control()));
+    ASSERT_TRUE(GetWholeText(text, window.control(), window.view.Status()));
     EXPECT_EQ(text, bytes);
     EXPECT_EQ(window.control().SendScintilla(QsciScintillaBase::SCI_GETANCHOR), 700);
     EXPECT_EQ(window.control().SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS), 300);
@@ -24,7 +24,7 @@ TEST(GetWholeText, EmptyTextGivesEmptyString)
 {
     EditorWindow window;
     std::string text = "stale";
-    ASSERT_TRUE(GetWholeText(text, window.control()));
+    ASSERT_TRUE(GetWholeText(text, window.control(), window.view.Status()));
     EXPECT_EQ(text, "");
 }
 
@@ -57,7 +57,7 @@ TEST(GetWholeText, WritesProgressOnlyAboveTheLargeTextSize)
         window.control().SetWindowText(bytes);
         StatusRecorder status;
         std::string text;
-        ASSERT_TRUE(GetWholeText(text, window.control()));
+        ASSERT_TRUE(GetWholeText(text, window.control(), window.view.Status()));
         EXPECT_EQ(text, bytes);
         EXPECT_EQ(status.texts, c.lines);
         if (!c.lines.empty()) {

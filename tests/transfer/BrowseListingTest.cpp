@@ -39,7 +39,7 @@ protected:
     }
 
     CMainFrame frame;
-    CStatusInternetSession session;
+    CStatusInternetSession session { frame };
     MessageRecorder messages;
 };
 

@@ -45,7 +45,7 @@ TEST(DamagedSecurity, NoCommandConnectsAndEachSaysWhyOnce)
         EXPECT_EQ(messages.Texts(), std::vector<std::string> { kRefused }) << "send";
         messages.requests.clear();
         {
-            CBrowseDlg browse(SessionOf(window.view).remote, &frame);
+            CBrowseDlg browse(SessionOf(window.view).remote, AppSettings, frame, &frame);
             EXPECT_FALSE(browse.ListPlace({}));
         }
         EXPECT_EQ(messages.Texts(), std::vector<std::string> { kRefused }) << "browse";

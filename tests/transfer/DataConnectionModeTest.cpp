@@ -55,10 +55,10 @@ protected:
     RoundTrip ReceiveAndSend(FtpServer& server, FtpDataMode mode)
     {
         WriteFileBytes(server.file("in.txt"), kText);
-        CStatusInternetSession session(ShortTimeouts());
+        CStatusInternetSession session(frame, ShortTimeouts());
         EXPECT_TRUE(session.SetupTimeouts());
         session.SetConnectionSettings({ mode, FtpSecurity::None, {} });
-        CStatusDlg status;
+        CStatusDlg status(frame);
         status.Create();
         session.SetStatusWindow(&status);
         RoundTrip trip;

@@ -19,7 +19,7 @@ TEST(FtpConversationLog, EveryCommandAndReplyIsLoggedWithThePasswordMasked)
     TempDir local;
     TransferLog::Clear();
     {
-        CStatusInternetSession session;
+        CStatusInternetSession session(NoStatusSink());
         ASSERT_TRUE(session.SetupTimeouts());
         FtpConnectResult connect
             = session.GetFtpConnection(server.machine(), server.user(), server.password());

@@ -248,7 +248,7 @@ TEST(FtpRemoteName, CharactersBeyondLatin1AreNamedWithTheirFieldButNeverInThePas
 
 TEST_F(FtpSessionTest, SetupTimeoutsSetsAllFiveFixedValues)
 {
-    RecordingSession session;
+    RecordingSession session(frame);
     ASSERT_TRUE(session.SetupTimeouts());
     EXPECT_EQ(session.OptionValue(CStatusInternetSession::ConnectTimeout), 30000);
     EXPECT_EQ(session.OptionValue(CStatusInternetSession::ControlSendTimeout), 15000);
@@ -262,7 +262,7 @@ TEST_F(FtpSessionTest, ATimeoutThatCannotBeSetIsReportedAfterAllFiveWereTried)
 {
     FtpTimeouts timeouts;
     timeouts.controlSendMs = -1;
-    RecordingSession session(timeouts);
+    RecordingSession session(frame, timeouts);
     EXPECT_FALSE(session.SetupTimeouts());
     EXPECT_EQ(BoxTexts(), std::vector<std::string> { "Could Not Set an FTP Timeout Value!" });
     EXPECT_EQ(frame.StatusText(), "Could Not Set an FTP Timeout Value!");
@@ -282,7 +282,7 @@ TEST_F(FtpSessionTest, GetFileKeepsExactlyTheBytesTheServerSends)
         { "every byte but LF", AllBytesBut('\n'), AllBytesBut('\n') },
         { "empty file", "", "" },
     };
-    RecordingSession session;
+    RecordingSession session(frame);
     ASSERT_TRUE(session.SetupTimeouts());
     FtpConnectResult connect = Connect(session);
     ASSERT_EQ(connect.result, FtpResult::Ok);
@@ -330,7 +330,7 @@ TEST_F(FtpSessionTest, PutFileSendsTheBytesUnderTheNameAsGiven)
         { "my file %41 #1.txt", "my file %41 #1.txt", AllBytesBut('\r'), AllBytesBut('\r') },
         { "/u/joe/prog.c", "u/joe/prog.c", "", "" },
     };
-    RecordingSession session;
+    RecordingSession session(frame);
     ASSERT_TRUE(session.SetupTimeouts());
     FtpConnectResult connect = Connect(session);
     ASSERT_EQ(connect.result, FtpResult::Ok);
@@ -377,7 +377,7 @@ TEST_F(FtpSessionTest, AFetchComparedAsItComesTellsWhetherItHoldsExactlyTheBytes
         { "large, the same", big, big, true },
         { "large, changed near its end", changedLate, big, false },
     };
-    RecordingSession session;
+    RecordingSession session(frame);
     ASSERT_TRUE(session.SetupTimeouts());
     FtpConnectResult connect = Connect(session);
     ASSERT_EQ(connect.result, FtpResult::Ok);
@@ -413,7 +413,7 @@ TEST_F(FtpSessionTest, ARefusedFetchIsAPlainFailureThatLeavesTheLocalFileAlone)
         { "a folder is no file", "/u/joe/", true },
         { "no name", "", true },
     };
-    RecordingSession session;
+    RecordingSession session(frame);
     ASSERT_TRUE(session.SetupTimeouts());
     FtpConnectResult connect = Connect(session);
     ASSERT_EQ(connect.result, FtpResult::Ok);
@@ -437,7 +437,7 @@ TEST_F(FtpSessionTest, LocalFilesThatCannotBeUsedFailPlainly)
 {
     WriteFileBytes(server.file("u/joe/prog.c"), "text\r\n");
     WriteFileBytes(local.file("plain"), "a file, not a folder");
-    RecordingSession session;
+    RecordingSession session(frame);
     FtpConnectResult connect = Connect(session);
     ASSERT_EQ(connect.result, FtpResult::Ok);
     // The fetch target's folder is a plain file; the file to send does not exist.
@@ -459,7 +459,7 @@ TEST_F(FtpSessionTest, AFetchThatCannotBeFlushedToTheDiskFails)
     ASSERT_EQ(::mkfifo(target.c_str(), 0600), 0);
     const int reader = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(reader, 0);
-    RecordingSession session;
+    RecordingSession session(frame);
     FtpConnectResult connect = Connect(session);
     ASSERT_EQ(connect.result, FtpResult::Ok);
     EXPECT_EQ(connect.connection->GetFile("prog.c", target), FtpResult::Failed);
@@ -473,7 +473,7 @@ TEST_F(FtpSessionTest, AFetchThatCannotBeFlushedToTheDiskFails)
 TEST_F(FtpSessionTest, NamesWithLineBreaksAreRefusedWithNothingSent)
 {
     WriteFileBytes(server.file("victim"), "still here");
-    RecordingSession session;
+    RecordingSession session(frame);
     FtpConnectResult connect = Connect(session);
     ASSERT_EQ(connect.result, FtpResult::Ok);
     const std::size_t before = server.commands().size();
@@ -508,7 +508,7 @@ TEST_F(FtpSessionTest, LoginTextsWithLineBreaksAreRefusedBeforeConnecting)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box);
         boxes.clear();
-        RecordingSession session;
+        RecordingSession session(frame);
         const FtpConnectResult connect
             = session.GetFtpConnection(server.machine(), c.user, c.password);
         EXPECT_EQ(connect.result, FtpResult::Exception);
@@ -522,7 +522,7 @@ TEST_F(FtpSessionTest, LoginTextsWithLineBreaksAreRefusedBeforeConnecting)
 TEST_F(FtpSessionTest, WrongPasswordEndsWithOneClearMessageAndNeverShowsThePassword)
 {
     const std::string wrong = "Wr0ngPa55";
-    RecordingSession session;
+    RecordingSession session(frame);
     ASSERT_TRUE(session.SetupTimeouts());
     const FtpConnectResult connect = session.GetFtpConnection(server.machine(), "joe", wrong);
     EXPECT_EQ(connect.result, FtpResult::Exception);
@@ -548,7 +548,7 @@ TEST_F(FtpSessionTest, StatusTextsFollowTheConnectionAndNeverHoldThePassword)
 {
     WriteFileBytes(server.file("u/joe/prog.c"), "text\r\n");
     {
-        RecordingSession session;
+        RecordingSession session(frame);
         ASSERT_TRUE(session.SetupTimeouts());
         FtpConnectResult connect = Connect(session);
         ASSERT_EQ(connect.result, FtpResult::Ok);
@@ -578,7 +578,7 @@ TEST_F(FtpSessionTest, StatusTextsFollowTheConnectionAndNeverHoldThePassword)
 
 TEST_F(FtpSessionTest, ANameToResolveShowsResolving)
 {
-    RecordingSession session;
+    RecordingSession session(frame);
     const FtpConnectResult connect = session.GetFtpConnection(
         "localhost:" + std::to_string(server.port()), server.user(), server.password());
     ASSERT_EQ(connect.result, FtpResult::Ok) << (boxes.empty() ? "" : boxes[0].text);
@@ -595,7 +595,7 @@ TEST_F(FtpSessionTest, ANameToResolveShowsResolving)
 TEST_F(FtpSessionTest, NoServerListeningIsReportedOnceAsTheInternetException)
 {
     const RefusingPort port;
-    RecordingSession session;
+    RecordingSession session(frame);
     ASSERT_TRUE(session.SetupTimeouts());
     const FtpConnectResult connect
         = session.GetFtpConnection(port.machine(), server.user(), server.password());
@@ -608,7 +608,7 @@ TEST_F(FtpSessionTest, NoServerListeningIsReportedOnceAsTheInternetException)
 
 TEST_F(FtpSessionTest, AMachineThatIsNoHostGivesNoConnectionAndNoMessage)
 {
-    RecordingSession session;
+    RecordingSession session(frame);
     const FtpConnectResult connect
         = session.GetFtpConnection("host/evil:21", server.user(), server.password());
     EXPECT_EQ(connect.result, FtpResult::Failed);
@@ -628,7 +628,7 @@ TEST(FtpStall, AServerThatNeverGreetsMeetsTheConnectTimeout)
     }());
     FtpTimeouts timeouts;
     timeouts.connectMs = 300;
-    RecordingSession session(timeouts);
+    RecordingSession session(NoStatusSink(), timeouts);
     ASSERT_TRUE(session.SetupTimeouts());
     const FtpConnectResult connect = session.GetFtpConnection(server.machine(), "joe", "secret");
     EXPECT_EQ(connect.result, FtpResult::Exception);
@@ -649,7 +649,7 @@ TEST(FtpStall, AnUnansweredRetrMeetsTheControlTimeoutWhileEventsGoOn)
     TempDir local;
     FtpTimeouts timeouts;
     timeouts.controlReceiveMs = 1000;
-    RecordingSession session(timeouts);
+    RecordingSession session(NoStatusSink(), timeouts);
     ASSERT_TRUE(session.SetupTimeouts());
     FtpConnectResult connect = session.GetFtpConnection(server.machine(), "joe", "secret");
     ASSERT_EQ(connect.result, FtpResult::Ok);

@@ -93,7 +93,7 @@ protected:
             return window->view.OnCommand(Cmd::FtpAutoSend);
         case Command::Browse: {
             RemoteFileSpec remote = SessionOf(window->view).remote;
-            CBrowseDlg browse(remote, &frame);
+            CBrowseDlg browse(remote, AppSettings, frame, &frame);
             return browse.ListPlace({});
         }
         }

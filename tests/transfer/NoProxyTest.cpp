@@ -20,6 +20,7 @@
 #include "tests/support/FtpServer.h"
 #include "tests/support/TempDir.h"
 #include "transfer/CStatusInternetSession.h"
+#include "ui/StatusSink.h"
 
 namespace {
 // A TCP listener on 127.0.0.1 that plays a proxy which never answers: it takes each
@@ -174,7 +175,7 @@ TEST(NoProxy, EveryProxyVariableIsIgnoredAndTheTransferGoesStraightToTheServer)
             = std::string(c.scheme) + "://127.0.0.1:" + std::to_string(proxy.port());
         EnvironmentVariable set(c.variable, url);
 
-        CStatusInternetSession session(timeouts);
+        CStatusInternetSession session(NoStatusSink(), timeouts);
         ASSERT_TRUE(session.SetupTimeouts());
         FtpConnectResult connect
             = session.GetFtpConnection(server.machine(), server.user(), server.password());

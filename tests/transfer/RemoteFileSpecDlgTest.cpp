@@ -14,6 +14,7 @@
 #include "tests/support/ModalDialog.h"
 #include "transfer/CHelpTextDlg.h"
 #include "transfer/PromptForRemoteFile.h"
+#include "ui/StatusSink.h"
 
 namespace {
 template <class T> T* Control(QWidget* dialog, const char* name)
@@ -128,7 +129,7 @@ TEST_F(RemoteFileSpecDlgTest, FirstPromptOffersTheSeedsAndRecordsTheLoneHashTemp
         EXPECT_EQ(dialog->focusWidget(), Box(dialog, "machineBox"));
         Click(dialog, "okButton");
     });
-    ASSERT_EQ(PromptForRemoteFile(remote, 1, AppSettings), 0);
+    ASSERT_EQ(PromptForRemoteFile(remote, 1, AppSettings, NoStatusSink()), 0);
 
     EXPECT_EQ(remote.FileName, "'USER.SRCE(M\xC9MBER)'");
     EXPECT_EQ(remote.Machine, "localhost");
@@ -161,7 +162,7 @@ TEST_F(RemoteFileSpecDlgTest, ControlsFollowTheTabOrderAndTheLabelTakesNoFocus)
         }
         Click(dialog, "cancelButton");
     });
-    EXPECT_EQ(PromptForRemoteFile(remote, 0, AppSettings), 1);
+    EXPECT_EQ(PromptForRemoteFile(remote, 0, AppSettings, NoStatusSink()), 1);
 }
 
 TEST_F(RemoteFileSpecDlgTest, DirectionLabelNamesTheTransfer)
@@ -178,7 +179,7 @@ TEST_F(RemoteFileSpecDlgTest, DirectionLabelNamesTheTransfer)
             shown = Control<QTextEdit>(dialog, "directionLabel")->toPlainText();
             Click(dialog, "cancelButton");
         });
-        EXPECT_EQ(PromptForRemoteFile(remote, c.direction, AppSettings), 1);
+        EXPECT_EQ(PromptForRemoteFile(remote, c.direction, AppSettings, NoStatusSink()), 1);
         EXPECT_EQ(shown, c.label);
     }
 }
@@ -205,7 +206,7 @@ TEST_F(RemoteFileSpecDlgTest, TypedMachineEntersTheHistoryOnlyWhenNew)
             TypeInBox(dialog, "machineBox", c.typed);
             Click(dialog, "okButton");
         });
-        ASSERT_EQ(PromptForRemoteFile(remote, 1, AppSettings), 0);
+        ASSERT_EQ(PromptForRemoteFile(remote, 1, AppSettings, NoStatusSink()), 0);
         EXPECT_EQ(remote.Machine, c.typed);
         EXPECT_EQ(AppSettings.Machine, c.typed);
         EXPECT_EQ(AppSettings.MachineHistory, c.history);
@@ -224,7 +225,7 @@ TEST_F(RemoteFileSpecDlgTest, EntryDifferingOnlyInCaseIsSelectedAndItsTextTaken)
         EXPECT_EQ(box->count(), 3);
         Click(dialog, "okButton");
     });
-    ASSERT_EQ(PromptForRemoteFile(remote, 1, AppSettings), 0);
+    ASSERT_EQ(PromptForRemoteFile(remote, 1, AppSettings, NoStatusSink()), 0);
     EXPECT_EQ(remote.Machine, "MVS.EXAMPLE.COM");
     EXPECT_EQ(AppSettings.MachineHistory, machines);
 }
@@ -241,7 +242,7 @@ TEST_F(RemoteFileSpecDlgTest, TemplateExpandsTheNameAndBothNamesEnterTheHistory)
         Type(Edit(dialog, "passwordEdit"), "pa ss\xA7");
         Click(dialog, "okButton");
     });
-    ASSERT_EQ(PromptForRemoteFile(remote, 0, AppSettings), 0);
+    ASSERT_EQ(PromptForRemoteFile(remote, 0, AppSettings, NoStatusSink()), 0);
 
     EXPECT_EQ(remote.FileName, "'FullQual.OtherPDS(MYFILE)'");
     EXPECT_EQ(remote.Template, "'FullQual.OtherPDS(#)'");
@@ -288,7 +289,7 @@ TEST_F(RemoteFileSpecDlgTest, CancelKeepsOnlyTheSharedLoginTakenBeforeTheDialog)
             Type(Edit(dialog, "userIdEdit"), "carol");
             c.close(dialog);
         });
-        EXPECT_EQ(PromptForRemoteFile(remote, 1, AppSettings), 1);
+        EXPECT_EQ(PromptForRemoteFile(remote, 1, AppSettings, NoStatusSink()), 1);
 
         EXPECT_EQ(shownUser, "alice");
         EXPECT_EQ(remote.Machine, "shared.example.com");
@@ -320,7 +321,7 @@ TEST_F(RemoteFileSpecDlgTest, OkWithoutSharedLoginKeepsTheSharedValuesButGrowsHi
         Type(Edit(dialog, "passwordEdit"), "new pw");
         Click(dialog, "okButton");
     });
-    ASSERT_EQ(PromptForRemoteFile(remote, 0, AppSettings), 0);
+    ASSERT_EQ(PromptForRemoteFile(remote, 0, AppSettings, NoStatusSink()), 0);
 
     EXPECT_EQ(remote.Machine, "own.example.com");
     EXPECT_EQ(remote.User, "bob");
@@ -360,7 +361,7 @@ TEST_F(RemoteFileSpecDlgTest, EnterInAnyControlLeavesTheDialogOpenAndTheTextAsTy
         EXPECT_EQ(Shown(Box(dialog, "machineBox")), "LOCALHOST");
         Click(dialog, "okButton");
     });
-    ASSERT_EQ(PromptForRemoteFile(remote, 1, AppSettings), 0);
+    ASSERT_EQ(PromptForRemoteFile(remote, 1, AppSettings, NoStatusSink()), 0);
     EXPECT_EQ(remote.Machine, "LOCALHOST");
     EXPECT_EQ(remote.FileName, "ftp.gnu.org");
 }
@@ -425,7 +426,7 @@ TEST_F(RemoteFileSpecDlgTest, HelpButtonShowsTheHelpTextAndChangesNothing)
         EXPECT_TRUE(dialog->isVisible());
         Click(dialog, "cancelButton");
     });
-    EXPECT_EQ(PromptForRemoteFile(remote, 1, AppSettings), 1);
+    EXPECT_EQ(PromptForRemoteFile(remote, 1, AppSettings, NoStatusSink()), 1);
 
     EXPECT_TRUE(helpClosed);
     std::vector<std::string> expected = lines;
@@ -496,7 +497,7 @@ TEST_F(RemoteFileSpecDlgTest, ACharacterBeyondLatin1IsRefusedNamingItsFieldAndTh
             field->setText(before);
             Click(dialog, "okButton");
         });
-        ASSERT_EQ(PromptForRemoteFile(remote, 1, AppSettings), 0);
+        ASSERT_EQ(PromptForRemoteFile(remote, 1, AppSettings, NoStatusSink()), 0);
         EXPECT_EQ(messages.requests.size(), 1u);
         EXPECT_EQ(remote.Machine, "localhost");
         EXPECT_EQ(remote.User, "joe");

@@ -6,6 +6,7 @@
 #include "ui/CStatusDlg.h"
 #include "ui/MessageBox.h"
 #include "ui/ProgressLog.h"
+#include "ui/StatusSink.h"
 
 namespace {
 struct ShownBox {
@@ -48,11 +49,11 @@ TEST(ProgressLog, ReportFailureShowsTheBoxThenOneLineInThePane)
         SCOPED_TRACE(c.text);
         CMainFrame frame;
         frame.ShowStatusText("before");
-        CStatusDlg status;
+        CStatusDlg status(frame);
         status.Create();
         status.AddLine("a step");
         BoxRecorder recorder(frame);
-        ProgressLog::ReportFailure(c.text);
+        ProgressLog::ReportFailure(frame, c.text);
         ASSERT_EQ(recorder.boxes.size(), 1u);
         EXPECT_EQ(recorder.boxes[0].text, c.text) << "the box keeps its line breaks";
         EXPECT_EQ(recorder.boxes[0].buttons, MsgButtons::Ok);
@@ -66,7 +67,7 @@ TEST(ProgressLog, ReportFailureShowsTheBoxThenOneLineInThePane)
 TEST(ProgressLog, ReportStepWritesThePaneAndAddsALine)
 {
     CMainFrame frame;
-    CStatusDlg status;
+    CStatusDlg status(frame);
     status.Create();
     ProgressLog::ReportStep(status, "Connecting...");
     ProgressLog::ReportStep(status, "Receiving File...");
@@ -74,12 +75,35 @@ TEST(ProgressLog, ReportStepWritesThePaneAndAddsALine)
     EXPECT_EQ(status.Text(), "Connecting...\r\nReceiving File...");
 }
 
+// The message pane of one window, as a test sees it.
+class PaneOfOneWindow final : public StatusSink {
+public:
+    void ShowStatusText(const std::string& text) override { texts.push_back(text); }
+    void ShowPositionText(long, int, int) override { }
+    void ShowRecordFormatText(const std::string&) override { }
+    std::vector<std::string> texts;
+};
+
+TEST(ProgressLog, EachStatusWindowsStepsReachTheSinkItWasMadeWithAlone)
+{
+    PaneOfOneWindow first;
+    PaneOfOneWindow second;
+    CStatusDlg firstStatus(first);
+    CStatusDlg secondStatus(second);
+    ProgressLog::ReportStep(firstStatus, "FTP: Opening Connection...");
+    ProgressLog::ReportStep(secondStatus, "FTP: Sending File...");
+    ProgressLog::ReportStep(firstStatus, "Received OK.");
+    EXPECT_EQ(
+        first.texts, (std::vector<std::string> { "FTP: Opening Connection...", "Received OK." }));
+    EXPECT_EQ(second.texts, std::vector<std::string> { "FTP: Sending File..." });
+}
+
 TEST(ProgressLog, ShowStatusReplacesThePaneText)
 {
     CMainFrame frame;
-    ProgressLog::ShowStatus("FTP: User Aborted.");
+    ProgressLog::ShowStatus(frame, "FTP: User Aborted.");
     EXPECT_EQ(frame.StatusText(), "FTP: User Aborted.");
-    ProgressLog::ShowStatus(std::string("byte \xBA", 6));
+    ProgressLog::ShowStatus(frame, std::string("byte \xBA", 6));
     EXPECT_EQ(frame.StatusText(), "byte \xBA");
 }
 
@@ -91,8 +115,8 @@ TEST(ProgressLog, WithoutAMainWindowOnlyTheBoxShows)
         shown.push_back(request.text);
         return int(IDOK);
     });
-    ProgressLog::ShowStatus("nowhere to go");
-    ProgressLog::ReportFailure("still told\nin a box");
+    ProgressLog::ShowStatus(NoStatusSink(), "nowhere to go");
+    ProgressLog::ReportFailure(NoStatusSink(), "still told\nin a box");
     SetMessageBoxAnswerer({});
     EXPECT_EQ(shown, std::vector<std::string> { "still told\nin a box" });
 }
@@ -104,26 +128,26 @@ TEST(ProgressLog, ARecorderKeepsEveryPaneTextAndStatusLineWhileItLives)
     {
         // No main window: the texts reach the recorder all the same.
         ProgressLog::Recorder early;
-        ProgressLog::ShowStatus("Loading (100000 chars)...");
+        ProgressLog::ShowStatus(NoStatusSink(), "Loading (100000 chars)...");
         earlyPane = early.paneTexts;
     }
     EXPECT_EQ(earlyPane, std::vector<std::string> { "Loading (100000 chars)..." });
 
     CMainFrame frame;
     ProgressLog::Recorder outer;
-    CStatusDlg status;
+    CStatusDlg status(frame);
     status.Create();
     ProgressLog::ReportStep(status, "Connecting...");
     {
         ProgressLog::Recorder inner;
         status.AddLine("(Initial connection may be slow!?)");
-        ProgressLog::ReportFailure("FTP Get Failed or Rejected.\nCould Not Retrieve File!");
+        ProgressLog::ReportFailure(frame, "FTP Get Failed or Rejected.\nCould Not Retrieve File!");
         EXPECT_EQ(inner.paneTexts,
             std::vector<std::string> { "FTP Get Failed or Rejected. Could Not Retrieve File!" });
         EXPECT_EQ(
             inner.statusLines, std::vector<std::string> { "(Initial connection may be slow!?)" });
     }
-    ProgressLog::ShowStatus(std::string("byte \xBA and \0", 12));
+    ProgressLog::ShowStatus(frame, std::string("byte \xBA and \0", 12));
     SetMessageBoxAnswerer({});
     const std::vector<std::string> pane
         = { "Connecting...", "FTP Get Failed or Rejected. Could Not Retrieve File!",

@@ -12,6 +12,7 @@
 
 #include "text/Format.h"
 #include "ui/CStatusDlg.h"
+#include "ui/StatusSink.h"
 
 namespace {
 QPlainTextEdit* Edit(CStatusDlg& dialog)
@@ -22,7 +23,7 @@ QPlainTextEdit* Edit(CStatusDlg& dialog)
 
 TEST(StatusDlg, IsAModelessStatusWindowWithoutCloseBoxOrButtons)
 {
-    CStatusDlg dialog;
+    CStatusDlg dialog(NoStatusSink());
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Status"));
     EXPECT_EQ(dialog.objectName(), QStringLiteral("statusDialog"));
     EXPECT_FALSE(dialog.isModal());
@@ -46,7 +47,7 @@ TEST(StatusDlg, IsAModelessStatusWindowWithoutCloseBoxOrButtons)
 
 TEST(StatusDlg, LinesAreJoinedByCrLfWithNoLeadingBreak)
 {
-    CStatusDlg dialog;
+    CStatusDlg dialog(NoStatusSink());
     dialog.Create();
     dialog.AddLine("Connecting...");
     EXPECT_EQ(dialog.Text(), "Connecting...");
@@ -65,7 +66,7 @@ TEST(StatusDlg, LinesAreJoinedByCrLfWithNoLeadingBreak)
 
 TEST(StatusDlg, ShowsTheNewestLine)
 {
-    CStatusDlg dialog;
+    CStatusDlg dialog(NoStatusSink());
     dialog.Create();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     for (int i = 1; i <= 30; ++i)
@@ -89,7 +90,7 @@ TEST(StatusDlg, DrawingWhatIsPendingDropsCloseRequestsToOtherWindowsOnly)
         }
     } other;
     other.show();
-    CStatusDlg dialog;
+    CStatusDlg dialog(NoStatusSink());
     dialog.Create();
     bool timerRan = false;
     QTimer::singleShot(0, &dialog, [&] { timerRan = true; });
