@@ -442,7 +442,12 @@ int CFtpConnection::OnDebug(CURL*, curl_infotype type, char* data, size_t size, 
         break;
     case CURLINFO_HEADER_OUT:
         connection->m_lastVerb = VerbOf(std::string_view(data, size));
-        connection->m_events->OnCommandSent(TrimLineEnd(data, size));
+        {
+            std::string line = TrimLineEnd(data, size);
+            connection->m_events->OnCommandSent(line);
+            // PASS's line holds the password: no copy of it stays behind in freed memory.
+            WipeSecret(line);
+        }
         connection->Status(InternetStatus::SendingRequest);
         connection->Status(InternetStatus::RequestSent);
         break;
