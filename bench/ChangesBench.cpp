@@ -35,7 +35,7 @@ void DiffOnly(benchmark::State& state)
 }
 BENCHMARK(DiffOnly)->Unit(benchmark::kMillisecond);
 
-void ChangesWindow(benchmark::State& state)
+void ChangesWindowOpens(benchmark::State& state)
 {
     const Texts texts;
     for (auto _ : state) {
@@ -45,5 +45,5 @@ void ChangesWindow(benchmark::State& state)
         delete dialog;
     }
 }
-BENCHMARK(ChangesWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(ChangesWindowOpens)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -35,7 +35,7 @@ void WhenListingComes(std::function<void(CStatusDlg*)> act)
 {
     auto* timer = new QTimer(qApp);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
-        CStatusDlg* status = StatusWindow();
+        CStatusDlg* status = ShownStatusWindow();
         if (status && status->InTransfer() && std::atoll(status->ProgressText().c_str()) > 0) {
             timer->stop();
             timer->deleteLater();

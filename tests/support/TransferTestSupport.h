@@ -100,7 +100,7 @@ private:
 };
 
 // The Status window on the screen now; null when there is none.
-inline CStatusDlg* StatusWindow()
+inline CStatusDlg* ShownStatusWindow()
 {
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (auto* status = qobject_cast<CStatusDlg*>(widget); status && status->isVisible())

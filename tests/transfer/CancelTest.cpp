@@ -36,7 +36,7 @@ void WhenBytesMoved(std::function<void(CStatusDlg*)> act)
 {
     auto* timer = new QTimer(qApp);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
-        CStatusDlg* status = StatusWindow();
+        CStatusDlg* status = ShownStatusWindow();
         if (status && status->InTransfer() && BytesShown(*status) > 0) {
             timer->stop();
             timer->deleteLater();
@@ -126,7 +126,7 @@ TEST_F(CancelReceive, CancelDuringASlowFetchChangesNothingAndStopsTheTransfer)
     EXPECT_FALSE(SessionOf(window->view).priorRemote);
     EXPECT_EQ(ReadFileBytes(cache.file("big.txt.qlt")), "the cached copy\r\n");
     EXPECT_EQ(ReadFileBytes(cache.file("old_big.txt.qlt")), "the old copy\r\n");
-    EXPECT_EQ(StatusWindow(), nullptr);
+    EXPECT_EQ(ShownStatusWindow(), nullptr);
 }
 
 TEST_F(CancelSend, EscDuringASlowUploadSaysTheRemoteFileMayBeIncomplete)
@@ -151,5 +151,5 @@ TEST_F(CancelSend, EscDuringASlowUploadSaysTheRemoteFileMayBeIncomplete)
         status.lines.end());
     // Never fetched back for a cross check.
     EXPECT_EQ(server.arguments("RETR").size(), 0u);
-    EXPECT_EQ(StatusWindow(), nullptr);
+    EXPECT_EQ(ShownStatusWindow(), nullptr);
 }

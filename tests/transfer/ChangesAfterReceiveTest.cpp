@@ -9,7 +9,7 @@
 #include "editor/CChangesDlg.h"
 #include "resources/CommandIds.h"
 #include "settings/AppSettings.h"
-#include "tests/support/ChangesWindow.h"
+#include "tests/support/ShownChangesWindow.h"
 #include "tests/support/EditorTestSupport.h"
 #include "tests/support/FtpServer.h"
 #include "tests/support/RemoteFilePrompt.h"

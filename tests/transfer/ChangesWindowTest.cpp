@@ -9,7 +9,7 @@
 #include "editor/CChangesDlg.h"
 #include "resources/CommandIds.h"
 #include "settings/AppSettings.h"
-#include "tests/support/ChangesWindow.h"
+#include "tests/support/ShownChangesWindow.h"
 #include "tests/support/EditorTestSupport.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/WindowSession.h"
