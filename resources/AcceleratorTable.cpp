@@ -26,7 +26,7 @@ constexpr Accelerator kMainFrame[] = {
 } // namespace
 
 namespace AcceleratorTable {
-std::span<const Accelerator> MainFrame()
+std::span<const Accelerator> ForMainWindow()
 {
     return kMainFrame;
 }

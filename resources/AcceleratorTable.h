@@ -13,5 +13,5 @@ struct Accelerator {
 };
 
 namespace AcceleratorTable {
-[[nodiscard]] std::span<const Accelerator> MainFrame();
+[[nodiscard]] std::span<const Accelerator> ForMainWindow();
 } // namespace AcceleratorTable

@@ -92,11 +92,3 @@ enum class Cmd : int {
 // The Window menu's list of open document windows numbers its entries from here; they are not
 // routed (each entry activates its window).
 constexpr int FirstWindowListNumber = 65280;
-
-// Resource numbers: the main frame's set (menu, accelerators, toolbar, icon, title) and the
-// document type's (menu, icon, document string).
-namespace Res {
-constexpr int MainFrame = 128;
-constexpr int DocType = 129;
-constexpr int AboutBox = 100;
-} // namespace Res

@@ -27,7 +27,7 @@ constexpr Cmd kMainFrame[] = {
 } // namespace
 
 namespace ToolbarResource {
-std::span<const Cmd> MainFrame()
+std::span<const Cmd> ForMainWindow()
 {
     return kMainFrame;
 }

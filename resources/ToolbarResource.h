@@ -10,5 +10,5 @@ namespace ToolbarResource {
 constexpr int ImageSize = 15;
 constexpr Cmd Separator = Cmd::None;
 
-[[nodiscard]] std::span<const Cmd> MainFrame();
+[[nodiscard]] std::span<const Cmd> ForMainWindow();
 } // namespace ToolbarResource

@@ -32,7 +32,7 @@
 #include "ui/WindowListMenu.h"
 
 namespace {
-CMainFrame* g_mainFrame = nullptr;
+CMainFrame* g_mainWindow = nullptr;
 
 QString AppShortTitle()
 {
@@ -48,14 +48,14 @@ QString ShownCaption(const QString& title)
 }
 } // namespace
 
-CMainFrame* MainFrame()
+CMainFrame* TheMainWindow()
 {
-    return g_mainFrame;
+    return g_mainWindow;
 }
 
 CMainFrame::CMainFrame()
 {
-    g_mainFrame = this;
+    g_mainWindow = this;
     setObjectName(QStringLiteral("mainWindow"));
     setWindowIcon(AppIcon());
     CreateDocumentArea();
@@ -77,8 +77,8 @@ CMainFrame::~CMainFrame()
     QGuiApplication::clipboard()->disconnect(this);
     qApp->removeEventFilter(this);
     m_mdiArea->disconnect(this);
-    if (g_mainFrame == this)
-        g_mainFrame = nullptr;
+    if (g_mainWindow == this)
+        g_mainWindow = nullptr;
 }
 
 void CMainFrame::CreateDocumentArea()
@@ -112,7 +112,7 @@ void CMainFrame::CreateToolBar()
     m_toolBar->setAllowedAreas(Qt::AllToolBarAreas);
     m_toolBar->setMovable(true);
     m_toolBar->setFloatable(true);
-    for (Cmd id : ToolbarResource::MainFrame()) {
+    for (Cmd id : ToolbarResource::ForMainWindow()) {
         if (id == ToolbarResource::Separator) {
             m_toolBar->addSeparator();
             continue;

@@ -22,7 +22,7 @@ class StatusPanes;
 class WindowListMenu;
 
 // The top-level window: menu bar, toolbar, status bar and the area holding the document
-// windows. Other parts reach it as the application's main window (MainFrame()).
+// windows. Other parts reach it as the application's main window (TheMainWindow()).
 //
 // Every command goes through one route: the active document window (its view, its document,
 // the window itself), then this frame, then the application. State queries (enabled, checked)
@@ -124,4 +124,4 @@ private:
 };
 
 // The application's main window, or null when there is none (some tests run without it).
-CMainFrame* MainFrame();
+CMainFrame* TheMainWindow();

@@ -114,7 +114,7 @@ void CommandActions::ShowRecentFiles(const RecentFileList& list)
 QList<QKeySequence> CommandActions::AcceleratorKeys()
 {
     QList<QKeySequence> keys;
-    for (const Accelerator& accelerator : AcceleratorTable::MainFrame())
+    for (const Accelerator& accelerator : AcceleratorTable::ForMainWindow())
         keys.append(KeyOf(accelerator));
     return keys;
 }
@@ -122,7 +122,7 @@ QList<QKeySequence> CommandActions::AcceleratorKeys()
 void CommandActions::CreateAccelerators(QWidget* owner)
 {
     std::map<Cmd, QList<QKeySequence>> keys;
-    for (const Accelerator& accelerator : AcceleratorTable::MainFrame())
+    for (const Accelerator& accelerator : AcceleratorTable::ForMainWindow())
         keys[accelerator.id].append(KeyOf(accelerator));
     for (const auto& [id, sequences] : keys) {
         auto* key = new QAction(this);

@@ -125,7 +125,7 @@ TEST_F(CVellAppTest, StartsWithOneEmptyUntitledWindowAndTheCacheFolderAsCurrentD
     ASSERT_TRUE(theApp->InitInstance({}));
     CMainFrame* frame = theApp->GetMainWnd();
     ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(MainFrame(), frame);
+    EXPECT_EQ(TheMainWindow(), frame);
     EXPECT_TRUE(frame->isVisible());
     EXPECT_EQ(OpenWindows(), 1);
     CVellDoc* document = ActiveDocument();

@@ -33,7 +33,7 @@ public:
         if (info)
             infos.emplace_back(static_cast<const char*>(info), length);
         CStatusInternetSession::OnStatusCallback(context, status, info, length);
-        CMainFrame* frame = MainFrame();
+        CMainFrame* frame = TheMainWindow();
         if (frame && !InternetStatusText(static_cast<int>(status)).empty())
             paneTexts.push_back(frame->StatusText());
     }

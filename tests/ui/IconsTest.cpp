@@ -26,7 +26,7 @@ int DrawnPixels(const QImage& image)
 TEST(IconsTest, EveryToolbarButtonHasItsOwnImageAtOneAndTwiceTheBarsSize)
 {
     std::vector<QImage> seen;
-    for (Cmd id : ToolbarResource::MainFrame()) {
+    for (Cmd id : ToolbarResource::ForMainWindow()) {
         if (id == ToolbarResource::Separator)
             continue;
         SCOPED_TRACE(id);
@@ -70,7 +70,7 @@ TEST(IconsTest, ToolbarImagesStandOutOnLightAndDarkBars)
         const char* name;
         QColor colour;
     } bars[] = { { "light", QColor(239, 239, 239) }, { "dark", QColor(45, 45, 45) } };
-    for (Cmd id : ToolbarResource::MainFrame()) {
+    for (Cmd id : ToolbarResource::ForMainWindow()) {
         if (id == ToolbarResource::Separator)
             continue;
         for (const Bar& bar : bars)

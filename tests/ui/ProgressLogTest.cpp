@@ -109,7 +109,7 @@ TEST(ProgressLog, ShowStatusReplacesThePaneText)
 
 TEST(ProgressLog, WithoutAMainWindowOnlyTheBoxShows)
 {
-    ASSERT_EQ(MainFrame(), nullptr);
+    ASSERT_EQ(TheMainWindow(), nullptr);
     std::vector<std::string> shown;
     SetMessageBoxAnswerer([&shown](const MessageBoxRequest& request) {
         shown.push_back(request.text);

@@ -93,7 +93,7 @@ std::string AccessibleName(QObject* object)
     return accessible ? Text(accessible->text(QAccessible::Name)) : "<no interface>";
 }
 
-class MainFrameTest : public ::testing::Test {
+class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -156,7 +156,7 @@ protected:
 };
 } // namespace
 
-TEST_F(MainFrameTest, MenusListEveryItemWithItsIdSeparatorsAndSubmenu)
+TEST_F(MainWindowTest, MenusListEveryItemWithItsIdSeparatorsAndSubmenu)
 {
     ApplicationHandlesEverything();
     const std::vector<std::string> noDocument = {
@@ -259,7 +259,7 @@ TEST_F(MainFrameTest, MenusListEveryItemWithItsIdSeparatorsAndSubmenu)
     EXPECT_EQ(DumpMenuBar(frame), noDocument);
 }
 
-TEST_F(MainFrameTest, ToolbarHoldsFourteenButtonsInOrderWithTheirGaps)
+TEST_F(MainWindowTest, ToolbarHoldsFourteenButtonsInOrderWithTheirGaps)
 {
     const std::vector<std::string> expected
         = { "57600 New", "57601 Open", "57603 Save", "|", "57635 Cut", "57634 Copy", "57637 Paste",
@@ -280,7 +280,7 @@ TEST_F(MainFrameTest, ToolbarHoldsFourteenButtonsInOrderWithTheirGaps)
     EXPECT_EQ(shown, expected);
 }
 
-TEST_F(MainFrameTest, RecentFilesReplaceThePlaceholderInBothFileMenus)
+TEST_F(MainWindowTest, RecentFilesReplaceThePlaceholderInBothFileMenus)
 {
     ApplicationHandlesEverything();
     RecentFiles().Add("/tmp/old.txt");
@@ -300,7 +300,7 @@ TEST_F(MainFrameTest, RecentFilesReplaceThePlaceholderInBothFileMenus)
     }
 }
 
-TEST_F(MainFrameTest, PrintPreviewIsDisabledWithoutADocumentWindow)
+TEST_F(MainWindowTest, PrintPreviewIsDisabledWithoutADocumentWindow)
 {
     QApplication::setActiveWindow(&frame);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
@@ -323,7 +323,7 @@ TEST_F(MainFrameTest, PrintPreviewIsDisabledWithoutADocumentWindow)
     EXPECT_TRUE(app.received.empty());
 }
 
-TEST_F(MainFrameTest, CommandsGoToViewThenDocumentThenWindowThenFrameThenApplication)
+TEST_F(MainWindowTest, CommandsGoToViewThenDocumentThenWindowThenFrameThenApplication)
 {
     struct Case {
         const char* name;
@@ -362,7 +362,7 @@ TEST_F(MainFrameTest, CommandsGoToViewThenDocumentThenWindowThenFrameThenApplica
     }
 }
 
-TEST_F(MainFrameTest, ADisabledCommandIsNotCarriedOut)
+TEST_F(MainWindowTest, ADisabledCommandIsNotCarriedOut)
 {
     app.handles = { Cmd::EditUndo };
     AddChild("a.txt");
@@ -372,7 +372,7 @@ TEST_F(MainFrameTest, ADisabledCommandIsNotCarriedOut)
     EXPECT_TRUE(app.received.empty());
 }
 
-TEST_F(MainFrameTest, CloseCommandClosesTheActiveWindowUnlessItsDocumentRefuses)
+TEST_F(MainWindowTest, CloseCommandClosesTheActiveWindowUnlessItsDocumentRefuses)
 {
     CChildFrame* child = AddChild("a.txt");
     QPointer<CChildFrame> watch(child);
@@ -399,7 +399,7 @@ TEST_F(MainFrameTest, CloseCommandClosesTheActiveWindowUnlessItsDocumentRefuses)
     EXPECT_FALSE(frame.isVisible());
 }
 
-TEST_F(MainFrameTest, CascadeKeepsTheWindowsLargeInsideTheAreaWithTheActiveOneInFront)
+TEST_F(MainWindowTest, CascadeKeepsTheWindowsLargeInsideTheAreaWithTheActiveOneInFront)
 {
     frame.resize(900, 600);
     ASSERT_EVENTUALLY(frame.mdiArea()->viewport()->width() > 800);
@@ -426,7 +426,7 @@ TEST_F(MainFrameTest, CascadeKeepsTheWindowsLargeInsideTheAreaWithTheActiveOneIn
     EXPECT_EQ(frame.mdiArea()->activeSubWindow(), first);
 }
 
-TEST_F(MainFrameTest, CaptionAddsTheActiveDocumentsTitle)
+TEST_F(MainWindowTest, CaptionAddsTheActiveDocumentsTitle)
 {
     // The caption as the window system shows it.
     const auto caption = [&] { return Text(frame.windowHandle()->title()); };
@@ -443,7 +443,7 @@ TEST_F(MainFrameTest, CaptionAddsTheActiveDocumentsTitle)
     ASSERT_EVENTUALLY(caption() == std::string("Quillet"));
 }
 
-TEST_F(MainFrameTest, WindowMenuListsTheOpenWindowsAndChecksTheActiveOne)
+TEST_F(MainWindowTest, WindowMenuListsTheOpenWindowsAndChecksTheActiveOne)
 {
     CChildFrame* first = AddChild("one.txt");
     CChildFrame* second = AddChild("two & 'A(B[*])'.txt");
@@ -471,7 +471,7 @@ TEST_F(MainFrameTest, WindowMenuListsTheOpenWindowsAndChecksTheActiveOne)
     (void)second;
 }
 
-TEST_F(MainFrameTest, ViewMenuTogglesToolbarAndStatusBarWithACheckMark)
+TEST_F(MainWindowTest, ViewMenuTogglesToolbarAndStatusBarWithACheckMark)
 {
     struct Case {
         Cmd id;
@@ -494,7 +494,7 @@ TEST_F(MainFrameTest, ViewMenuTogglesToolbarAndStatusBarWithACheckMark)
     }
 }
 
-TEST_F(MainFrameTest, PositionPaneIsExactlyAsWideAsTheLongestPositionText)
+TEST_F(MainWindowTest, PositionPaneIsExactlyAsWideAsTheLongestPositionText)
 {
     const int measured = QFontMetrics(frame.statusBar()->font())
                              .horizontalAdvance(QStringLiteral("Ln XXXXX,Col XXX"));
@@ -510,7 +510,7 @@ TEST_F(MainFrameTest, PositionPaneIsExactlyAsWideAsTheLongestPositionText)
     }
 }
 
-TEST_F(MainFrameTest, PanesShowTextsAtOnce)
+TEST_F(MainWindowTest, PanesShowTextsAtOnce)
 {
     EXPECT_EQ(frame.StatusText(), "Ready");
     EXPECT_EQ(frame.PositionText(), "");
@@ -522,7 +522,7 @@ TEST_F(MainFrameTest, PanesShowTextsAtOnce)
     EXPECT_EQ(frame.PositionText(), "Lns 3, 5000k");
 }
 
-TEST_F(MainFrameTest, ToolbarButtonShowsItsPromptAndTooltip)
+TEST_F(MainWindowTest, ToolbarButtonShowsItsPromptAndTooltip)
 {
     QWidget* receive = ToolButton(Cmd::FtpReceive);
     EXPECT_EQ(Text(receive->toolTip()), "Receive");
@@ -532,7 +532,7 @@ TEST_F(MainFrameTest, ToolbarButtonShowsItsPromptAndTooltip)
     ASSERT_EVENTUALLY(frame.StatusText() == std::string("Ready"));
 }
 
-TEST_F(MainFrameTest, HighlightedMenuItemShowsItsPromptUntilTheMenuCloses)
+TEST_F(MainWindowTest, HighlightedMenuItemShowsItsPromptUntilTheMenuCloses)
 {
     AddChild("a.txt");
     QApplication::setActiveWindow(&frame);
@@ -559,7 +559,7 @@ TEST_F(MainFrameTest, HighlightedMenuItemShowsItsPromptUntilTheMenuCloses)
     ASSERT_EVENTUALLY(frame.StatusText() == std::string("Ready"));
 }
 
-TEST_F(MainFrameTest, IndicatorsFollowLockStateAndTheViewsOverwriteMode)
+TEST_F(MainWindowTest, IndicatorsFollowLockStateAndTheViewsOverwriteMode)
 {
     KeyboardLocks locks;
     frame.SetKeyboardLockSource([&] { return locks; });
@@ -584,7 +584,7 @@ TEST_F(MainFrameTest, IndicatorsFollowLockStateAndTheViewsOverwriteMode)
     EXPECT_EQ(shown(), "[][NUM][][]");
 }
 
-TEST_F(MainFrameTest, ActivationIsReportedToTheWindowsInTurn)
+TEST_F(MainWindowTest, ActivationIsReportedToTheWindowsInTurn)
 {
     std::vector<std::string> events;
     const auto recordAs = [&](const std::string& name) {
@@ -605,7 +605,7 @@ TEST_F(MainFrameTest, ActivationIsReportedToTheWindowsInTurn)
     EXPECT_EQ(events, (std::vector<std::string> { "one off" }));
 }
 
-TEST_F(MainFrameTest, EveryBarMenuAndPaneSaysWhatItIsToAScreenReader)
+TEST_F(MainWindowTest, EveryBarMenuAndPaneSaysWhatItIsToAScreenReader)
 {
     EXPECT_FALSE(frame.accessibleName().isEmpty());
     EXPECT_FALSE(frame.menuBar()->accessibleName().isEmpty());
@@ -629,7 +629,7 @@ TEST_F(MainFrameTest, EveryBarMenuAndPaneSaysWhatItIsToAScreenReader)
     }
 }
 
-TEST_F(MainFrameTest, AcceleratorKeysCarryOutTheirCommands)
+TEST_F(MainWindowTest, AcceleratorKeysCarryOutTheirCommands)
 {
     struct Case {
         Qt::Key key;
@@ -668,7 +668,7 @@ TEST_F(MainFrameTest, AcceleratorKeysCarryOutTheirCommands)
     }
 }
 
-TEST_F(MainFrameTest, AWindowAnsweredBeforeACancelledExitIsAskedAgainWhenItCloses)
+TEST_F(MainWindowTest, AWindowAnsweredBeforeACancelledExitIsAskedAgainWhenItCloses)
 {
     std::vector<std::string> asked;
     CChildFrame* first = AddChild("one");
@@ -690,7 +690,7 @@ TEST_F(MainFrameTest, AWindowAnsweredBeforeACancelledExitIsAskedAgainWhenItClose
     ASSERT_EVENTUALLY(watch.isNull());
 }
 
-TEST_F(MainFrameTest, CommandsNobodyCarriesOutAreGreyed)
+TEST_F(MainWindowTest, CommandsNobodyCarriesOutAreGreyed)
 {
     app.handles = { Cmd::FileNew, Cmd::FileOpen, Cmd::AppAbout, Cmd::AppExit };
     view.handles = { Cmd::EditCut, Cmd::FtpReceive };
@@ -728,7 +728,7 @@ TEST_F(MainFrameTest, CommandsNobodyCarriesOutAreGreyed)
     EXPECT_TRUE(view.received.empty());
 }
 
-TEST_F(MainFrameTest, EachPaneIsReadAsItsTextAndSaysWhatItIs)
+TEST_F(MainWindowTest, EachPaneIsReadAsItsTextAndSaysWhatItIs)
 {
     const std::vector<std::string> descriptions
         = { "Message", "Position", "Caps Lock", "Num Lock", "Scroll Lock", "Overwrite" };
@@ -762,7 +762,7 @@ TEST_F(MainFrameTest, EachPaneIsReadAsItsTextAndSaysWhatItIs)
     EXPECT_EQ(AccessibleName(Pane(0)), "Open an existing document");
 }
 
-TEST_F(MainFrameTest, MainWindowIsReadAsItsCaption)
+TEST_F(MainWindowTest, MainWindowIsReadAsItsCaption)
 {
     EXPECT_EQ(AccessibleName(&frame), "Quillet");
     CChildFrame* child = AddChild("'IBMUSER.SRCE(HELLO)'");
@@ -778,7 +778,7 @@ TEST_F(MainFrameTest, MainWindowIsReadAsItsCaption)
     ASSERT_EVENTUALLY(AccessibleName(&frame) == "Quillet");
 }
 
-TEST_F(MainFrameTest, ToolbarFollowsEachEventThatCanChangeItsStates)
+TEST_F(MainWindowTest, ToolbarFollowsEachEventThatCanChangeItsStates)
 {
     ASSERT_NO_FATAL_FAILURE(MakeFrameActive());
     std::vector<CChildFrame*> children;
@@ -814,7 +814,7 @@ TEST_F(MainFrameTest, ToolbarFollowsEachEventThatCanChangeItsStates)
     }
 }
 
-TEST_F(MainFrameTest, IndicatorsFollowTheLockKeysAndInsert)
+TEST_F(MainWindowTest, IndicatorsFollowTheLockKeysAndInsert)
 {
     ASSERT_NO_FATAL_FAILURE(MakeFrameActive());
     KeyboardLocks locks;
@@ -852,7 +852,7 @@ TEST_F(MainFrameTest, IndicatorsFollowTheLockKeysAndInsert)
     EXPECT_EQ(reads, 0);
 }
 
-TEST_F(MainFrameTest, RecordFormatPaneIsClearedWhenAnotherWindowBecomesActive)
+TEST_F(MainWindowTest, RecordFormatPaneIsClearedWhenAnotherWindowBecomesActive)
 {
     CChildFrame* first = AddChild("a.txt");
     frame.ShowRecordFormatText("VB 255");
