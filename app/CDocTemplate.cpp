@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "editor/CRichEditCtrl.h"
-#include "editor/CVellDoc.h"
+#include "editor/Document.h"
 #include "editor/CVellView.h"
 #include "ui/BusyCursor.h"
 #include "ui/CChildFrame.h"
@@ -25,18 +25,18 @@ CDocTemplate::CDocTemplate(CMainFrame& frame)
     : m_frame(frame)
 { }
 
-CVellDoc* CDocTemplate::OpenDocumentFile(const std::string& path)
+Document* CDocTemplate::OpenDocumentFile(const std::string& path)
 {
     const std::string fullPath = path.empty() ? std::string() : FullPath(path);
     if (!fullPath.empty())
-        for (CVellDoc* open : Documents())
+        for (Document* open : Documents())
             if (open->GetPathName() == fullPath) {
                 m_frame.mdiArea()->setActiveSubWindow(FrameOf(open));
                 return open;
             }
 
     auto* prompts = new WindowDocumentPrompts;
-    auto* document = new CVellDoc(*prompts, m_frame);
+    auto* document = new Document(*prompts, m_frame);
     // The window's answers serve the document for as long as it lives.
     prompts->setParent(document);
     CChildFrame* child = CreateNewFrame(document, *prompts);
@@ -60,7 +60,7 @@ CVellDoc* CDocTemplate::OpenDocumentFile(const std::string& path)
     return document;
 }
 
-CChildFrame* CDocTemplate::CreateNewFrame(CVellDoc* document, WindowDocumentPrompts& prompts)
+CChildFrame* CDocTemplate::CreateNewFrame(Document* document, WindowDocumentPrompts& prompts)
 {
     auto* view = new CVellView(document, AppSettings, m_frame);
     prompts.SetDialogParent(view);
@@ -69,7 +69,7 @@ CChildFrame* CDocTemplate::CreateNewFrame(CVellDoc* document, WindowDocumentProm
     document->setParent(child);
     child->SetCloseQuery([document] { return document->SaveModified(); });
     child->SetActivationHandler([view](bool active) { view->OnActivateView(active); });
-    QObject::connect(document, &CVellDoc::titleChanged, child,
+    QObject::connect(document, &Document::titleChanged, child,
         [child, document] { child->SetTitle(document->GetTitle()); });
     ReportStateChanges(*view, *document);
     if (m_viewDecorator)
@@ -78,20 +78,20 @@ CChildFrame* CDocTemplate::CreateNewFrame(CVellDoc* document, WindowDocumentProm
     return child;
 }
 
-void CDocTemplate::ReportStateChanges(CVellView& view, CVellDoc& document)
+void CDocTemplate::ReportStateChanges(CVellView& view, Document& document)
 {
     // What the window's commands are enabled by: Save by the modified flag, Undo by the text,
     // Cut and Copy by the selection (Paste follows the clipboard, which the frame watches).
     CMainFrame* frame = &m_frame;
     const auto changed = [frame] { frame->CommandStateChanged(); };
-    QObject::connect(&document, &CVellDoc::modifiedChanged, frame, changed);
-    QObject::connect(&document, &CVellDoc::titleChanged, frame, changed);
+    QObject::connect(&document, &Document::modifiedChanged, frame, changed);
+    QObject::connect(&document, &Document::titleChanged, frame, changed);
     CRichEditCtrl* control = &view.GetRichEditCtrl();
     QObject::connect(control, &QsciScintilla::textChanged, frame, changed);
     QObject::connect(control, &QsciScintilla::selectionChanged, frame, changed);
 }
 
-void CDocTemplate::InitialUpdateFrame(CChildFrame* child, CVellDoc* document)
+void CDocTemplate::InitialUpdateFrame(CChildFrame* child, Document* document)
 {
     child->SetTitle(document->GetTitle());
     document->GetView()->OnInitialUpdate();
@@ -116,16 +116,16 @@ void CDocTemplate::InitialUpdateFrame(CChildFrame* child, CVellDoc* document)
     child->widget()->setFocus();
 }
 
-std::vector<CVellDoc*> CDocTemplate::Documents() const
+std::vector<Document*> CDocTemplate::Documents() const
 {
-    std::vector<CVellDoc*> documents;
+    std::vector<Document*> documents;
     for (QMdiSubWindow* window : m_frame.mdiArea()->subWindowList(QMdiArea::CreationOrder))
-        if (auto* document = window->findChild<CVellDoc*>(QString(), Qt::FindDirectChildrenOnly))
+        if (auto* document = window->findChild<Document*>(QString(), Qt::FindDirectChildrenOnly))
             documents.push_back(document);
     return documents;
 }
 
-CChildFrame* CDocTemplate::FrameOf(const CVellDoc* document) const
+CChildFrame* CDocTemplate::FrameOf(const Document* document) const
 {
     return qobject_cast<CChildFrame*>(document->parent());
 }

@@ -6,11 +6,11 @@
 
 class CChildFrame;
 class CMainFrame;
-class CVellDoc;
+class Document;
 class CVellView;
 class WindowDocumentPrompts;
 
-// The one document type: a CVellDoc shown by a CVellView in a CChildFrame, with menu 129.
+// The one document type: a Document shown by a CVellView in a CChildFrame, with menu 129.
 class CDocTemplate {
 public:
     // A new document's title: the type names none, so the framework's default applies.
@@ -23,7 +23,7 @@ public:
     // With an empty path: a new empty document window. Otherwise the file opened in a new
     // window, or the window already showing it brought to the front. Null when the document
     // could not be created or opened (its window is gone again).
-    CVellDoc* OpenDocumentFile(const std::string& path);
+    Document* OpenDocumentFile(const std::string& path);
 
     // Where each newly created view gets its further command handlers (the transfer
     // commands), before its document is loaded.
@@ -31,14 +31,14 @@ public:
     void SetViewDecorator(ViewDecorator decorator) { m_viewDecorator = std::move(decorator); }
 
     // The open documents, oldest window first.
-    std::vector<CVellDoc*> Documents() const;
+    std::vector<Document*> Documents() const;
 
 private:
-    CChildFrame* CreateNewFrame(CVellDoc* document, WindowDocumentPrompts& prompts);
-    void InitialUpdateFrame(CChildFrame* child, CVellDoc* document);
+    CChildFrame* CreateNewFrame(Document* document, WindowDocumentPrompts& prompts);
+    void InitialUpdateFrame(CChildFrame* child, Document* document);
     // Tells the frame whenever the answer of one of the window's state queries may change.
-    void ReportStateChanges(CVellView& view, CVellDoc& document);
-    CChildFrame* FrameOf(const CVellDoc* document) const;
+    void ReportStateChanges(CVellView& view, Document& document);
+    CChildFrame* FrameOf(const Document* document) const;
 
     CMainFrame& m_frame;
     ViewDecorator m_viewDecorator;

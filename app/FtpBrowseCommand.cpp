@@ -5,7 +5,7 @@
 #include "app/CDocTemplate.h"
 #include "core/History.h"
 #include "editor/CRichEditCtrl.h"
-#include "editor/CVellDoc.h"
+#include "editor/Document.h"
 #include "editor/CVellView.h"
 #include "settings/AppSettings.h"
 #include "transfer/CBrowseDlg.h"
@@ -64,7 +64,7 @@ void OnFtpBrowse(CMainFrame& frame, CDocTemplate& docTemplate)
             return;
         picked = browse.PickedName();
     }
-    CVellDoc* document = docTemplate.OpenDocumentFile({});
+    Document* document = docTemplate.OpenDocumentFile({});
     if (!document || !document->GetView())
         return;
     CVellView& view = *document->GetView();

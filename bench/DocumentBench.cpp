@@ -6,7 +6,7 @@
 #include <string>
 
 #include "editor/CRichEditCtrl.h"
-#include "editor/CVellDoc.h"
+#include "editor/Document.h"
 #include "editor/CVellView.h"
 #include "editor/GetWholeText.h"
 #include "ui/StatusSink.h"
@@ -44,7 +44,7 @@ struct Workspace {
     std::string folder;
     std::string file;
     WindowDocumentPrompts prompts;
-    CVellDoc doc { prompts, NoStatusSink() };
+    Document doc { prompts, NoStatusSink() };
     CVellView view { &doc, AppSettings };
 };
 

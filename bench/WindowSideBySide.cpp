@@ -19,7 +19,7 @@
 
 #include "core/CacheNames.h"
 #include "editor/CRichEditCtrl.h"
-#include "editor/CVellDoc.h"
+#include "editor/Document.h"
 #include "editor/CVellView.h"
 #include "files/UniqueFd.h"
 #include "settings/AppSettings.h"
@@ -147,7 +147,7 @@ int main(int argc, char** argv)
     const std::string text = ReadAll(file);
 
     WindowDocumentPrompts prompts;
-    CVellDoc doc(prompts, NoStatusSink());
+    Document doc(prompts, NoStatusSink());
     CVellView view(&doc, AppSettings);
     view.OnInitialUpdate();
     doc.OnNewDocument();

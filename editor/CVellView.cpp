@@ -14,7 +14,7 @@
 #include "editor/CFindReplaceDlg.h"
 #include "editor/CGotoLineDlg.h"
 #include "editor/CRichEditCtrl.h"
-#include "editor/CVellDoc.h"
+#include "editor/Document.h"
 #include "editor/EditContextMenu.h"
 #include "editor/GetWholeText.h"
 #include "editor/TextFinder.h"
@@ -41,7 +41,7 @@ constexpr int GotoLineFromTop = 10;
 } // namespace
 
 CVellView::CVellView(
-    CVellDoc* document, AppSettingsRecord& settings, StatusSink& status, QWidget* parent)
+    Document* document, AppSettingsRecord& settings, StatusSink& status, QWidget* parent)
     : QWidget(parent)
     , m_document(document)
     , m_settings(settings)
@@ -71,7 +71,7 @@ CVellView::CVellView(
         m_control->setAccessibleDescription(QStringLiteral("Text of ") + title);
         setAccessibleName(title);
     };
-    connect(document, &CVellDoc::titleChanged, this, name);
+    connect(document, &Document::titleChanged, this, name);
     name();
 }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "editor/CRichEditCtrl.h"
-#include "editor/CVellDoc.h"
+#include "editor/Document.h"
 #include "editor/EditorTextStore.h"
 #include "settings/AppSettings.h"
 #include "text/CharacterCheck.h"
@@ -33,11 +33,11 @@ public:
     // The settings are those of the whole program, handed down by whoever makes the window;
     // the view reads and changes them there. `status` is the status bar of the window the view
     // is shown in, kept for the view's life.
-    CVellView(CVellDoc* document, AppSettingsRecord& settings, StatusSink& status = NoStatusSink(),
+    CVellView(Document* document, AppSettingsRecord& settings, StatusSink& status = NoStatusSink(),
         QWidget* parent = nullptr);
     ~CVellView() override;
 
-    CVellDoc* GetDocument() const { return m_document; }
+    Document* GetDocument() const { return m_document; }
     CRichEditCtrl& GetRichEditCtrl() const { return *m_control; }
     AppSettingsRecord& Settings() const { return m_settings; }
     // Where the view and the commands working in its window report to the status bar.
@@ -123,7 +123,7 @@ private:
     // A replacement refused because the text would pass the limit.
     void TextTooLong(const char* command, long length);
 
-    QPointer<CVellDoc> m_document; // may go first; the view then has no document to tell
+    QPointer<Document> m_document; // may go first; the view then has no document to tell
     AppSettingsRecord& m_settings;
     StatusSink& m_status;
     CRichEditCtrl* m_control;

@@ -4,7 +4,7 @@
 
 #include "core/HtmlConversion.h"
 #include "editor/CRichEditCtrl.h"
-#include "editor/CVellDoc.h"
+#include "editor/Document.h"
 #include "editor/CVellView.h"
 #include "files/PrivateFolder.h"
 #include "ui/BusyCursor.h"
@@ -16,7 +16,7 @@
 namespace {
 // Saves the text into the temporary file with the document's own save; the modified mark is
 // put back whatever the save did.
-bool SaveTemporaryFile(CVellDoc& document, const std::string& path)
+bool SaveTemporaryFile(Document& document, const std::string& path)
 {
     const bool modified = document.IsModified();
     const bool saved = document.OnSaveDocument(path);

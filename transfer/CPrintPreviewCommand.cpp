@@ -24,7 +24,7 @@ bool CPrintPreviewCommand::OnCommand(Cmd id)
 {
     if (id != Cmd::FilePrintPreview)
         return false;
-    if (CVellDoc* document = m_view.GetDocument())
+    if (Document* document = m_view.GetDocument())
         PrintPreviewDocument(m_view, PageTitle(document->GetTitle()));
     return true;
 }

@@ -3,7 +3,7 @@
 #include "core/CacheNames.h"
 #include "core/RecordFormatReply.h"
 #include "core/RemoteKey.h"
-#include "editor/CVellDoc.h"
+#include "editor/Document.h"
 #include "editor/CVellView.h"
 #include "files/BackgroundClose.h"
 #include "settings/AppSettings.h"
@@ -30,7 +30,7 @@ namespace {
 // A fetched file beyond the load limit: its first part is shown to be read, but the receive
 // fails. The cache file and the old copy stay as they were, since nothing replaces them with
 // a text that is not the whole file; the fetched file stays in the temporary file.
-bool ShowStoppedLoad(CVellDoc& document, CStatusDlg& status, const std::string& tempFile)
+bool ShowStoppedLoad(Document& document, CStatusDlg& status, const std::string& tempFile)
 {
     ReportStep(status, "Reading From Disk...");
     if (!document.OnOpenDocument(tempFile)) {
@@ -64,8 +64,8 @@ bool FetchAndLoad(const TransferWindow& window, CStatusDlg& status)
         return false;
     const std::optional<RecordFormat> format = RecordFormatOfReplies(connection.LastReplies());
 
-    CVellDoc& document = *window.view.GetDocument();
-    if (CVellDoc::LoadWouldStop(tempFile))
+    Document& document = *window.view.GetDocument();
+    if (Document::LoadWouldStop(tempFile))
         return ShowStoppedLoad(document, status, tempFile);
 
     ReportStep(status, "Renaming Local Files...");
@@ -112,7 +112,7 @@ bool FetchAndLoad(const TransferWindow& window, CStatusDlg& status)
 
 void OnFtpReceive(const TransferWindow& window, RemoteNamePrompt prompt)
 {
-    CVellDoc& document = *window.view.GetDocument();
+    Document& document = *window.view.GetDocument();
     if (document.IsModified()
         && MessageBox(
                "This will OVERWRITE your changes.\nDo you wish to continue?", MsgButtons::YesNo)

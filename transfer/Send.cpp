@@ -4,7 +4,7 @@
 #include "core/RecordFormatReply.h"
 #include "core/RemoteKey.h"
 #include "editor/CRichEditCtrl.h"
-#include "editor/CVellDoc.h"
+#include "editor/Document.h"
 #include "editor/CVellView.h"
 #include "settings/AppSettings.h"
 #include "text/Format.h"
@@ -52,7 +52,7 @@ bool TextIsEmpty(CVellView& view)
 // file with its first part.
 bool RefusedAsPartlyLoaded(CVellView& view)
 {
-    const CVellDoc& document = *view.GetDocument();
+    const Document& document = *view.GetDocument();
     if (!document.IsLoadStopped())
         return false;
     MessageBox(
@@ -108,7 +108,7 @@ bool PrepareText(const TransferWindow& window, RemoteNamePrompt prompt, CStatusD
 // document is modified. False when the save failed.
 bool SaveLocalFile(const TransferWindow& window, CStatusDlg& status, std::string& localFile)
 {
-    CVellDoc& document = *window.view.GetDocument();
+    Document& document = *window.view.GetDocument();
     const std::string& folder = window.settings.FilePath;
     localFile = document.GetPathName();
     if (localFile.empty())

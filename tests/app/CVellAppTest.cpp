@@ -22,7 +22,7 @@
 #include "app/CDocTemplate.h"
 #include "app/CVellApp.h"
 #include "editor/CRichEditCtrl.h"
-#include "editor/CVellDoc.h"
+#include "editor/Document.h"
 #include "editor/CVellView.h"
 #include "resources/CommandIds.h"
 #include "settings/AppSettings.h"
@@ -51,7 +51,7 @@ std::string InstalledHelpFile()
         + "/../share/quillet/QuilletHelp.htm";
 }
 
-std::string ViewText(CVellDoc* document)
+std::string ViewText(Document* document)
 {
     CRichEditCtrl& control = document->GetView()->GetRichEditCtrl();
     return control.GetTextRange(0, control.GetTextLength());
@@ -104,10 +104,10 @@ protected:
     {
         return static_cast<int>(theApp->GetMainWnd()->mdiArea()->subWindowList().size());
     }
-    CVellDoc* ActiveDocument() const
+    Document* ActiveDocument() const
     {
         CChildFrame* child = theApp->GetMainWnd()->ActiveChild();
-        return child ? child->findChild<CVellDoc*>() : nullptr;
+        return child ? child->findChild<Document*>() : nullptr;
     }
 
     TempDir startFolder;
@@ -128,7 +128,7 @@ TEST_F(CVellAppTest, StartsWithOneEmptyUntitledWindowAndTheCacheFolderAsCurrentD
     EXPECT_EQ(TheMainWindow(), frame);
     EXPECT_TRUE(frame->isVisible());
     EXPECT_EQ(OpenWindows(), 1);
-    CVellDoc* document = ActiveDocument();
+    Document* document = ActiveDocument();
     ASSERT_NE(document, nullptr);
     EXPECT_EQ(document->GetTitle(), "Untitled");
     EXPECT_EQ(document->GetPathName(), "");
@@ -158,7 +158,7 @@ TEST_F(CVellAppTest, OpensEachFileNamedOnTheCommandLineInItsOwnWindowRelativeToT
     ASSERT_EQ(chdir(files.path().c_str()), 0);
     ASSERT_TRUE(theApp->InitInstance({ "job.qlt", "notes.txt" }));
     EXPECT_EQ(OpenWindows(), 2);
-    const std::vector<CVellDoc*> documents = theApp->GetDocTemplate()->Documents();
+    const std::vector<Document*> documents = theApp->GetDocTemplate()->Documents();
     ASSERT_EQ(documents.size(), 2u);
     EXPECT_EQ(documents[0]->GetPathName(), files.file("job.qlt"));
     EXPECT_EQ(documents[0]->GetTitle(), "job.qlt");

@@ -10,7 +10,7 @@
 
 #include "app/CVellApp.h"
 #include "editor/CRichEditCtrl.h"
-#include "editor/CVellDoc.h"
+#include "editor/Document.h"
 #include "editor/CVellView.h"
 #include "settings/AppSettings.h"
 #include "tests/support/TempDir.h"
@@ -25,10 +25,10 @@ std::string ConfFile()
     return std::string(std::getenv("XDG_CONFIG_HOME")) + "/Harnwell/Quillet v1.7.conf";
 }
 
-CVellDoc* ActiveDocument(CVellApp& app)
+Document* ActiveDocument(CVellApp& app)
 {
     CChildFrame* child = app.GetMainWnd()->ActiveChild();
-    return child ? child->findChild<CVellDoc*>() : nullptr;
+    return child ? child->findChild<Document*>() : nullptr;
 }
 } // namespace
 
@@ -55,7 +55,7 @@ TEST(DamagedSettingsStart, UnusableValuesStillGiveAWorkingEditorAndASoundFileAtE
     {
         CVellApp app;
         ASSERT_TRUE(app.InitInstance({}));
-        CVellDoc* document = ActiveDocument(app);
+        Document* document = ActiveDocument(app);
         ASSERT_NE(document, nullptr);
         CRichEditCtrl& control = document->GetView()->GetRichEditCtrl();
         QTest::keyClicks(&control, "typed");

@@ -11,7 +11,7 @@
 #include "app/CDocTemplate.h"
 #include "app/FtpBrowseCommand.h"
 #include "editor/CRichEditCtrl.h"
-#include "editor/CVellDoc.h"
+#include "editor/Document.h"
 #include "editor/CVellView.h"
 #include "settings/AppSettings.h"
 #include "tests/support/BrowseRows.h"
@@ -176,7 +176,7 @@ TEST_F(FtpBrowse, AFilePickedIsReceivedIntoANewWindowAsATypedReceiveGivesIt)
     OnFtpBrowse(frame, docTemplate);
 
     ASSERT_EQ(docTemplate.Documents().size(), 1u);
-    CVellDoc& document = *docTemplate.Documents().front();
+    Document& document = *docTemplate.Documents().front();
     // pyftpdlib sends text with CR LF line ends.
     const std::string expected = "int main()\r\n{\r\n}\r\n";
     CRichEditCtrl& control = document.GetView()->GetRichEditCtrl();

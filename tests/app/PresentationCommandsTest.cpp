@@ -8,7 +8,7 @@
 
 #include "app/CVellApp.h"
 #include "editor/CRichEditCtrl.h"
-#include "editor/CVellDoc.h"
+#include "editor/Document.h"
 #include "editor/CVellView.h"
 #include "resources/CommandIds.h"
 #include "settings/AppSettings.h"
@@ -47,10 +47,10 @@ protected:
         if (chdir(originalDir.c_str()) != 0)
             ADD_FAILURE() << "cannot return to " << originalDir;
     }
-    CVellDoc* ActiveDocument() const
+    Document* ActiveDocument() const
     {
         CChildFrame* child = frame->ActiveChild();
-        return child ? child->findChild<CVellDoc*>() : nullptr;
+        return child ? child->findChild<Document*>() : nullptr;
     }
     bool Enabled(Cmd id)
     {
@@ -67,7 +67,7 @@ protected:
 
 TEST_F(PresentationCommandsTest, PrintPreviewRunsInADocumentWindowAndIsDisabledWithoutOne)
 {
-    CVellDoc* document = ActiveDocument();
+    Document* document = ActiveDocument();
     ASSERT_NE(document, nullptr);
     document->GetView()->GetRichEditCtrl().SetWindowText("HELLO <world>\r\n");
     ASSERT_TRUE(Enabled(Cmd::FilePrintPreview));

@@ -17,7 +17,7 @@
 #include "text/Format.h"
 
 namespace {
-bool Modified(CVellDoc& doc)
+bool Modified(Document& doc)
 {
     CommandState state;
     EXPECT_TRUE(doc.OnUpdateCommand(Cmd::FileSave, state));
@@ -164,7 +164,7 @@ TEST(VellDocInWindow, ModifiedFlagFollowsTheEditsAndTheirUndo)
     WriteFileBytes(dir.file("doc.qlt"), "text\r\n");
     EditorWindow window;
     ASSERT_TRUE(window.doc.OnOpenDocument(dir.file("doc.qlt")));
-    QSignalSpy changes(&window.doc, &CVellDoc::modifiedChanged);
+    QSignalSpy changes(&window.doc, &Document::modifiedChanged);
     EXPECT_FALSE(Modified(window.doc));
     QTest::keyClick(&window.control(), Qt::Key_A);
     EXPECT_TRUE(Modified(window.doc));
@@ -339,7 +339,7 @@ TEST(VellDocInWindow, TheTextMovesIntoAViewAndBackWithItsModifiedMark)
         const std::string text = std::string("lo\0ne\r\n\xBA", 9);
         WriteFileBytes(dir.file("doc.qlt"), text);
         WindowDocumentPrompts prompts;
-        CVellDoc doc(prompts, NoStatusSink());
+        Document doc(prompts, NoStatusSink());
         ASSERT_TRUE(doc.OnOpenDocument(dir.file("doc.qlt")));
         if (c.modified)
             doc.Text().ReplaceAll(text + "!");
@@ -369,7 +369,7 @@ TEST(VellDocInWindow, TheTextMovesIntoAViewAndBackWithItsModifiedMark)
 TEST(VellDocInWindow, AViewThatOutlivesItsDocumentTellsItNothing)
 {
     WindowDocumentPrompts prompts;
-    auto document = std::make_unique<CVellDoc>(prompts, NoStatusSink());
+    auto document = std::make_unique<Document>(prompts, NoStatusSink());
     CVellView view(document.get(), AppSettings);
     document.reset();
     QTest::keyClicks(&view.GetRichEditCtrl(), "after");

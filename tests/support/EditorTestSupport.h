@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "editor/CRichEditCtrl.h"
-#include "editor/CVellDoc.h"
+#include "editor/Document.h"
 #include "editor/CVellView.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/ModalDialog.h"
@@ -49,16 +49,16 @@ struct EditorWindow {
     std::string Text() { return control().GetTextRange(0, control().GetTextLength()); }
 
     WindowDocumentPrompts prompts;
-    CVellDoc doc;
+    Document doc;
     CVellView view;
 };
 
 // A document for a window a test puts together itself, answered by the window's dialogs; the
 // window that becomes its parent deletes it.
-inline CVellDoc* NewWindowDocument(StatusSink& status)
+inline Document* NewWindowDocument(StatusSink& status)
 {
     auto* prompts = new WindowDocumentPrompts;
-    auto* document = new CVellDoc(*prompts, status);
+    auto* document = new Document(*prompts, status);
     prompts->setParent(document);
     return document;
 }

@@ -2,7 +2,7 @@
 """Fails when the code breaks one of the house's rules a newcomer relies on.
 
 - No program file (a source outside tests/ and bench/) is over 600 lines.
-- No class is named in the old framework's style (a C before a capital: CVellDoc).
+- No class is named in the old framework's style (a C before a capital: Document).
 - No file that calls libcurl shows a dialog, reports to the user or pumps events: the
   connection returns what happened and the command above it reports.
 - editor/, transfer/ and core/ read no global settings record and reach no global main window:

@@ -55,7 +55,7 @@ protected:
 
     void Command(Cmd id) { ASSERT_TRUE(window->view.OnCommand(id)); }
 
-    CVellDoc& doc() { return window->doc; }
+    Document& doc() { return window->doc; }
     CVellView& view() { return window->view; }
 
     FtpServer server;

@@ -20,11 +20,11 @@ class StatusSink;
 // text was only partly loaded. The bytes are held in memory of its own, or, while a view shows
 // the document, in that view's control. It asks and tells the user through the prompts its
 // window provides, and shows its progress on the status sink it is given; both outlive it.
-class CVellDoc : public QObject, public CommandTarget {
+class Document : public QObject, public CommandTarget {
     Q_OBJECT
 public:
-    CVellDoc(DocumentPrompts& prompts, StatusSink& status);
-    ~CVellDoc() override;
+    Document(DocumentPrompts& prompts, StatusSink& status);
+    ~Document() override;
 
     // A view begins to show the document: its control's buffer becomes the document's text
     // (taking over the text held so far). When the view stops, the text comes back into the

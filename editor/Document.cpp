@@ -1,4 +1,4 @@
-#include "editor/CVellDoc.h"
+#include "editor/Document.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -39,20 +39,20 @@ bool IsReadOnlyFile(const std::string& path)
 }
 } // namespace
 
-CVellDoc::CVellDoc(DocumentPrompts& prompts, StatusSink& status)
+Document::Document(DocumentPrompts& prompts, StatusSink& status)
     : m_prompts(prompts)
     , m_status(status)
 {
     UseStore(m_ownText);
 }
 
-CVellDoc::~CVellDoc()
+Document::~Document()
 {
     // A view's control may outlive the document: it must not tell a document that is gone.
     m_text->SetSavePointListener({});
 }
 
-void CVellDoc::UseStore(TextStore& store)
+void Document::UseStore(TextStore& store)
 {
     if (m_text != &store)
         m_text->SetSavePointListener({});
@@ -60,7 +60,7 @@ void CVellDoc::UseStore(TextStore& store)
     m_text->SetSavePointListener([this](bool reached) { OnSavePointChanged(reached); });
 }
 
-void CVellDoc::ShowIn(CVellView& view, TextStore& store)
+void Document::ShowIn(CVellView& view, TextStore& store)
 {
     const bool modified = m_ownText.IsModifiedSinceSavePoint();
     std::string text = m_ownText.Take();
@@ -75,7 +75,7 @@ void CVellDoc::ShowIn(CVellView& view, TextStore& store)
     }
 }
 
-void CVellDoc::StopShowingIn(const CVellView& view)
+void Document::StopShowingIn(const CVellView& view)
 {
     if (m_view != &view)
         return;
@@ -84,12 +84,12 @@ void CVellDoc::StopShowingIn(const CVellView& view)
     UseStore(m_ownText);
 }
 
-void CVellDoc::ShowStatus(const std::string& text)
+void Document::ShowStatus(const std::string& text)
 {
     ProgressLog::ShowStatus(m_status, text);
 }
 
-bool CVellDoc::OnNewDocument()
+bool Document::OnNewDocument()
 {
     m_text->Load({});
     SetModifiedFlag(false);
@@ -97,7 +97,7 @@ bool CVellDoc::OnNewDocument()
     return true;
 }
 
-void CVellDoc::TellFailedOpen(const std::string& path, const char* reason)
+void Document::TellFailedOpen(const std::string& path, const char* reason)
 {
     m_prompts.TellFailure(Format("Failed to open document.\n%s\n%s", path.c_str(), reason));
 }
@@ -106,7 +106,7 @@ void CVellDoc::TellFailedOpen(const std::string& path, const char* reason)
 // hold the program for ever, before any window, when named on the command line); a pipe,
 // socket or device is refused, since it is no text that can be loaded and saved back. A folder
 // opens and its read fails, as it always has. Closed with a message when refused.
-UniqueFd CVellDoc::OpenForReading(const std::string& path)
+UniqueFd Document::OpenForReading(const std::string& path)
 {
     UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (!fd.IsOpen()) {
@@ -129,7 +129,7 @@ UniqueFd CVellDoc::OpenForReading(const std::string& path)
     return fd;
 }
 
-bool CVellDoc::OnOpenDocument(const std::string& path, const LoadedTextStep& beforeShown)
+bool Document::OnOpenDocument(const std::string& path, const LoadedTextStep& beforeShown)
 {
     BusyWhile busy(m_prompts);
     UniqueFd fd = OpenForReading(path);
@@ -152,20 +152,20 @@ bool CVellDoc::OnOpenDocument(const std::string& path, const LoadedTextStep& bef
     return true;
 }
 
-CVellDoc::FileIdentity CVellDoc::IdentityOf(int fd, const std::string& path)
+Document::FileIdentity Document::IdentityOf(int fd, const std::string& path)
 {
     struct stat status { };
     ::fstat(fd, &status);
     return { path, status.st_dev, status.st_ino };
 }
 
-bool CVellDoc::LoadWouldStop(const std::string& path)
+bool Document::LoadWouldStop(const std::string& path)
 {
     struct stat status;
     return ::stat(path.c_str(), &status) == 0 && status.st_size > TextSizes::TextLimit;
 }
 
-bool CVellDoc::ReadText(int fd, std::string& text, bool& stopped)
+bool Document::ReadText(int fd, std::string& text, bool& stopped)
 {
     text.reserve(TextSizes::TextLimit + TextSizes::BlockSize);
     long count = 0;
@@ -196,7 +196,7 @@ bool CVellDoc::ReadText(int fd, std::string& text, bool& stopped)
     }
 }
 
-bool CVellDoc::CopyWholeText(std::string& text)
+bool Document::CopyWholeText(std::string& text)
 {
     const std::string_view bytes = m_text->Bytes();
     const long length = m_text->Length();
@@ -222,14 +222,14 @@ bool CVellDoc::CopyWholeText(std::string& text)
     return false;
 }
 
-bool CVellDoc::OnSaveDocument(const std::string& path)
+bool Document::OnSaveDocument(const std::string& path)
 {
     const bool saved = StartSave(path) && FinishSave();
     ReleaseReplacedFile();
     return saved;
 }
 
-bool CVellDoc::StartSave(const std::string& path)
+bool Document::StartSave(const std::string& path)
 {
     if (WouldReplaceStoppedFile(path)) {
         m_prompts.TellFailure(
@@ -242,7 +242,7 @@ bool CVellDoc::StartSave(const std::string& path)
     return StartStoringText(path);
 }
 
-bool CVellDoc::FinishSave()
+bool Document::FinishSave()
 {
     BusyWhile busy(m_prompts);
     if (!FinishStoringText()) {
@@ -253,7 +253,7 @@ bool CVellDoc::FinishSave()
     return true;
 }
 
-bool CVellDoc::WouldReplaceStoppedFile(const std::string& path) const
+bool Document::WouldReplaceStoppedFile(const std::string& path) const
 {
     if (!m_stoppedLoad)
         return false;
@@ -265,7 +265,7 @@ bool CVellDoc::WouldReplaceStoppedFile(const std::string& path) const
         && status.st_ino == m_stoppedLoad->inode;
 }
 
-struct CVellDoc::PendingSave {
+struct Document::PendingSave {
     std::unique_ptr<AtomicFileWrite> write;
     // The errno of the flush and rename, 0 when the file is in place. Declared after the write
     // it works on: a save still pending when the document goes is waited for first.
@@ -274,12 +274,12 @@ struct CVellDoc::PendingSave {
     bool large = false;
 };
 
-void CVellDoc::ReleaseReplacedFile()
+void Document::ReleaseReplacedFile()
 {
     m_replacedFile.Finish();
 }
 
-bool CVellDoc::StartStoringText(const std::string& path)
+bool Document::StartStoringText(const std::string& path)
 {
     std::string text;
     if (!CopyWholeText(text)) {
@@ -313,7 +313,7 @@ bool CVellDoc::StartStoringText(const std::string& path)
     return true;
 }
 
-bool CVellDoc::FinishStoringText()
+bool Document::FinishStoringText()
 {
     if (!m_pendingSave)
         return false;
@@ -334,7 +334,7 @@ bool CVellDoc::FinishStoringText()
     return true;
 }
 
-bool CVellDoc::SaveModified()
+bool Document::SaveModified()
 {
     if (!IsModified())
         return true;
@@ -350,7 +350,7 @@ bool CVellDoc::SaveModified()
     return false;
 }
 
-bool CVellDoc::DoFileSave()
+bool Document::DoFileSave()
 {
     // A read-only file, or one only partly loaded, is saved under a new name instead.
     if (m_pathName.empty() || m_stoppedLoad || IsReadOnlyFile(m_pathName))
@@ -358,7 +358,7 @@ bool CVellDoc::DoFileSave()
     return DoSave(m_pathName);
 }
 
-bool CVellDoc::DoSave(const std::string& path)
+bool Document::DoSave(const std::string& path)
 {
     const std::string target = path.empty() ? m_prompts.AskSaveAsName(ProposedSaveAsName()) : path;
     if (target.empty() || !OnSaveDocument(target))
@@ -369,7 +369,7 @@ bool CVellDoc::DoSave(const std::string& path)
     return true;
 }
 
-DocumentPrompts::SaveAsProposal CVellDoc::ProposedSaveAsName() const
+DocumentPrompts::SaveAsProposal Document::ProposedSaveAsName() const
 {
     using Kind = DocumentPrompts::SaveAsProposal::Kind;
     // Nothing is proposed for a text only partly loaded: the names it had are its file's.
@@ -383,7 +383,7 @@ DocumentPrompts::SaveAsProposal CVellDoc::ProposedSaveAsName() const
     return { name.empty() ? Kind::None : Kind::Title, name };
 }
 
-void CVellDoc::SetPathName(const std::string& path, bool addToRecent)
+void Document::SetPathName(const std::string& path, bool addToRecent)
 {
     m_pathName = path;
     const std::size_t slash = path.rfind('/');
@@ -392,13 +392,13 @@ void CVellDoc::SetPathName(const std::string& path, bool addToRecent)
         m_prompts.NoteRecentFile(path);
 }
 
-void CVellDoc::SetTitle(const std::string& title)
+void Document::SetTitle(const std::string& title)
 {
     m_title = title;
     emit titleChanged();
 }
 
-void CVellDoc::SetModifiedFlag(bool modified)
+void Document::SetModifiedFlag(bool modified)
 {
     m_keepModified = modified;
     if (!modified)
@@ -406,12 +406,12 @@ void CVellDoc::SetModifiedFlag(bool modified)
     ShowModified(modified);
 }
 
-void CVellDoc::OnSavePointChanged(bool reached)
+void Document::OnSavePointChanged(bool reached)
 {
     ShowModified(!reached || m_keepModified);
 }
 
-void CVellDoc::ShowModified(bool modified)
+void Document::ShowModified(bool modified)
 {
     if (m_modified == modified)
         return;
@@ -419,7 +419,7 @@ void CVellDoc::ShowModified(bool modified)
     emit modifiedChanged(modified);
 }
 
-bool CVellDoc::OnCommand(Cmd id)
+bool Document::OnCommand(Cmd id)
 {
     switch (id) {
     case Cmd::FileSave:
@@ -433,7 +433,7 @@ bool CVellDoc::OnCommand(Cmd id)
     }
 }
 
-bool CVellDoc::OnUpdateCommand(Cmd id, CommandState& state)
+bool Document::OnUpdateCommand(Cmd id, CommandState& state)
 {
     switch (id) {
     case Cmd::FileSave:

@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "editor/CVellDoc.h"
+#include "editor/Document.h"
 #include "resources/CommandIds.h"
 #include "tests/support/AllBytes.h"
 #include "tests/support/EditorTestSupport.h"
@@ -28,7 +28,7 @@ struct LoneDocument {
     void Edit(const std::string& text) { doc.Text().ReplaceAll(text); }
 
     ScriptedDocumentPrompts prompts;
-    CVellDoc doc { prompts, NoStatusSink() };
+    Document doc { prompts, NoStatusSink() };
 };
 
 std::vector<std::string> LoadingLines(std::initializer_list<long> counts)
@@ -48,7 +48,7 @@ std::vector<std::string> FilesIn(const std::string& folder)
     return names;
 }
 
-bool Modified(CVellDoc& doc)
+bool Modified(Document& doc)
 {
     CommandState state;
     EXPECT_TRUE(doc.OnUpdateCommand(Cmd::FileSave, state));
@@ -275,7 +275,7 @@ TEST(VellDoc, AFileThatCannotBeOpenedOrReadLeavesTheDocumentAsItWas)
         lone.doc.SetPathName(dir.file("doc.qlt"), false);
         lone.Edit("edited previous\r\n");
         ASSERT_TRUE(lone.doc.IsModified());
-        QSignalSpy titles(&lone.doc, &CVellDoc::titleChanged);
+        QSignalSpy titles(&lone.doc, &Document::titleChanged);
         StatusRecorder status;
         const std::string path = c.path.empty() ? dir.path()
             : c.path[0] == '/'                  ? c.path
@@ -525,7 +525,7 @@ TEST(VellDoc, ModifiedFlagFollowsTheTextAndTheSaves)
     WriteFileBytes(dir.file("doc.qlt"), "text\r\n");
     LoneDocument lone;
     ASSERT_TRUE(lone.doc.OnOpenDocument(dir.file("doc.qlt")));
-    QSignalSpy changes(&lone.doc, &CVellDoc::modifiedChanged);
+    QSignalSpy changes(&lone.doc, &Document::modifiedChanged);
     EXPECT_FALSE(Modified(lone.doc));
     lone.Edit("text\r\n");
     EXPECT_FALSE(Modified(lone.doc)) << "a replacement that changed nothing";
