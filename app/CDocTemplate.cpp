@@ -7,7 +7,7 @@
 
 #include "editor/CRichEditCtrl.h"
 #include "editor/Document.h"
-#include "editor/CVellView.h"
+#include "editor/EditorView.h"
 #include "ui/BusyCursor.h"
 #include "ui/CChildFrame.h"
 #include "ui/CMainFrame.h"
@@ -62,7 +62,7 @@ Document* CDocTemplate::OpenDocumentFile(const std::string& path)
 
 CChildFrame* CDocTemplate::CreateNewFrame(Document* document, WindowDocumentPrompts& prompts)
 {
-    auto* view = new CVellView(document, AppSettings, m_frame);
+    auto* view = new EditorView(document, AppSettings, m_frame);
     prompts.SetDialogParent(view);
     auto* child = new CChildFrame(view, view, document);
     // The document lives and dies with its one window.
@@ -78,7 +78,7 @@ CChildFrame* CDocTemplate::CreateNewFrame(Document* document, WindowDocumentProm
     return child;
 }
 
-void CDocTemplate::ReportStateChanges(CVellView& view, Document& document)
+void CDocTemplate::ReportStateChanges(EditorView& view, Document& document)
 {
     // What the window's commands are enabled by: Save by the modified flag, Undo by the text,
     // Cut and Copy by the selection (Paste follows the clipboard, which the frame watches).

@@ -7,10 +7,10 @@
 class CChildFrame;
 class CMainFrame;
 class Document;
-class CVellView;
+class EditorView;
 class WindowDocumentPrompts;
 
-// The one document type: a Document shown by a CVellView in a CChildFrame, with menu 129.
+// The one document type: a Document shown by a EditorView in a CChildFrame, with menu 129.
 class CDocTemplate {
 public:
     // A new document's title: the type names none, so the framework's default applies.
@@ -27,7 +27,7 @@ public:
 
     // Where each newly created view gets its further command handlers (the transfer
     // commands), before its document is loaded.
-    using ViewDecorator = std::function<void(CVellView&)>;
+    using ViewDecorator = std::function<void(EditorView&)>;
     void SetViewDecorator(ViewDecorator decorator) { m_viewDecorator = std::move(decorator); }
 
     // The open documents, oldest window first.
@@ -37,7 +37,7 @@ private:
     CChildFrame* CreateNewFrame(Document* document, WindowDocumentPrompts& prompts);
     void InitialUpdateFrame(CChildFrame* child, Document* document);
     // Tells the frame whenever the answer of one of the window's state queries may change.
-    void ReportStateChanges(CVellView& view, Document& document);
+    void ReportStateChanges(EditorView& view, Document& document);
     CChildFrame* FrameOf(const Document* document) const;
 
     CMainFrame& m_frame;

@@ -11,7 +11,7 @@
 #include "app/CDocTemplate.h"
 #include "app/FtpBrowseCommand.h"
 #include "app/StartupFolders.h"
-#include "editor/CVellView.h"
+#include "editor/EditorView.h"
 #include "resources/CommandIds.h"
 #include "resources/ProgramNames.h"
 #include "resources/StringTable.h"
@@ -79,7 +79,7 @@ bool CVellApp::InitInstance(const std::vector<std::string>& files)
     m_mainFrame = std::make_unique<CMainFrame>();
     m_mainFrame->SetApplicationTarget(this);
     m_docTemplate = std::make_unique<CDocTemplate>(*m_mainFrame);
-    m_docTemplate->SetViewDecorator([this](CVellView& view) {
+    m_docTemplate->SetViewDecorator([this](EditorView& view) {
         CTransferCommands::AttachTo(view, AppSettings, *m_mainFrame);
         CPrintPreviewCommand::AttachTo(view);
     });

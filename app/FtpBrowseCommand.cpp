@@ -6,7 +6,7 @@
 #include "core/History.h"
 #include "editor/CRichEditCtrl.h"
 #include "editor/Document.h"
-#include "editor/CVellView.h"
+#include "editor/EditorView.h"
 #include "settings/AppSettings.h"
 #include "transfer/CBrowseDlg.h"
 #include "transfer/CTransferCommands.h"
@@ -21,7 +21,7 @@ RemoteFileSpec LoginOfActiveWindow(const CMainFrame& frame)
 {
     RemoteFileSpec remote;
     if (CChildFrame* child = frame.ActiveChild())
-        if (auto* view = dynamic_cast<CVellView*>(child->widget()))
+        if (auto* view = dynamic_cast<EditorView*>(child->widget()))
             if (CTransferCommands* commands = CTransferCommands::Of(*view))
                 remote = commands->Session().remote;
     if (AppSettings.GlobalUserPass) {
@@ -34,14 +34,14 @@ RemoteFileSpec LoginOfActiveWindow(const CMainFrame& frame)
 
 // The window's transfer commands, which hold its remote session; a window made without them
 // gets them here, as every window of the program has them.
-CTransferCommands& TransferCommandsOf(CVellView& view, CMainFrame& frame)
+CTransferCommands& TransferCommandsOf(EditorView& view, CMainFrame& frame)
 {
     if (CTransferCommands* commands = CTransferCommands::Of(view))
         return *commands;
     return CTransferCommands::AttachTo(view, AppSettings, frame);
 }
 
-CChildFrame* ChildFrameOf(CVellView& view)
+CChildFrame* ChildFrameOf(EditorView& view)
 {
     for (QWidget* widget = view.parentWidget(); widget; widget = widget->parentWidget())
         if (auto* child = dynamic_cast<CChildFrame*>(widget))
@@ -67,7 +67,7 @@ void OnFtpBrowse(CMainFrame& frame, CDocTemplate& docTemplate)
     Document* document = docTemplate.OpenDocumentFile({});
     if (!document || !document->GetView())
         return;
-    CVellView& view = *document->GetView();
+    EditorView& view = *document->GetView();
     AddToHistory(AppSettings.FileNameHistory, picked);
     remote.FileName = picked;
     CTransferCommands& commands = TransferCommandsOf(view, frame);

@@ -7,7 +7,7 @@
 
 #include "editor/CRichEditCtrl.h"
 #include "editor/Document.h"
-#include "editor/CVellView.h"
+#include "editor/EditorView.h"
 #include "editor/GetWholeText.h"
 #include "ui/StatusSink.h"
 #include "ui/WindowDocumentPrompts.h"
@@ -45,7 +45,7 @@ struct Workspace {
     std::string file;
     WindowDocumentPrompts prompts;
     Document doc { prompts, NoStatusSink() };
-    CVellView view { &doc, AppSettings };
+    EditorView view { &doc, AppSettings };
 };
 
 Workspace& Shared()

@@ -20,7 +20,7 @@
 #include "core/CacheNames.h"
 #include "editor/CRichEditCtrl.h"
 #include "editor/Document.h"
-#include "editor/CVellView.h"
+#include "editor/EditorView.h"
 #include "files/UniqueFd.h"
 #include "settings/AppSettings.h"
 #include "transfer/CTransferCommands.h"
@@ -148,7 +148,7 @@ int main(int argc, char** argv)
 
     WindowDocumentPrompts prompts;
     Document doc(prompts, NoStatusSink());
-    CVellView view(&doc, AppSettings);
+    EditorView view(&doc, AppSettings);
     view.OnInitialUpdate();
     doc.OnNewDocument();
     view.resize(800, 600);

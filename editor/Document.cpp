@@ -60,7 +60,7 @@ void Document::UseStore(TextStore& store)
     m_text->SetSavePointListener([this](bool reached) { OnSavePointChanged(reached); });
 }
 
-void Document::ShowIn(CVellView& view, TextStore& store)
+void Document::ShowIn(EditorView& view, TextStore& store)
 {
     const bool modified = m_ownText.IsModifiedSinceSavePoint();
     std::string text = m_ownText.Take();
@@ -75,7 +75,7 @@ void Document::ShowIn(CVellView& view, TextStore& store)
     }
 }
 
-void Document::StopShowingIn(const CVellView& view)
+void Document::StopShowingIn(const EditorView& view)
 {
     if (m_view != &view)
         return;

@@ -13,7 +13,7 @@
 #include "ui/CommandTarget.h"
 #include "ui/DocumentPrompts.h"
 
-class CVellView;
+class EditorView;
 class StatusSink;
 
 // One editor window's document: its bytes, path name, title, modified flag and whether its
@@ -29,10 +29,10 @@ public:
     // A view begins to show the document: its control's buffer becomes the document's text
     // (taking over the text held so far). When the view stops, the text comes back into the
     // document's own memory.
-    void ShowIn(CVellView& view, TextStore& store);
-    void StopShowingIn(const CVellView& view);
+    void ShowIn(EditorView& view, TextStore& store);
+    void StopShowingIn(const EditorView& view);
     // The view that shows the document, for the window's commands; null when none does.
-    CVellView* GetView() const { return m_view; }
+    EditorView* GetView() const { return m_view; }
 
     // The document's bytes.
     TextStore& Text() { return *m_text; }
@@ -119,7 +119,7 @@ private:
     StatusSink& m_status;
     MemoryTextStore m_ownText;
     TextStore* m_text = &m_ownText;
-    CVellView* m_view = nullptr;
+    EditorView* m_view = nullptr;
     std::string m_pathName;
     std::string m_title;
     bool m_modified = false;

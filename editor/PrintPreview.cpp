@@ -5,7 +5,7 @@
 #include "core/HtmlConversion.h"
 #include "editor/CRichEditCtrl.h"
 #include "editor/Document.h"
-#include "editor/CVellView.h"
+#include "editor/EditorView.h"
 #include "files/PrivateFolder.h"
 #include "ui/BusyCursor.h"
 #include "ui/CPrintPreviewDlg.h"
@@ -25,7 +25,7 @@ bool SaveTemporaryFile(Document& document, const std::string& path)
 }
 
 // Makes the HTML file; false when it could not (the user has been told).
-bool MakeHtmlFile(CVellView& view, const std::string& folder, const std::string& pageTitle)
+bool MakeHtmlFile(EditorView& view, const std::string& folder, const std::string& pageTitle)
 {
     const std::string textPath = PrintTempPath(folder);
     BusyCursor busy;
@@ -54,7 +54,7 @@ std::string PrintTempHtmlPath(const std::string& cacheFolder)
     return PrintTempPath(cacheFolder) + ".html";
 }
 
-int PrintPreviewDocument(CVellView& view, const std::string& pageTitle)
+int PrintPreviewDocument(EditorView& view, const std::string& pageTitle)
 {
     // A view outlives its document only while its window closes.
     if (!view.GetDocument())

@@ -2,7 +2,7 @@
 
 #include <string>
 
-class CVellView;
+class EditorView;
 
 // Print/Preview of one editor window: the text saved into "PrintTemp" in the cache folder of
 // the window's settings, turned into "PrintTemp.html" beside it and shown in the preview
@@ -11,7 +11,7 @@ class CVellView;
 // in the place of either stops the command before anything is written.
 // The document's path, title and modified mark stay as they were. `pageTitle` heads the page.
 // 0 when the preview was shown, 1 when it stopped (the user has been told).
-int PrintPreviewDocument(CVellView& view, const std::string& pageTitle);
+int PrintPreviewDocument(EditorView& view, const std::string& pageTitle);
 
 // The two temporary files in a cache folder.
 [[nodiscard]] std::string PrintTempPath(const std::string& cacheFolder);

@@ -1,7 +1,7 @@
 // The whole-text passes a send runs over the window before it leaves: tabs to spaces and the
 // long-line question, and the "Detab Now" command that runs the first on demand.
 #include "editor/CRichEditCtrl.h"
-#include "editor/CVellView.h"
+#include "editor/EditorView.h"
 #include "editor/GetWholeText.h"
 #include "text/Format.h"
 #include "text/LineLengths.h"
@@ -27,7 +27,7 @@ auto LengthCheckingLineInto(StatusSink& status)
 }
 } // namespace
 
-TabExpansionResult CVellView::ExpandTabs()
+TabExpansionResult EditorView::ExpandTabs()
 {
     std::string text;
     if (!GetWholeText(text, *m_control, m_status))
@@ -50,7 +50,7 @@ TabExpansionResult CVellView::ExpandTabs()
     return TabExpansionResult::GaveUp;
 }
 
-void CVellView::TakeBackExpansion(const CRichEditCtrl::ViewPlace& before)
+void EditorView::TakeBackExpansion(const CRichEditCtrl::ViewPlace& before)
 {
     // Undo, not a new replacement: the history and the saved state are exactly as before, so
     // an unmodified window is unmodified again.
@@ -58,7 +58,7 @@ void CVellView::TakeBackExpansion(const CRichEditCtrl::ViewPlace& before)
     m_control->RestorePlace(before);
 }
 
-LineLengthCheck CVellView::CheckLineLengths()
+LineLengthCheck EditorView::CheckLineLengths()
 {
     std::string text;
     if (!GetWholeText(text, *m_control, m_status))
@@ -71,7 +71,7 @@ LineLengthCheck CVellView::CheckLineLengths()
     return answer == IDYES ? LineLengthCheck::GoOn : LineLengthCheck::Stop;
 }
 
-void CVellView::OnDetabNow()
+void EditorView::OnDetabNow()
 {
     {
         BusyCursor busy;

@@ -1,16 +1,16 @@
 #include "transfer/CPrintPreviewCommand.h"
 
 #include "core/CacheNames.h"
-#include "editor/CVellView.h"
+#include "editor/EditorView.h"
 #include "editor/PrintPreview.h"
 #include "resources/CommandIds.h"
 
-void CPrintPreviewCommand::AttachTo(CVellView& view)
+void CPrintPreviewCommand::AttachTo(EditorView& view)
 {
     view.AddCommandHandler(new CPrintPreviewCommand(view));
 }
 
-CPrintPreviewCommand::CPrintPreviewCommand(CVellView& view)
+CPrintPreviewCommand::CPrintPreviewCommand(EditorView& view)
     : QObject(&view)
     , m_view(view)
 { }

@@ -5,7 +5,7 @@
 
 #include "ui/CommandTarget.h"
 
-class CVellView;
+class EditorView;
 
 // The Print/Preview command of one editor window, always enabled there. It lives as a child of
 // its view, so it goes when the window goes.
@@ -13,7 +13,7 @@ class CPrintPreviewCommand : public QObject, public CommandTarget {
     Q_OBJECT
 public:
     // Creates the handler and attaches it to the view's command route.
-    static void AttachTo(CVellView& view);
+    static void AttachTo(EditorView& view);
 
     // The page title of a document: its title read back as the remote file name.
     [[nodiscard]] static std::string PageTitle(const std::string& documentTitle);
@@ -22,7 +22,7 @@ public:
     bool OnUpdateCommand(Cmd id, CommandState& state) override;
 
 private:
-    explicit CPrintPreviewCommand(CVellView& view);
+    explicit CPrintPreviewCommand(EditorView& view);
 
-    CVellView& m_view;
+    EditorView& m_view;
 };

@@ -1,7 +1,7 @@
 #include "transfer/CTransferCommands.h"
 
 #include "editor/CChangesDlg.h"
-#include "editor/CVellView.h"
+#include "editor/EditorView.h"
 #include "editor/GetWholeText.h"
 #include "resources/CommandIds.h"
 #include "settings/AppSettings.h"
@@ -11,20 +11,20 @@
 #include "ui/MessageBox.h"
 
 CTransferCommands& CTransferCommands::AttachTo(
-    CVellView& view, AppSettingsRecord& settings, StatusSink& status)
+    EditorView& view, AppSettingsRecord& settings, StatusSink& status)
 {
     auto* commands = new CTransferCommands(view, settings, status);
     view.AddCommandHandler(commands);
     return *commands;
 }
 
-CTransferCommands* CTransferCommands::Of(const CVellView& view)
+CTransferCommands* CTransferCommands::Of(const EditorView& view)
 {
     return view.findChild<CTransferCommands*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 CTransferCommands::CTransferCommands(
-    CVellView& view, AppSettingsRecord& settings, StatusSink& status)
+    EditorView& view, AppSettingsRecord& settings, StatusSink& status)
     : QObject(&view)
     , m_view(view)
     , m_settings(settings)

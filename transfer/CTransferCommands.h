@@ -7,7 +7,7 @@
 #include "ui/CommandTarget.h"
 #include "ui/StatusSink.h"
 
-class CVellView;
+class EditorView;
 struct AppSettingsRecord;
 
 // The transfer commands of one editor window and the window's remote session. It lives as a
@@ -19,9 +19,9 @@ public:
     // file starts at the machine, user, password and template of the settings; the settings
     // and the status sink must outlive the view.
     static CTransferCommands& AttachTo(
-        CVellView& view, AppSettingsRecord& settings, StatusSink& status = NoStatusSink());
+        EditorView& view, AppSettingsRecord& settings, StatusSink& status = NoStatusSink());
     // The handler attached to a view; null when it has none.
-    [[nodiscard]] static CTransferCommands* Of(const CVellView& view);
+    [[nodiscard]] static CTransferCommands* Of(const EditorView& view);
 
     RemoteSession& Session() { return m_session; }
     // The window as receive and send work on it.
@@ -31,11 +31,11 @@ public:
     bool OnUpdateCommand(Cmd id, CommandState& state) override;
 
 private:
-    CTransferCommands(CVellView& view, AppSettingsRecord& settings, StatusSink& status);
+    CTransferCommands(EditorView& view, AppSettingsRecord& settings, StatusSink& status);
     // "Changes Since Receive...": the text now against the transferred text.
     void OnChangesSinceReceive();
 
-    CVellView& m_view;
+    EditorView& m_view;
     AppSettingsRecord& m_settings;
     StatusSink& m_status;
     RemoteSession m_session;

@@ -1,13 +1,13 @@
 #include "transfer/CrossCheck.h"
 
 #include "editor/CRichEditCtrl.h"
-#include "editor/CVellView.h"
+#include "editor/EditorView.h"
 #include "files/FileComparison.h"
 #include "text/LineEnds.h"
 #include "ui/MessageBox.h"
 #include "ui/ProgressLog.h"
 
-int CompareSentAndReceived(CVellView& view, StatusSink& status, const std::string& sentPath,
+int CompareSentAndReceived(EditorView& view, StatusSink& status, const std::string& sentPath,
     const std::string& backPath, const std::string* onWire)
 {
     const FileComparison comparison

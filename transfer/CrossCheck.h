@@ -2,7 +2,7 @@
 
 #include <string>
 
-class CVellView;
+class EditorView;
 class StatusSink;
 
 // Compares the file that was sent with the copy fetched back, byte for byte. 0 when they are
@@ -12,5 +12,5 @@ class StatusSink;
 // `onWire`, when given, is what went on the wire instead of the file's bytes (a text of lone
 // LFs goes as CR LF in the text type): the copy is compared with that, and the report still
 // names the place in the window.
-[[nodiscard]] int CompareSentAndReceived(CVellView& view, StatusSink& status,
+[[nodiscard]] int CompareSentAndReceived(EditorView& view, StatusSink& status,
     const std::string& sentPath, const std::string& backPath, const std::string* onWire = nullptr);

@@ -6,18 +6,18 @@
 
 #include "core/CacheNames.h"
 #include "editor/CChangesDlg.h"
-#include "editor/CVellView.h"
+#include "editor/EditorView.h"
 #include "editor/GetWholeText.h"
 #include "text/Format.h"
 #include "ui/MessageBox.h"
 
 namespace {
-std::string RemoteName(const CVellView& view)
+std::string RemoteName(const EditorView& view)
 {
     return DecodeCacheName(StripCacheExtension(view.GetDocument()->GetTitle()));
 }
 
-std::string OldCopyOf(const CVellView& view, const std::string& cacheFolder)
+std::string OldCopyOf(const EditorView& view, const std::string& cacheFolder)
 {
     return OldCopyPath(cacheFolder, RemoteName(view));
 }
@@ -30,12 +30,12 @@ bool IsRegularFile(const std::string& path)
 } // namespace
 
 namespace OldCopyChanges {
-bool Available(const CVellView& view, const std::string& cacheFolder)
+bool Available(const EditorView& view, const std::string& cacheFolder)
 {
     return view.GetDocument() != nullptr && IsRegularFile(OldCopyOf(view, cacheFolder));
 }
 
-void Show(CVellView& view, const std::string& cacheFolder)
+void Show(EditorView& view, const std::string& cacheFolder)
 {
     const std::string path = OldCopyOf(view, cacheFolder);
     std::ifstream file(path, std::ios::binary);

@@ -4,7 +4,7 @@
 #include "core/RecordFormatReply.h"
 #include "core/RemoteKey.h"
 #include "editor/Document.h"
-#include "editor/CVellView.h"
+#include "editor/EditorView.h"
 #include "files/BackgroundClose.h"
 #include "settings/AppSettings.h"
 #include "text/CharacterCheck.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "editor/CVellView.h"
+#include "editor/EditorView.h"
 #include "editor/GetWholeText.h"
 #include "text/LineLengths.h"
 #include "text/RecordFormat.h"
@@ -23,7 +23,7 @@ std::string Question(const std::vector<LineRange>& ranges, const RecordFormat& f
 } // namespace
 
 bool AcceptRecordLength(
-    CVellView& view, const std::optional<RecordFormat>& format, bool lineLengthsAsked)
+    EditorView& view, const std::optional<RecordFormat>& format, bool lineLengthsAsked)
 {
     if (!format)
         return true;

@@ -5,7 +5,7 @@
 #include "core/RemoteKey.h"
 #include "editor/CRichEditCtrl.h"
 #include "editor/Document.h"
-#include "editor/CVellView.h"
+#include "editor/EditorView.h"
 #include "settings/AppSettings.h"
 #include "text/Format.h"
 #include "transfer/CStatusInternetSession.h"
@@ -40,7 +40,7 @@ std::string WithUploadReply(const std::string& message, const TransferConnection
     return message + "\nHost's reply to the upload: " + connection.UploadReply();
 }
 
-bool TextIsEmpty(CVellView& view)
+bool TextIsEmpty(EditorView& view)
 {
     if (view.GetRichEditCtrl().GetTextLength() != 0)
         return false;
@@ -50,7 +50,7 @@ bool TextIsEmpty(CVellView& view)
 
 // A text cut at the load limit is for reading only: sent, it would replace the whole remote
 // file with its first part.
-bool RefusedAsPartlyLoaded(CVellView& view)
+bool RefusedAsPartlyLoaded(EditorView& view)
 {
     const Document& document = *view.GetDocument();
     if (!document.IsLoadStopped())
@@ -67,7 +67,7 @@ bool RefusedAsPartlyLoaded(CVellView& view)
 bool PrepareText(const TransferWindow& window, RemoteNamePrompt prompt, CStatusDlg& status,
     std::optional<BusyCursor>& busy)
 {
-    CVellView& view = window.view;
+    EditorView& view = window.view;
     const AppSettingsRecord& settings = window.settings;
     const CRichEditCtrl::ViewPlace before = view.GetRichEditCtrl().Place();
     bool expanded = false;
@@ -244,7 +244,7 @@ bool SendAndCompare(const TransferWindow& window, CStatusDlg& status, const std:
 
 void OnFtpSend(const TransferWindow& window, RemoteNamePrompt prompt)
 {
-    CVellView& view = window.view;
+    EditorView& view = window.view;
     if (TextIsEmpty(view) || RefusedAsPartlyLoaded(view))
         return;
     CStatusDlg status(window.status);

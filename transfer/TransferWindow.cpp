@@ -1,6 +1,6 @@
 #include "transfer/TransferWindow.h"
 
-#include "editor/CVellView.h"
+#include "editor/EditorView.h"
 #include "core/RemoteKey.h"
 #include "transfer/RemoteSession.h"
 

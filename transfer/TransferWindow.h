@@ -5,7 +5,7 @@
 
 #include "text/RecordFormat.h"
 
-class CVellView;
+class EditorView;
 class StatusSink;
 struct AppSettingsRecord;
 struct RemoteSession;
@@ -13,7 +13,7 @@ struct RemoteSession;
 // The window a receive or send works on: its view (and through it the document), its remote
 // session, the settings it goes by and the status bar it reports to.
 struct TransferWindow {
-    CVellView& view;
+    EditorView& view;
     RemoteSession& session;
     AppSettingsRecord& settings;
     StatusSink& status;

@@ -23,7 +23,7 @@
 #include "app/CVellApp.h"
 #include "editor/CRichEditCtrl.h"
 #include "editor/Document.h"
-#include "editor/CVellView.h"
+#include "editor/EditorView.h"
 #include "resources/CommandIds.h"
 #include "settings/AppSettings.h"
 #include "settings/SettingsStore.h"
@@ -477,7 +477,7 @@ TEST_F(CVellAppTest, EachNewViewGetsItsHandlersBeforeItsDocumentLoads)
     ASSERT_TRUE(theApp->InitInstance({}));
     std::vector<std::string> decorated;
     theApp->GetDocTemplate()->SetViewDecorator(
-        [&](CVellView& view) { decorated.push_back(view.GetDocument()->GetPathName()); });
+        [&](EditorView& view) { decorated.push_back(view.GetDocument()->GetPathName()); });
     WriteFileBytes(files.file("x.qlt"), "x\r\n");
     ASSERT_NE(theApp->GetDocTemplate()->OpenDocumentFile(files.file("x.qlt")), nullptr);
     ASSERT_NE(theApp->GetDocTemplate()->OpenDocumentFile({}), nullptr);

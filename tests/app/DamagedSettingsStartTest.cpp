@@ -11,7 +11,7 @@
 #include "app/CVellApp.h"
 #include "editor/CRichEditCtrl.h"
 #include "editor/Document.h"
-#include "editor/CVellView.h"
+#include "editor/EditorView.h"
 #include "settings/AppSettings.h"
 #include "tests/support/TempDir.h"
 #include "ui/CChildFrame.h"

@@ -12,7 +12,7 @@
 #include "app/FtpBrowseCommand.h"
 #include "editor/CRichEditCtrl.h"
 #include "editor/Document.h"
-#include "editor/CVellView.h"
+#include "editor/EditorView.h"
 #include "settings/AppSettings.h"
 #include "tests/support/BrowseRows.h"
 #include "tests/support/FtpServer.h"

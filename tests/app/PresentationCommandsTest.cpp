@@ -9,7 +9,7 @@
 #include "app/CVellApp.h"
 #include "editor/CRichEditCtrl.h"
 #include "editor/Document.h"
-#include "editor/CVellView.h"
+#include "editor/EditorView.h"
 #include "resources/CommandIds.h"
 #include "settings/AppSettings.h"
 #include "tests/support/ModalDialog.h"

@@ -345,7 +345,7 @@ TEST(VellDocInWindow, TheTextMovesIntoAViewAndBackWithItsModifiedMark)
             doc.Text().ReplaceAll(text + "!");
         const std::string held = std::string(doc.Text().Bytes());
         {
-            CVellView view(&doc, AppSettings);
+            EditorView view(&doc, AppSettings);
             CRichEditCtrl& control = view.GetRichEditCtrl();
             EXPECT_EQ(control.GetTextRange(0, control.GetTextLength()), held);
             EXPECT_EQ(doc.GetView(), &view);
@@ -370,7 +370,7 @@ TEST(VellDocInWindow, AViewThatOutlivesItsDocumentTellsItNothing)
 {
     WindowDocumentPrompts prompts;
     auto document = std::make_unique<Document>(prompts, NoStatusSink());
-    CVellView view(document.get(), AppSettings);
+    EditorView view(document.get(), AppSettings);
     document.reset();
     QTest::keyClicks(&view.GetRichEditCtrl(), "after");
     view.GetRichEditCtrl().undo();

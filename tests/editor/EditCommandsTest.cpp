@@ -18,7 +18,7 @@
 #include "ui/CommandActions.h"
 
 namespace {
-bool Enabled(CVellView& view, Cmd id)
+bool Enabled(EditorView& view, Cmd id)
 {
     CommandState state;
     EXPECT_TRUE(view.OnUpdateCommand(id, state)) << id;
@@ -64,7 +64,7 @@ protected:
     void SetUp() override
     {
         auto* document = NewWindowDocument(frame);
-        view = new CVellView(document, AppSettings, frame);
+        view = new EditorView(document, AppSettings, frame);
         auto* child = new CChildFrame(view, view, document);
         document->setParent(child);
         frame.AddChildFrame(child);
@@ -91,7 +91,7 @@ protected:
     std::string Text() { return control().GetTextRange(0, control().GetTextLength()); }
 
     CMainFrame frame;
-    CVellView* view = nullptr;
+    EditorView* view = nullptr;
     std::vector<Cmd> routed;
 };
 

@@ -46,10 +46,10 @@ protected:
     }
 
     // A window as the document template makes it: activation reaches its view.
-    CVellView* AddWindow()
+    EditorView* AddWindow()
     {
         auto* document = NewWindowDocument(frame);
-        auto* newView = new CVellView(document, AppSettings, frame);
+        auto* newView = new EditorView(document, AppSettings, frame);
         auto* child = new CChildFrame(newView, newView, document);
         document->setParent(child);
         child->SetActivationHandler([newView](bool active) { newView->OnActivateView(active); });
@@ -61,7 +61,7 @@ protected:
         return newView;
     }
 
-    void Activate(CVellView* target)
+    void Activate(EditorView* target)
     {
         frame.mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(target->parentWidget()));
         target->GetRichEditCtrl().setFocus();
@@ -86,7 +86,7 @@ protected:
     }
 
     CMainFrame frame;
-    CVellView* view = nullptr;
+    EditorView* view = nullptr;
 };
 
 TEST_F(KeysInAFrame, TheFindDialogStepsAsideWhileAnotherWindowIsActive)
@@ -98,7 +98,7 @@ TEST_F(KeysInAFrame, TheFindDialogStepsAsideWhileAnotherWindowIsActive)
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(dialog->isVisible());
 
-    CVellView* other = AddWindow();
+    EditorView* other = AddWindow();
     Activate(other);
     EXPECT_EVENTUALLY(!dialog->isVisible());
     Activate(view);
@@ -314,7 +314,7 @@ TEST_F(KeysInAFrame, AnActivatedWindowShowsItsLinesAndSizeInKilobytes)
     text += std::string(114, 'z');
     ASSERT_EQ(text.size(), 3000u);
     Load(text, 0);
-    CVellView* other = AddWindow();
+    EditorView* other = AddWindow();
     Activate(other);
     EXPECT_EQ(frame.PositionText(), "Lns 1, 0k");
     Activate(view);

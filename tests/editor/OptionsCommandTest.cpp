@@ -52,7 +52,7 @@ protected:
         AppSettings.ConvertUnprint = 1;
         AppSettings.WarnLen80 = 1;
         auto* document = NewWindowDocument(frame);
-        view = new CVellView(document, AppSettings, frame);
+        view = new EditorView(document, AppSettings, frame);
         child = new CChildFrame(view, view, document);
         document->setParent(child);
         frame.AddChildFrame(child);
@@ -84,7 +84,7 @@ protected:
     TempDir first;
     TempDir second;
     CMainFrame frame;
-    CVellView* view = nullptr;
+    EditorView* view = nullptr;
     CChildFrame* child = nullptr;
 };
 

@@ -10,7 +10,7 @@
 
 #include "editor/CRichEditCtrl.h"
 #include "editor/Document.h"
-#include "editor/CVellView.h"
+#include "editor/EditorView.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/ModalDialog.h"
 #include "ui/CMainFrame.h"
@@ -50,7 +50,7 @@ struct EditorWindow {
 
     WindowDocumentPrompts prompts;
     Document doc;
-    CVellView view;
+    EditorView view;
 };
 
 // A document for a window a test puts together itself, answered by the window's dialogs; the

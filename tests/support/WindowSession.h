@@ -4,22 +4,22 @@
 // as receive and send work on it, for tests that arrange a transfer or look at what it left.
 #include <string>
 
-#include "editor/CVellView.h"
+#include "editor/EditorView.h"
 #include "transfer/CTransferCommands.h"
 
-inline RemoteSession& SessionOf(CVellView& view)
+inline RemoteSession& SessionOf(EditorView& view)
 {
     return CTransferCommands::Of(view)->Session();
 }
 
-inline TransferWindow WindowOf(CVellView& view)
+inline TransferWindow WindowOf(EditorView& view)
 {
     return CTransferCommands::Of(view)->Window();
 }
 
 // A window that has received or sent before, so the Auto commands ask nothing: it reaches
 // `machine` as `user` with `password`, its file names taken as they are (template "#").
-inline void ArrangePriorTransfer(CVellView& view, const std::string& machine,
+inline void ArrangePriorTransfer(EditorView& view, const std::string& machine,
     const std::string& user, const std::string& password)
 {
     RemoteSession& session = SessionOf(view);

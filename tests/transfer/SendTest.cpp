@@ -75,7 +75,7 @@ protected:
     void Command(Cmd id) { ASSERT_TRUE(window->view.OnCommand(id)); }
 
     Document& doc() { return window->doc; }
-    CVellView& view() { return window->view; }
+    EditorView& view() { return window->view; }
 
     FtpServer server;
     TempDir cache;

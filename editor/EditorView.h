@@ -27,15 +27,15 @@ enum class LineLengthCheck { GoOn, Stop };
 
 // The editor window's view: the edit control filling the child frame, and what it shows of the
 // window's remote file (the host's record format).
-class CVellView : public QWidget, public CommandTarget {
+class EditorView : public QWidget, public CommandTarget {
     Q_OBJECT
 public:
     // The settings are those of the whole program, handed down by whoever makes the window;
     // the view reads and changes them there. `status` is the status bar of the window the view
     // is shown in, kept for the view's life.
-    CVellView(Document* document, AppSettingsRecord& settings, StatusSink& status = NoStatusSink(),
+    EditorView(Document* document, AppSettingsRecord& settings, StatusSink& status = NoStatusSink(),
         QWidget* parent = nullptr);
-    ~CVellView() override;
+    ~EditorView() override;
 
     Document* GetDocument() const { return m_document; }
     CRichEditCtrl& GetRichEditCtrl() const { return *m_control; }

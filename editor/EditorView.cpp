@@ -1,4 +1,4 @@
-#include "editor/CVellView.h"
+#include "editor/EditorView.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -40,7 +40,7 @@ constexpr int TabStop = 8;
 constexpr int GotoLineFromTop = 10;
 } // namespace
 
-CVellView::CVellView(
+EditorView::EditorView(
     Document* document, AppSettingsRecord& settings, StatusSink& status, QWidget* parent)
     : QWidget(parent)
     , m_document(document)
@@ -60,7 +60,7 @@ CVellView::CVellView(
     document->ShowIn(*this, m_textStore);
     m_control->installEventFilter(this);
     connect(m_control, &CRichEditCtrl::leftButtonPressed, this,
-        qOverload<>(&CVellView::UpdateCaretPosition));
+        qOverload<>(&EditorView::UpdateCaretPosition));
 
     connect(m_control, &CRichEditCtrl::contextMenuRequested, this,
         [this](const QPoint& at) { EditContextMenu::Create(*this, this)->popup(at); });
@@ -75,7 +75,7 @@ CVellView::CVellView(
     name();
 }
 
-CVellView::~CVellView()
+EditorView::~EditorView()
 {
     // The document takes its text back into its own memory: it must not reach for a control
     // that is gone.
@@ -83,7 +83,7 @@ CVellView::~CVellView()
         m_document->StopShowingIn(*this);
 }
 
-void CVellView::OnInitialUpdate()
+void EditorView::OnInitialUpdate()
 {
     m_control->SetWordWrap(false);
     m_control->LimitText(TextSizes::TextLimit);
@@ -92,7 +92,7 @@ void CVellView::OnInitialUpdate()
     m_rectMargin = QMargins(PrintMarginTwips, PrintMarginTwips, PrintMarginTwips, PrintMarginTwips);
 }
 
-void CVellView::OnActivateView(bool activate)
+void EditorView::OnActivateView(bool activate)
 {
     // The find dialog acts on its own window: it steps aside while another window is active,
     // so that what it finds or replaces is always in the window in front.
@@ -113,7 +113,7 @@ void CVellView::OnActivateView(bool activate)
     }
 }
 
-void CVellView::ApplyColumnSettings()
+void EditorView::ApplyColumnSettings()
 {
     std::vector<int> columns = ParseColumnList(m_settings.ColumnGuides);
     if (m_recordFormat && m_recordFormat->LongestLine() > 0) {
@@ -126,19 +126,19 @@ void CVellView::ApplyColumnSettings()
     m_control->SetWhitespaceVisible(m_settings.ShowWhitespace);
 }
 
-void CVellView::SetRecordFormat(const std::optional<RecordFormat>& format)
+void EditorView::SetRecordFormat(const std::optional<RecordFormat>& format)
 {
     m_recordFormat = format;
     ApplyColumnSettings();
     ShowRecordFormat();
 }
 
-void CVellView::ShowRecordFormat() const
+void EditorView::ShowRecordFormat() const
 {
     m_status.ShowRecordFormatText(m_recordFormat ? m_recordFormat->Name() : std::string());
 }
 
-void CVellView::UpdateCaretPosition(long& line, int& column)
+void EditorView::UpdateCaretPosition(long& line, int& column)
 {
     SelectionLines selection;
     m_control->GetSel(selection.start, selection.end);
@@ -153,14 +153,14 @@ void CVellView::UpdateCaretPosition(long& line, int& column)
     m_status.ShowPositionText(line + 1, column + 1, 0);
 }
 
-void CVellView::UpdateCaretPosition()
+void EditorView::UpdateCaretPosition()
 {
     long line = 0;
     int column = 0;
     UpdateCaretPosition(line, column);
 }
 
-bool CVellView::eventFilter(QObject* watched, QEvent* event)
+bool EditorView::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_control || event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
@@ -176,7 +176,7 @@ bool CVellView::eventFilter(QObject* watched, QEvent* event)
     return true;
 }
 
-void CVellView::OnKeyDown(QKeyEvent* event)
+void EditorView::OnKeyDown(QKeyEvent* event)
 {
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
@@ -195,7 +195,7 @@ void CVellView::OnKeyDown(QKeyEvent* event)
         m_control->SetOverwrite(m_bOverwrite);
 }
 
-bool CVellView::IsTabToConvert(const QKeyEvent& event) const
+bool EditorView::IsTabToConvert(const QKeyEvent& event) const
 {
     const Qt::KeyboardModifiers other
         = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::ShiftModifier;
@@ -203,7 +203,7 @@ bool CVellView::IsTabToConvert(const QKeyEvent& event) const
         && (event.modifiers() & other) == Qt::NoModifier && !m_control->isReadOnly();
 }
 
-void CVellView::TypeTabAsSpaces(const QKeyEvent& event)
+void EditorView::TypeTabAsSpaces(const QKeyEvent& event)
 {
     long line = 0;
     int column = 0;
@@ -218,7 +218,7 @@ void CVellView::TypeTabAsSpaces(const QKeyEvent& event)
     }
 }
 
-void CVellView::OnGoToLine()
+void EditorView::OnGoToLine()
 {
     CGotoLineDlg dialog(this);
     if (dialog.exec() != QDialog::Accepted || dialog.m_nLine == 0)
@@ -233,7 +233,7 @@ void CVellView::OnGoToLine()
     m_status.ShowPositionText(target + 1, 1, 0);
 }
 
-void CVellView::OnEditPaste()
+void EditorView::OnEditPaste()
 {
     ProgressLog::ShowStatus(m_status, "Pasting...");
     const int replaced = m_control->InsertClipboard();
@@ -245,7 +245,7 @@ void CVellView::OnEditPaste()
     ReportCharactersBeyondLatin1(m_status, "Pasted", replaced);
 }
 
-void CVellView::ApplyTextStyle(int style, bool restyleExisting)
+void EditorView::ApplyTextStyle(int style, bool restyleExisting)
 {
     if (style == 0)
         KeepCustomTextVisible(m_settings);
@@ -261,7 +261,7 @@ void CVellView::ApplyTextStyle(int style, bool restyleExisting)
     m_control->SetBackgroundColor(look->background);
 }
 
-bool CVellView::OnCommand(Cmd id)
+bool EditorView::OnCommand(Cmd id)
 {
     if (OnEditCommand(id) || OnStyleCommand(id) || OnViewCommand(id))
         return true;
@@ -283,7 +283,7 @@ bool CVellView::OnCommand(Cmd id)
     return false;
 }
 
-bool CVellView::OnUpdateCommand(Cmd id, CommandState& state)
+bool EditorView::OnUpdateCommand(Cmd id, CommandState& state)
 {
     long start = 0;
     long end = 0;
@@ -329,7 +329,7 @@ bool CVellView::OnUpdateCommand(Cmd id, CommandState& state)
     return false;
 }
 
-bool CVellView::OnEditCommand(Cmd id)
+bool EditorView::OnEditCommand(Cmd id)
 {
     switch (id) {
     case Cmd::EditUndo:
@@ -361,7 +361,7 @@ bool CVellView::OnEditCommand(Cmd id)
     }
 }
 
-bool CVellView::OnStyleCommand(Cmd id)
+bool EditorView::OnStyleCommand(Cmd id)
 {
     using namespace TextStyleCommands;
     bool (*operation)(QWidget*) = nullptr;
@@ -390,7 +390,7 @@ bool CVellView::OnStyleCommand(Cmd id)
     return true;
 }
 
-bool CVellView::OnViewCommand(Cmd id)
+bool EditorView::OnViewCommand(Cmd id)
 {
     switch (id) {
     case Cmd::ViewColumnGuides:
@@ -404,7 +404,7 @@ bool CVellView::OnViewCommand(Cmd id)
     }
 }
 
-void CVellView::OnColumnGuides()
+void EditorView::OnColumnGuides()
 {
     bool accepted = false;
     const QString columns = QInputDialog::getText(this, QStringLiteral("Column Guides"),
@@ -416,7 +416,7 @@ void CVellView::OnColumnGuides()
     ApplyColumnSettingsToEveryWindow();
 }
 
-void CVellView::OnShowWhitespace()
+void EditorView::OnShowWhitespace()
 {
     m_settings.ShowWhitespace = !m_settings.ShowWhitespace;
     ApplyColumnSettingsToEveryWindow();
@@ -424,27 +424,27 @@ void CVellView::OnShowWhitespace()
 
 // The settings are everyone's: windows side by side show the change at once, not only when
 // each becomes active.
-void CVellView::ApplyColumnSettingsToEveryWindow()
+void EditorView::ApplyColumnSettingsToEveryWindow()
 {
     for (QWidget* topLevel : QApplication::topLevelWidgets()) {
-        if (auto* view = qobject_cast<CVellView*>(topLevel))
+        if (auto* view = qobject_cast<EditorView*>(topLevel))
             view->ApplyColumnSettings();
-        for (CVellView* view : topLevel->findChildren<CVellView*>())
+        for (EditorView* view : topLevel->findChildren<EditorView*>())
             view->ApplyColumnSettings();
     }
 }
 
-void CVellView::OnEditFindReplace(bool findOnly)
+void EditorView::OnEditFindReplace(bool findOnly)
 {
     if (m_findDialog && m_findDialog->IsFindOnly() != findOnly) {
         delete m_findDialog;
     }
     if (!m_findDialog) {
         m_findDialog = new CFindReplaceDlg(findOnly, this);
-        connect(m_findDialog, &CFindReplaceDlg::findNext, this, &CVellView::FindNextFromDialog);
+        connect(m_findDialog, &CFindReplaceDlg::findNext, this, &EditorView::FindNextFromDialog);
         connect(
-            m_findDialog, &CFindReplaceDlg::replaceCurrent, this, &CVellView::ReplaceFromDialog);
-        connect(m_findDialog, &CFindReplaceDlg::replaceAll, this, &CVellView::ReplaceAllFromDialog);
+            m_findDialog, &CFindReplaceDlg::replaceCurrent, this, &EditorView::ReplaceFromDialog);
+        connect(m_findDialog, &CFindReplaceDlg::replaceAll, this, &EditorView::ReplaceAllFromDialog);
     }
     // A selection within one line is what the user most likely wants to find.
     FindOptions options = LastFind();
@@ -457,7 +457,7 @@ void CVellView::OnEditFindReplace(bool findOnly)
     m_findDialog->activateWindow();
 }
 
-void CVellView::OnEditRepeat()
+void EditorView::OnEditRepeat()
 {
     if (LastFind().findWhat.empty()) {
         OnEditFindReplace(true);
@@ -467,14 +467,14 @@ void CVellView::OnEditRepeat()
         TextNotFound(LastFind().findWhat);
 }
 
-void CVellView::FindNextFromDialog()
+void EditorView::FindNextFromDialog()
 {
     LastFind() = m_findDialog->Options();
     if (!TextFinder(*m_control).FindNext(LastFind()))
         TextNotFound(LastFind().findWhat);
 }
 
-void CVellView::ReplaceFromDialog()
+void EditorView::ReplaceFromDialog()
 {
     LastFind() = m_findDialog->Options();
     TextFinder finder(*m_control);
@@ -486,7 +486,7 @@ void CVellView::ReplaceFromDialog()
         TextNotFound(LastFind().findWhat);
 }
 
-void CVellView::ReplaceAllFromDialog()
+void EditorView::ReplaceAllFromDialog()
 {
     LastFind() = m_findDialog->Options();
     TextFinder finder(*m_control);
@@ -497,7 +497,7 @@ void CVellView::ReplaceAllFromDialog()
         TextTooLong("Replace All", finder.RefusedLength());
 }
 
-void CVellView::TextTooLong(const char* command, long length)
+void EditorView::TextTooLong(const char* command, long length)
 {
     MessageBox(Format("%s would make the text %ld characters long, more than the %ld a window "
                       "holds.\nNothing was replaced.",
@@ -505,7 +505,7 @@ void CVellView::TextTooLong(const char* command, long length)
         MsgButtons::Ok, MsgIcon::Exclamation);
 }
 
-void CVellView::TextNotFound(const std::string& findWhat)
+void EditorView::TextNotFound(const std::string& findWhat)
 {
     MessageBox(Format("Cannot find the string '%s'.", findWhat.c_str()), MsgButtons::Ok,
         MsgIcon::Information);
@@ -518,14 +518,14 @@ CharacterCheckSettings CheckSettings(const AppSettingsRecord& settings)
 }
 } // namespace
 
-CharacterCheckCounts CVellView::CheckAndConvertBytes(std::string& text) const
+CharacterCheckCounts EditorView::CheckAndConvertBytes(std::string& text) const
 {
     return CheckAndConvertText(text, CheckSettings(m_settings), [this](long byte) {
         ProgressLog::ShowStatus(m_status, Format("Char Convert/Check (%ld)...", byte));
     });
 }
 
-void CVellView::TellCharacterCheck(CharacterCheckCounts counts, bool silent) const
+void EditorView::TellCharacterCheck(CharacterCheckCounts counts, bool silent) const
 {
     if (!silent && (counts.nonPrintable > 0 || counts.badPipes > 0))
         MessageBox(CharacterCheckWarning(counts, CheckSettings(m_settings)), MsgButtons::Ok);
