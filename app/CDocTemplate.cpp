@@ -5,7 +5,7 @@
 #include <QStyle>
 #include <filesystem>
 
-#include "editor/CRichEditCtrl.h"
+#include "editor/ByteEditor.h"
 #include "editor/Document.h"
 #include "editor/EditorView.h"
 #include "ui/BusyCursor.h"
@@ -86,7 +86,7 @@ void CDocTemplate::ReportStateChanges(EditorView& view, Document& document)
     const auto changed = [frame] { frame->CommandStateChanged(); };
     QObject::connect(&document, &Document::modifiedChanged, frame, changed);
     QObject::connect(&document, &Document::titleChanged, frame, changed);
-    CRichEditCtrl* control = &view.GetRichEditCtrl();
+    ByteEditor* control = &view.GetRichEditCtrl();
     QObject::connect(control, &QsciScintilla::textChanged, frame, changed);
     QObject::connect(control, &QsciScintilla::selectionChanged, frame, changed);
 }

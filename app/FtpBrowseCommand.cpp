@@ -4,7 +4,7 @@
 
 #include "app/CDocTemplate.h"
 #include "core/History.h"
-#include "editor/CRichEditCtrl.h"
+#include "editor/ByteEditor.h"
 #include "editor/Document.h"
 #include "editor/EditorView.h"
 #include "settings/AppSettings.h"

@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <string>
 
-#include "editor/CRichEditCtrl.h"
+#include "editor/ByteEditor.h"
 #include "editor/ColumnMarks.h"
 
 namespace {
@@ -27,7 +27,7 @@ struct Window {
         control.SetSel(2'500'000, 2'500'000);
         QApplication::processEvents();
     }
-    CRichEditCtrl control;
+    ByteEditor control;
 };
 
 void MarkLinesOnScreen(benchmark::State& state)

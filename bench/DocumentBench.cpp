@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "editor/CRichEditCtrl.h"
+#include "editor/ByteEditor.h"
 #include "editor/Document.h"
 #include "editor/EditorView.h"
 #include "editor/GetWholeText.h"

@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 #include <string>
 
-#include "editor/CRichEditCtrl.h"
+#include "editor/ByteEditor.h"
 #include "editor/TextFinder.h"
 
 namespace {
@@ -19,7 +19,7 @@ std::string JclLines(std::size_t length)
 void ReplaceAllOfALargeText(benchmark::State& state)
 {
     const std::string text = JclLines(5'000'000);
-    CRichEditCtrl control;
+    ByteEditor control;
     for (auto _ : state) {
         state.PauseTiming();
         control.SetWindowText(text);

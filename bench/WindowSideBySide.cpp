@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "core/CacheNames.h"
-#include "editor/CRichEditCtrl.h"
+#include "editor/ByteEditor.h"
 #include "editor/Document.h"
 #include "editor/EditorView.h"
 #include "files/UniqueFd.h"

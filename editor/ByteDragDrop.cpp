@@ -7,9 +7,9 @@
 
 #include "core/TextLimitGuard.h"
 #include "editor/ByteClipboard.h"
-#include "editor/CRichEditCtrl.h"
+#include "editor/ByteEditor.h"
 
-ByteDragDrop::ByteDragDrop(CRichEditCtrl& control, TextLimitGuard& limit)
+ByteDragDrop::ByteDragDrop(ByteEditor& control, TextLimitGuard& limit)
     : m_control(control)
     , m_limit(limit)
 { }

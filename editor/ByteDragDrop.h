@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QPointer>
 
-class CRichEditCtrl;
+class ByteEditor;
 class QDropEvent;
 class QMimeData;
 class TextLimitGuard;
@@ -14,7 +14,7 @@ class TextLimitGuard;
 // A drag within the control moves the selection; Control held copies, as everywhere.
 class ByteDragDrop {
 public:
-    ByteDragDrop(CRichEditCtrl& control, TextLimitGuard& limit);
+    ByteDragDrop(ByteEditor& control, TextLimitGuard& limit);
     ByteDragDrop(const ByteDragDrop&) = delete;
     ByteDragDrop& operator=(const ByteDragDrop&) = delete;
 
@@ -27,7 +27,7 @@ private:
     bool IsOwnDrag(const QDropEvent& event) const;
     long PositionOf(const QDropEvent& event) const;
 
-    CRichEditCtrl& m_control;
+    ByteEditor& m_control;
     TextLimitGuard& m_limit;
     // The data last made for a drag from this control.
     QPointer<QMimeData> m_outgoing;

@@ -1,8 +1,8 @@
 #include "editor/EditorTextStore.h"
 
-#include "editor/CRichEditCtrl.h"
+#include "editor/ByteEditor.h"
 
-EditorTextStore::EditorTextStore(CRichEditCtrl& control)
+EditorTextStore::EditorTextStore(ByteEditor& control)
     : m_control(control)
 { }
 
@@ -51,6 +51,6 @@ void EditorTextStore::SetSavePointListener(SavePointListener listener)
 {
     QObject::disconnect(m_listening);
     if (listener)
-        m_listening = QObject::connect(&m_control, &CRichEditCtrl::savePointChanged, &m_control,
+        m_listening = QObject::connect(&m_control, &ByteEditor::savePointChanged, &m_control,
             [listener = std::move(listener)](bool reached) { listener(reached); });
 }

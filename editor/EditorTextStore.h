@@ -4,13 +4,13 @@
 
 #include "editor/TextStore.h"
 
-class CRichEditCtrl;
+class ByteEditor;
 
 // The editor control's buffer as a document's text store, while a view shows the document:
 // the bytes are read in place, and the control's own save point is the store's.
 class EditorTextStore final : public TextStore {
 public:
-    explicit EditorTextStore(CRichEditCtrl& control);
+    explicit EditorTextStore(ByteEditor& control);
     ~EditorTextStore() override;
     EditorTextStore(const EditorTextStore&) = delete;
     EditorTextStore& operator=(const EditorTextStore&) = delete;
@@ -24,6 +24,6 @@ public:
     void SetSavePointListener(SavePointListener listener) override;
 
 private:
-    CRichEditCtrl& m_control;
+    ByteEditor& m_control;
     QMetaObject::Connection m_listening;
 };

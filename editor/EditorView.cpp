@@ -13,7 +13,7 @@
 #include "editor/ByteClipboard.h"
 #include "editor/CFindReplaceDlg.h"
 #include "editor/CGotoLineDlg.h"
-#include "editor/CRichEditCtrl.h"
+#include "editor/ByteEditor.h"
 #include "editor/Document.h"
 #include "editor/EditContextMenu.h"
 #include "editor/GetWholeText.h"
@@ -46,7 +46,7 @@ EditorView::EditorView(
     , m_document(document)
     , m_settings(settings)
     , m_status(status)
-    , m_control(new CRichEditCtrl(status, this))
+    , m_control(new ByteEditor(status, this))
     , m_textStore(*m_control)
 {
     auto* layout = new QVBoxLayout(this);
@@ -59,10 +59,10 @@ EditorView::EditorView(
     // The control's buffer holds the document's text while this view shows it.
     document->ShowIn(*this, m_textStore);
     m_control->installEventFilter(this);
-    connect(m_control, &CRichEditCtrl::leftButtonPressed, this,
+    connect(m_control, &ByteEditor::leftButtonPressed, this,
         qOverload<>(&EditorView::UpdateCaretPosition));
 
-    connect(m_control, &CRichEditCtrl::contextMenuRequested, this,
+    connect(m_control, &ByteEditor::contextMenuRequested, this,
         [this](const QPoint& at) { EditContextMenu::Create(*this, this)->popup(at); });
     // Screen readers name the text after its document.
     auto name = [this] {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/CRichEditCtrl.h"
+#include "editor/ByteEditor.h"
 #include "editor/Document.h"
 #include "editor/EditorTextStore.h"
 #include "settings/AppSettings.h"
@@ -38,7 +38,7 @@ public:
     ~EditorView() override;
 
     Document* GetDocument() const { return m_document; }
-    CRichEditCtrl& GetRichEditCtrl() const { return *m_control; }
+    ByteEditor& GetRichEditCtrl() const { return *m_control; }
     AppSettingsRecord& Settings() const { return m_settings; }
     // Where the view and the commands working in its window report to the status bar.
     StatusSink& Status() const { return m_status; }
@@ -70,7 +70,7 @@ public:
     TabExpansionResult ExpandTabs();
     // Takes back the expansion that was the last step of the undo history: the text, the
     // modified mark, the selection and the scroll position are as before it.
-    void TakeBackExpansion(const CRichEditCtrl::ViewPlace& before);
+    void TakeBackExpansion(const ByteEditor::ViewPlace& before);
     // Asks whether to go on when a line is longer than 80 characters.
     LineLengthCheck CheckLineLengths();
 
@@ -126,7 +126,7 @@ private:
     QPointer<Document> m_document; // may go first; the view then has no document to tell
     AppSettingsRecord& m_settings;
     StatusSink& m_status;
-    CRichEditCtrl* m_control;
+    ByteEditor* m_control;
     EditorTextStore m_textStore; // the document's text while this view shows it
     std::vector<CommandTarget*> m_handlers;
     QPointer<CFindReplaceDlg> m_findDialog;

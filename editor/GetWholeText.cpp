@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "editor/CRichEditCtrl.h"
+#include "editor/ByteEditor.h"
 #include "text/Format.h"
 #include "text/TextSizes.h"
 #include "ui/MessageBox.h"
 #include "ui/ProgressLog.h"
 
-bool GetWholeText(std::string& text, const CRichEditCtrl& control, StatusSink& status)
+bool GetWholeText(std::string& text, const ByteEditor& control, StatusSink& status)
 {
     // Ranges are read directly, so the selection never moves and needs no hiding.
     text.clear();

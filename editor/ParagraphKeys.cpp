@@ -3,7 +3,7 @@
 #include <QKeyEvent>
 #include <Qsci/qscicommandset.h>
 
-#include "editor/CRichEditCtrl.h"
+#include "editor/ByteEditor.h"
 #include "editor/ControlKeyBindings.h"
 
 namespace {
@@ -14,7 +14,7 @@ constexpr QKeyCombination Keys[] = {
     Qt::CTRL | Qt::SHIFT | Qt::Key_Down,
 };
 
-long TargetOf(const CRichEditCtrl& control, long caret, bool down)
+long TargetOf(const ByteEditor& control, long caret, bool down)
 {
     const int line = control.LineFromChar(caret);
     if (down) {
@@ -35,7 +35,7 @@ void TakeOver(QsciCommandSet& commands)
         DropControlBindings(commands, combination.toCombined());
 }
 
-bool Handle(CRichEditCtrl& control, const QKeyEvent& event)
+bool Handle(ByteEditor& control, const QKeyEvent& event)
 {
     const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
     const bool extend = modifiers == (Qt::ControlModifier | Qt::ShiftModifier);

@@ -1,6 +1,6 @@
 #pragma once
 
-class CRichEditCtrl;
+class ByteEditor;
 class QKeyEvent;
 class QsciCommandSet;
 
@@ -11,5 +11,5 @@ class QsciCommandSet;
 namespace ParagraphKeys {
 void TakeOver(QsciCommandSet& commands);
 // true when the key was one of them and the caret has moved.
-[[nodiscard]] bool Handle(CRichEditCtrl& control, const QKeyEvent& event);
+[[nodiscard]] bool Handle(ByteEditor& control, const QKeyEvent& event);
 } // namespace ParagraphKeys

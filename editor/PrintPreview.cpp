@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "core/HtmlConversion.h"
-#include "editor/CRichEditCtrl.h"
+#include "editor/ByteEditor.h"
 #include "editor/Document.h"
 #include "editor/EditorView.h"
 #include "files/PrivateFolder.h"

@@ -1,6 +1,6 @@
 // The whole-text passes a send runs over the window before it leaves: tabs to spaces and the
 // long-line question, and the "Detab Now" command that runs the first on demand.
-#include "editor/CRichEditCtrl.h"
+#include "editor/ByteEditor.h"
 #include "editor/EditorView.h"
 #include "editor/GetWholeText.h"
 #include "text/Format.h"
@@ -50,7 +50,7 @@ TabExpansionResult EditorView::ExpandTabs()
     return TabExpansionResult::GaveUp;
 }
 
-void EditorView::TakeBackExpansion(const CRichEditCtrl::ViewPlace& before)
+void EditorView::TakeBackExpansion(const ByteEditor::ViewPlace& before)
 {
     // Undo, not a new replacement: the history and the saved state are exactly as before, so
     // an unmodified window is unmodified again.

@@ -1,6 +1,6 @@
 #include "editor/TextFinder.h"
 
-#include "editor/CRichEditCtrl.h"
+#include "editor/ByteEditor.h"
 
 #include <string>
 #include <utility>

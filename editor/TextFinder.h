@@ -2,12 +2,12 @@
 
 #include "editor/FindOptions.h"
 
-class CRichEditCtrl;
+class ByteEditor;
 
 // Searches and replaces in one control's 8-bit text.
 class TextFinder {
 public:
-    explicit TextFinder(CRichEditCtrl& control)
+    explicit TextFinder(ByteEditor& control)
         : m_control(control)
     { }
 
@@ -35,6 +35,6 @@ private:
     bool PassesLimit(long newLength);
     void SelectTarget();
 
-    CRichEditCtrl& m_control;
+    ByteEditor& m_control;
     long m_refusedLength = 0;
 };

@@ -1,6 +1,6 @@
 #include "transfer/CrossCheck.h"
 
-#include "editor/CRichEditCtrl.h"
+#include "editor/ByteEditor.h"
 #include "editor/EditorView.h"
 #include "files/FileComparison.h"
 #include "text/LineEnds.h"
@@ -19,7 +19,7 @@ int CompareSentAndReceived(EditorView& view, StatusSink& status, const std::stri
     if (comparison.result > 0) {
         // The window holds the text that was sent; its offsets are near the file's, and the
         // wire's offsets are taken back to its own.
-        const CRichEditCtrl& control = view.GetRichEditCtrl();
+        const ByteEditor& control = view.GetRichEditCtrl();
         const long offset = onWire
             ? OffsetInText(control.GetTextRange(0, control.GetTextLength()), comparison.result)
             : comparison.result;

@@ -3,7 +3,7 @@
 #include "core/CacheNames.h"
 #include "core/RecordFormatReply.h"
 #include "core/RemoteKey.h"
-#include "editor/CRichEditCtrl.h"
+#include "editor/ByteEditor.h"
 #include "editor/Document.h"
 #include "editor/EditorView.h"
 #include "settings/AppSettings.h"
@@ -69,7 +69,7 @@ bool PrepareText(const TransferWindow& window, RemoteNamePrompt prompt, CStatusD
 {
     EditorView& view = window.view;
     const AppSettingsRecord& settings = window.settings;
-    const CRichEditCtrl::ViewPlace before = view.GetRichEditCtrl().Place();
+    const ByteEditor::ViewPlace before = view.GetRichEditCtrl().Place();
     bool expanded = false;
     if (settings.ConvertTab) {
         ReportStep(status, "Checking for and Converting TABS...");

@@ -21,7 +21,7 @@
 
 #include "app/CDocTemplate.h"
 #include "app/CVellApp.h"
-#include "editor/CRichEditCtrl.h"
+#include "editor/ByteEditor.h"
 #include "editor/Document.h"
 #include "editor/EditorView.h"
 #include "resources/CommandIds.h"
@@ -53,7 +53,7 @@ std::string InstalledHelpFile()
 
 std::string ViewText(Document* document)
 {
-    CRichEditCtrl& control = document->GetView()->GetRichEditCtrl();
+    ByteEditor& control = document->GetView()->GetRichEditCtrl();
     return control.GetTextRange(0, control.GetTextLength());
 }
 
@@ -504,7 +504,7 @@ TEST_F(CVellAppTest, ToolbarFollowsTheDocumentItsSelectionAndTheClipboard)
     const auto enabled = [frame](Cmd id) {
         return frame->ToolBar()->widgetForAction(frame->CommandAction(id))->isEnabled();
     };
-    CRichEditCtrl& control = ActiveDocument()->GetView()->GetRichEditCtrl();
+    ByteEditor& control = ActiveDocument()->GetView()->GetRichEditCtrl();
     QApplication::clipboard()->clear();
     ASSERT_EVENTUALLY(!enabled(Cmd::EditPaste));
     EXPECT_FALSE(enabled(Cmd::FileSave));

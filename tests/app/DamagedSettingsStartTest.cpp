@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/CVellApp.h"
-#include "editor/CRichEditCtrl.h"
+#include "editor/ByteEditor.h"
 #include "editor/Document.h"
 #include "editor/EditorView.h"
 #include "settings/AppSettings.h"
@@ -57,7 +57,7 @@ TEST(DamagedSettingsStart, UnusableValuesStillGiveAWorkingEditorAndASoundFileAtE
         ASSERT_TRUE(app.InitInstance({}));
         Document* document = ActiveDocument(app);
         ASSERT_NE(document, nullptr);
-        CRichEditCtrl& control = document->GetView()->GetRichEditCtrl();
+        ByteEditor& control = document->GetView()->GetRichEditCtrl();
         QTest::keyClicks(&control, "typed");
         EXPECT_EQ(control.GetTextRange(0, control.GetTextLength()), "typed");
         ASSERT_TRUE(document->OnSaveDocument(files.file("typed.qlt")));

@@ -10,7 +10,7 @@
 
 #include "app/CDocTemplate.h"
 #include "app/FtpBrowseCommand.h"
-#include "editor/CRichEditCtrl.h"
+#include "editor/ByteEditor.h"
 #include "editor/Document.h"
 #include "editor/EditorView.h"
 #include "settings/AppSettings.h"
@@ -179,7 +179,7 @@ TEST_F(FtpBrowse, AFilePickedIsReceivedIntoANewWindowAsATypedReceiveGivesIt)
     Document& document = *docTemplate.Documents().front();
     // pyftpdlib sends text with CR LF line ends.
     const std::string expected = "int main()\r\n{\r\n}\r\n";
-    CRichEditCtrl& control = document.GetView()->GetRichEditCtrl();
+    ByteEditor& control = document.GetView()->GetRichEditCtrl();
     EXPECT_EQ(control.GetTextRange(0, control.GetTextLength()), expected);
     EXPECT_EQ(document.GetTitle(), "/sub/prog.c");
     EXPECT_EQ(ReadFileBytes(cache.file("%sub%prog.c.qlt")), expected);

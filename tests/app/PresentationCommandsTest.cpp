@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "app/CVellApp.h"
-#include "editor/CRichEditCtrl.h"
+#include "editor/ByteEditor.h"
 #include "editor/Document.h"
 #include "editor/EditorView.h"
 #include "resources/CommandIds.h"

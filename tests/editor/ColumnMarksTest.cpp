@@ -28,7 +28,7 @@ protected:
     ~ColumnMarksTest() override { AppSettings = AppSettingsRecord {}; }
 
     // The offsets marked as lying past column 80, over the whole text.
-    static std::vector<long> MarkedOffsets(CRichEditCtrl& control)
+    static std::vector<long> MarkedOffsets(ByteEditor& control)
     {
         std::vector<long> marked;
         for (long at = 0; at < control.GetTextLength(); ++at)
@@ -57,7 +57,7 @@ protected:
 
 TEST_F(ColumnMarksTest, GuidesStandAtTheColumnsOfTheKeyAndGoWithAnEmptyValue)
 {
-    CRichEditCtrl& control = window.control();
+    ByteEditor& control = window.control();
     EXPECT_EQ(control.ColumnGuides(), (std::vector<int> { 72, 80 }));
     EXPECT_EQ(control.SendScintilla(Sci::SCI_GETEDGEMODE), Sci::EDGE_MULTILINE);
 
@@ -96,7 +96,7 @@ TEST_F(ColumnMarksTest, HostRecordLengthAddsAGuide)
 TEST_F(ColumnMarksTest, BytesPastColumn80AreMarkedAfterTypingAndPastingAndNotWhenShortened)
 {
     ShowWindow();
-    CRichEditCtrl& control = window.control();
+    ByteEditor& control = window.control();
     control.LoadText("short\r\n");
     control.SetSel(0, 0);
     QTest::keyClicks(&control, QString(85, 'a'));
@@ -126,7 +126,7 @@ TEST_F(ColumnMarksTest, BytesPastColumn80AreMarkedAfterTypingAndPastingAndNotWhe
 TEST_F(ColumnMarksTest, ALoadedTextIsMarkedAndItsListenersHearOfIt)
 {
     ShowWindow();
-    CRichEditCtrl& control = window.control();
+    ByteEditor& control = window.control();
     int textChanges = 0;
     int lineChanges = 0;
     QObject::connect(&control, &QsciScintilla::textChanged, [&] { ++textChanges; });
@@ -146,7 +146,7 @@ TEST_F(ColumnMarksTest, ALoadedTextIsMarkedAndItsListenersHearOfIt)
 
 TEST_F(ColumnMarksTest, WhitespaceMarkersFollowTheCommandAndTheKeyIsStored)
 {
-    CRichEditCtrl& control = window.control();
+    ByteEditor& control = window.control();
     EXPECT_FALSE(control.IsWhitespaceVisible());
     CommandState state;
     ASSERT_TRUE(window.view.OnUpdateCommand(Cmd::ViewShowWhitespace, state));
@@ -167,7 +167,7 @@ TEST_F(ColumnMarksTest, WhitespaceMarkersFollowTheCommandAndTheKeyIsStored)
 
 TEST_F(ColumnMarksTest, BytesAboveTildeShowAsLabelsWhateverTheSetting)
 {
-    CRichEditCtrl& control = window.control();
+    ByteEditor& control = window.control();
     struct Case {
         char byte;
         const char* label;

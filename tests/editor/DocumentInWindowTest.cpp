@@ -346,7 +346,7 @@ TEST(VellDocInWindow, TheTextMovesIntoAViewAndBackWithItsModifiedMark)
         const std::string held = std::string(doc.Text().Bytes());
         {
             EditorView view(&doc, AppSettings);
-            CRichEditCtrl& control = view.GetRichEditCtrl();
+            ByteEditor& control = view.GetRichEditCtrl();
             EXPECT_EQ(control.GetTextRange(0, control.GetTextLength()), held);
             EXPECT_EQ(doc.GetView(), &view);
             EXPECT_EQ(doc.IsModified(), c.modified);

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "editor/CRichEditCtrl.h"
+#include "editor/ByteEditor.h"
 #include "tests/support/AllBytes.h"
 #include "ui/CMainFrame.h"
 
@@ -15,10 +15,10 @@ using namespace std::string_literals;
 
 // The control with QScintilla's side of a drag exposed: the data it has made when a drag
 // starts, from the selection as a C string with NUL bytes turned into spaces.
-class DragControl : public CRichEditCtrl {
+class DragControl : public ByteEditor {
 public:
     explicit DragControl(StatusSink& status = NoStatusSink())
-        : CRichEditCtrl(status)
+        : ByteEditor(status)
     {
         resize(600, 400);
         show();
@@ -64,7 +64,7 @@ std::unique_ptr<QMimeData> ClipboardLikeData(const std::string& bytes)
     return mime;
 }
 
-long SelStart(const CRichEditCtrl& control)
+long SelStart(const ByteEditor& control)
 {
     long start = 0;
     long end = 0;
@@ -72,7 +72,7 @@ long SelStart(const CRichEditCtrl& control)
     return start;
 }
 
-long SelEnd(const CRichEditCtrl& control)
+long SelEnd(const ByteEditor& control)
 {
     long start = 0;
     long end = 0;

@@ -25,7 +25,7 @@ bool Enabled(EditorView& view, Cmd id)
     return state.enabled;
 }
 
-std::pair<long, long> Selection(CRichEditCtrl& control)
+std::pair<long, long> Selection(ByteEditor& control)
 {
     long start = 0;
     long end = 0;
@@ -87,7 +87,7 @@ protected:
     {
         QTest::keyClick(&control(), key, modifiers);
     }
-    CRichEditCtrl& control() { return view->GetRichEditCtrl(); }
+    ByteEditor& control() { return view->GetRichEditCtrl(); }
     std::string Text() { return control().GetTextRange(0, control().GetTextLength()); }
 
     CMainFrame frame;
@@ -176,7 +176,7 @@ TEST(EditCommands, FindNextSearchesTheBytesAsAsked)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CRichEditCtrl control;
+        ByteEditor control;
         control.SetWindowText(text);
         control.SetSel(c.caret, c.caret);
         const bool found = TextFinder(control).FindNext(c.options);

@@ -77,7 +77,7 @@ protected:
     {
         QTest::keyClick(&control(), key, modifiers);
     }
-    CRichEditCtrl& control() { return view->GetRichEditCtrl(); }
+    ByteEditor& control() { return view->GetRichEditCtrl(); }
     std::string Text() { return control().GetTextRange(0, control().GetTextLength()); }
     long Caret() { return control().SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS); }
     std::string Indicator()

@@ -3,7 +3,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "editor/CRichEditCtrl.h"
+#include "editor/ByteEditor.h"
 #include "tests/support/ClipboardBytes.h"
 
 namespace {
@@ -15,7 +15,7 @@ const std::string Block = "0123456789\r\n"
                           "klmnopqrst\r\n"
                           "KLMNOPQRST\r\n";
 
-class ShownControl : public CRichEditCtrl {
+class ShownControl : public ByteEditor {
 public:
     ShownControl()
     {

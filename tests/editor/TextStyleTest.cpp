@@ -33,7 +33,7 @@ struct ShownLook {
     bool operator==(const ShownLook&) const = default;
 };
 
-ShownLook Shown(CRichEditCtrl& control)
+ShownLook Shown(ByteEditor& control)
 {
     const auto style = static_cast<unsigned long>(QsciScintillaBase::STYLE_DEFAULT);
     char face[64] = {};
@@ -126,7 +126,7 @@ TEST(TextStyle, AStyleOutsideTheTableLeavesTheControlsOwnLook)
 {
     AppSettings.TextStyle = 9;
     EditorWindow window;
-    CRichEditCtrl plain;
+    ByteEditor plain;
     EXPECT_EQ(Shown(window.control()), Shown(plain));
     AppSettings.TextStyle = 5;
     window.view.ApplyTextStyle(5, true);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/CRichEditCtrl.h"
+#include "editor/ByteEditor.h"
 #include "editor/Document.h"
 #include "editor/EditorView.h"
 #include "tests/support/MessageRecorder.h"
@@ -45,7 +45,7 @@ struct EditorWindow {
         view.OnInitialUpdate();
         doc.OnNewDocument();
     }
-    CRichEditCtrl& control() { return view.GetRichEditCtrl(); }
+    ByteEditor& control() { return view.GetRichEditCtrl(); }
     std::string Text() { return control().GetTextRange(0, control().GetTextLength()); }
 
     WindowDocumentPrompts prompts;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/CRichEditCtrl.h"
+#include "editor/ByteEditor.h"
 #include "resources/CommandIds.h"
 #include "settings/AppSettings.h"
 #include "tests/support/EditorTestSupport.h"

@@ -22,14 +22,14 @@ struct CharFormat;
 // line ends kept as they are, one stream selection. It offers the operations the rest of the
 // program relies on, under the names the editor has always used; every read goes by ranges,
 // so reading never moves the selection, and every write passes lengths, so NUL bytes survive.
-class CRichEditCtrl : public QsciScintilla {
+class ByteEditor : public QsciScintilla {
     Q_OBJECT
 public:
     // Pastes and drops say in `status`'s message pane what they could not take as it came.
-    explicit CRichEditCtrl(StatusSink& status = NoStatusSink(), QWidget* parent = nullptr);
-    ~CRichEditCtrl() override;
-    CRichEditCtrl(const CRichEditCtrl&) = delete;
-    CRichEditCtrl& operator=(const CRichEditCtrl&) = delete;
+    explicit ByteEditor(StatusSink& status = NoStatusSink(), QWidget* parent = nullptr);
+    ~ByteEditor() override;
+    ByteEditor(const ByteEditor&) = delete;
+    ByteEditor& operator=(const ByteEditor&) = delete;
 
     StatusSink& Status() const { return m_status; }
 

@@ -6,18 +6,18 @@
 #include <gtest/gtest.h>
 
 #include "core/CharFormat.h"
-#include "editor/CRichEditCtrl.h"
+#include "editor/ByteEditor.h"
 #include "tests/support/AllBytes.h"
 #include "tests/support/ClipboardBytes.h"
 #include "ui/CMainFrame.h"
 
 namespace {
-std::string Text(const CRichEditCtrl& control)
+std::string Text(const ByteEditor& control)
 {
     return control.GetTextRange(0, control.GetTextLength());
 }
 
-long Style(const CRichEditCtrl& control, unsigned int message, unsigned long style)
+long Style(const ByteEditor& control, unsigned int message, unsigned long style)
 {
     return control.SendScintilla(message, style);
 }
@@ -25,7 +25,7 @@ long Style(const CRichEditCtrl& control, unsigned int message, unsigned long sty
 
 TEST(RichEditCtrl, HoldsEveryByteValueAndGivesItBackByRange)
 {
-    CRichEditCtrl control;
+    ByteEditor control;
     const std::string bytes = AllBytes() + AllBytes();
     control.SetWindowText(bytes);
     EXPECT_EQ(control.GetTextLength(), 512);
@@ -40,7 +40,7 @@ TEST(RichEditCtrl, HoldsEveryByteValueAndGivesItBackByRange)
 TEST(RichEditCtrl, CountsCrAndLfApartAndKeepsMixedLineEnds)
 {
     // Lines: "a\r\n" 0-3, "b\r" 3-5, "c\n" 5-7, "d" 7-8.
-    CRichEditCtrl control;
+    ByteEditor control;
     const std::string text("a\r\nb\rc\nd");
     control.SetWindowText(text);
     EXPECT_EQ(control.GetTextLength(), 8);
@@ -67,7 +67,7 @@ TEST(RichEditCtrl, CountsCrAndLfApartAndKeepsMixedLineEnds)
 
 TEST(RichEditCtrl, EmptyTextHasOneLine)
 {
-    CRichEditCtrl control;
+    ByteEditor control;
     EXPECT_EQ(control.GetTextLength(), 0);
     EXPECT_EQ(control.GetLineCount(), 1);
     EXPECT_EQ(control.LineIndex(0), 0);
@@ -75,7 +75,7 @@ TEST(RichEditCtrl, EmptyTextHasOneLine)
 
 TEST(RichEditCtrl, SelectionEndOfMinusOneMeansEndOfText)
 {
-    CRichEditCtrl control;
+    ByteEditor control;
     control.SetWindowText("hello");
     control.SetSel(1, -1);
     long start = 0;
@@ -87,7 +87,7 @@ TEST(RichEditCtrl, SelectionEndOfMinusOneMeansEndOfText)
 
 TEST(RichEditCtrl, ReplacingTheTextIsOneUndoableStepAndAnIdenticalTextChangesNothing)
 {
-    CRichEditCtrl control;
+    ByteEditor control;
     control.SetWindowText("first");
     control.EmptyUndoBuffer();
     control.SetSel(2, 3);
@@ -110,7 +110,7 @@ TEST(RichEditCtrl, ReplacingTheTextIsOneUndoableStepAndAnIdenticalTextChangesNot
 
 TEST(RichEditCtrl, EnterTypesCrLf)
 {
-    CRichEditCtrl control;
+    ByteEditor control;
     control.SetWindowText("ab");
     control.SetSel(1, 1);
     QTest::keyClick(&control, Qt::Key_Return);
@@ -132,7 +132,7 @@ TEST(RichEditCtrl, PasteInsertsTheClipboardBytesAsTheyAre)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CRichEditCtrl control;
+        ByteEditor control;
         control.SetWindowText("[SEL]");
         control.EmptyUndoBuffer();
         control.SetSel(1, 4);
@@ -174,7 +174,7 @@ TEST(RichEditCtrl, PasteOfCharactersBeyondLatin1SaysHowManyBecameQuestionMarks)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CMainFrame frame;
-        CRichEditCtrl control(frame);
+        ByteEditor control(frame);
         control.SetWindowText("[]");
         control.SetSel(1, 1);
         frame.ShowStatusText("(before)");
@@ -188,7 +188,7 @@ TEST(RichEditCtrl, PasteOfCharactersBeyondLatin1SaysHowManyBecameQuestionMarks)
 TEST(RichEditCtrl, PasteCutAtTheTextLimitCountsOnlyWhatWasInserted)
 {
     CMainFrame frame;
-    CRichEditCtrl control(frame);
+    ByteEditor control(frame);
     control.LimitText(4);
     frame.ShowStatusText("(before)");
     QApplication::clipboard()->setText(QStringLiteral("\u20ACx\u20AC\u20AC\u20AC"));
@@ -207,7 +207,7 @@ TEST(RichEditCtrl, PasteCutAtTheTextLimitCountsOnlyWhatWasInserted)
 TEST(RichEditCtrl, ClipboardKeysKeepBytesWhole)
 {
     // Copy, cut and paste by key: every byte, NUL and lone line ends included.
-    CRichEditCtrl control;
+    ByteEditor control;
     const std::string bytes = AllBytes();
     control.SetWindowText(bytes);
     control.SetSel(0, -1);
@@ -223,7 +223,7 @@ TEST(RichEditCtrl, ClipboardKeysKeepBytesWhole)
 
 TEST(RichEditCtrl, TypingAndPastingStopAtTheTextLimit)
 {
-    CRichEditCtrl control;
+    ByteEditor control;
     control.LimitText(10);
     control.SetWindowText("12345678");
     control.SetSel(8, 8);
@@ -250,7 +250,7 @@ TEST(RichEditCtrl, TypingAndPastingStopAtTheTextLimit)
 
 TEST(RichEditCtrl, TextSetByTheProgramIsNeverCutByTheLimit)
 {
-    CRichEditCtrl control;
+    ByteEditor control;
     control.LimitText(4);
     control.SetWindowText("123456789");
     EXPECT_EQ(Text(control), "123456789");
@@ -260,7 +260,7 @@ TEST(RichEditCtrl, TextSetByTheProgramIsNeverCutByTheLimit)
 
 TEST(RichEditCtrl, DefaultCharFormatAndBackgroundApplyToAllText)
 {
-    CRichEditCtrl control;
+    ByteEditor control;
     control.SetWindowText("text");
     control.SetDefaultCharFormat({ "Courier", 144, 0x00EB00, true, true });
     control.SetBackgroundColor(0x123456);
@@ -283,7 +283,7 @@ TEST(RichEditCtrl, DefaultCharFormatAndBackgroundApplyToAllText)
 
 TEST(RichEditCtrl, LineScrollMovesTheFirstVisibleLineAndStopsAtTheEnds)
 {
-    CRichEditCtrl control;
+    ByteEditor control;
     std::string text;
     for (int i = 0; i < 200; ++i)
         text += "line\r\n";
@@ -304,7 +304,7 @@ TEST(RichEditCtrl, LineScrollMovesTheFirstVisibleLineAndStopsAtTheEnds)
 
 TEST(RichEditCtrl, WordWrapIsOffAndReadsDoNotMoveTheSelection)
 {
-    CRichEditCtrl control;
+    ByteEditor control;
     EXPECT_EQ(
         control.SendScintilla(QsciScintillaBase::SCI_GETWRAPMODE), QsciScintillaBase::SC_WRAP_NONE);
     EXPECT_EQ(
@@ -318,7 +318,7 @@ TEST(RichEditCtrl, WordWrapIsOffAndReadsDoNotMoveTheSelection)
 
 TEST(RichEditCtrl, ScreenReadersSeeTheTextAndTheSelection)
 {
-    CRichEditCtrl control;
+    ByteEditor control;
     control.SetWindowText("ab\r\ncd\r\n");
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&control);
     ASSERT_NE(accessible, nullptr);

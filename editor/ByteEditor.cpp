@@ -1,4 +1,4 @@
-#include "editor/CRichEditCtrl.h"
+#include "editor/ByteEditor.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -32,7 +32,7 @@ template <typename Handler> void ForwardAsStreamSelection(QMouseEvent* event, Ha
 }
 } // namespace
 
-CRichEditCtrl::CRichEditCtrl(StatusSink& status, QWidget* parent)
+ByteEditor::ByteEditor(StatusSink& status, QWidget* parent)
     : QsciScintilla(parent)
     , m_status(status)
     , m_clipboard(new ByteClipboard(this))
@@ -63,27 +63,27 @@ CRichEditCtrl::CRichEditCtrl(StatusSink& status, QWidget* parent)
         });
 }
 
-CRichEditCtrl::~CRichEditCtrl() = default;
+ByteEditor::~ByteEditor() = default;
 
-long CRichEditCtrl::GetTextLength() const
+long ByteEditor::GetTextLength() const
 {
     return SendScintilla(SCI_GETLENGTH);
 }
 
-void CRichEditCtrl::GetSel(long& start, long& end) const
+void ByteEditor::GetSel(long& start, long& end) const
 {
     start = SendScintilla(SCI_GETSELECTIONSTART);
     end = SendScintilla(SCI_GETSELECTIONEND);
 }
 
-void CRichEditCtrl::SetSel(long start, long end)
+void ByteEditor::SetSel(long start, long end)
 {
     if (end == -1)
         end = GetTextLength();
     SendScintilla(SCI_SETSEL, static_cast<unsigned long>(start), end);
 }
 
-std::string CRichEditCtrl::GetSelText() const
+std::string ByteEditor::GetSelText() const
 {
     long start = 0;
     long end = 0;
@@ -91,7 +91,7 @@ std::string CRichEditCtrl::GetSelText() const
     return GetTextRange(start, end);
 }
 
-std::string CRichEditCtrl::GetTextRange(long start, long end) const
+std::string ByteEditor::GetTextRange(long start, long end) const
 {
     const long length = GetTextLength();
     start = std::clamp(start, 0L, length);
@@ -103,7 +103,7 @@ std::string CRichEditCtrl::GetTextRange(long start, long end) const
     return bytes;
 }
 
-void CRichEditCtrl::SetWindowText(std::string_view text)
+void ByteEditor::SetWindowText(std::string_view text)
 {
     if (static_cast<std::size_t>(GetTextLength()) == text.size()) {
         const auto* current
@@ -120,17 +120,17 @@ void CRichEditCtrl::SetWindowText(std::string_view text)
     SendScintilla(SCI_GOTOPOS, 0UL);
 }
 
-int CRichEditCtrl::GetLineCount() const
+int ByteEditor::GetLineCount() const
 {
     return static_cast<int>(SendScintilla(SCI_GETLINECOUNT));
 }
 
-int CRichEditCtrl::GetFirstVisibleLine() const
+int ByteEditor::GetFirstVisibleLine() const
 {
     return static_cast<int>(SendScintilla(SCI_GETFIRSTVISIBLELINE));
 }
 
-int CRichEditCtrl::LineFromChar(long offset) const
+int ByteEditor::LineFromChar(long offset) const
 {
     if (offset < 0)
         offset = SendScintilla(SCI_GETSELECTIONSTART);
@@ -138,7 +138,7 @@ int CRichEditCtrl::LineFromChar(long offset) const
         SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(offset)));
 }
 
-long CRichEditCtrl::LineIndex(int line) const
+long ByteEditor::LineIndex(int line) const
 {
     if (line < 0)
         line = static_cast<int>(SendScintilla(
@@ -148,22 +148,22 @@ long CRichEditCtrl::LineIndex(int line) const
     return SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
 }
 
-void CRichEditCtrl::LineScroll(int lines, int chars)
+void ByteEditor::LineScroll(int lines, int chars)
 {
     SendScintilla(SCI_LINESCROLL, static_cast<unsigned long>(chars), static_cast<long>(lines));
 }
 
-int CRichEditCtrl::InsertClipboard()
+int ByteEditor::InsertClipboard()
 {
     return PasteFrom(QClipboard::Clipboard);
 }
 
-void CRichEditCtrl::Paste()
+void ByteEditor::Paste()
 {
     ReportCharactersBeyondLatin1(m_status, "Pasted", InsertClipboard());
 }
 
-int CRichEditCtrl::PasteFrom(QClipboard::Mode mode)
+int ByteEditor::PasteFrom(QClipboard::Mode mode)
 {
     if (isReadOnly())
         return 0;
@@ -192,7 +192,7 @@ int CRichEditCtrl::PasteFrom(QClipboard::Mode mode)
     return incoming.ReplacedWithin(bytes.size());
 }
 
-void CRichEditCtrl::copy()
+void ByteEditor::copy()
 {
     const std::string selected = GetSelText();
     if (selected.empty())
@@ -200,7 +200,7 @@ void CRichEditCtrl::copy()
     ByteClipboard::Put(QByteArray(selected.data(), static_cast<qsizetype>(selected.size())));
 }
 
-void CRichEditCtrl::cut()
+void ByteEditor::cut()
 {
     long start = 0;
     long end = 0;
@@ -213,7 +213,7 @@ void CRichEditCtrl::cut()
     SendScintilla(SCI_SCROLLCARET);
 }
 
-void CRichEditCtrl::SetDefaultCharFormat(const CharFormat& format)
+void ByteEditor::SetDefaultCharFormat(const CharFormat& format)
 {
     const auto style = static_cast<unsigned long>(STYLE_DEFAULT);
     SendScintilla(SCI_STYLESETFONT, style, format.faceName.c_str());
@@ -228,7 +228,7 @@ void CRichEditCtrl::SetDefaultCharFormat(const CharFormat& format)
     m_columnMarks->RefreshColours();
 }
 
-void CRichEditCtrl::SetBackgroundColor(COLORREF colour)
+void ByteEditor::SetBackgroundColor(COLORREF colour)
 {
     SendScintilla(
         SCI_STYLESETBACK, static_cast<unsigned long>(STYLE_DEFAULT), static_cast<long>(colour));
@@ -236,47 +236,47 @@ void CRichEditCtrl::SetBackgroundColor(COLORREF colour)
     m_columnMarks->RefreshColours();
 }
 
-void CRichEditCtrl::SetColumnGuides(const std::vector<int>& columns)
+void ByteEditor::SetColumnGuides(const std::vector<int>& columns)
 {
     m_columnMarks->SetGuides(columns);
 }
 
-const std::vector<int>& CRichEditCtrl::ColumnGuides() const
+const std::vector<int>& ByteEditor::ColumnGuides() const
 {
     return m_columnMarks->Guides();
 }
 
-void CRichEditCtrl::SetWhitespaceVisible(bool visible)
+void ByteEditor::SetWhitespaceVisible(bool visible)
 {
     VisibleBytes::ShowWhitespace(*this, visible);
 }
 
-bool CRichEditCtrl::IsWhitespaceVisible()
+bool ByteEditor::IsWhitespaceVisible()
 {
     return VisibleBytes::IsWhitespaceShown(*this);
 }
 
-void CRichEditCtrl::SetWordWrap(bool wrap)
+void ByteEditor::SetWordWrap(bool wrap)
 {
     SendScintilla(SCI_SETWRAPMODE, static_cast<unsigned long>(wrap ? SC_WRAP_WORD : SC_WRAP_NONE));
 }
 
-void CRichEditCtrl::SetOverwrite(bool overwrite)
+void ByteEditor::SetOverwrite(bool overwrite)
 {
     SendScintilla(SCI_SETOVERTYPE, overwrite ? 1UL : 0UL);
 }
 
-bool CRichEditCtrl::IsOverwrite() const
+bool ByteEditor::IsOverwrite() const
 {
     return SendScintilla(SCI_GETOVERTYPE) != 0;
 }
 
-void CRichEditCtrl::LeaveKeysToWindow(const QList<QKeySequence>& keys)
+void ByteEditor::LeaveKeysToWindow(const QList<QKeySequence>& keys)
 {
     m_windowKeys.Leave(*standardCommands(), keys);
 }
 
-CRichEditCtrl::ViewPlace CRichEditCtrl::Place() const
+ByteEditor::ViewPlace ByteEditor::Place() const
 {
     ViewPlace place;
     GetSel(place.selectionStart, place.selectionEnd);
@@ -284,29 +284,29 @@ CRichEditCtrl::ViewPlace CRichEditCtrl::Place() const
     return place;
 }
 
-void CRichEditCtrl::RestorePlace(const ViewPlace& place)
+void ByteEditor::RestorePlace(const ViewPlace& place)
 {
     SetSel(place.selectionStart, place.selectionEnd);
     LineScroll(place.firstVisibleLine - GetFirstVisibleLine());
 }
 
-bool CRichEditCtrl::CanUndo() const
+bool ByteEditor::CanUndo() const
 {
     return SendScintilla(SCI_CANUNDO) != 0;
 }
 
-bool CRichEditCtrl::CanPaste() const
+bool ByteEditor::CanPaste() const
 {
     return m_clipboard->HasText() && !isReadOnly();
 }
 
-void CRichEditCtrl::TypeLineEndsOf(std::string_view text)
+void ByteEditor::TypeLineEndsOf(std::string_view text)
 {
     // Enter types the line end the text already uses: LF in a Unix file, CR LF otherwise.
     SendScintilla(SCI_SETEOLMODE, LineEndOf(text) == "\n" ? SC_EOL_LF : SC_EOL_CRLF);
 }
 
-void CRichEditCtrl::LoadText(std::string_view text)
+void ByteEditor::LoadText(std::string_view text)
 {
     // QScintilla copies every inserted and deleted text into a QString for the accessibility
     // event, whether or not assistive technology listens: for a large file that is the
@@ -331,17 +331,17 @@ void CRichEditCtrl::LoadText(std::string_view text)
     SendScintilla(SCI_GOTOPOS, 0UL);
 }
 
-void CRichEditCtrl::EmptyUndoBuffer()
+void ByteEditor::EmptyUndoBuffer()
 {
     SendScintilla(SCI_EMPTYUNDOBUFFER);
 }
 
-void CRichEditCtrl::SetSavePoint()
+void ByteEditor::SetSavePoint()
 {
     SendScintilla(SCI_SETSAVEPOINT);
 }
 
-void CRichEditCtrl::OnModified(int position, int type, const char* text, int length)
+void ByteEditor::OnModified(int position, int type, const char* text, int length)
 {
     (void)position;
     (void)text; // QScintilla does not pass the text of an insert check
@@ -352,7 +352,7 @@ void CRichEditCtrl::OnModified(int position, int type, const char* text, int len
     QApplication::beep();
 }
 
-void CRichEditCtrl::keyPressEvent(QKeyEvent* event)
+void ByteEditor::keyPressEvent(QKeyEvent* event)
 {
     // A key left to the window reaches the control only when no shortcut took it.
     if (m_windowKeys.IsLeftToWindow(*event)) {
@@ -374,13 +374,13 @@ void CRichEditCtrl::keyPressEvent(QKeyEvent* event)
     event->accept();
 }
 
-void CRichEditCtrl::inputMethodEvent(QInputMethodEvent* event)
+void ByteEditor::inputMethodEvent(QInputMethodEvent* event)
 {
     TextLimitGuard::UserInput input(m_limit);
     QsciScintilla::inputMethodEvent(event);
 }
 
-void CRichEditCtrl::mousePressEvent(QMouseEvent* event)
+void ByteEditor::mousePressEvent(QMouseEvent* event)
 {
     // The middle button pastes the X11 selection; it too keeps its line ends.
     if (event->button() == Qt::MiddleButton && QApplication::clipboard()->supportsSelection()) {
@@ -397,51 +397,51 @@ void CRichEditCtrl::mousePressEvent(QMouseEvent* event)
         emit leftButtonPressed();
 }
 
-void CRichEditCtrl::mouseMoveEvent(QMouseEvent* event)
+void ByteEditor::mouseMoveEvent(QMouseEvent* event)
 {
     ForwardAsStreamSelection(event, [this](QMouseEvent* e) { QsciScintilla::mouseMoveEvent(e); });
 }
 
-void CRichEditCtrl::mouseReleaseEvent(QMouseEvent* event)
+void ByteEditor::mouseReleaseEvent(QMouseEvent* event)
 {
     ForwardAsStreamSelection(
         event, [this](QMouseEvent* e) { QsciScintilla::mouseReleaseEvent(e); });
 }
 
-void CRichEditCtrl::mouseDoubleClickEvent(QMouseEvent* event)
+void ByteEditor::mouseDoubleClickEvent(QMouseEvent* event)
 {
     ForwardAsStreamSelection(
         event, [this](QMouseEvent* e) { QsciScintilla::mouseDoubleClickEvent(e); });
 }
 
-void CRichEditCtrl::contextMenuEvent(QContextMenuEvent* event)
+void ByteEditor::contextMenuEvent(QContextMenuEvent* event)
 {
     // QScintilla's own menu would act on the control directly, past the commands' states.
     emit contextMenuRequested(event->globalPos());
     event->accept();
 }
 
-void CRichEditCtrl::HideDropCaret()
+void ByteEditor::HideDropCaret()
 {
     QDragLeaveEvent leave;
     QsciScintillaBase::dragLeaveEvent(&leave);
 }
 
-void CRichEditCtrl::dropEvent(QDropEvent* event)
+void ByteEditor::dropEvent(QDropEvent* event)
 {
     // QScintilla's own drop converts every line end and stops at a NUL.
     HideDropCaret();
     m_dragDrop.Drop(*event);
 }
 
-QByteArray CRichEditCtrl::fromMimeData(const QMimeData* source, bool& rectangular) const
+QByteArray ByteEditor::fromMimeData(const QMimeData* source, bool& rectangular) const
 {
     // There are no rectangles here: a rectangle from elsewhere arrives as its stream.
     rectangular = false;
     return ByteClipboard::BytesOf(*source).bytes;
 }
 
-QMimeData* CRichEditCtrl::toMimeData(const QByteArray& text, bool rectangular) const
+QMimeData* ByteEditor::toMimeData(const QByteArray& text, bool rectangular) const
 {
     // Only QScintilla calls this, and only for the selection, which is never a rectangle.
     (void)rectangular;
