@@ -10,7 +10,7 @@
 #include "editor/EditorView.h"
 #include "ui/BusyCursor.h"
 #include "ui/CChildFrame.h"
-#include "ui/CMainFrame.h"
+#include "ui/MainWindow.h"
 #include "ui/CascadePlace.h"
 #include "ui/WindowDocumentPrompts.h"
 
@@ -21,7 +21,7 @@ std::string FullPath(const std::string& path)
     return ec ? path : full.lexically_normal().string();
 }
 
-CDocTemplate::CDocTemplate(CMainFrame& frame)
+CDocTemplate::CDocTemplate(MainWindow& frame)
     : m_frame(frame)
 { }
 
@@ -82,7 +82,7 @@ void CDocTemplate::ReportStateChanges(EditorView& view, Document& document)
 {
     // What the window's commands are enabled by: Save by the modified flag, Undo by the text,
     // Cut and Copy by the selection (Paste follows the clipboard, which the frame watches).
-    CMainFrame* frame = &m_frame;
+    MainWindow* frame = &m_frame;
     const auto changed = [frame] { frame->CommandStateChanged(); };
     QObject::connect(&document, &Document::modifiedChanged, frame, changed);
     QObject::connect(&document, &Document::titleChanged, frame, changed);

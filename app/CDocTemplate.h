@@ -5,7 +5,7 @@
 #include <vector>
 
 class CChildFrame;
-class CMainFrame;
+class MainWindow;
 class Document;
 class EditorView;
 class WindowDocumentPrompts;
@@ -16,7 +16,7 @@ public:
     // A new document's title: the type names none, so the framework's default applies.
     static constexpr const char* UntitledTitle = "Untitled";
 
-    explicit CDocTemplate(CMainFrame& frame);
+    explicit CDocTemplate(MainWindow& frame);
     CDocTemplate(const CDocTemplate&) = delete;
     CDocTemplate& operator=(const CDocTemplate&) = delete;
 
@@ -40,7 +40,7 @@ private:
     void ReportStateChanges(EditorView& view, Document& document);
     CChildFrame* FrameOf(const Document* document) const;
 
-    CMainFrame& m_frame;
+    MainWindow& m_frame;
     ViewDecorator m_viewDecorator;
 };
 

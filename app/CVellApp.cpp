@@ -20,7 +20,7 @@
 #include "text/Format.h"
 #include "transfer/CPrintPreviewCommand.h"
 #include "transfer/CTransferCommands.h"
-#include "ui/CMainFrame.h"
+#include "ui/MainWindow.h"
 #include "ui/HelpCommand.h"
 #include "ui/MessageBox.h"
 #include "ui/RecentFileList.h"
@@ -76,7 +76,7 @@ bool CVellApp::InitInstance(const std::vector<std::string>& files)
     }
     TextStyleCommands::InstallFaceSubstitutions();
 
-    m_mainFrame = std::make_unique<CMainFrame>();
+    m_mainFrame = std::make_unique<MainWindow>();
     m_mainFrame->SetApplicationTarget(this);
     m_docTemplate = std::make_unique<CDocTemplate>(*m_mainFrame);
     m_docTemplate->SetViewDecorator([this](EditorView& view) {

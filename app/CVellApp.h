@@ -9,7 +9,7 @@
 #include "ui/CommandTarget.h"
 
 class CDocTemplate;
-class CMainFrame;
+class MainWindow;
 class QPrinter;
 
 // The application object: start-up and shut-down, the last link of the command route (About,
@@ -29,7 +29,7 @@ public:
     // process's exit code.
     int ExitInstance(int exitCode = 0);
 
-    CMainFrame* GetMainWnd() const { return m_mainFrame.get(); }
+    MainWindow* GetMainWnd() const { return m_mainFrame.get(); }
     CDocTemplate* GetDocTemplate() const { return m_docTemplate.get(); }
     // The printer that Print Setup configures, for the print commands to use.
     QPrinter& Printer();
@@ -51,7 +51,7 @@ private:
     void OnFilePrintSetup();
     void OnOpenRecentFile(int index);
 
-    std::unique_ptr<CMainFrame> m_mainFrame;
+    std::unique_ptr<MainWindow> m_mainFrame;
     std::unique_ptr<CDocTemplate> m_docTemplate;
     std::unique_ptr<QPrinter> m_printer;
     bool m_settingsLoaded = false;

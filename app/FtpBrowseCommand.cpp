@@ -13,11 +13,11 @@
 #include "transfer/PromptForRemoteFile.h"
 #include "transfer/Receive.h"
 #include "ui/CChildFrame.h"
-#include "ui/CMainFrame.h"
+#include "ui/MainWindow.h"
 
 namespace {
 // The login the remote file dialog would offer for the active window.
-RemoteFileSpec LoginOfActiveWindow(const CMainFrame& frame)
+RemoteFileSpec LoginOfActiveWindow(const MainWindow& frame)
 {
     RemoteFileSpec remote;
     if (CChildFrame* child = frame.ActiveChild())
@@ -34,7 +34,7 @@ RemoteFileSpec LoginOfActiveWindow(const CMainFrame& frame)
 
 // The window's transfer commands, which hold its remote session; a window made without them
 // gets them here, as every window of the program has them.
-CTransferCommands& TransferCommandsOf(EditorView& view, CMainFrame& frame)
+CTransferCommands& TransferCommandsOf(EditorView& view, MainWindow& frame)
 {
     if (CTransferCommands* commands = CTransferCommands::Of(view))
         return *commands;
@@ -50,7 +50,7 @@ CChildFrame* ChildFrameOf(EditorView& view)
 }
 } // namespace
 
-void OnFtpBrowse(CMainFrame& frame, CDocTemplate& docTemplate)
+void OnFtpBrowse(MainWindow& frame, CDocTemplate& docTemplate)
 {
     RemoteFileSpec remote = LoginOfActiveWindow(frame);
     if (remote.Machine.empty() && PromptForRemoteFile(remote, 1, AppSettings, frame, &frame) != 0)

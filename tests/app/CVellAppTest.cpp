@@ -32,7 +32,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/WaitFor.h"
 #include "ui/CChildFrame.h"
-#include "ui/CMainFrame.h"
+#include "ui/MainWindow.h"
 #include "ui/MessageBox.h"
 #include "ui/RecentFileList.h"
 
@@ -123,7 +123,7 @@ protected:
 TEST_F(CVellAppTest, StartsWithOneEmptyUntitledWindowAndTheCacheFolderAsCurrentDirectory)
 {
     ASSERT_TRUE(theApp->InitInstance({}));
-    CMainFrame* frame = theApp->GetMainWnd();
+    MainWindow* frame = theApp->GetMainWnd();
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(TheMainWindow(), frame);
     EXPECT_TRUE(frame->isVisible());
@@ -358,7 +358,7 @@ TEST_F(CVellAppTest, StoredFoldersAreCheckedAndTheReplacementIsSavedAtExit)
 TEST_F(CVellAppTest, NewOpenAndCloseCommandsManageDocumentWindows)
 {
     ASSERT_TRUE(theApp->InitInstance({}));
-    CMainFrame* frame = theApp->GetMainWnd();
+    MainWindow* frame = theApp->GetMainWnd();
     EXPECT_TRUE(frame->RouteCommand(Cmd::FileNew));
     EXPECT_EQ(OpenWindows(), 2);
     EXPECT_EQ(ActiveDocument()->GetTitle(), "Untitled");
@@ -389,7 +389,7 @@ TEST_F(CVellAppTest, NewOpenAndCloseCommandsManageDocumentWindows)
 TEST_F(CVellAppTest, EachNewWindowOpensWhollyInsideTheClientArea)
 {
     ASSERT_TRUE(theApp->InitInstance({}));
-    CMainFrame* frame = theApp->GetMainWnd();
+    MainWindow* frame = theApp->GetMainWnd();
     frame->resize(900, 600);
     ASSERT_EVENTUALLY(frame->mdiArea()->viewport()->width() > 800);
     for (int i = 0; i < 6; ++i)
@@ -410,7 +410,7 @@ TEST_F(CVellAppTest, EachNewWindowOpensWhollyInsideTheClientArea)
 TEST_F(CVellAppTest, ExitAsksForEachModifiedDocumentAndCancelKeepsQuilletRunning)
 {
     ASSERT_TRUE(theApp->InitInstance({}));
-    CMainFrame* frame = theApp->GetMainWnd();
+    MainWindow* frame = theApp->GetMainWnd();
     ActiveDocument()->SetModifiedFlag(true);
     answer = IDCANCEL;
     EXPECT_TRUE(frame->RouteCommand(Cmd::AppExit));
@@ -431,7 +431,7 @@ TEST_F(CVellAppTest, AChosenRecentFileOpensAndAMissingOneIsReportedAndForgotten)
     ASSERT_TRUE(theApp->InitInstance({}));
     RecentFiles().Add(files.file("kept.qlt"));
     RecentFiles().Add(files.file("vanished.qlt"));
-    CMainFrame* frame = theApp->GetMainWnd();
+    MainWindow* frame = theApp->GetMainWnd();
 
     EXPECT_TRUE(frame->RouteCommand(RecentFile(1)));
     EXPECT_EQ(ActiveDocument()->GetPathName(), files.file("kept.qlt"));
@@ -500,7 +500,7 @@ TEST_F(CVellAppTest, PrintSetupShowsThePageSetupOfTheApplicationsPrinter)
 TEST_F(CVellAppTest, ToolbarFollowsTheDocumentItsSelectionAndTheClipboard)
 {
     ASSERT_TRUE(theApp->InitInstance({}));
-    CMainFrame* frame = theApp->GetMainWnd();
+    MainWindow* frame = theApp->GetMainWnd();
     const auto enabled = [frame](Cmd id) {
         return frame->ToolBar()->widgetForAction(frame->CommandAction(id))->isEnabled();
     };

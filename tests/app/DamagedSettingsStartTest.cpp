@@ -15,7 +15,7 @@
 #include "settings/AppSettings.h"
 #include "tests/support/TempDir.h"
 #include "ui/CChildFrame.h"
-#include "ui/CMainFrame.h"
+#include "ui/MainWindow.h"
 #include "ui/MessageBox.h"
 #include "ui/RecentFileList.h"
 

@@ -15,7 +15,7 @@
 #include "tests/support/WaitFor.h"
 #include "transfer/CRemoteFileSpecDlg.h"
 #include "ui/CGlobalOptionsDlg.h"
-#include "ui/CMainFrame.h"
+#include "ui/MainWindow.h"
 #include "ui/CStatusDlg.h"
 
 namespace {
@@ -130,7 +130,7 @@ TEST(DesktopPaletteTest, WindowsTakeTheDesktopsLightOrDarkPaletteAndStayLegible)
         }
         {
             SCOPED_TRACE("main frame");
-            CMainFrame frame;
+            MainWindow frame;
             EXPECT_EQ(frame.palette().color(QPalette::Window), window);
         }
     }

@@ -32,7 +32,7 @@
 #include "transfer/CRemoteFileSpecDlg.h"
 #include "ui/CGlobalOptionsDlg.h"
 #include "ui/CHelpDlg.h"
-#include "ui/CMainFrame.h"
+#include "ui/MainWindow.h"
 #include "ui/CPrintPreviewDlg.h"
 #include "ui/CStatusDlg.h"
 #include "ui/CTextStyleDlg.h"
@@ -96,7 +96,7 @@ void ExpectDescriptiveUniqueNames(const std::vector<const QObject*>& objects,
     }
 }
 
-std::vector<const QObject*> ToolbarButtons(const CMainFrame& frame)
+std::vector<const QObject*> ToolbarButtons(const MainWindow& frame)
 {
     std::vector<const QObject*> buttons;
     for (QAction* action : frame.ToolBar()->actions())
@@ -105,7 +105,7 @@ std::vector<const QObject*> ToolbarButtons(const CMainFrame& frame)
     return buttons;
 }
 
-std::vector<const QObject*> Panes(const CMainFrame& frame)
+std::vector<const QObject*> Panes(const MainWindow& frame)
 {
     std::vector<const QObject*> panes;
     for (const QLabel* pane : frame.statusBar()->findChildren<QLabel*>())
@@ -124,7 +124,7 @@ void CollectMenus(const QList<QAction*>& actions, std::vector<const QObject*>& m
         }
 }
 
-std::vector<const QObject*> Menus(const CMainFrame& frame)
+std::vector<const QObject*> Menus(const MainWindow& frame)
 {
     std::vector<const QObject*> menus;
     QList<QAction*> topLevel;
@@ -134,7 +134,7 @@ std::vector<const QObject*> Menus(const CMainFrame& frame)
     return menus;
 }
 
-std::vector<const QObject*> CommandActionsOf(const CMainFrame& frame)
+std::vector<const QObject*> CommandActionsOf(const MainWindow& frame)
 {
     std::vector<const QObject*> actions;
     for (const QAction* action : frame.findChild<CommandActions*>()->findChildren<QAction*>())
@@ -208,7 +208,7 @@ TEST(DialogObjectNames, TheStatusWindowsCancelButtonIsNamedToo)
 // named like the dialogs' controls, each name once in the whole window.
 TEST(MainWindowObjectNames, EveryButtonPaneMenuAndActionHasADescriptiveNameOfItsOwn)
 {
-    CMainFrame frame;
+    MainWindow frame;
     const std::vector<std::string> buttons = { "newFileButton", "openFileButton", "saveFileButton",
         "cutButton", "copyButton", "pasteButton", "printPreviewButton", "aboutButton", "sendButton",
         "autoSendButton", "receiveButton", "autoReceiveButton", "browseButton", "detabNowButton" };

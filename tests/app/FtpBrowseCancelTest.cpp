@@ -24,7 +24,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/TransferTestSupport.h"
 #include "transfer/CBrowseDlg.h"
-#include "ui/CMainFrame.h"
+#include "ui/MainWindow.h"
 #include "ui/CStatusDlg.h"
 
 namespace {
@@ -103,7 +103,7 @@ protected:
 
     FtpServer server;
     TempDir cache;
-    CMainFrame frame;
+    MainWindow frame;
     MessageRecorder messages;
     StatusLines status;
 };

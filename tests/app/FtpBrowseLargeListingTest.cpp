@@ -19,7 +19,7 @@
 #include "tests/support/ServerSettings.h"
 #include "tests/support/TempDir.h"
 #include "transfer/CBrowseDlg.h"
-#include "ui/CMainFrame.h"
+#include "ui/MainWindow.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ protected:
 
     FtpServer server;
     TempDir cache;
-    CMainFrame frame;
+    MainWindow frame;
     MessageRecorder messages;
     RemoteFileSpec remote;
 };

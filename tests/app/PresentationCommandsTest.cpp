@@ -16,7 +16,7 @@
 #include "tests/support/TempDir.h"
 #include "ui/CChildFrame.h"
 #include "ui/CHelpDlg.h"
-#include "ui/CMainFrame.h"
+#include "ui/MainWindow.h"
 #include "ui/CPrintPreviewDlg.h"
 #include "ui/MessageBox.h"
 
@@ -61,7 +61,7 @@ protected:
     std::string originalDir;
     std::vector<std::string> messages;
     std::unique_ptr<CVellApp> app = std::make_unique<CVellApp>();
-    CMainFrame* frame = nullptr;
+    MainWindow* frame = nullptr;
 };
 } // namespace
 

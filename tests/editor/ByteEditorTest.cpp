@@ -9,7 +9,7 @@
 #include "editor/ByteEditor.h"
 #include "tests/support/AllBytes.h"
 #include "tests/support/ClipboardBytes.h"
-#include "ui/CMainFrame.h"
+#include "ui/MainWindow.h"
 
 namespace {
 std::string Text(const ByteEditor& control)
@@ -173,7 +173,7 @@ TEST(RichEditCtrl, PasteOfCharactersBeyondLatin1SaysHowManyBecameQuestionMarks)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CMainFrame frame;
+        MainWindow frame;
         ByteEditor control(frame);
         control.SetWindowText("[]");
         control.SetSel(1, 1);
@@ -187,7 +187,7 @@ TEST(RichEditCtrl, PasteOfCharactersBeyondLatin1SaysHowManyBecameQuestionMarks)
 
 TEST(RichEditCtrl, PasteCutAtTheTextLimitCountsOnlyWhatWasInserted)
 {
-    CMainFrame frame;
+    MainWindow frame;
     ByteEditor control(frame);
     control.LimitText(4);
     frame.ShowStatusText("(before)");

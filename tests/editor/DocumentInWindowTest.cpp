@@ -103,7 +103,7 @@ TEST(VellDocInWindow, EnterTypesTheLineEndTheTextAlreadyUses)
 TEST(VellDocInWindow, TheSaveIsReportedInTheFramesMessagePane)
 {
     TempDir dir;
-    CMainFrame frame;
+    MainWindow frame;
     EditorWindow window(frame);
     StatusRecorder status;
     ASSERT_TRUE(window.doc.OnSaveDocument(dir.file("empty.qlt")));

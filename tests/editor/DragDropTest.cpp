@@ -8,7 +8,7 @@
 
 #include "editor/ByteEditor.h"
 #include "tests/support/AllBytes.h"
-#include "ui/CMainFrame.h"
+#include "ui/MainWindow.h"
 
 namespace {
 using namespace std::string_literals;
@@ -112,7 +112,7 @@ TEST(DragDrop, DropFromElsewhereInsertsTheBytesAsTheyAreAndSelectsThem)
 
 TEST(DragDrop, DropOfCharactersBeyondLatin1SaysHowManyBecameQuestionMarks)
 {
-    CMainFrame frame;
+    MainWindow frame;
     DragControl control(frame);
     control.SetWindowText("<>");
     frame.ShowStatusText("(before)");

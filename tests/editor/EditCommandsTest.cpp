@@ -90,7 +90,7 @@ protected:
     ByteEditor& control() { return view->GetRichEditCtrl(); }
     std::string Text() { return control().GetTextRange(0, control().GetTextLength()); }
 
-    CMainFrame frame;
+    MainWindow frame;
     EditorView* view = nullptr;
     std::vector<Cmd> routed;
 };

@@ -50,7 +50,7 @@ TEST(GetWholeText, WritesProgressOnlyAboveTheLargeTextSize)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.length);
-        CMainFrame frame;
+        MainWindow frame;
         EditorWindow window { frame };
         std::string bytes = LinesOfText(c.length);
         bytes[12345] = '\0';

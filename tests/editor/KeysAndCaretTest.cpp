@@ -85,7 +85,7 @@ protected:
         return frame.findChild<QLabel*>("overwritePane")->text().toStdString();
     }
 
-    CMainFrame frame;
+    MainWindow frame;
     EditorView* view = nullptr;
 };
 

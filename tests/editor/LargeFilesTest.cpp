@@ -115,7 +115,7 @@ TEST(LargeFiles, LoadConvertDetabCheckSaveAndCompareKeepEveryByte)
         SCOPED_TRACE(c.name);
         TempDir dir;
         WriteFileBytes(dir.file("in.qlt"), c.file);
-        CMainFrame frame;
+        MainWindow frame;
         MessageRecorder messages; // answers Yes to the long-line question
         EditorWindow window { frame };
 

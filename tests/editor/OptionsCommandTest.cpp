@@ -83,7 +83,7 @@ protected:
     const std::filesystem::path startDirectory;
     TempDir first;
     TempDir second;
-    CMainFrame frame;
+    MainWindow frame;
     EditorView* view = nullptr;
     CChildFrame* child = nullptr;
 };

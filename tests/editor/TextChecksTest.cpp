@@ -17,7 +17,7 @@ protected:
     }
     void DetabNow() { ASSERT_TRUE(window.view.OnCommand(Cmd::DetabNow)); }
 
-    CMainFrame frame;
+    MainWindow frame;
     MessageRecorder messages;
     StatusRecorder status;
     EditorWindow window { frame };

@@ -38,7 +38,7 @@ bool Holds(const std::vector<std::string>& reports, const std::string& report)
 TEST(ViewStatus, TheViewReportsToItsOwnSinkAndLeavesTheMainWindowAlone)
 {
     AppSettings = AppSettingsRecord {};
-    CMainFrame frame;
+    MainWindow frame;
     frame.ShowStatusText("frame message");
     frame.ShowPositionText(7, 7, 0);
     frame.ShowRecordFormatText("frame format");

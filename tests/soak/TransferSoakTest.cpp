@@ -19,7 +19,7 @@
 #include "tests/support/TempDir.h"
 #include "transfer/CRemoteFileSpecDlg.h"
 #include "transfer/CTransferCommands.h"
-#include "ui/CMainFrame.h"
+#include "ui/MainWindow.h"
 
 namespace {
 #if defined(__SANITIZE_ADDRESS__)
@@ -99,7 +99,7 @@ TEST(TransferSoak, ManyCyclesOfAMegabyteTextComeBackExactAndTheProcessDoesNotGro
     AppSettings.ConvertTab = 1;
     AppSettings.WarnLen80 = 0;
     AppSettings.SafeSend = 0;
-    CMainFrame frame;
+    MainWindow frame;
     MessageRecorder messages;
     EditorWindow window { frame };
     CTransferCommands::AttachTo(window.view, AppSettings, frame);

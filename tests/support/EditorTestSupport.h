@@ -13,7 +13,7 @@
 #include "editor/EditorView.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/ModalDialog.h"
-#include "ui/CMainFrame.h"
+#include "ui/MainWindow.h"
 #include "ui/MessageBox.h"
 #include "ui/ProgressLog.h"
 #include "ui/StatusSink.h"

@@ -139,7 +139,7 @@ inline std::map<std::string, std::string> FilesBesideTemp(const std::string& fol
 // Everything a command shows: message pane texts (as painted), Status window lines, message
 // boxes (answered by a script) and standard error (where libcurl's trace would go).
 struct CommandWatch {
-    explicit CommandWatch(CMainFrame& frame)
+    explicit CommandWatch(MainWindow& frame)
         : pane(frame)
     { }
 

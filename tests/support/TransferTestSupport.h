@@ -17,7 +17,7 @@
 #include "tests/support/StatusLines.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaitFor.h"
-#include "ui/CMainFrame.h"
+#include "ui/MainWindow.h"
 #include "ui/CStatusDlg.h"
 
 // Every text the main frame's message pane showed, in order, while the recorder lives. The
@@ -25,7 +25,7 @@
 // frame is shown.
 class PaneTexts : public QObject {
 public:
-    explicit PaneTexts(CMainFrame& frame)
+    explicit PaneTexts(MainWindow& frame)
         : m_pane(frame.findChild<QLabel*>(QStringLiteral("messagePane")))
     {
         frame.show();

@@ -10,7 +10,7 @@
 #include "tests/support/FtpServer.h"
 #include "tests/support/MessageRecorder.h"
 #include "transfer/CStatusInternetSession.h"
-#include "ui/CMainFrame.h"
+#include "ui/MainWindow.h"
 #include "ui/MessageBox.h"
 #include "ui/TransferLog.h"
 
@@ -38,7 +38,7 @@ protected:
         return std::move(result.connection);
     }
 
-    CMainFrame frame;
+    MainWindow frame;
     CStatusInternetSession session { frame };
     MessageRecorder messages;
 };

@@ -52,7 +52,7 @@ protected:
 
     FtpServer server;
     TempDir cache;
-    CMainFrame frame;
+    MainWindow frame;
     MessageRecorder messages;
     std::unique_ptr<EditorWindow> window;
 };

@@ -22,7 +22,7 @@ TEST(DamagedSecurity, NoCommandConnectsAndEachSaysWhyOnce)
     ASSERT_TRUE(server.started()) << server.error();
     WriteFileBytes(server.file("prog.c"), "remote\r\n");
     TempDir cache;
-    CMainFrame frame;
+    MainWindow frame;
     MessageRecorder messages;
     for (const int security : { AppSettingsRecord::kDamagedSecurity, 42, 2 }) {
         SCOPED_TRACE(security);

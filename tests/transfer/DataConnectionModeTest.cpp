@@ -17,7 +17,7 @@
 #include "transfer/CStatusInternetSession.h"
 #include "transfer/CTransferCommands.h"
 #include "transfer/Receive.h"
-#include "ui/CMainFrame.h"
+#include "ui/MainWindow.h"
 #include "ui/CStatusDlg.h"
 #include "ui/MessageBox.h"
 
@@ -86,7 +86,7 @@ protected:
         return verbs;
     }
 
-    CMainFrame frame;
+    MainWindow frame;
     TempDir local;
     MessageRecorder messages;
     StatusWindowLines statusLines;
@@ -173,7 +173,7 @@ TEST(DataConnectionModeSetting, ReceiveAndSendFollowTheStoredMode)
     FtpServer server(ServerWithActive("refused"));
     ASSERT_TRUE(server.started());
     TempDir cache;
-    CMainFrame frame;
+    MainWindow frame;
     AppSettings = SettingsReaching(server, cache.path());
     AppSettings.DataMode = 1;
     WriteFileBytes(server.file("prog.c"), "alpha\nbeta\n");

@@ -7,7 +7,7 @@
 #include "tests/support/FtpServer.h"
 #include "tests/support/TempDir.h"
 #include "transfer/CStatusInternetSession.h"
-#include "ui/CMainFrame.h"
+#include "ui/MainWindow.h"
 #include "ui/TransferLog.h"
 
 TEST(FtpConversationLog, EveryCommandAndReplyIsLoggedWithThePasswordMasked)

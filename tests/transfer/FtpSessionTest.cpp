@@ -17,7 +17,7 @@
 #include "tests/support/RefusingPort.h"
 #include "tests/support/TempDir.h"
 #include "transfer/CStatusInternetSession.h"
-#include "ui/CMainFrame.h"
+#include "ui/MainWindow.h"
 #include "ui/MessageBox.h"
 
 namespace {
@@ -33,7 +33,7 @@ public:
         if (info)
             infos.emplace_back(static_cast<const char*>(info), length);
         CStatusInternetSession::OnStatusCallback(context, status, info, length);
-        CMainFrame* frame = TheMainWindow();
+        MainWindow* frame = TheMainWindow();
         if (frame && !InternetStatusText(static_cast<int>(status)).empty())
             paneTexts.push_back(frame->StatusText());
     }
@@ -92,7 +92,7 @@ protected:
         return verbs;
     }
 
-    CMainFrame frame;
+    MainWindow frame;
     FtpServer server;
     TempDir local;
     std::vector<MessageBoxRequest> boxes;

@@ -9,7 +9,7 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TempDir.h"
 #include "transfer/CStatusInternetSession.h"
-#include "ui/CMainFrame.h"
+#include "ui/MainWindow.h"
 #include "ui/MessageBox.h"
 
 namespace {
@@ -56,7 +56,7 @@ protected:
 
     void ReceiveAndSendOverTls(FtpDataMode mode);
 
-    CMainFrame frame;
+    MainWindow frame;
     TempDir local;
     MessageRecorder messages;
 };

@@ -67,7 +67,7 @@ protected:
     }
 
     TempDir cache;
-    CMainFrame frame;
+    MainWindow frame;
     MessageRecorder messages;
     std::unique_ptr<FtpServer> server;
     std::unique_ptr<EditorWindow> window;

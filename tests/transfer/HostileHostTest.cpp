@@ -134,7 +134,7 @@ protected:
     FtpServer healthy { FaultyServer(kUser, kPassword) };
     TempDir cache;
     TempDir documents;
-    CMainFrame frame;
+    MainWindow frame;
     CommandWatch watch { frame };
     EditorWindow other { frame };
     std::unique_ptr<EditorWindow> window;

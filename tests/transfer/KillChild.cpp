@@ -59,7 +59,7 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName(ProgramNames::Maker);
     QCoreApplication::setApplicationName(ProgramNames::Title);
     MessageRecorder messages;
-    CMainFrame frame;
+    MainWindow frame;
     const std::string mode = argc > 1 ? argv[1] : "";
     bool done = false;
     if (mode == "save" && argc == 4)

@@ -146,7 +146,7 @@ TEST_F(KillSteps, AReceiveKilledAtAnyStepOfItsRotationKeepsTheSavedTextAndTheNex
     ASSERT_TRUE(server.started()) << server.error();
     WriteFileBytes(server.file("prog.c"), remote);
     MessageRecorder messages;
-    CMainFrame frame;
+    MainWindow frame;
     for (const KillPoint& at : points) {
         SCOPED_TRACE(at.what);
         TempDir cache;

@@ -157,7 +157,7 @@ protected:
 
     FtpServer server;
     TempDir cache;
-    CMainFrame frame;
+    MainWindow frame;
     CommandWatch watch { frame };
     std::unique_ptr<EditorWindow> window;
 };

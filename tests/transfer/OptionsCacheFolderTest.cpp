@@ -26,7 +26,7 @@ TEST(OptionsCacheFolder, AReceiveAfterTheFolderChangedLandsInTheNewFolder)
     TempDir newCache;
     AppSettings = SettingsReaching(server, oldCache.path());
     AppSettings.Template = "#";
-    CMainFrame frame;
+    MainWindow frame;
     MessageRecorder messages;
     EditorWindow window { frame };
     CTransferCommands::AttachTo(window.view, AppSettings, frame);

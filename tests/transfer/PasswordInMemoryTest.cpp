@@ -305,7 +305,7 @@ protected:
     SecretString password;
     std::unique_ptr<FtpServer> server;
     TempDir cache;
-    CMainFrame frame;
+    MainWindow frame;
     MessageRecorder messages;
     std::unique_ptr<EditorWindow> window;
 };

@@ -91,7 +91,7 @@ protected:
     TempDir cache;
     TempDir home; // the user's own files, outside the cache folder
     const std::string bashrc = home.file(".bashrc");
-    CMainFrame frame;
+    MainWindow frame;
     CommandWatch watch { frame };
     std::unique_ptr<EditorWindow> window;
     std::map<int, std::string> descriptorsBefore;

@@ -74,7 +74,7 @@ protected:
 
     AppSettingsRecord saved;
     TempDir cache;
-    CMainFrame frame;
+    MainWindow frame;
     EditorWindow window { frame };
     MessageRecorder messages;
 };

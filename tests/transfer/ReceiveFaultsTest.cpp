@@ -140,7 +140,7 @@ protected:
     ScopedSessionTimeouts timeouts { ShortTimeouts() };
     FtpServer healthy { Server() };
     TempDir cache;
-    CMainFrame frame;
+    MainWindow frame;
     CommandWatch watch { frame };
     std::unique_ptr<EditorWindow> window;
 };

@@ -60,7 +60,7 @@ protected:
 
     FtpServer server;
     TempDir cache;
-    CMainFrame frame;
+    MainWindow frame;
     MessageRecorder messages;
     StatusLines status;
     std::unique_ptr<EditorWindow> window;

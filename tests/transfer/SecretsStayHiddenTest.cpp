@@ -100,7 +100,7 @@ protected:
 
     FtpServer server { ServerOptions() };
     TempDir cache;
-    CMainFrame frame;
+    MainWindow frame;
     PaneTexts pane { frame };
     MessageRecorder messages;
     StatusWindowLines status;

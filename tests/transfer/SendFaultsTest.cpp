@@ -175,7 +175,7 @@ protected:
     TempDir cache;
     TempDir documents;
     const std::string localFile = documents.file("local-prog.c");
-    CMainFrame frame;
+    MainWindow frame;
     CommandWatch watch { frame };
     std::unique_ptr<EditorWindow> window;
 };

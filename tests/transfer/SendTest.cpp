@@ -79,7 +79,7 @@ protected:
 
     FtpServer server;
     TempDir cache;
-    CMainFrame frame;
+    MainWindow frame;
     MessageRecorder messages;
     StatusLines status;
     std::unique_ptr<EditorWindow> window;

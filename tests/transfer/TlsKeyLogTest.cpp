@@ -27,7 +27,7 @@ TEST(TlsKeyLog, AReceiveOverTlsWritesNoKeyLogWhateverTheEnvironmentSays)
     AppSettings.Security = 1;
     AppSettings.DataMode = 1;
     AppSettings.CaFile = server.caFile();
-    CMainFrame frame;
+    MainWindow frame;
     MessageRecorder messages;
     EditorWindow window { frame };
     CTransferCommands::AttachTo(window.view, AppSettings, frame);

@@ -65,7 +65,7 @@ protected:
 
     FtpServer server;
     TempDir cache;
-    CMainFrame frame;
+    MainWindow frame;
     MessageRecorder messages;
     StatusWindowLines status;
     std::unique_ptr<EditorWindow> window;

@@ -17,7 +17,7 @@
 #include "tests/support/UnsafeFolders.h"
 #include "tests/support/WaitFor.h"
 #include "ui/CGlobalOptionsDlg.h"
-#include "ui/CMainFrame.h"
+#include "ui/MainWindow.h"
 #include "ui/MessageBox.h"
 
 namespace {
@@ -112,7 +112,7 @@ protected:
     const std::string startDirectory;
     TempDir cache;
     TempDir other;
-    CMainFrame frame;
+    MainWindow frame;
     std::vector<std::string> messages;
 };
 

@@ -23,7 +23,7 @@
 #include "tests/support/CommandPrinting.h"
 #include "tests/support/WaitFor.h"
 #include "ui/CChildFrame.h"
-#include "ui/CMainFrame.h"
+#include "ui/MainWindow.h"
 #include "ui/RecentFileList.h"
 
 namespace {
@@ -79,7 +79,7 @@ void DumpMenu(const QList<QAction*>& actions, int depth, std::vector<std::string
     }
 }
 
-std::vector<std::string> DumpMenuBar(CMainFrame& frame)
+std::vector<std::string> DumpMenuBar(MainWindow& frame)
 {
     std::vector<std::string> out;
     DumpMenu(frame.menuBar()->actions(), 0, out);
@@ -152,7 +152,7 @@ protected:
     RecordingTarget view;
     RecordingTarget document;
     RecordingTarget app;
-    CMainFrame frame;
+    MainWindow frame;
 };
 } // namespace
 

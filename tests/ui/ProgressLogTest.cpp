@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/CMainFrame.h"
+#include "ui/MainWindow.h"
 #include "ui/CStatusDlg.h"
 #include "ui/MessageBox.h"
 #include "ui/ProgressLog.h"
@@ -18,7 +18,7 @@ struct ShownBox {
 // Answers OK to every box, noting what it showed and what the pane held while it was up.
 class BoxRecorder {
 public:
-    explicit BoxRecorder(CMainFrame& frame)
+    explicit BoxRecorder(MainWindow& frame)
     {
         SetMessageBoxAnswerer([this, &frame](const MessageBoxRequest& request) {
             boxes.push_back({ request.text, request.buttons, frame.StatusText() });
@@ -47,7 +47,7 @@ TEST(ProgressLog, ReportFailureShowsTheBoxThenOneLineInThePane)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        CMainFrame frame;
+        MainWindow frame;
         frame.ShowStatusText("before");
         CStatusDlg status(frame);
         status.Create();
@@ -66,7 +66,7 @@ TEST(ProgressLog, ReportFailureShowsTheBoxThenOneLineInThePane)
 
 TEST(ProgressLog, ReportStepWritesThePaneAndAddsALine)
 {
-    CMainFrame frame;
+    MainWindow frame;
     CStatusDlg status(frame);
     status.Create();
     ProgressLog::ReportStep(status, "Connecting...");
@@ -100,7 +100,7 @@ TEST(ProgressLog, EachStatusWindowsStepsReachTheSinkItWasMadeWithAlone)
 
 TEST(ProgressLog, ShowStatusReplacesThePaneText)
 {
-    CMainFrame frame;
+    MainWindow frame;
     ProgressLog::ShowStatus(frame, "FTP: User Aborted.");
     EXPECT_EQ(frame.StatusText(), "FTP: User Aborted.");
     ProgressLog::ShowStatus(frame, std::string("byte \xBA", 6));
@@ -133,7 +133,7 @@ TEST(ProgressLog, ARecorderKeepsEveryPaneTextAndStatusLineWhileItLives)
     }
     EXPECT_EQ(earlyPane, std::vector<std::string> { "Loading (100000 chars)..." });
 
-    CMainFrame frame;
+    MainWindow frame;
     ProgressLog::Recorder outer;
     CStatusDlg status(frame);
     status.Create();

@@ -6,7 +6,7 @@
 
 #include "resources/CommandIds.h"
 #include "tests/support/WaitFor.h"
-#include "ui/CMainFrame.h"
+#include "ui/MainWindow.h"
 #include "ui/CTransferLogWnd.h"
 #include "ui/TransferLog.h"
 
@@ -74,7 +74,7 @@ TEST_F(TransferLogTest, TheOldestEntriesGoBeyondTheBound)
 
 TEST_F(TransferLogTest, TheViewCommandShowsTheLogNewestLastAndFollowsIt)
 {
-    CMainFrame frame;
+    MainWindow frame;
     TransferLog::AddCommand("mvs1", "", "USER joe");
     ASSERT_TRUE(frame.RouteCommand(Cmd::ViewTransferLog));
     CTransferLogWnd* window = CTransferLogWnd::Instance();

@@ -19,7 +19,7 @@
 #include "tests/support/CommandPrinting.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/TempDir.h"
-#include "ui/CMainFrame.h"
+#include "ui/MainWindow.h"
 #include "ui/CTransferSettingsDlg.h"
 #include "ui/MessageBox.h"
 
@@ -77,7 +77,7 @@ protected:
     }
 
     TempDir files;
-    CMainFrame frame;
+    MainWindow frame;
     std::vector<std::string> messages;
 };
 } // namespace

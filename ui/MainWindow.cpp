@@ -1,4 +1,4 @@
-#include "ui/CMainFrame.h"
+#include "ui/MainWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,7 +32,7 @@
 #include "ui/WindowListMenu.h"
 
 namespace {
-CMainFrame* g_mainWindow = nullptr;
+MainWindow* g_mainWindow = nullptr;
 
 QString AppShortTitle()
 {
@@ -48,12 +48,12 @@ QString ShownCaption(const QString& title)
 }
 } // namespace
 
-CMainFrame* TheMainWindow()
+MainWindow* TheMainWindow()
 {
     return g_mainWindow;
 }
 
-CMainFrame::CMainFrame()
+MainWindow::MainWindow()
 {
     g_mainWindow = this;
     setObjectName(QStringLiteral("mainWindow"));
@@ -69,7 +69,7 @@ CMainFrame::CMainFrame()
     UpdateFrameTitle();
 }
 
-CMainFrame::~CMainFrame()
+MainWindow::~MainWindow()
 {
     // The child widgets are destroyed after this body, and their going raises focus and
     // activation signals that must no longer reach the frame.
@@ -81,29 +81,29 @@ CMainFrame::~CMainFrame()
         g_mainWindow = nullptr;
 }
 
-void CMainFrame::CreateDocumentArea()
+void MainWindow::CreateDocumentArea()
 {
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setObjectName(QStringLiteral("documentArea"));
     m_mdiArea->setAccessibleName(QStringLiteral("Document Windows"));
     setCentralWidget(m_mdiArea);
     m_windowList = new WindowListMenu(m_mdiArea, this);
-    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::OnChildActivated);
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &MainWindow::OnChildActivated);
 }
 
-void CMainFrame::CreateActions()
+void MainWindow::CreateActions()
 {
     m_actions = new CommandActions(this);
-    connect(m_actions, &CommandActions::commandTriggered, this, &CMainFrame::RouteCommand);
+    connect(m_actions, &CommandActions::commandTriggered, this, &MainWindow::RouteCommand);
 }
 
-void CMainFrame::SetInitialSize()
+void MainWindow::SetInitialSize()
 {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         resize(screen->availableSize() * 3 / 4);
 }
 
-void CMainFrame::CreateToolBar()
+void MainWindow::CreateToolBar()
 {
     m_toolBar = new QToolBar(QStringLiteral("Toolbar"), this);
     m_toolBar->setObjectName(CommandObjectName(Cmd::ViewToolbar, ""));
@@ -127,22 +127,22 @@ void CMainFrame::CreateToolBar()
     addToolBar(Qt::TopToolBarArea, m_toolBar);
 }
 
-void CMainFrame::CreateStatusBar()
+void MainWindow::CreateStatusBar()
 {
     m_panes = new StatusPanes(statusBar());
 }
 
-void CMainFrame::ShowRecordFormatText(const std::string& text)
+void MainWindow::ShowRecordFormatText(const std::string& text)
 {
     m_panes->ShowRecordFormat(text);
 }
 
-std::string CMainFrame::RecordFormatText() const
+std::string MainWindow::RecordFormatText() const
 {
     return m_panes->RecordFormatText();
 }
 
-void CMainFrame::CreateMenus()
+void MainWindow::CreateMenus()
 {
     for (std::size_t i = 0; i < m_menus.size(); ++i) {
         const int id = i == 0 ? MenuResources::NoDocument : MenuResources::Document;
@@ -156,12 +156,12 @@ void CMainFrame::CreateMenus()
             connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenu(menu); });
 }
 
-void CMainFrame::WatchStateChanges()
+void MainWindow::WatchStateChanges()
 {
     m_lockSource = [] { return KeyboardLocks::Read(); };
-    connect(qApp, &QApplication::focusChanged, this, &CMainFrame::CommandStateChanged);
+    connect(qApp, &QApplication::focusChanged, this, &MainWindow::CommandStateChanged);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
-        &CMainFrame::CommandStateChanged);
+        &MainWindow::CommandStateChanged);
     // The locks may have changed while another program had the keyboard.
     connect(
         qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
@@ -172,21 +172,21 @@ void CMainFrame::WatchStateChanges()
     ReadLocks();
 }
 
-void CMainFrame::CommandStateChanged()
+void MainWindow::CommandStateChanged()
 {
     ScheduleUpdate(false);
 }
 
-void CMainFrame::ScheduleUpdate(bool readLocks)
+void MainWindow::ScheduleUpdate(bool readLocks)
 {
     m_readLocksScheduled = m_readLocksScheduled || readLocks;
     if (m_updateScheduled)
         return;
     m_updateScheduled = true;
-    QMetaObject::invokeMethod(this, &CMainFrame::RunScheduledUpdate, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &MainWindow::RunScheduledUpdate, Qt::QueuedConnection);
 }
 
-void CMainFrame::RunScheduledUpdate()
+void MainWindow::RunScheduledUpdate()
 {
     m_updateScheduled = false;
     if (std::exchange(m_readLocksScheduled, false))
@@ -195,12 +195,12 @@ void CMainFrame::RunScheduledUpdate()
     UpdateIndicators();
 }
 
-void CMainFrame::ReadLocks()
+void MainWindow::ReadLocks()
 {
     m_locks = m_lockSource ? m_lockSource() : KeyboardLocks {};
 }
 
-bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         // The light and the view's mode change as the key is handled: look once it has been.
@@ -220,51 +220,51 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void CMainFrame::SetKeyboardLockSource(std::function<KeyboardLocks()> source)
+void MainWindow::SetKeyboardLockSource(std::function<KeyboardLocks()> source)
 {
     m_lockSource = std::move(source);
     ReadLocks();
     UpdateIndicators();
 }
 
-void CMainFrame::ShowStatusText(const std::string& text)
+void MainWindow::ShowStatusText(const std::string& text)
 {
     m_panes->ShowMessage(text);
 }
 
-void CMainFrame::ShowPositionText(long line, int column, int size)
+void MainWindow::ShowPositionText(long line, int column, int size)
 {
     m_panes->ShowPosition(line, column, size);
 }
 
-std::string CMainFrame::StatusText() const
+std::string MainWindow::StatusText() const
 {
     return m_panes->MessageText();
 }
 
-std::string CMainFrame::PositionText() const
+std::string MainWindow::PositionText() const
 {
     return m_panes->PositionText();
 }
 
-void CMainFrame::AddChildFrame(CChildFrame* child)
+void MainWindow::AddChildFrame(CChildFrame* child)
 {
     m_mdiArea->addSubWindow(child);
-    connect(child, &QWidget::windowTitleChanged, this, &CMainFrame::UpdateFrameTitle);
-    connect(child, &QWidget::windowTitleChanged, this, &CMainFrame::CommandStateChanged);
+    connect(child, &QWidget::windowTitleChanged, this, &MainWindow::UpdateFrameTitle);
+    connect(child, &QWidget::windowTitleChanged, this, &MainWindow::CommandStateChanged);
     // Queued: the area changes the caption itself while it maximises or restores a window.
-    connect(child, &QMdiSubWindow::windowStateChanged, this, &CMainFrame::UpdateFrameTitle,
+    connect(child, &QMdiSubWindow::windowStateChanged, this, &MainWindow::UpdateFrameTitle,
         Qt::QueuedConnection);
     // The area reports no activation when its last window goes, so look again once it is gone.
-    connect(child, &QObject::destroyed, this, &CMainFrame::OnChildActivated, Qt::QueuedConnection);
+    connect(child, &QObject::destroyed, this, &MainWindow::OnChildActivated, Qt::QueuedConnection);
 }
 
-CChildFrame* CMainFrame::ActiveChild() const
+CChildFrame* MainWindow::ActiveChild() const
 {
     return qobject_cast<CChildFrame*>(m_mdiArea->currentSubWindow());
 }
 
-bool CMainFrame::RouteCommand(Cmd id)
+bool MainWindow::RouteCommand(Cmd id)
 {
     CommandState state;
     RouteUpdate(id, state);
@@ -277,7 +277,7 @@ bool CMainFrame::RouteCommand(Cmd id)
     return m_appTarget && m_appTarget->OnCommand(id);
 }
 
-bool CMainFrame::RouteUpdate(Cmd id, CommandState& state)
+bool MainWindow::RouteUpdate(Cmd id, CommandState& state)
 {
     if (CChildFrame* child = ActiveChild(); child && child->OnUpdateCommand(id, state))
         return true;
@@ -290,7 +290,7 @@ bool CMainFrame::RouteUpdate(Cmd id, CommandState& state)
     return false;
 }
 
-void CMainFrame::UpdateCommandUI()
+void MainWindow::UpdateCommandUI()
 {
     ReadLocks();
     for (const auto& [id, action] : m_actions->Commands())
@@ -298,12 +298,12 @@ void CMainFrame::UpdateCommandUI()
     UpdateIndicators();
 }
 
-QAction* CMainFrame::CommandAction(Cmd id) const
+QAction* MainWindow::CommandAction(Cmd id) const
 {
     return m_actions->Command(id);
 }
 
-void CMainFrame::UpdateAction(QAction* action)
+void MainWindow::UpdateAction(QAction* action)
 {
     CommandState state;
     RouteUpdate(CommandActions::CommandOf(action), state);
@@ -313,7 +313,7 @@ void CMainFrame::UpdateAction(QAction* action)
     action->setChecked(state.checked);
 }
 
-void CMainFrame::UpdateMenu(QMenu* menu)
+void MainWindow::UpdateMenu(QMenu* menu)
 {
     for (QAction* action : menu->actions())
         if (m_actions->Command(CommandActions::CommandOf(action)) == action)
@@ -324,14 +324,14 @@ void CMainFrame::UpdateMenu(QMenu* menu)
         m_windowList->Fill(menu);
 }
 
-void CMainFrame::UpdateToolBar()
+void MainWindow::UpdateToolBar()
 {
     for (QAction* action : m_toolBar->actions())
         if (!action->isSeparator())
             UpdateAction(action);
 }
 
-void CMainFrame::UpdateIndicators()
+void MainWindow::UpdateIndicators()
 {
     // OVR is off unless the active view answers that it is in overwrite mode.
     CommandState overwrite;
@@ -339,7 +339,7 @@ void CMainFrame::UpdateIndicators()
     m_panes->ShowIndicators({ m_locks.caps, m_locks.num, m_locks.scroll, overwriting });
 }
 
-void CMainFrame::OnChildActivated()
+void MainWindow::OnChildActivated()
 {
     CChildFrame* child = ActiveChild();
     if (child != m_activeChild) {
@@ -357,7 +357,7 @@ void CMainFrame::OnChildActivated()
     UpdateIndicators();
 }
 
-void CMainFrame::UpdateMenuBar()
+void MainWindow::UpdateMenuBar()
 {
     const int wanted = ActiveChild() ? MenuResources::Document : MenuResources::NoDocument;
     if (wanted == m_shownMenu)
@@ -368,7 +368,7 @@ void CMainFrame::UpdateMenuBar()
         menuBar()->addMenu(menu);
 }
 
-void CMainFrame::UpdateFrameTitle()
+void MainWindow::UpdateFrameTitle()
 {
     CChildFrame* child = ActiveChild();
     const QString own = AppShortTitle();
@@ -384,13 +384,13 @@ void CMainFrame::UpdateFrameTitle()
         setWindowTitle(title);
 }
 
-bool CMainFrame::ToggleBar(QWidget* bar)
+bool MainWindow::ToggleBar(QWidget* bar)
 {
     bar->setVisible(bar->isHidden());
     return true;
 }
 
-bool CMainFrame::OnCommand(Cmd id)
+bool MainWindow::OnCommand(Cmd id)
 {
     switch (id) {
     case Cmd::Options:
@@ -432,7 +432,7 @@ bool CMainFrame::OnCommand(Cmd id)
     }
 }
 
-bool CMainFrame::OnUpdateCommand(Cmd id, CommandState& state)
+bool MainWindow::OnUpdateCommand(Cmd id, CommandState& state)
 {
     // Reached only when the active window, if any, did not answer for itself.
     switch (id) {
@@ -471,7 +471,7 @@ bool CMainFrame::OnUpdateCommand(Cmd id, CommandState& state)
     }
 }
 
-bool CMainFrame::event(QEvent* event)
+bool MainWindow::event(QEvent* event)
 {
     // Prompts of highlighted menu items and of the button under the pointer go to pane 0.
     if (event->type() == QEvent::StatusTip) {
@@ -485,7 +485,7 @@ bool CMainFrame::event(QEvent* event)
     return QMainWindow::event(event);
 }
 
-void CMainFrame::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
     // Every modified document is asked first; one Cancel keeps everything open.
     const QList<QMdiSubWindow*> windows = m_mdiArea->subWindowList(QMdiArea::CreationOrder);

@@ -29,11 +29,11 @@ class WindowListMenu;
 // take the same route before a menu shows; the toolbar and the indicators ask again after each
 // event that can change an answer (activation, focus, clipboard, lock and Insert keys, and
 // whatever a document window reports through CommandStateChanged).
-class CMainFrame : public QMainWindow, public CommandTarget, public StatusSink {
+class MainWindow : public QMainWindow, public CommandTarget, public StatusSink {
     Q_OBJECT
 public:
-    CMainFrame();
-    ~CMainFrame() override;
+    MainWindow();
+    ~MainWindow() override;
 
     // Pane 0, the message pane; repainted at once.
     void ShowStatusText(const std::string& text) override;
@@ -124,4 +124,4 @@ private:
 };
 
 // The application's main window, or null when there is none (some tests run without it).
-CMainFrame* TheMainWindow();
+MainWindow* TheMainWindow();
