@@ -9,7 +9,7 @@
 #include "editor/Document.h"
 #include "editor/EditorView.h"
 #include "ui/BusyCursor.h"
-#include "ui/CChildFrame.h"
+#include "ui/DocumentWindow.h"
 #include "ui/MainWindow.h"
 #include "ui/CascadePlace.h"
 #include "ui/WindowDocumentPrompts.h"
@@ -39,7 +39,7 @@ Document* CDocTemplate::OpenDocumentFile(const std::string& path)
     auto* document = new Document(*prompts, m_frame);
     // The window's answers serve the document for as long as it lives.
     prompts->setParent(document);
-    CChildFrame* child = CreateNewFrame(document, *prompts);
+    DocumentWindow* child = CreateNewFrame(document, *prompts);
     bool ready = false;
     if (fullPath.empty()) {
         document->SetTitle(UntitledTitle);
@@ -60,11 +60,11 @@ Document* CDocTemplate::OpenDocumentFile(const std::string& path)
     return document;
 }
 
-CChildFrame* CDocTemplate::CreateNewFrame(Document* document, WindowDocumentPrompts& prompts)
+DocumentWindow* CDocTemplate::CreateNewFrame(Document* document, WindowDocumentPrompts& prompts)
 {
     auto* view = new EditorView(document, AppSettings, m_frame);
     prompts.SetDialogParent(view);
-    auto* child = new CChildFrame(view, view, document);
+    auto* child = new DocumentWindow(view, view, document);
     // The document lives and dies with its one window.
     document->setParent(child);
     child->SetCloseQuery([document] { return document->SaveModified(); });
@@ -91,7 +91,7 @@ void CDocTemplate::ReportStateChanges(EditorView& view, Document& document)
     QObject::connect(control, &QsciScintilla::selectionChanged, frame, changed);
 }
 
-void CDocTemplate::InitialUpdateFrame(CChildFrame* child, Document* document)
+void CDocTemplate::InitialUpdateFrame(DocumentWindow* child, Document* document)
 {
     child->SetTitle(document->GetTitle());
     document->GetView()->OnInitialUpdate();
@@ -125,7 +125,7 @@ std::vector<Document*> CDocTemplate::Documents() const
     return documents;
 }
 
-CChildFrame* CDocTemplate::FrameOf(const Document* document) const
+DocumentWindow* CDocTemplate::FrameOf(const Document* document) const
 {
-    return qobject_cast<CChildFrame*>(document->parent());
+    return qobject_cast<DocumentWindow*>(document->parent());
 }

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-class CChildFrame;
+class DocumentWindow;
 class MainWindow;
 class Document;
 class EditorView;
 class WindowDocumentPrompts;
 
-// The one document type: a Document shown by a EditorView in a CChildFrame, with menu 129.
+// The one document type: a Document shown by a EditorView in a DocumentWindow, with menu 129.
 class CDocTemplate {
 public:
     // A new document's title: the type names none, so the framework's default applies.
@@ -34,11 +34,11 @@ public:
     std::vector<Document*> Documents() const;
 
 private:
-    CChildFrame* CreateNewFrame(Document* document, WindowDocumentPrompts& prompts);
-    void InitialUpdateFrame(CChildFrame* child, Document* document);
+    DocumentWindow* CreateNewFrame(Document* document, WindowDocumentPrompts& prompts);
+    void InitialUpdateFrame(DocumentWindow* child, Document* document);
     // Tells the frame whenever the answer of one of the window's state queries may change.
     void ReportStateChanges(EditorView& view, Document& document);
-    CChildFrame* FrameOf(const Document* document) const;
+    DocumentWindow* FrameOf(const Document* document) const;
 
     MainWindow& m_frame;
     ViewDecorator m_viewDecorator;

@@ -12,7 +12,7 @@
 #include "transfer/CTransferCommands.h"
 #include "transfer/PromptForRemoteFile.h"
 #include "transfer/Receive.h"
-#include "ui/CChildFrame.h"
+#include "ui/DocumentWindow.h"
 #include "ui/MainWindow.h"
 
 namespace {
@@ -20,7 +20,7 @@ namespace {
 RemoteFileSpec LoginOfActiveWindow(const MainWindow& frame)
 {
     RemoteFileSpec remote;
-    if (CChildFrame* child = frame.ActiveChild())
+    if (DocumentWindow* child = frame.ActiveChild())
         if (auto* view = dynamic_cast<EditorView*>(child->widget()))
             if (CTransferCommands* commands = CTransferCommands::Of(*view))
                 remote = commands->Session().remote;
@@ -41,10 +41,10 @@ CTransferCommands& TransferCommandsOf(EditorView& view, MainWindow& frame)
     return CTransferCommands::AttachTo(view, AppSettings, frame);
 }
 
-CChildFrame* ChildFrameOf(EditorView& view)
+DocumentWindow* ChildFrameOf(EditorView& view)
 {
     for (QWidget* widget = view.parentWidget(); widget; widget = widget->parentWidget())
-        if (auto* child = dynamic_cast<CChildFrame*>(widget))
+        if (auto* child = dynamic_cast<DocumentWindow*>(widget))
             return child;
     return nullptr;
 }
@@ -78,6 +78,6 @@ void OnFtpBrowse(MainWindow& frame, CDocTemplate& docTemplate)
     // The window was opened only for the picked file: when nothing came into it, it goes again
     // (what a failed receive left to read, such as the first part of a file too large, stays).
     if (view.GetRichEditCtrl().GetTextLength() == 0 && !document->IsModified())
-        if (CChildFrame* child = ChildFrameOf(view))
+        if (DocumentWindow* child = ChildFrameOf(view))
             child->close();
 }

@@ -18,7 +18,7 @@
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
 #include "resources/ToolbarResource.h"
-#include "ui/CChildFrame.h"
+#include "ui/DocumentWindow.h"
 #include "ui/CGlobalOptionsDlg.h"
 #include "ui/CTransferLogWnd.h"
 #include "ui/CTransferSettingsDlg.h"
@@ -247,7 +247,7 @@ std::string MainWindow::PositionText() const
     return m_panes->PositionText();
 }
 
-void MainWindow::AddChildFrame(CChildFrame* child)
+void MainWindow::AddChildFrame(DocumentWindow* child)
 {
     m_mdiArea->addSubWindow(child);
     connect(child, &QWidget::windowTitleChanged, this, &MainWindow::UpdateFrameTitle);
@@ -259,9 +259,9 @@ void MainWindow::AddChildFrame(CChildFrame* child)
     connect(child, &QObject::destroyed, this, &MainWindow::OnChildActivated, Qt::QueuedConnection);
 }
 
-CChildFrame* MainWindow::ActiveChild() const
+DocumentWindow* MainWindow::ActiveChild() const
 {
-    return qobject_cast<CChildFrame*>(m_mdiArea->currentSubWindow());
+    return qobject_cast<DocumentWindow*>(m_mdiArea->currentSubWindow());
 }
 
 bool MainWindow::RouteCommand(Cmd id)
@@ -270,7 +270,7 @@ bool MainWindow::RouteCommand(Cmd id)
     RouteUpdate(id, state);
     if (!state.enabled)
         return false;
-    if (CChildFrame* child = ActiveChild(); child && child->OnCommand(id))
+    if (DocumentWindow* child = ActiveChild(); child && child->OnCommand(id))
         return true;
     if (OnCommand(id))
         return true;
@@ -279,7 +279,7 @@ bool MainWindow::RouteCommand(Cmd id)
 
 bool MainWindow::RouteUpdate(Cmd id, CommandState& state)
 {
-    if (CChildFrame* child = ActiveChild(); child && child->OnUpdateCommand(id, state))
+    if (DocumentWindow* child = ActiveChild(); child && child->OnUpdateCommand(id, state))
         return true;
     if (OnUpdateCommand(id, state))
         return true;
@@ -341,7 +341,7 @@ void MainWindow::UpdateIndicators()
 
 void MainWindow::OnChildActivated()
 {
-    CChildFrame* child = ActiveChild();
+    DocumentWindow* child = ActiveChild();
     if (child != m_activeChild) {
         if (m_activeChild)
             m_activeChild->NotifyActivation(false);
@@ -370,7 +370,7 @@ void MainWindow::UpdateMenuBar()
 
 void MainWindow::UpdateFrameTitle()
 {
-    CChildFrame* child = ActiveChild();
+    DocumentWindow* child = ActiveChild();
     const QString own = AppShortTitle();
     if (child && child->isMaximized()) {
         // The area shows a maximised window's title itself: it adds " - [title]" to whatever
@@ -490,11 +490,11 @@ void MainWindow::closeEvent(QCloseEvent* event)
     // Every modified document is asked first; one Cancel keeps everything open.
     const QList<QMdiSubWindow*> windows = m_mdiArea->subWindowList(QMdiArea::CreationOrder);
     for (QMdiSubWindow* window : windows) {
-        auto* child = qobject_cast<CChildFrame*>(window);
+        auto* child = qobject_cast<DocumentWindow*>(window);
         if (child && !child->QueryClose()) {
             // Those asked already stay open too, and must be asked again when they close.
             for (QMdiSubWindow* asked : windows)
-                if (auto* other = qobject_cast<CChildFrame*>(asked))
+                if (auto* other = qobject_cast<DocumentWindow*>(asked))
                     other->WithdrawCloseApproval();
             event->ignore();
             return;

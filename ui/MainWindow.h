@@ -11,7 +11,7 @@
 #include "ui/MenuBuilder.h"
 #include "ui/StatusSink.h"
 
-class CChildFrame;
+class DocumentWindow;
 class CommandActions;
 class QAction;
 class QMdiArea;
@@ -52,9 +52,9 @@ public:
 
     // Puts a new document window into the client area and keeps the caption, the menus and
     // the Window menu in step with it.
-    void AddChildFrame(CChildFrame* child);
+    void AddChildFrame(DocumentWindow* child);
     // The active document window; stays the same while a dialog has the focus.
-    CChildFrame* ActiveChild() const;
+    DocumentWindow* ActiveChild() const;
 
     // The last link of the route (the application object).
     void SetApplicationTarget(CommandTarget* target) { m_appTarget = target; }
@@ -118,7 +118,7 @@ private:
     bool m_updateScheduled = false;
     bool m_readLocksScheduled = false;
     CommandTarget* m_appTarget = nullptr;
-    QPointer<CChildFrame> m_activeChild;
+    QPointer<DocumentWindow> m_activeChild;
     std::function<KeyboardLocks()> m_lockSource;
     KeyboardLocks m_locks;
 };

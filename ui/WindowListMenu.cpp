@@ -8,7 +8,7 @@
 
 #include "resources/CommandIds.h"
 #include "text/Format.h"
-#include "ui/CChildFrame.h"
+#include "ui/DocumentWindow.h"
 #include "ui/Latin1Text.h"
 
 WindowListMenu::WindowListMenu(QMdiArea* area, QObject* parent)
@@ -35,7 +35,7 @@ void WindowListMenu::Fill(QMenu* menu)
     for (qsizetype i = 0; i < windows.size(); ++i) {
         QMdiSubWindow* window = windows[i];
         // The document's own title: the caption form doubles "[*]" for the title bar only.
-        const auto* child = qobject_cast<const CChildFrame*>(window);
+        const auto* child = qobject_cast<const DocumentWindow*>(window);
         QString title = child ? Latin1Text(child->Title()) : window->windowTitle();
         title.replace(QLatin1Char('&'), QLatin1String("&&"));
         QAction* entry = menu->addAction(

@@ -31,7 +31,7 @@
 #include "tests/support/ModalDialog.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaitFor.h"
-#include "ui/CChildFrame.h"
+#include "ui/DocumentWindow.h"
 #include "ui/MainWindow.h"
 #include "ui/MessageBox.h"
 #include "ui/RecentFileList.h"
@@ -106,7 +106,7 @@ protected:
     }
     Document* ActiveDocument() const
     {
-        CChildFrame* child = theApp->GetMainWnd()->ActiveChild();
+        DocumentWindow* child = theApp->GetMainWnd()->ActiveChild();
         return child ? child->findChild<Document*>() : nullptr;
     }
 

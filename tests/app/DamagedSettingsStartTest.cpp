@@ -14,7 +14,7 @@
 #include "editor/EditorView.h"
 #include "settings/AppSettings.h"
 #include "tests/support/TempDir.h"
-#include "ui/CChildFrame.h"
+#include "ui/DocumentWindow.h"
 #include "ui/MainWindow.h"
 #include "ui/MessageBox.h"
 #include "ui/RecentFileList.h"
@@ -27,7 +27,7 @@ std::string ConfFile()
 
 Document* ActiveDocument(CVellApp& app)
 {
-    CChildFrame* child = app.GetMainWnd()->ActiveChild();
+    DocumentWindow* child = app.GetMainWnd()->ActiveChild();
     return child ? child->findChild<Document*>() : nullptr;
 }
 } // namespace

@@ -14,7 +14,7 @@
 #include "settings/AppSettings.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/TempDir.h"
-#include "ui/CChildFrame.h"
+#include "ui/DocumentWindow.h"
 #include "ui/CHelpDlg.h"
 #include "ui/MainWindow.h"
 #include "ui/CPrintPreviewDlg.h"
@@ -49,7 +49,7 @@ protected:
     }
     Document* ActiveDocument() const
     {
-        CChildFrame* child = frame->ActiveChild();
+        DocumentWindow* child = frame->ActiveChild();
         return child ? child->findChild<Document*>() : nullptr;
     }
     bool Enabled(Cmd id)

@@ -14,7 +14,7 @@
 #include "tests/support/ClipboardBytes.h"
 #include "tests/support/CommandPrinting.h"
 #include "tests/support/EditorTestSupport.h"
-#include "ui/CChildFrame.h"
+#include "ui/DocumentWindow.h"
 #include "ui/CommandActions.h"
 
 namespace {
@@ -65,7 +65,7 @@ protected:
     {
         auto* document = NewWindowDocument(frame);
         view = new EditorView(document, AppSettings, frame);
-        auto* child = new CChildFrame(view, view, document);
+        auto* child = new DocumentWindow(view, view, document);
         document->setParent(child);
         frame.AddChildFrame(child);
         view->OnInitialUpdate();

@@ -17,7 +17,7 @@
 #include "tests/support/ClipboardBytes.h"
 #include "tests/support/EditorTestSupport.h"
 #include "tests/support/WaitFor.h"
-#include "ui/CChildFrame.h"
+#include "ui/DocumentWindow.h"
 
 namespace {
 // Lines "line 1" ... "line N", each ending in CR LF except the last.
@@ -50,7 +50,7 @@ protected:
     {
         auto* document = NewWindowDocument(frame);
         auto* newView = new EditorView(document, AppSettings, frame);
-        auto* child = new CChildFrame(newView, newView, document);
+        auto* child = new DocumentWindow(newView, newView, document);
         document->setParent(child);
         child->SetActivationHandler([newView](bool active) { newView->OnActivateView(active); });
         frame.AddChildFrame(child);

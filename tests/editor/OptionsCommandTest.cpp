@@ -14,7 +14,7 @@
 #include "tests/support/EditorTestSupport.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaitFor.h"
-#include "ui/CChildFrame.h"
+#include "ui/DocumentWindow.h"
 #include "ui/CGlobalOptionsDlg.h"
 #include "ui/CTransferSettingsDlg.h"
 
@@ -53,7 +53,7 @@ protected:
         AppSettings.WarnLen80 = 1;
         auto* document = NewWindowDocument(frame);
         view = new EditorView(document, AppSettings, frame);
-        child = new CChildFrame(view, view, document);
+        child = new DocumentWindow(view, view, document);
         document->setParent(child);
         frame.AddChildFrame(child);
         view->OnInitialUpdate();
@@ -85,7 +85,7 @@ protected:
     TempDir second;
     MainWindow frame;
     EditorView* view = nullptr;
-    CChildFrame* child = nullptr;
+    DocumentWindow* child = nullptr;
 };
 
 TEST_F(OptionsCommand, FromTheWindowAndFromTheFrameTheSameValuesAreShownAndStored)

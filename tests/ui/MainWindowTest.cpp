@@ -22,7 +22,7 @@
 #include "resources/CommandIds.h"
 #include "tests/support/CommandPrinting.h"
 #include "tests/support/WaitFor.h"
-#include "ui/CChildFrame.h"
+#include "ui/DocumentWindow.h"
 #include "ui/MainWindow.h"
 #include "ui/RecentFileList.h"
 
@@ -104,9 +104,9 @@ protected:
     }
 
     // A document window over a plain widget, with recording view and document links.
-    CChildFrame* AddChild(const std::string& title)
+    DocumentWindow* AddChild(const std::string& title)
     {
-        auto* child = new CChildFrame(new QWidget, &view, &document);
+        auto* child = new DocumentWindow(new QWidget, &view, &document);
         child->SetTitle(title);
         frame.AddChildFrame(child);
         child->show();
@@ -251,7 +251,7 @@ TEST_F(MainWindowTest, MenusListEveryItemWithItsIdSeparatorsAndSubmenu)
     };
     EXPECT_EQ(frame.ShownMenu(), 128);
     EXPECT_EQ(DumpMenuBar(frame), noDocument);
-    CChildFrame* child = AddChild("a.txt");
+    DocumentWindow* child = AddChild("a.txt");
     EXPECT_EQ(frame.ShownMenu(), 129);
     EXPECT_EQ(DumpMenuBar(frame), document);
     child->close();
@@ -350,7 +350,7 @@ TEST_F(MainWindowTest, CommandsGoToViewThenDocumentThenWindowThenFrameThenApplic
         if (c.documentHandles)
             document.handles = { id };
         app.handles = { id };
-        CChildFrame* child = c.withChild ? AddChild("a.txt") : nullptr;
+        DocumentWindow* child = c.withChild ? AddChild("a.txt") : nullptr;
         EXPECT_TRUE(frame.RouteCommand(id));
         EXPECT_EQ(view.received, c.view);
         EXPECT_EQ(document.received, c.document);
@@ -374,8 +374,8 @@ TEST_F(MainWindowTest, ADisabledCommandIsNotCarriedOut)
 
 TEST_F(MainWindowTest, CloseCommandClosesTheActiveWindowUnlessItsDocumentRefuses)
 {
-    CChildFrame* child = AddChild("a.txt");
-    QPointer<CChildFrame> watch(child);
+    DocumentWindow* child = AddChild("a.txt");
+    QPointer<DocumentWindow> watch(child);
     int asked = 0;
     bool answer = false;
     child->SetCloseQuery([&] {
@@ -403,17 +403,17 @@ TEST_F(MainWindowTest, CascadeKeepsTheWindowsLargeInsideTheAreaWithTheActiveOneI
 {
     frame.resize(900, 600);
     ASSERT_EVENTUALLY(frame.mdiArea()->viewport()->width() > 800);
-    CChildFrame* first = AddChild("a.txt");
-    CChildFrame* second = AddChild("b.txt");
-    CChildFrame* third = AddChild("c.txt");
+    DocumentWindow* first = AddChild("a.txt");
+    DocumentWindow* second = AddChild("b.txt");
+    DocumentWindow* third = AddChild("c.txt");
     second->showMaximized();
     frame.mdiArea()->setActiveSubWindow(first);
     EXPECT_TRUE(frame.RouteCommand(Cmd::WindowCascade));
 
     const QRect area = frame.mdiArea()->viewport()->rect();
-    const CChildFrame* order[] = { second, third, first };
+    const DocumentWindow* order[] = { second, third, first };
     int lastY = -1;
-    for (const CChildFrame* window : order) {
+    for (const DocumentWindow* window : order) {
         SCOPED_TRACE(window->windowTitle().toStdString());
         const QRect shown = window->geometry();
         EXPECT_FALSE(window->isMaximized());
@@ -431,7 +431,7 @@ TEST_F(MainWindowTest, CaptionAddsTheActiveDocumentsTitle)
     // The caption as the window system shows it.
     const auto caption = [&] { return Text(frame.windowHandle()->title()); };
     EXPECT_EQ(caption(), "Quillet");
-    CChildFrame* child = AddChild("'PROD.SRCE(MEMBER1)'");
+    DocumentWindow* child = AddChild("'PROD.SRCE(MEMBER1)'");
     EXPECT_EQ(caption(), "Quillet - 'PROD.SRCE(MEMBER1)'");
     child->SetTitle("b[*].txt");
     EXPECT_EQ(caption(), "Quillet - b[*].txt");
@@ -445,8 +445,8 @@ TEST_F(MainWindowTest, CaptionAddsTheActiveDocumentsTitle)
 
 TEST_F(MainWindowTest, WindowMenuListsTheOpenWindowsAndChecksTheActiveOne)
 {
-    CChildFrame* first = AddChild("one.txt");
-    CChildFrame* second = AddChild("two & 'A(B[*])'.txt");
+    DocumentWindow* first = AddChild("one.txt");
+    DocumentWindow* second = AddChild("two & 'A(B[*])'.txt");
     QMenu* window = nullptr;
     for (QAction* top : frame.menuBar()->actions())
         if (top->text() == QStringLiteral("&Window"))
@@ -590,9 +590,9 @@ TEST_F(MainWindowTest, ActivationIsReportedToTheWindowsInTurn)
     const auto recordAs = [&](const std::string& name) {
         return [&events, name](bool on) { events.push_back(name + (on ? " on" : " off")); };
     };
-    CChildFrame* first = AddChild("one");
+    DocumentWindow* first = AddChild("one");
     first->SetActivationHandler(recordAs("one"));
-    CChildFrame* second = AddChild("two");
+    DocumentWindow* second = AddChild("two");
     second->SetActivationHandler(recordAs("two"));
     events.clear();
     frame.mdiArea()->setActiveSubWindow(first);
@@ -671,17 +671,17 @@ TEST_F(MainWindowTest, AcceleratorKeysCarryOutTheirCommands)
 TEST_F(MainWindowTest, AWindowAnsweredBeforeACancelledExitIsAskedAgainWhenItCloses)
 {
     std::vector<std::string> asked;
-    CChildFrame* first = AddChild("one");
+    DocumentWindow* first = AddChild("one");
     first->SetCloseQuery([&] {
         asked.push_back("one");
         return true;
     });
-    CChildFrame* second = AddChild("two");
+    DocumentWindow* second = AddChild("two");
     second->SetCloseQuery([&] {
         asked.push_back("two");
         return false;
     });
-    QPointer<CChildFrame> watch(first);
+    QPointer<DocumentWindow> watch(first);
     frame.close();
     EXPECT_EQ(asked, (std::vector<std::string> { "one", "two" }));
     EXPECT_FALSE(watch.isNull());
@@ -765,7 +765,7 @@ TEST_F(MainWindowTest, EachPaneIsReadAsItsTextAndSaysWhatItIs)
 TEST_F(MainWindowTest, MainWindowIsReadAsItsCaption)
 {
     EXPECT_EQ(AccessibleName(&frame), "Quillet");
-    CChildFrame* child = AddChild("'IBMUSER.SRCE(HELLO)'");
+    DocumentWindow* child = AddChild("'IBMUSER.SRCE(HELLO)'");
     EXPECT_EQ(AccessibleName(&frame), "Quillet - 'IBMUSER.SRCE(HELLO)'");
     child->SetTitle("b[*].txt");
     EXPECT_EQ(AccessibleName(&frame), "Quillet - b[*].txt");
@@ -781,9 +781,9 @@ TEST_F(MainWindowTest, MainWindowIsReadAsItsCaption)
 TEST_F(MainWindowTest, ToolbarFollowsEachEventThatCanChangeItsStates)
 {
     ASSERT_NO_FATAL_FAILURE(MakeFrameActive());
-    std::vector<CChildFrame*> children;
+    std::vector<DocumentWindow*> children;
     for (const char* title : { "one", "two" }) {
-        CChildFrame* child = AddChild(title);
+        DocumentWindow* child = AddChild(title);
         child->setWidget(new QLineEdit);
         children.push_back(child);
     }
@@ -854,7 +854,7 @@ TEST_F(MainWindowTest, IndicatorsFollowTheLockKeysAndInsert)
 
 TEST_F(MainWindowTest, RecordFormatPaneIsClearedWhenAnotherWindowBecomesActive)
 {
-    CChildFrame* first = AddChild("a.txt");
+    DocumentWindow* first = AddChild("a.txt");
     frame.ShowRecordFormatText("VB 255");
     EXPECT_EQ(frame.RecordFormatText(), "VB 255");
     AddChild("b.txt"); // a window whose host said nothing

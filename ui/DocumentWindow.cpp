@@ -1,4 +1,4 @@
-#include "ui/CChildFrame.h"
+#include "ui/DocumentWindow.h"
 
 #include <QCloseEvent>
 
@@ -12,7 +12,7 @@ QString CaptionText(const std::string& title)
     return caption.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
 }
 
-CChildFrame::CChildFrame(QWidget* view, CommandTarget* viewTarget, CommandTarget* documentTarget)
+DocumentWindow::DocumentWindow(QWidget* view, CommandTarget* viewTarget, CommandTarget* documentTarget)
     : m_viewTarget(viewTarget)
     , m_documentTarget(documentTarget)
 {
@@ -21,31 +21,31 @@ CChildFrame::CChildFrame(QWidget* view, CommandTarget* viewTarget, CommandTarget
     setWidget(view);
 }
 
-void CChildFrame::SetActivationHandler(std::function<void(bool)> handler)
+void DocumentWindow::SetActivationHandler(std::function<void(bool)> handler)
 {
     m_activationHandler = std::move(handler);
 }
 
-void CChildFrame::NotifyActivation(bool active)
+void DocumentWindow::NotifyActivation(bool active)
 {
     if (m_activationHandler)
         m_activationHandler(active);
 }
 
-bool CChildFrame::QueryClose()
+bool DocumentWindow::QueryClose()
 {
     m_closeApproved = !m_closeQuery || m_closeQuery();
     return m_closeApproved;
 }
 
-void CChildFrame::SetTitle(const std::string& title)
+void DocumentWindow::SetTitle(const std::string& title)
 {
     m_title = title;
     setWindowTitle(CaptionText(title));
     setAccessibleName(Latin1Text(title));
 }
 
-bool CChildFrame::OnCommand(Cmd id)
+bool DocumentWindow::OnCommand(Cmd id)
 {
     if (m_viewTarget && m_viewTarget->OnCommand(id))
         return true;
@@ -58,7 +58,7 @@ bool CChildFrame::OnCommand(Cmd id)
     return false;
 }
 
-bool CChildFrame::OnUpdateCommand(Cmd id, CommandState& state)
+bool DocumentWindow::OnUpdateCommand(Cmd id, CommandState& state)
 {
     if (m_viewTarget && m_viewTarget->OnUpdateCommand(id, state))
         return true;
@@ -71,7 +71,7 @@ bool CChildFrame::OnUpdateCommand(Cmd id, CommandState& state)
     return false;
 }
 
-void CChildFrame::closeEvent(QCloseEvent* event)
+void DocumentWindow::closeEvent(QCloseEvent* event)
 {
     if (!m_closeApproved && !QueryClose()) {
         event->ignore();

@@ -9,12 +9,12 @@
 // One document window: the framework's child-window frame (caption with the document's title,
 // system menu, sizing border, minimise and maximise boxes) around a single view. Commands reach
 // the view first, then its document, then the window itself (Close).
-class CChildFrame : public QMdiSubWindow, public CommandTarget {
+class DocumentWindow : public QMdiSubWindow, public CommandTarget {
     Q_OBJECT
 public:
     // The view becomes the window's widget; both targets must outlive the window's use of them
     // (the document template makes them the window's children).
-    CChildFrame(QWidget* view, CommandTarget* viewTarget, CommandTarget* documentTarget);
+    DocumentWindow(QWidget* view, CommandTarget* viewTarget, CommandTarget* documentTarget);
 
     // What closing asks first: the document's save prompt. The window stays open when it gives
     // false.
