@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CVellApp.h"
+#include "app/Application.h"
 #include "app/CommandLine.h"
 #include "app/CoreDumps.h"
 #include "ui/ApplicationStyle.h"
@@ -62,7 +62,7 @@ int main(int argc, char** argv)
         std::fputs(line.output.c_str(), stderr);
         return 2;
     }
-    CVellApp app;
+    Application app;
     // A start that ends at once (no file could be opened) is a failure.
     if (!app.InitInstance(line.files))
         return app.ExitInstance(1);

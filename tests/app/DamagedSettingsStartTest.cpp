@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
-#include "app/CVellApp.h"
+#include "app/Application.h"
 #include "editor/ByteEditor.h"
 #include "editor/Document.h"
 #include "editor/EditorView.h"
@@ -25,7 +25,7 @@ std::string ConfFile()
     return std::string(std::getenv("XDG_CONFIG_HOME")) + "/Harnwell/Quillet v1.7.conf";
 }
 
-Document* ActiveDocument(CVellApp& app)
+Document* ActiveDocument(Application& app)
 {
     DocumentWindow* child = app.GetMainWnd()->ActiveChild();
     return child ? child->findChild<Document*>() : nullptr;
@@ -53,7 +53,7 @@ TEST(DamagedSettingsStart, UnusableValuesStillGiveAWorkingEditorAndASoundFileAtE
     RecentFiles() = RecentFileList();
     AppSettingsRecord started;
     {
-        CVellApp app;
+        Application app;
         ASSERT_TRUE(app.InitInstance({}));
         Document* document = ActiveDocument(app);
         ASSERT_NE(document, nullptr);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CVellApp.h"
+#include "app/Application.h"
 #include "settings/AppSettings.h"
 #include "settings/SecretBox.h"
 #include "settings/SettingsStore.h"
@@ -28,7 +28,7 @@ std::string StartAndExit(std::vector<std::string>& messages)
     AppSettings = AppSettingsRecord();
     std::string password;
     {
-        CVellApp app;
+        Application app;
         EXPECT_TRUE(app.InitInstance({}));
         password = AppSettings.Password;
         app.ExitInstance(0);

@@ -8,7 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/CVellApp.h"
+#include "app/Application.h"
 #include "settings/AppSettings.h"
 #include "settings/SecretBox.h"
 #include "settings/SettingsStore.h"
@@ -59,7 +59,7 @@ TEST(PasswordKeyStart, AKeyThatCannotBeUsedIsToldOnceAndTheStoredPasswordSurvive
         bool hung = false;
         {
             FifoRescue rescue(keyFile);
-            CVellApp app;
+            Application app;
             ASSERT_TRUE(app.InitInstance({}));
             hung = rescue.Released();
             EXPECT_EQ(AppSettings.Password, "");

@@ -6,7 +6,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/CVellApp.h"
+#include "app/Application.h"
 #include "editor/ByteEditor.h"
 #include "editor/Document.h"
 #include "editor/EditorView.h"
@@ -60,7 +60,7 @@ protected:
 
     std::string originalDir;
     std::vector<std::string> messages;
-    std::unique_ptr<CVellApp> app = std::make_unique<CVellApp>();
+    std::unique_ptr<Application> app = std::make_unique<Application>();
     MainWindow* frame = nullptr;
 };
 } // namespace

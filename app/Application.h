@@ -14,13 +14,13 @@ class QPrinter;
 
 // The application object: start-up and shut-down, the last link of the command route (About,
 // New, Open, Print Setup, the recent files, Exit), the document type and the main window.
-class CVellApp : public QObject, public CommandTarget {
+class Application : public QObject, public CommandTarget {
     Q_OBJECT
 public:
-    CVellApp();
-    ~CVellApp() override;
-    CVellApp(const CVellApp&) = delete;
-    CVellApp& operator=(const CVellApp&) = delete;
+    Application();
+    ~Application() override;
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
 
     // Start-up, opening each of `files` in its own window (none: one new empty window); false
     // when the application is to end at once because not one window could be opened.

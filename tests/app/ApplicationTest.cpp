@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "app/CDocTemplate.h"
-#include "app/CVellApp.h"
+#include "app/Application.h"
 #include "editor/ByteEditor.h"
 #include "editor/Document.h"
 #include "editor/EditorView.h"
@@ -77,7 +77,7 @@ void StoreSetting(const std::string& key, const std::string& value)
 
 // Every test starts as a fresh process would: empty settings record, no recent files, message
 // boxes answered and recorded.
-class CVellAppTest : public ::testing::Test {
+class ApplicationTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -116,11 +116,11 @@ protected:
     std::vector<std::string> messages;
     int answer = IDOK;
     TempDir files;
-    std::unique_ptr<CVellApp> theApp = std::make_unique<CVellApp>();
+    std::unique_ptr<Application> theApp = std::make_unique<Application>();
 };
 } // namespace
 
-TEST_F(CVellAppTest, StartsWithOneEmptyUntitledWindowAndTheCacheFolderAsCurrentDirectory)
+TEST_F(ApplicationTest, StartsWithOneEmptyUntitledWindowAndTheCacheFolderAsCurrentDirectory)
 {
     ASSERT_TRUE(theApp->InitInstance({}));
     MainWindow* frame = theApp->GetMainWnd();
@@ -149,7 +149,7 @@ TEST_F(CVellAppTest, StartsWithOneEmptyUntitledWindowAndTheCacheFolderAsCurrentD
     EXPECT_EQ(CurrentDir(), cache);
 }
 
-TEST_F(CVellAppTest, OpensEachFileNamedOnTheCommandLineInItsOwnWindowRelativeToTheStartDirectory)
+TEST_F(ApplicationTest, OpensEachFileNamedOnTheCommandLineInItsOwnWindowRelativeToTheStartDirectory)
 {
     const std::string job("SYS1.PARMLIB\r\n\xBA pipe\r\n\0nul\r\n", 26);
     const std::string notes("second\r\n");
@@ -172,7 +172,7 @@ TEST_F(CVellAppTest, OpensEachFileNamedOnTheCommandLineInItsOwnWindowRelativeToT
     EXPECT_EQ(AppSettings.WorkingDir, files.path());
 }
 
-TEST_F(CVellAppTest, SeveralFilesNamedOpenCascadedEachTitleBarInSight)
+TEST_F(ApplicationTest, SeveralFilesNamedOpenCascadedEachTitleBarInSight)
 {
     for (const char* name : { "a.txt", "b.txt", "c.txt" })
         WriteFileBytes(files.file(name), "text\r\n");
@@ -193,7 +193,7 @@ TEST_F(CVellAppTest, SeveralFilesNamedOpenCascadedEachTitleBarInSight)
     EXPECT_EQ(ActiveDocument(), theApp->GetDocTemplate()->Documents().back());
 }
 
-TEST_F(CVellAppTest, AFileThatCannotBeOpenedEndsTheStart)
+TEST_F(ApplicationTest, AFileThatCannotBeOpenedEndsTheStart)
 {
     EXPECT_FALSE(theApp->InitInstance({ files.file("missing.qlt") }));
     ASSERT_EQ(messages.size(), 1u);
@@ -203,7 +203,7 @@ TEST_F(CVellAppTest, AFileThatCannotBeOpenedEndsTheStart)
     EXPECT_EQ(OpenWindows(), 0);
 }
 
-TEST_F(CVellAppTest, AFileThatCannotBeOpenedIsToldWhileTheOthersNamedStillOpen)
+TEST_F(ApplicationTest, AFileThatCannotBeOpenedIsToldWhileTheOthersNamedStillOpen)
 {
     WriteFileBytes(files.file("good.txt"), "kept\r\n");
     ASSERT_TRUE(theApp->InitInstance({ files.file("missing.qlt"), files.file("good.txt") }));
@@ -218,7 +218,7 @@ TEST_F(CVellAppTest, AFileThatCannotBeOpenedIsToldWhileTheOthersNamedStillOpen)
 
 // A FIFO with no writer would hold the start for ever, before any window; a device is no text
 // to load and save back. Each is refused at once, with one message, as any unopenable file.
-TEST_F(CVellAppTest, AFifoOrADeviceNamedOnTheCommandLineIsRefusedAtOnceWithOneMessage)
+TEST_F(ApplicationTest, AFifoOrADeviceNamedOnTheCommandLineIsRefusedAtOnceWithOneMessage)
 {
     ASSERT_EQ(mkfifo(files.file("pipe.qlt").c_str(), 0600), 0) << std::strerror(errno);
     struct Case {
@@ -232,7 +232,7 @@ TEST_F(CVellAppTest, AFifoOrADeviceNamedOnTheCommandLineIsRefusedAtOnceWithOneMe
         SCOPED_TRACE(c.name);
         messages.clear();
         AppSettings = AppSettingsRecord();
-        theApp = std::make_unique<CVellApp>();
+        theApp = std::make_unique<Application>();
         bool started = true;
         bool hung = false;
         {
@@ -249,7 +249,7 @@ TEST_F(CVellAppTest, AFifoOrADeviceNamedOnTheCommandLineIsRefusedAtOnceWithOneMe
     }
 }
 
-TEST_F(CVellAppTest, StartUpShowsTheClassicFacesThroughInstalledFixedPitchFaces)
+TEST_F(ApplicationTest, StartUpShowsTheClassicFacesThroughInstalledFixedPitchFaces)
 {
     for (const char* face : { "Fixedsys", "Courier" })
         QFont::removeSubstitutions(QString::fromLatin1(face));
@@ -267,7 +267,7 @@ TEST_F(CVellAppTest, StartUpShowsTheClassicFacesThroughInstalledFixedPitchFaces)
     }
 }
 
-TEST_F(CVellAppTest, ExitWritesTheStoreAndTheNextStartReadsItBack)
+TEST_F(ApplicationTest, ExitWritesTheStoreAndTheNextStartReadsItBack)
 {
     ASSERT_TRUE(theApp->InitInstance({}));
     AppSettings.Machine = "mvs1.example.com";
@@ -283,7 +283,7 @@ TEST_F(CVellAppTest, ExitWritesTheStoreAndTheNextStartReadsItBack)
 
     AppSettings = AppSettingsRecord();
     RecentFiles() = RecentFileList();
-    theApp = std::make_unique<CVellApp>();
+    theApp = std::make_unique<Application>();
     ASSERT_TRUE(theApp->InitInstance({}));
     EXPECT_EQ(AppSettings.Machine, "mvs1.example.com");
     EXPECT_EQ(AppSettings.TextStyle, 5);
@@ -292,7 +292,7 @@ TEST_F(CVellAppTest, ExitWritesTheStoreAndTheNextStartReadsItBack)
 
 // A help file in whatever folder the program starts in is shown that run, and never stored: the
 // next start from elsewhere has the program's own help again.
-TEST_F(CVellAppTest, AHelpFileBesideTheStartFolderIsUsedForThatRunOnly)
+TEST_F(ApplicationTest, AHelpFileBesideTheStartFolderIsUsedForThatRunOnly)
 {
     WriteFileBytes(startFolder.file("QuilletHelp.htm"), "<html>planted</html>");
     ASSERT_TRUE(theApp->InitInstance({}));
@@ -305,13 +305,13 @@ TEST_F(CVellAppTest, AHelpFileBesideTheStartFolderIsUsedForThatRunOnly)
 
     ASSERT_EQ(chdir(files.path().c_str()), 0);
     AppSettings = AppSettingsRecord();
-    theApp = std::make_unique<CVellApp>();
+    theApp = std::make_unique<Application>();
     ASSERT_TRUE(theApp->InitInstance({}));
     EXPECT_EQ(AppSettings.HelpPathThisRun, "");
     EXPECT_EQ(AppSettings.HelpPath, InstalledHelpFile());
 }
 
-TEST_F(CVellAppTest, StoredFoldersAreCheckedAndTheReplacementIsSavedAtExit)
+TEST_F(ApplicationTest, StoredFoldersAreCheckedAndTheReplacementIsSavedAtExit)
 {
     const std::string cache = SettingsStore::DefaultCacheFolder();
     const std::string openToAll = files.file("open to all");
@@ -341,7 +341,7 @@ TEST_F(CVellAppTest, StoredFoldersAreCheckedAndTheReplacementIsSavedAtExit)
         messages.clear();
         StoreSetting("FilePath", c.storedFolder);
         StoreSetting("HelpPath", c.storedHelp);
-        theApp = std::make_unique<CVellApp>();
+        theApp = std::make_unique<Application>();
         ASSERT_TRUE(theApp->InitInstance({}));
         EXPECT_EQ(messages, c.messages);
         EXPECT_EQ(AppSettings.FilePath, c.folder);
@@ -355,7 +355,7 @@ TEST_F(CVellAppTest, StoredFoldersAreCheckedAndTheReplacementIsSavedAtExit)
     }
 }
 
-TEST_F(CVellAppTest, NewOpenAndCloseCommandsManageDocumentWindows)
+TEST_F(ApplicationTest, NewOpenAndCloseCommandsManageDocumentWindows)
 {
     ASSERT_TRUE(theApp->InitInstance({}));
     MainWindow* frame = theApp->GetMainWnd();
@@ -386,7 +386,7 @@ TEST_F(CVellAppTest, NewOpenAndCloseCommandsManageDocumentWindows)
     EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(CVellAppTest, EachNewWindowOpensWhollyInsideTheClientArea)
+TEST_F(ApplicationTest, EachNewWindowOpensWhollyInsideTheClientArea)
 {
     ASSERT_TRUE(theApp->InitInstance({}));
     MainWindow* frame = theApp->GetMainWnd();
@@ -407,7 +407,7 @@ TEST_F(CVellAppTest, EachNewWindowOpensWhollyInsideTheClientArea)
     }
 }
 
-TEST_F(CVellAppTest, ExitAsksForEachModifiedDocumentAndCancelKeepsQuilletRunning)
+TEST_F(ApplicationTest, ExitAsksForEachModifiedDocumentAndCancelKeepsQuilletRunning)
 {
     ASSERT_TRUE(theApp->InitInstance({}));
     MainWindow* frame = theApp->GetMainWnd();
@@ -425,7 +425,7 @@ TEST_F(CVellAppTest, ExitAsksForEachModifiedDocumentAndCancelKeepsQuilletRunning
     EXPECT_FALSE(frame->isVisible());
 }
 
-TEST_F(CVellAppTest, AChosenRecentFileOpensAndAMissingOneIsReportedAndForgotten)
+TEST_F(ApplicationTest, AChosenRecentFileOpensAndAMissingOneIsReportedAndForgotten)
 {
     WriteFileBytes(files.file("kept.qlt"), "kept\r\n");
     ASSERT_TRUE(theApp->InitInstance({}));
@@ -444,7 +444,7 @@ TEST_F(CVellAppTest, AChosenRecentFileOpensAndAMissingOneIsReportedAndForgotten)
     EXPECT_EQ(OpenWindows(), 2);
 }
 
-TEST_F(CVellAppTest, AboutShowsTheProgramAndClosesWithUnderstood)
+TEST_F(ApplicationTest, AboutShowsTheProgramAndClosesWithUnderstood)
 {
     ASSERT_TRUE(theApp->InitInstance({}));
     bool shown = false;
@@ -472,7 +472,7 @@ TEST_F(CVellAppTest, AboutShowsTheProgramAndClosesWithUnderstood)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
-TEST_F(CVellAppTest, EachNewViewGetsItsHandlersBeforeItsDocumentLoads)
+TEST_F(ApplicationTest, EachNewViewGetsItsHandlersBeforeItsDocumentLoads)
 {
     ASSERT_TRUE(theApp->InitInstance({}));
     std::vector<std::string> decorated;
@@ -485,7 +485,7 @@ TEST_F(CVellAppTest, EachNewViewGetsItsHandlersBeforeItsDocumentLoads)
     EXPECT_EQ(theApp->GetDocTemplate()->Documents().size(), 3u);
 }
 
-TEST_F(CVellAppTest, PrintSetupShowsThePageSetupOfTheApplicationsPrinter)
+TEST_F(ApplicationTest, PrintSetupShowsThePageSetupOfTheApplicationsPrinter)
 {
     ASSERT_TRUE(theApp->InitInstance({}));
     bool shown = false;
@@ -497,7 +497,7 @@ TEST_F(CVellAppTest, PrintSetupShowsThePageSetupOfTheApplicationsPrinter)
     EXPECT_TRUE(shown);
 }
 
-TEST_F(CVellAppTest, ToolbarFollowsTheDocumentItsSelectionAndTheClipboard)
+TEST_F(ApplicationTest, ToolbarFollowsTheDocumentItsSelectionAndTheClipboard)
 {
     ASSERT_TRUE(theApp->InitInstance({}));
     MainWindow* frame = theApp->GetMainWnd();

@@ -1,4 +1,4 @@
-#include "app/CVellApp.h"
+#include "app/Application.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -46,23 +46,23 @@ bool IsRecentFileEntry(Cmd id)
 }
 } // namespace
 
-CVellApp::CVellApp() = default;
+Application::Application() = default;
 
-CVellApp::~CVellApp()
+Application::~Application()
 {
     // The windows go before the document type they were made from.
     m_mainFrame.reset();
     m_docTemplate.reset();
 }
 
-CacheFolderStandIns CVellApp::StandInFolders()
+CacheFolderStandIns Application::StandInFolders()
 {
     // The cache folder is the one the settings name when the store holds none, so that the
     // exact comparison of the check sees the default as the usual folder.
     return { SettingsStore::DefaultCacheFolder(), LocalPath(QDir::homePath()) };
 }
 
-bool CVellApp::InitInstance(const std::vector<std::string>& files)
+bool Application::InitInstance(const std::vector<std::string>& files)
 {
     // The settings store's keys: company, then the application title (string 57344).
     QCoreApplication::setOrganizationName(QString::fromLatin1(ProgramNames::Maker));
@@ -109,7 +109,7 @@ bool CVellApp::InitInstance(const std::vector<std::string>& files)
 }
 
 // Said once per run: the stored password is kept for when the key can be read again.
-void CVellApp::TellOfUnreadablePasswordKey()
+void Application::TellOfUnreadablePasswordKey()
 {
     if (AppSettings.PasswordKeyError.empty())
         return;
@@ -120,7 +120,7 @@ void CVellApp::TellOfUnreadablePasswordKey()
 }
 
 // Said once per run: a stored password that this user's key does not open is never guessed at.
-void CVellApp::TellOfUnopenedPassword()
+void Application::TellOfUnopenedPassword()
 {
     if (!AppSettings.PasswordNotOpened)
         return;
@@ -130,7 +130,7 @@ void CVellApp::TellOfUnopenedPassword()
         SettingsStore::PasswordKeyFile().c_str()));
 }
 
-int CVellApp::ExitInstance(int exitCode)
+int Application::ExitInstance(int exitCode)
 {
     if (m_settingsLoaded)
         SaveSettings();
@@ -141,7 +141,7 @@ int CVellApp::ExitInstance(int exitCode)
     return exitCode;
 }
 
-bool CVellApp::ProcessShellCommand(const std::vector<std::string>& files)
+bool Application::ProcessShellCommand(const std::vector<std::string>& files)
 {
     if (files.empty())
         return m_docTemplate->OpenDocumentFile({}) != nullptr;
@@ -152,7 +152,7 @@ bool CVellApp::ProcessShellCommand(const std::vector<std::string>& files)
     return anyOpened;
 }
 
-void CVellApp::CheckCacheFolder()
+void Application::CheckCacheFolder()
 {
     const CacheFolderStandIns standIns = StandInFolders();
     // The usual cache folder is ours to make; an existing one keeps its mode.
@@ -161,7 +161,7 @@ void CVellApp::CheckCacheFolder()
         [](const std::string& text) { MessageBox(text, MsgButtons::Ok); });
 }
 
-bool CVellApp::OnCommand(Cmd id)
+bool Application::OnCommand(Cmd id)
 {
     switch (id) {
     case Cmd::AppAbout:
@@ -194,7 +194,7 @@ bool CVellApp::OnCommand(Cmd id)
     }
 }
 
-bool CVellApp::OnUpdateCommand(Cmd id, CommandState& state)
+bool Application::OnUpdateCommand(Cmd id, CommandState& state)
 {
     switch (id) {
     case Cmd::AppAbout:
@@ -215,18 +215,18 @@ bool CVellApp::OnUpdateCommand(Cmd id, CommandState& state)
     }
 }
 
-void CVellApp::OnAppAbout()
+void Application::OnAppAbout()
 {
     CAboutDlg about(m_mainFrame.get());
     about.exec();
 }
 
-void CVellApp::OnFileNew()
+void Application::OnFileNew()
 {
     m_docTemplate->OpenDocumentFile({});
 }
 
-void CVellApp::OnFileOpen()
+void Application::OnFileOpen()
 {
     const QString path = QFileDialog::getOpenFileName(
         m_mainFrame.get(), QStringLiteral("Open"), QString(), OpenFilter());
@@ -234,20 +234,20 @@ void CVellApp::OnFileOpen()
         m_docTemplate->OpenDocumentFile(LocalPath(path));
 }
 
-QPrinter& CVellApp::Printer()
+QPrinter& Application::Printer()
 {
     if (!m_printer)
         m_printer = std::make_unique<QPrinter>();
     return *m_printer;
 }
 
-void CVellApp::OnFilePrintSetup()
+void Application::OnFilePrintSetup()
 {
     QPageSetupDialog dialog(&Printer(), m_mainFrame.get());
     dialog.exec();
 }
 
-void CVellApp::OnOpenRecentFile(int index)
+void Application::OnOpenRecentFile(int index)
 {
     const auto& entries = RecentFiles().Entries();
     if (index >= static_cast<int>(entries.size()))
