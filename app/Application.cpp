@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "app/CAboutDlg.h"
-#include "app/CDocTemplate.h"
+#include "app/WindowFactory.h"
 #include "app/FtpBrowseCommand.h"
 #include "app/StartupFolders.h"
 #include "editor/EditorView.h"
@@ -78,7 +78,7 @@ bool Application::InitInstance(const std::vector<std::string>& files)
 
     m_mainFrame = std::make_unique<MainWindow>();
     m_mainFrame->SetApplicationTarget(this);
-    m_docTemplate = std::make_unique<CDocTemplate>(*m_mainFrame);
+    m_docTemplate = std::make_unique<WindowFactory>(*m_mainFrame);
     m_docTemplate->SetViewDecorator([this](EditorView& view) {
         CTransferCommands::AttachTo(view, AppSettings, *m_mainFrame);
         CPrintPreviewCommand::AttachTo(view);

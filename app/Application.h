@@ -8,7 +8,7 @@
 #include "app/CacheFolderCheck.h"
 #include "ui/CommandTarget.h"
 
-class CDocTemplate;
+class WindowFactory;
 class MainWindow;
 class QPrinter;
 
@@ -30,7 +30,7 @@ public:
     int ExitInstance(int exitCode = 0);
 
     MainWindow* GetMainWnd() const { return m_mainFrame.get(); }
-    CDocTemplate* GetDocTemplate() const { return m_docTemplate.get(); }
+    WindowFactory* GetDocTemplate() const { return m_docTemplate.get(); }
     // The printer that Print Setup configures, for the print commands to use.
     QPrinter& Printer();
 
@@ -52,7 +52,7 @@ private:
     void OnOpenRecentFile(int index);
 
     std::unique_ptr<MainWindow> m_mainFrame;
-    std::unique_ptr<CDocTemplate> m_docTemplate;
+    std::unique_ptr<WindowFactory> m_docTemplate;
     std::unique_ptr<QPrinter> m_printer;
     bool m_settingsLoaded = false;
 };

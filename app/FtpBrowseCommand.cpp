@@ -2,7 +2,7 @@
 
 #include <QLineEdit>
 
-#include "app/CDocTemplate.h"
+#include "app/WindowFactory.h"
 #include "core/History.h"
 #include "editor/ByteEditor.h"
 #include "editor/Document.h"
@@ -50,7 +50,7 @@ DocumentWindow* ChildFrameOf(EditorView& view)
 }
 } // namespace
 
-void OnFtpBrowse(MainWindow& frame, CDocTemplate& docTemplate)
+void OnFtpBrowse(MainWindow& frame, WindowFactory& docTemplate)
 {
     RemoteFileSpec remote = LoginOfActiveWindow(frame);
     if (remote.Machine.empty() && PromptForRemoteFile(remote, 1, AppSettings, frame, &frame) != 0)

@@ -19,7 +19,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/CDocTemplate.h"
+#include "app/WindowFactory.h"
 #include "app/Application.h"
 #include "editor/ByteEditor.h"
 #include "editor/Document.h"

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "app/CDocTemplate.h"
+#include "app/WindowFactory.h"
 #include "app/FtpBrowseCommand.h"
 #include "settings/AppSettings.h"
 #include "tests/support/BrowseRows.h"
@@ -113,7 +113,7 @@ protected:
 TEST_F(FtpBrowseCancel, EscStopsTheFirstListingAndTheBrowseThenListsAnotherPlace)
 {
     WriteFileBytes(server.file(".host-list"), SlowListing());
-    CDocTemplate docTemplate(frame);
+    WindowFactory docTemplate(frame);
     WhenListingComes(PressEsc);
     std::string placeListed;
     int rowsAtFirst = -1;
@@ -146,7 +146,7 @@ TEST_P(FtpBrowseCancelInModalBrowse, StopsAFolderListingAndTheRowsShownBeforeItS
 {
     std::filesystem::create_directories(server.file("slow"));
     WriteFileBytes(server.file("slow/.host-list"), SlowListing());
-    CDocTemplate docTemplate(frame);
+    WindowFactory docTemplate(frame);
     bool listed = true;
     std::string placeAfterCancel;
     bool oldRowsStay = false;

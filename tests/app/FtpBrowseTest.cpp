@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "app/CDocTemplate.h"
+#include "app/WindowFactory.h"
 #include "app/FtpBrowseCommand.h"
 #include "editor/ByteEditor.h"
 #include "editor/Document.h"
@@ -168,7 +168,7 @@ TEST_F(FtpBrowse, RowsShowWholeNamesAndReadableTimes)
 
 TEST_F(FtpBrowse, AFilePickedIsReceivedIntoANewWindowAsATypedReceiveGivesIt)
 {
-    CDocTemplate docTemplate(frame);
+    WindowFactory docTemplate(frame);
     WhenModal<CBrowseDlg>([](CBrowseDlg* browse) {
         browse->OpenRow(RowNamed(*browse, "sub"));
         browse->OpenRow(RowNamed(*browse, "prog.c"));
@@ -254,7 +254,7 @@ TEST_F(FtpBrowseZosLists, DataSetAndMemberListsShowTheirKindsAndAPartitionedData
 
 TEST_F(FtpBrowse, AFileGoneBeforeItsReceiveLeavesNoEmptyWindowBehind)
 {
-    CDocTemplate docTemplate(frame);
+    WindowFactory docTemplate(frame);
     WhenModal<CBrowseDlg>([this](CBrowseDlg* browse) {
         std::filesystem::remove(server.file("top.txt"));
         browse->OpenRow(RowNamed(*browse, "top.txt"));
@@ -269,7 +269,7 @@ TEST_F(FtpBrowse, AFileGoneBeforeItsReceiveLeavesNoEmptyWindowBehind)
 TEST_F(FtpBrowse, AFilePickedIsReceivedByItsWholeNameEvenWhenItEndsLikeACacheFile)
 {
     WriteFileBytes(server.file("notes.qlt"), "kept\n");
-    CDocTemplate docTemplate(frame);
+    WindowFactory docTemplate(frame);
     WhenModal<CBrowseDlg>(
         [](CBrowseDlg* browse) { browse->OpenRow(RowNamed(*browse, "notes.qlt")); });
     OnFtpBrowse(frame, docTemplate);

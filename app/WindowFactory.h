@@ -11,14 +11,14 @@ class EditorView;
 class WindowDocumentPrompts;
 
 // The one document type: a Document shown by a EditorView in a DocumentWindow, with menu 129.
-class CDocTemplate {
+class WindowFactory {
 public:
     // A new document's title: the type names none, so the framework's default applies.
     static constexpr const char* UntitledTitle = "Untitled";
 
-    explicit CDocTemplate(MainWindow& frame);
-    CDocTemplate(const CDocTemplate&) = delete;
-    CDocTemplate& operator=(const CDocTemplate&) = delete;
+    explicit WindowFactory(MainWindow& frame);
+    WindowFactory(const WindowFactory&) = delete;
+    WindowFactory& operator=(const WindowFactory&) = delete;
 
     // With an empty path: a new empty document window. Otherwise the file opened in a new
     // window, or the window already showing it brought to the front. Null when the document

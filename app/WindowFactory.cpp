@@ -1,4 +1,4 @@
-#include "app/CDocTemplate.h"
+#include "app/WindowFactory.h"
 
 #include <QLayout>
 #include <QMdiArea>
@@ -21,11 +21,11 @@ std::string FullPath(const std::string& path)
     return ec ? path : full.lexically_normal().string();
 }
 
-CDocTemplate::CDocTemplate(MainWindow& frame)
+WindowFactory::WindowFactory(MainWindow& frame)
     : m_frame(frame)
 { }
 
-Document* CDocTemplate::OpenDocumentFile(const std::string& path)
+Document* WindowFactory::OpenDocumentFile(const std::string& path)
 {
     const std::string fullPath = path.empty() ? std::string() : FullPath(path);
     if (!fullPath.empty())
@@ -60,7 +60,7 @@ Document* CDocTemplate::OpenDocumentFile(const std::string& path)
     return document;
 }
 
-DocumentWindow* CDocTemplate::CreateNewFrame(Document* document, WindowDocumentPrompts& prompts)
+DocumentWindow* WindowFactory::CreateNewFrame(Document* document, WindowDocumentPrompts& prompts)
 {
     auto* view = new EditorView(document, AppSettings, m_frame);
     prompts.SetDialogParent(view);
@@ -78,7 +78,7 @@ DocumentWindow* CDocTemplate::CreateNewFrame(Document* document, WindowDocumentP
     return child;
 }
 
-void CDocTemplate::ReportStateChanges(EditorView& view, Document& document)
+void WindowFactory::ReportStateChanges(EditorView& view, Document& document)
 {
     // What the window's commands are enabled by: Save by the modified flag, Undo by the text,
     // Cut and Copy by the selection (Paste follows the clipboard, which the frame watches).
@@ -91,7 +91,7 @@ void CDocTemplate::ReportStateChanges(EditorView& view, Document& document)
     QObject::connect(control, &QsciScintilla::selectionChanged, frame, changed);
 }
 
-void CDocTemplate::InitialUpdateFrame(DocumentWindow* child, Document* document)
+void WindowFactory::InitialUpdateFrame(DocumentWindow* child, Document* document)
 {
     child->SetTitle(document->GetTitle());
     document->GetView()->OnInitialUpdate();
@@ -116,7 +116,7 @@ void CDocTemplate::InitialUpdateFrame(DocumentWindow* child, Document* document)
     child->widget()->setFocus();
 }
 
-std::vector<Document*> CDocTemplate::Documents() const
+std::vector<Document*> WindowFactory::Documents() const
 {
     std::vector<Document*> documents;
     for (QMdiSubWindow* window : m_frame.mdiArea()->subWindowList(QMdiArea::CreationOrder))
@@ -125,7 +125,7 @@ std::vector<Document*> CDocTemplate::Documents() const
     return documents;
 }
 
-DocumentWindow* CDocTemplate::FrameOf(const Document* document) const
+DocumentWindow* WindowFactory::FrameOf(const Document* document) const
 {
     return qobject_cast<DocumentWindow*>(document->parent());
 }
