@@ -1,7 +1,7 @@
 // The libcurl options of an FTP connection: the login, the hooks, the time-outs, TLS and the
 // data connection, and the words of its errors.
 #include "text/VisibleControlBytes.h"
-#include "transfer/CFtpConnection.h"
+#include "transfer/FtpConnection.h"
 
 // How the five time-outs reach libcurl:
 // - connect: CURLOPT_CONNECTTIMEOUT_MS, which covers the TCP connect and the FTP login
@@ -62,7 +62,7 @@ bool IsTlsFailure(CURLcode code)
 }
 } // namespace
 
-CURLcode CFtpConnection::SetLoginOptions(const std::string& user, const std::string& password)
+CURLcode FtpConnection::SetLoginOptions(const std::string& user, const std::string& password)
 {
     const std::string base = FtpUrlBase(m_address);
     OptionSetter set { m_easy.get() };
@@ -87,31 +87,31 @@ CURLcode CFtpConnection::SetLoginOptions(const std::string& user, const std::str
     return set.rc;
 }
 
-CURLcode CFtpConnection::SetStatusHooks()
+CURLcode FtpConnection::SetStatusHooks()
 {
     OptionSetter set { m_easy.get() };
-    set(CURLOPT_RESOLVER_START_FUNCTION, &CFtpConnection::OnResolverStart);
+    set(CURLOPT_RESOLVER_START_FUNCTION, &FtpConnection::OnResolverStart);
     set(CURLOPT_RESOLVER_START_DATA, this);
-    set(CURLOPT_OPENSOCKETFUNCTION, &CFtpConnection::OnOpenSocket);
+    set(CURLOPT_OPENSOCKETFUNCTION, &FtpConnection::OnOpenSocket);
     set(CURLOPT_OPENSOCKETDATA, this);
-    set(CURLOPT_CLOSESOCKETFUNCTION, &CFtpConnection::OnCloseSocket);
+    set(CURLOPT_CLOSESOCKETFUNCTION, &FtpConnection::OnCloseSocket);
     set(CURLOPT_CLOSESOCKETDATA, this);
     // Sees the data connection a host makes in active mode before a byte moves over it.
-    set(CURLOPT_SOCKOPTFUNCTION, &CFtpConnection::OnSocketOption);
+    set(CURLOPT_SOCKOPTFUNCTION, &FtpConnection::OnSocketOption);
     set(CURLOPT_SOCKOPTDATA, this);
     // libcurl's trace goes only to OnDebug, which classifies it for the status codes and never
     // prints or keeps what was sent (the PASS command passes through it).
-    set(CURLOPT_DEBUGFUNCTION, &CFtpConnection::OnDebug);
+    set(CURLOPT_DEBUGFUNCTION, &FtpConnection::OnDebug);
     set(CURLOPT_DEBUGDATA, this);
     set(CURLOPT_VERBOSE, 1L);
     // The bytes moved so far and the stop: libcurl calls this at least once a second.
-    set(CURLOPT_XFERINFOFUNCTION, &CFtpConnection::OnProgress);
+    set(CURLOPT_XFERINFOFUNCTION, &FtpConnection::OnProgress);
     set(CURLOPT_XFERINFODATA, this);
     set(CURLOPT_NOPROGRESS, 0L);
     return set.rc;
 }
 
-CURLcode CFtpConnection::SetDataConnection(bool passive)
+CURLcode FtpConnection::SetDataConnection(bool passive)
 {
     m_passive = passive;
     OptionSetter set { m_easy.get() };
@@ -126,7 +126,7 @@ CURLcode CFtpConnection::SetDataConnection(bool passive)
     return set.rc;
 }
 
-CURLcode CFtpConnection::SetSecurity()
+CURLcode FtpConnection::SetSecurity()
 {
     OptionSetter set { m_easy.get() };
     // The reason behind a TLS failure (which check of the certificate failed) is only here.
@@ -144,7 +144,7 @@ CURLcode CFtpConnection::SetSecurity()
     return set.rc;
 }
 
-CURLcode CFtpConnection::SetControlTimeouts()
+CURLcode FtpConnection::SetControlTimeouts()
 {
     OptionSetter set { m_easy.get() };
     if (m_timeouts.connectMs > 0)
@@ -154,7 +154,7 @@ CURLcode CFtpConnection::SetControlTimeouts()
     return set.rc;
 }
 
-CURLcode CFtpConnection::SetTransferOptions(
+CURLcode FtpConnection::SetTransferOptions(
     const std::string& remoteName, bool upload, long dataTimeoutMs)
 {
     const std::string url = FtpUrlBase(m_address) + PercentEncodeName(remoteName);
@@ -164,9 +164,9 @@ CURLcode CFtpConnection::SetTransferOptions(
     set(CURLOPT_UPLOAD, upload ? 1L : 0L);
     // libcurl does not track a TYPE sent this way, so it goes with every transfer.
     set(CURLOPT_PREQUOTE, m_prequote.get());
-    set(CURLOPT_WRITEFUNCTION, &CFtpConnection::OnWrite);
+    set(CURLOPT_WRITEFUNCTION, &FtpConnection::OnWrite);
     set(CURLOPT_WRITEDATA, this);
-    set(CURLOPT_READFUNCTION, &CFtpConnection::OnRead);
+    set(CURLOPT_READFUNCTION, &FtpConnection::OnRead);
     set(CURLOPT_READDATA, this);
     set(CURLOPT_INFILESIZE_LARGE,
         static_cast<curl_off_t>(upload ? static_cast<std::int64_t>(m_upload.size()) : -1));
@@ -174,7 +174,7 @@ CURLcode CFtpConnection::SetTransferOptions(
     return set.rc;
 }
 
-CURLcode CFtpConnection::SetListingOptions(curl_slist* quote, const char* command)
+CURLcode FtpConnection::SetListingOptions(curl_slist* quote, const char* command)
 {
     // The base URL ends in "/": a directory listing with no argument, of the folder the CWD
     // among the quoted commands made current (the place goes to CWD byte for byte).
@@ -186,13 +186,13 @@ CURLcode CFtpConnection::SetListingOptions(curl_slist* quote, const char* comman
     set(CURLOPT_QUOTE, quote);
     set(CURLOPT_PREQUOTE, static_cast<curl_slist*>(nullptr));
     set(CURLOPT_CUSTOMREQUEST, command);
-    set(CURLOPT_WRITEFUNCTION, &CFtpConnection::OnWrite);
+    set(CURLOPT_WRITEFUNCTION, &FtpConnection::OnWrite);
     set(CURLOPT_WRITEDATA, this);
     SetDataTimeout(set, m_timeouts.dataReceiveMs);
     return set.rc;
 }
 
-void CFtpConnection::ClearListingOptions()
+void FtpConnection::ClearListingOptions()
 {
     // The transfers that follow on this connection send only their own commands.
     Curl().easySetopt(m_easy.get(), CURLOPT_QUOTE, static_cast<curl_slist*>(nullptr));
@@ -200,7 +200,7 @@ void CFtpConnection::ClearListingOptions()
     m_listing.reset();
 }
 
-std::string CFtpConnection::ErrorText(CURLcode code) const
+std::string FtpConnection::ErrorText(CURLcode code) const
 {
     // Not libcurl's error buffer: in active mode it can hold a stray "inet_ntop() failed"
     // that hides the real cause.

@@ -18,13 +18,13 @@
 // "TYPE A" itself and moves the bytes untouched on this side (the server does the text
 // conversion). Names go to RETR/STOR byte for byte. A call waits on the sockets in short steps
 // and asks its events between them whether to stop; it shows nothing itself.
-class CFtpConnection : public RemoteConnection {
+class FtpConnection : public RemoteConnection {
 public:
-    CFtpConnection(FtpAddress address, const ConnectionSettings& settings,
+    FtpConnection(FtpAddress address, const ConnectionSettings& settings,
         const FtpTimeouts& timeouts, ConnectionEvents& events);
-    ~CFtpConnection() override;
-    CFtpConnection(const CFtpConnection&) = delete;
-    CFtpConnection& operator=(const CFtpConnection&) = delete;
+    ~FtpConnection() override;
+    FtpConnection(const FtpConnection&) = delete;
+    FtpConnection& operator=(const FtpConnection&) = delete;
 
     // Makes the handles and sets the options of the login; when any of it fails, Connect
     // gives that error.

@@ -1,4 +1,4 @@
-#include "transfer/CFtpConnection.h"
+#include "transfer/FtpConnection.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -95,12 +95,12 @@ std::unique_ptr<RemoteConnection> MakeFtpConnection(const FtpAddress& address,
     const std::string& user, const std::string& password, const ConnectionSettings& settings,
     const FtpTimeouts& timeouts, ConnectionEvents& events)
 {
-    auto connection = std::make_unique<CFtpConnection>(address, settings, timeouts, events);
+    auto connection = std::make_unique<FtpConnection>(address, settings, timeouts, events);
     connection->Configure(user, password);
     return connection;
 }
 
-CFtpConnection::CFtpConnection(FtpAddress address, const ConnectionSettings& settings,
+FtpConnection::FtpConnection(FtpAddress address, const ConnectionSettings& settings,
     const FtpTimeouts& timeouts, ConnectionEvents& events)
     : m_address(std::move(address))
     , m_settings(settings)
@@ -110,18 +110,18 @@ CFtpConnection::CFtpConnection(FtpAddress address, const ConnectionSettings& set
     InitialiseCurlOnce();
 }
 
-CFtpConnection::~CFtpConnection()
+FtpConnection::~FtpConnection()
 {
     Close();
 }
 
-void CFtpConnection::Status(InternetStatus code, const std::string& info)
+void FtpConnection::Status(InternetStatus code, const std::string& info)
 {
     if (m_events)
         m_events->OnStatus(code, info);
 }
 
-void CFtpConnection::Configure(const std::string& user, const std::string& password)
+void FtpConnection::Configure(const std::string& user, const std::string& password)
 {
     m_multi.reset(Curl().multiInit());
     m_easy.reset(Curl().easyInit());
@@ -146,7 +146,7 @@ void CFtpConnection::Configure(const std::string& user, const std::string& passw
         m_unusable = ErrorOf(rc);
 }
 
-RemoteResult CFtpConnection::Connect()
+RemoteResult FtpConnection::Connect()
 {
     if (m_unusable)
         return *m_unusable;
@@ -164,7 +164,7 @@ RemoteResult CFtpConnection::Connect()
     return ErrorOf(rc);
 }
 
-CURLcode CFtpConnection::Perform()
+CURLcode FtpConnection::Perform()
 {
     m_replies.Begin();
     m_stopReason.clear();
@@ -207,7 +207,7 @@ CURLcode CFtpConnection::Perform()
     return result;
 }
 
-CURLcode CFtpConnection::PerformTransfer()
+CURLcode FtpConnection::PerformTransfer()
 {
     const CURLcode rc = Perform();
     if (m_passive || m_settings.dataMode != FtpDataMode::ActiveThenPassive || !RefusedActive(rc)
@@ -218,7 +218,7 @@ CURLcode CFtpConnection::PerformTransfer()
     return Perform();
 }
 
-bool CFtpConnection::FallBackToPassive(CURLcode activeResult)
+bool FtpConnection::FallBackToPassive(CURLcode activeResult)
 {
     // A host that never connected back still holds the command as pending: the retry goes
     // over a new login (the old connection is closed with QUIT).
@@ -238,7 +238,7 @@ bool CFtpConnection::FallBackToPassive(CURLcode activeResult)
     return true;
 }
 
-std::optional<RemoteResult> CFtpConnection::RefuseTransfer(const std::string& remoteName) const
+std::optional<RemoteResult> FtpConnection::RefuseTransfer(const std::string& remoteName) const
 {
     if (!IsOpen())
         return Refused();
@@ -251,7 +251,7 @@ std::optional<RemoteResult> CFtpConnection::RefuseTransfer(const std::string& re
     return std::nullopt;
 }
 
-RemoteResult CFtpConnection::Fetch(
+RemoteResult FtpConnection::Fetch(
     const std::string& remoteName, ByteSink& sink, std::int64_t limit)
 {
     if (const std::optional<RemoteResult> refused = RefuseTransfer(remoteName))
@@ -273,7 +273,7 @@ RemoteResult CFtpConnection::Fetch(
     return rc == CURLE_OK ? RemoteResult {} : ResultOf(rc);
 }
 
-RemoteResult CFtpConnection::Store(const std::string& remoteName, std::string_view bytes)
+RemoteResult FtpConnection::Store(const std::string& remoteName, std::string_view bytes)
 {
     if (const std::optional<RemoteResult> refused = RefuseTransfer(remoteName))
         return *refused;
@@ -290,7 +290,7 @@ RemoteResult CFtpConnection::Store(const std::string& remoteName, std::string_vi
     return ResultOf(rc);
 }
 
-RemoteResult CFtpConnection::List(
+RemoteResult FtpConnection::List(
     const std::string& place, ListCommand command, std::string& text, std::string& where)
 {
     if (!IsOpen())
@@ -320,7 +320,7 @@ RemoteResult CFtpConnection::List(
     return ResultOf(rc == CURLE_QUOTE_ERROR ? CURLE_REMOTE_ACCESS_DENIED : rc);
 }
 
-RemoteResult CFtpConnection::AskFeatures(std::vector<std::string>& features)
+RemoteResult FtpConnection::AskFeatures(std::vector<std::string>& features)
 {
     if (!IsOpen())
         return Refused();
@@ -337,7 +337,7 @@ RemoteResult CFtpConnection::AskFeatures(std::vector<std::string>& features)
     return ResultOf(rc);
 }
 
-RemoteResult CFtpConnection::ResultOf(CURLcode code) const
+RemoteResult FtpConnection::ResultOf(CURLcode code) const
 {
     if (!m_stopReason.empty())
         return { RemoteOutcome::Error, m_stopReason };
@@ -352,7 +352,7 @@ RemoteResult CFtpConnection::ResultOf(CURLcode code) const
     return ErrorOf(code);
 }
 
-void CFtpConnection::Close()
+void FtpConnection::Close()
 {
     if (m_easy && m_multi)
         Curl().multiRemoveHandle(m_multi.get(), m_easy.get());
@@ -367,13 +367,13 @@ void CFtpConnection::Close()
     WipeSecret(m_password);
 }
 
-void CFtpConnection::StopCall(std::string reason)
+void FtpConnection::StopCall(std::string reason)
 {
     if (m_stopReason.empty())
         m_stopReason = std::move(reason);
 }
 
-void CFtpConnection::TakeReply(std::string line)
+void FtpConnection::TakeReply(std::string line)
 {
     if (!m_stopReason.empty())
         return;
@@ -384,17 +384,17 @@ void CFtpConnection::TakeReply(std::string line)
     m_events->OnReplyReceived(m_replies.Last());
 }
 
-int CFtpConnection::OnResolverStart(void*, void*, void* self)
+int FtpConnection::OnResolverStart(void*, void*, void* self)
 {
-    auto* connection = static_cast<CFtpConnection*>(self);
+    auto* connection = static_cast<FtpConnection*>(self);
     connection->m_resolving = true;
     connection->Status(InternetStatus::ResolvingName, connection->m_address.host);
     return 0;
 }
 
-curl_socket_t CFtpConnection::OnOpenSocket(void* self, curlsocktype, curl_sockaddr* address)
+curl_socket_t FtpConnection::OnOpenSocket(void* self, curlsocktype, curl_sockaddr* address)
 {
-    auto* connection = static_cast<CFtpConnection*>(self);
+    auto* connection = static_cast<FtpConnection*>(self);
     if (connection->m_resolving) {
         connection->m_resolving = false;
         connection->Status(InternetStatus::NameResolved, connection->m_address.host);
@@ -407,9 +407,9 @@ curl_socket_t CFtpConnection::OnOpenSocket(void* self, curlsocktype, curl_sockad
     return socket;
 }
 
-int CFtpConnection::OnCloseSocket(void* self, curl_socket_t socket)
+int FtpConnection::OnCloseSocket(void* self, curl_socket_t socket)
 {
-    auto* connection = static_cast<CFtpConnection*>(self);
+    auto* connection = static_cast<FtpConnection*>(self);
     std::vector<int>& open = connection->m_openSockets;
     open.erase(std::remove(open.begin(), open.end(), socket), open.end());
     connection->Status(InternetStatus::ClosingConnection);
@@ -418,11 +418,11 @@ int CFtpConnection::OnCloseSocket(void* self, curl_socket_t socket)
     return result;
 }
 
-int CFtpConnection::OnSocketOption(void* self, curl_socket_t socket, curlsocktype purpose)
+int FtpConnection::OnSocketOption(void* self, curl_socket_t socket, curlsocktype purpose)
 {
     if (purpose != CURLSOCKTYPE_ACCEPT)
         return CURL_SOCKOPT_OK;
-    auto* connection = static_cast<CFtpConnection*>(self);
+    auto* connection = static_cast<FtpConnection*>(self);
     std::optional<std::string> foreign = ForeignDataPeer(socket, connection->m_openSockets);
     if (!foreign)
         return CURL_SOCKOPT_OK;
@@ -430,9 +430,9 @@ int CFtpConnection::OnSocketOption(void* self, curl_socket_t socket, curlsocktyp
     return CURL_SOCKOPT_ERROR;
 }
 
-int CFtpConnection::OnDebug(CURL*, curl_infotype type, char* data, size_t size, void* self)
+int FtpConnection::OnDebug(CURL*, curl_infotype type, char* data, size_t size, void* self)
 {
-    auto* connection = static_cast<CFtpConnection*>(self);
+    auto* connection = static_cast<FtpConnection*>(self);
     switch (type) {
     case CURLINFO_TEXT:
         if (std::string_view(data, size).starts_with("Connected to"))
@@ -462,9 +462,9 @@ int CFtpConnection::OnDebug(CURL*, curl_infotype type, char* data, size_t size, 
     return 0;
 }
 
-size_t CFtpConnection::OnWrite(char* data, size_t size, size_t count, void* self)
+size_t FtpConnection::OnWrite(char* data, size_t size, size_t count, void* self)
 {
-    auto* connection = static_cast<CFtpConnection*>(self);
+    auto* connection = static_cast<FtpConnection*>(self);
     const std::string_view bytes(data, size * count);
     if (connection->m_listing) {
         std::optional<std::string> stop = connection->m_listing->Take(bytes);
@@ -478,7 +478,7 @@ size_t CFtpConnection::OnWrite(char* data, size_t size, size_t count, void* self
     return connection->TakeFetched(bytes, taken) ? taken : 0;
 }
 
-bool CFtpConnection::TakeFetched(std::string_view bytes, std::size_t& taken)
+bool FtpConnection::TakeFetched(std::string_view bytes, std::size_t& taken)
 {
     if (!m_sink)
         return false;
@@ -494,9 +494,9 @@ bool CFtpConnection::TakeFetched(std::string_view bytes, std::size_t& taken)
     return true;
 }
 
-size_t CFtpConnection::OnRead(char* buffer, size_t size, size_t count, void* self)
+size_t FtpConnection::OnRead(char* buffer, size_t size, size_t count, void* self)
 {
-    auto* connection = static_cast<CFtpConnection*>(self);
+    auto* connection = static_cast<FtpConnection*>(self);
     const std::string_view left
         = connection->m_upload.substr(static_cast<std::size_t>(connection->m_uploaded));
     const std::size_t taken = std::min(left.size(), size * count);
@@ -505,10 +505,10 @@ size_t CFtpConnection::OnRead(char* buffer, size_t size, size_t count, void* sel
     return taken;
 }
 
-int CFtpConnection::OnProgress(
+int FtpConnection::OnProgress(
     void* self, curl_off_t, curl_off_t dlNow, curl_off_t, curl_off_t ulNow)
 {
-    auto* connection = static_cast<CFtpConnection*>(self);
+    auto* connection = static_cast<FtpConnection*>(self);
     connection->m_events->OnProgress(
         connection->m_uploading ? ulNow : dlNow, connection->m_uploading);
     // Non-zero: libcurl stops the transfer with CURLE_ABORTED_BY_CALLBACK.
