@@ -26,7 +26,7 @@
 #include "core/RemoteListing.h"
 #include "settings/AppSettings.h"
 #include "transfer/CBrowseDlg.h"
-#include "transfer/CStatusInternetSession.h"
+#include "transfer/FtpSession.h"
 #include "transfer/TransferConnection.h"
 #include "ui/StatusSink.h"
 
@@ -158,7 +158,7 @@ void ListingFetched(benchmark::State& state)
         return;
     }
     const std::string place = Server().PlaceOf(static_cast<int>(state.range(0)));
-    CStatusInternetSession session(NoStatusSink());
+    FtpSession session(NoStatusSink());
     FtpConnectResult connect = session.GetFtpConnection(Server().Machine(), "bench", "bench-only");
     if (!connect.connection) {
         state.SkipWithError("no connection");

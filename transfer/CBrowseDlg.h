@@ -9,7 +9,7 @@
 #include "core/RemoteListing.h"
 #include "settings/RemoteFileSpec.h"
 #include "transfer/BrowseRowsModel.h"
-#include "transfer/CStatusInternetSession.h"
+#include "transfer/FtpSession.h"
 #include "transfer/TransferConnection.h"
 
 class CStatusDlg;
@@ -65,7 +65,7 @@ private:
     RemoteFileSpec m_remote;
     const AppSettingsRecord& m_settings;
     StatusSink& m_statusSink;
-    CStatusInternetSession m_session;
+    FtpSession m_session;
     std::unique_ptr<CStatusDlg> m_status;
     std::unique_ptr<TransferConnection> m_connection;
     bool m_offersMlsd = false;

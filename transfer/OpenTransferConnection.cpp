@@ -1,12 +1,12 @@
 #include "transfer/OpenTransferConnection.h"
 
 #include "settings/WipeSecret.h"
-#include "transfer/CStatusInternetSession.h"
+#include "transfer/FtpSession.h"
 #include "transfer/TransferModes.h"
 #include "ui/CStatusDlg.h"
 #include "ui/ProgressLog.h"
 
-std::unique_ptr<TransferConnection> OpenTransferConnection(CStatusInternetSession& session,
+std::unique_ptr<TransferConnection> OpenTransferConnection(FtpSession& session,
     const RemoteFileSpec& remote, CStatusDlg& status, const ConnectionSettings& settings)
 {
     if (!session.SetupTimeouts())

@@ -7,7 +7,7 @@
 #include "transfer/TransferModes.h"
 
 class CStatusDlg;
-class CStatusInternetSession;
+class FtpSession;
 
 // The first steps of every transfer command: the session's time-outs, its data connection
 // mode and security (as the caller read them from the settings), its Status window (for the
@@ -15,5 +15,5 @@ class CStatusInternetSession;
 // machine, user ID and password. Null when there is no connection; the step that failed has
 // told the user. The connection lives within the session, which must outlive it.
 [[nodiscard]] std::unique_ptr<TransferConnection> OpenTransferConnection(
-    CStatusInternetSession& session, const RemoteFileSpec& remote, CStatusDlg& status,
+    FtpSession& session, const RemoteFileSpec& remote, CStatusDlg& status,
     const ConnectionSettings& settings);

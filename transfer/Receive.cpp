@@ -8,7 +8,7 @@
 #include "files/BackgroundClose.h"
 #include "settings/AppSettings.h"
 #include "text/CharacterCheck.h"
-#include "transfer/CStatusInternetSession.h"
+#include "transfer/FtpSession.h"
 #include "transfer/CacheFiles.h"
 #include "transfer/OpenTransferConnection.h"
 #include "transfer/PromptForRemoteFile.h"
@@ -47,7 +47,7 @@ bool FetchAndLoad(const TransferWindow& window, CStatusDlg& status)
 {
     const AppSettingsRecord& settings = window.settings;
     const RemoteFileSpec& remote = window.session.remote;
-    CStatusInternetSession session(window.status);
+    FtpSession session(window.status);
     const std::unique_ptr<TransferConnection> opened
         = OpenTransferConnection(session, remote, status, ConnectionSettingsFrom(window.settings));
     if (!opened)

@@ -8,7 +8,7 @@
 #include "editor/EditorView.h"
 #include "settings/AppSettings.h"
 #include "text/Format.h"
-#include "transfer/CStatusInternetSession.h"
+#include "transfer/FtpSession.h"
 #include "transfer/CrossCheck.h"
 #include "transfer/OpenTransferConnection.h"
 #include "transfer/PromptForRemoteFile.h"
@@ -177,7 +177,7 @@ bool SendAndCompare(const TransferWindow& window, CStatusDlg& status, const std:
 {
     const RemoteFileSpec& remote = window.session.remote;
     const std::string& folder = window.settings.FilePath;
-    CStatusInternetSession session(window.status);
+    FtpSession session(window.status);
     const std::unique_ptr<TransferConnection> opened
         = OpenTransferConnection(session, remote, status, ConnectionSettingsFrom(window.settings));
     if (!opened)

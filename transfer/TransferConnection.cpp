@@ -9,7 +9,7 @@
 #include "text/LineEnds.h"
 #include "text/TextSizes.h"
 #include "text/VisibleControlBytes.h"
-#include "transfer/CStatusInternetSession.h"
+#include "transfer/FtpSession.h"
 #include "transfer/FtpConnect.h"
 #include "transfer/UnsendableText.h"
 #include "ui/MessageBox.h"
@@ -26,7 +26,7 @@ std::int64_t NowMs()
 }
 } // namespace
 
-TransferConnection::TransferConnection(CStatusInternetSession& session, FtpAddress address)
+TransferConnection::TransferConnection(FtpSession& session, FtpAddress address)
     : m_session(&session)
     , m_address(std::move(address))
 { }

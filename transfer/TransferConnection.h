@@ -14,7 +14,7 @@
 #include "transfer/RemoteConnection.h"
 #include "transfer/TransferModes.h"
 
-class CStatusInternetSession;
+class FtpSession;
 
 // How a transfer command's call ended. Failed: the server refused the file (or the local file
 // could not be read or written); nothing has been shown, the caller reports it. Exception: the
@@ -23,7 +23,7 @@ class CStatusInternetSession;
 // window; "FTP: Transfer Cancelled." has been shown there, the caller says what that leaves.
 enum class FtpResult { Ok, Failed, Exception, Cancelled };
 
-// The connection as the transfer commands use it, made by CStatusInternetSession::
+// The connection as the transfer commands use it, made by FtpSession::
 // GetFtpConnection: local files in and out of a remote connection, and the telling of what
 // happened (the error box, the Status window's lines, bytes line and Cancel, the message pane,
 // the Transfer Log).
@@ -86,8 +86,8 @@ public:
     const std::vector<std::string>& LastReplies() const;
 
 private:
-    friend class CStatusInternetSession;
-    TransferConnection(CStatusInternetSession& session, FtpAddress address);
+    friend class FtpSession;
+    TransferConnection(FtpSession& session, FtpAddress address);
     FtpResult Open(const std::string& user, const std::string& password,
         const ConnectionSettings& settings, const FtpTimeouts& timeouts);
 
@@ -106,7 +106,7 @@ private:
     void OnProgress(std::int64_t bytes, bool uploading) override;
     bool OnWait() override;
 
-    CStatusInternetSession* m_session;
+    FtpSession* m_session;
     FtpAddress m_address;
     std::unique_ptr<RemoteConnection> m_connection;
     // The remote file of the call in progress, for the Transfer Log.

@@ -19,7 +19,7 @@
 #include "tests/support/FtpServer.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TransferTestSupport.h"
-#include "transfer/CStatusInternetSession.h"
+#include "transfer/FtpSession.h"
 #include "ui/CStatusDlg.h"
 
 // A test server logging in `user` with `password`, with the fault, stall and close switches of

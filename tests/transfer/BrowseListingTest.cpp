@@ -9,7 +9,7 @@
 #include "core/RemotePlace.h"
 #include "tests/support/FtpServer.h"
 #include "tests/support/MessageRecorder.h"
-#include "transfer/CStatusInternetSession.h"
+#include "transfer/FtpSession.h"
 #include "ui/MainWindow.h"
 #include "ui/MessageBox.h"
 #include "ui/TransferLog.h"
@@ -39,7 +39,7 @@ protected:
     }
 
     MainWindow frame;
-    CStatusInternetSession session { frame };
+    FtpSession session { frame };
     MessageRecorder messages;
 };
 

@@ -14,7 +14,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/TransferTestSupport.h"
 #include "tests/support/WindowSession.h"
-#include "transfer/CStatusInternetSession.h"
+#include "transfer/FtpSession.h"
 #include "transfer/CTransferCommands.h"
 #include "transfer/Receive.h"
 #include "ui/MainWindow.h"
@@ -55,7 +55,7 @@ protected:
     RoundTrip ReceiveAndSend(FtpServer& server, FtpDataMode mode)
     {
         WriteFileBytes(server.file("in.txt"), kText);
-        CStatusInternetSession session(frame, ShortTimeouts());
+        FtpSession session(frame, ShortTimeouts());
         EXPECT_TRUE(session.SetupTimeouts());
         session.SetConnectionSettings({ mode, FtpSecurity::None, {} });
         CStatusDlg status(frame);

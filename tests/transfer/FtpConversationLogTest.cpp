@@ -6,7 +6,7 @@
 #include "tests/support/EditorTestSupport.h"
 #include "tests/support/FtpServer.h"
 #include "tests/support/TempDir.h"
-#include "transfer/CStatusInternetSession.h"
+#include "transfer/FtpSession.h"
 #include "ui/MainWindow.h"
 #include "ui/TransferLog.h"
 
@@ -19,7 +19,7 @@ TEST(FtpConversationLog, EveryCommandAndReplyIsLoggedWithThePasswordMasked)
     TempDir local;
     TransferLog::Clear();
     {
-        CStatusInternetSession session(NoStatusSink());
+        FtpSession session(NoStatusSink());
         ASSERT_TRUE(session.SetupTimeouts());
         FtpConnectResult connect
             = session.GetFtpConnection(server.machine(), server.user(), server.password());

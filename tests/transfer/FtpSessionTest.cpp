@@ -16,15 +16,15 @@
 #include "tests/support/FtpServer.h"
 #include "tests/support/RefusingPort.h"
 #include "tests/support/TempDir.h"
-#include "transfer/CStatusInternetSession.h"
+#include "transfer/FtpSession.h"
 #include "ui/MainWindow.h"
 #include "ui/MessageBox.h"
 
 namespace {
 // A session that also keeps every status code and every text the message pane showed.
-class RecordingSession : public CStatusInternetSession {
+class RecordingSession : public FtpSession {
 public:
-    using CStatusInternetSession::CStatusInternetSession;
+    using FtpSession::FtpSession;
 
     void OnStatusCallback(unsigned long context, unsigned long status, const void* info,
         unsigned long length) override
@@ -32,7 +32,7 @@ public:
         codes.push_back(status);
         if (info)
             infos.emplace_back(static_cast<const char*>(info), length);
-        CStatusInternetSession::OnStatusCallback(context, status, info, length);
+        FtpSession::OnStatusCallback(context, status, info, length);
         MainWindow* frame = TheMainWindow();
         if (frame && !InternetStatusText(static_cast<int>(status)).empty())
             paneTexts.push_back(frame->StatusText());
@@ -70,7 +70,7 @@ protected:
     }
     void TearDown() override { SetMessageBoxAnswerer({}); }
 
-    FtpConnectResult Connect(CStatusInternetSession& session)
+    FtpConnectResult Connect(FtpSession& session)
     {
         return session.GetFtpConnection(server.machine(), server.user(), server.password());
     }
@@ -250,11 +250,11 @@ TEST_F(FtpSessionTest, SetupTimeoutsSetsAllFiveFixedValues)
 {
     RecordingSession session(frame);
     ASSERT_TRUE(session.SetupTimeouts());
-    EXPECT_EQ(session.OptionValue(CStatusInternetSession::ConnectTimeout), 30000);
-    EXPECT_EQ(session.OptionValue(CStatusInternetSession::ControlSendTimeout), 15000);
-    EXPECT_EQ(session.OptionValue(CStatusInternetSession::ControlReceiveTimeout), 15000);
-    EXPECT_EQ(session.OptionValue(CStatusInternetSession::DataSendTimeout), 45000);
-    EXPECT_EQ(session.OptionValue(CStatusInternetSession::DataReceiveTimeout), 45000);
+    EXPECT_EQ(session.OptionValue(FtpSession::ConnectTimeout), 30000);
+    EXPECT_EQ(session.OptionValue(FtpSession::ControlSendTimeout), 15000);
+    EXPECT_EQ(session.OptionValue(FtpSession::ControlReceiveTimeout), 15000);
+    EXPECT_EQ(session.OptionValue(FtpSession::DataSendTimeout), 45000);
+    EXPECT_EQ(session.OptionValue(FtpSession::DataReceiveTimeout), 45000);
     EXPECT_TRUE(boxes.empty());
 }
 
@@ -266,7 +266,7 @@ TEST_F(FtpSessionTest, ATimeoutThatCannotBeSetIsReportedAfterAllFiveWereTried)
     EXPECT_FALSE(session.SetupTimeouts());
     EXPECT_EQ(BoxTexts(), std::vector<std::string> { "Could Not Set an FTP Timeout Value!" });
     EXPECT_EQ(frame.StatusText(), "Could Not Set an FTP Timeout Value!");
-    EXPECT_EQ(session.OptionValue(CStatusInternetSession::DataReceiveTimeout), 45000);
+    EXPECT_EQ(session.OptionValue(FtpSession::DataReceiveTimeout), 45000);
 }
 
 TEST_F(FtpSessionTest, GetFileKeepsExactlyTheBytesTheServerSends)

@@ -8,7 +8,7 @@
 #include "tests/support/FtpServer.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TempDir.h"
-#include "transfer/CStatusInternetSession.h"
+#include "transfer/FtpSession.h"
 #include "ui/MainWindow.h"
 #include "ui/MessageBox.h"
 
@@ -25,7 +25,7 @@ FtpServer::Options TlsServer(const std::string& subjectAltName)
 
 class FtpsTest : public ::testing::Test {
 protected:
-    FtpConnectResult Connect(CStatusInternetSession& session, const FtpServer& server,
+    FtpConnectResult Connect(FtpSession& session, const FtpServer& server,
         const std::string& caFile, FtpDataMode mode = FtpDataMode::Passive)
     {
         EXPECT_TRUE(session.SetupTimeouts());
@@ -77,7 +77,7 @@ void FtpsTest::ReceiveAndSendOverTls(FtpDataMode mode)
     FtpServer server(TlsServer("IP:127.0.0.1"));
     ASSERT_TRUE(server.started());
     WriteFileBytes(server.file("in.txt"), kText);
-    CStatusInternetSession session(frame);
+    FtpSession session(frame);
     FtpConnectResult connect = Connect(session, server, server.caFile(), mode);
     ASSERT_EQ(connect.result, FtpResult::Ok)
         << (messages.requests.empty() ? "" : messages.requests[0].text);
@@ -117,7 +117,7 @@ TEST_F(FtpsTest, ACertificateThatFailsVerificationIsRefusedWithItsReason)
         messages.requests.clear();
         FtpServer server(TlsServer(c.subjectAltName));
         ASSERT_TRUE(server.started());
-        CStatusInternetSession session(frame);
+        FtpSession session(frame);
         const FtpConnectResult connect
             = Connect(session, server, c.trustServerCa ? server.caFile() : std::string());
         EXPECT_EQ(connect.result, FtpResult::Exception);
@@ -134,7 +134,7 @@ TEST_F(FtpsTest, AHostWithoutTlsIsRefusedBeforeTheUserIdIsSent)
 {
     FtpServer server;
     ASSERT_TRUE(server.started());
-    CStatusInternetSession session(frame);
+    FtpSession session(frame);
     const FtpConnectResult connect = Connect(session, server, {});
     EXPECT_EQ(connect.result, FtpResult::Exception);
     ASSERT_EQ(messages.requests.size(), 1u);
@@ -156,7 +156,7 @@ TEST_F(FtpsTest, AHostThatRefusesToProtectTheDataSaysTheLoginWentOverTls)
     options.fault = "prot-refused";
     FtpServer server(options);
     ASSERT_TRUE(server.started());
-    CStatusInternetSession session(frame);
+    FtpSession session(frame);
     const FtpConnectResult connect = Connect(session, server, server.caFile());
     EXPECT_EQ(connect.result, FtpResult::Exception);
     ASSERT_EQ(messages.requests.size(), 1u);
@@ -201,7 +201,7 @@ TEST_F(FtpsTest, ACaFileThatIsNoRegularFileIsRefusedBeforeAnyConnection)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caFile);
         messages.requests.clear();
-        CStatusInternetSession session(frame);
+        FtpSession session(frame);
         const FtpConnectResult connect = Connect(session, server, c.caFile);
         EXPECT_EQ(connect.result, FtpResult::Exception);
         EXPECT_EQ(connect.connection, nullptr);

@@ -11,7 +11,7 @@
 #include "tests/support/HostileFtpServer.h"
 #include "tests/support/WindowSession.h"
 #include "transfer/CBrowseDlg.h"
-#include "transfer/CStatusInternetSession.h"
+#include "transfer/FtpSession.h"
 #include "transfer/CTransferCommands.h"
 #include "transfer/TransferConnection.h"
 #include "ui/TransferLog.h"

@@ -19,7 +19,7 @@
 #include "tests/support/EditorTestSupport.h"
 #include "tests/support/FtpServer.h"
 #include "tests/support/TempDir.h"
-#include "transfer/CStatusInternetSession.h"
+#include "transfer/FtpSession.h"
 #include "ui/StatusSink.h"
 
 namespace {
@@ -175,7 +175,7 @@ TEST(NoProxy, EveryProxyVariableIsIgnoredAndTheTransferGoesStraightToTheServer)
             = std::string(c.scheme) + "://127.0.0.1:" + std::to_string(proxy.port());
         EnvironmentVariable set(c.variable, url);
 
-        CStatusInternetSession session(NoStatusSink(), timeouts);
+        FtpSession session(NoStatusSink(), timeouts);
         ASSERT_TRUE(session.SetupTimeouts());
         FtpConnectResult connect
             = session.GetFtpConnection(server.machine(), server.user(), server.password());

@@ -14,7 +14,7 @@
 #include "tests/support/RemoteFilePrompt.h"
 #include "tests/support/WindowSession.h"
 #include "transfer/CRemoteFileSpecDlg.h"
-#include "transfer/CStatusInternetSession.h"
+#include "transfer/FtpSession.h"
 #include "transfer/CTransferCommands.h"
 
 namespace {

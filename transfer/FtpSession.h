@@ -37,7 +37,7 @@ struct FtpConnectResult {
 // The FTP session of one transfer command. Its status notifications go to the message pane of
 // the command's status sink as "FTP: " and the status text. Closing the session (or destroying it)
 // closes every connection it gave out that is still open.
-class CStatusInternetSession {
+class FtpSession {
 public:
     // The session option numbers of the time-outs.
     enum Option {
@@ -50,12 +50,12 @@ public:
 
     // The program's session, with the fixed time-outs (unless a ScopedSessionTimeouts lives),
     // reporting to `status`.
-    explicit CStatusInternetSession(StatusSink& status);
+    explicit FtpSession(StatusSink& status);
     // A session whose SetupTimeouts sets these values instead (tests shorten them).
-    CStatusInternetSession(StatusSink& status, const FtpTimeouts& timeouts);
-    virtual ~CStatusInternetSession();
-    CStatusInternetSession(const CStatusInternetSession&) = delete;
-    CStatusInternetSession& operator=(const CStatusInternetSession&) = delete;
+    FtpSession(StatusSink& status, const FtpTimeouts& timeouts);
+    virtual ~FtpSession();
+    FtpSession(const FtpSession&) = delete;
+    FtpSession& operator=(const FtpSession&) = delete;
 
     // One time-out option, a 4-byte count of milliseconds above 0. False for an unknown option
     // or a value out of range.

@@ -1,4 +1,4 @@
-#include "transfer/CStatusInternetSession.h"
+#include "transfer/FtpSession.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -42,11 +42,11 @@ std::string SecurityRefusal(const ConnectionSettings& modes)
 bool IsTimeoutOption(int option)
 {
     switch (option) {
-    case CStatusInternetSession::ConnectTimeout:
-    case CStatusInternetSession::ControlSendTimeout:
-    case CStatusInternetSession::ControlReceiveTimeout:
-    case CStatusInternetSession::DataSendTimeout:
-    case CStatusInternetSession::DataReceiveTimeout:
+    case FtpSession::ConnectTimeout:
+    case FtpSession::ControlSendTimeout:
+    case FtpSession::ControlReceiveTimeout:
+    case FtpSession::DataSendTimeout:
+    case FtpSession::DataReceiveTimeout:
         return true;
     default:
         return false;
@@ -72,21 +72,21 @@ ScopedSessionTimeouts::~ScopedSessionTimeouts()
     ShortenedTimeouts() = m_previous;
 }
 
-CStatusInternetSession::CStatusInternetSession(StatusSink& status)
-    : CStatusInternetSession(status, ShortenedTimeouts().value_or(FtpTimeouts()))
+FtpSession::FtpSession(StatusSink& status)
+    : FtpSession(status, ShortenedTimeouts().value_or(FtpTimeouts()))
 { }
 
-CStatusInternetSession::CStatusInternetSession(StatusSink& status, const FtpTimeouts& timeouts)
+FtpSession::FtpSession(StatusSink& status, const FtpTimeouts& timeouts)
     : m_status(status)
     , m_timeouts(timeouts)
 { }
 
-CStatusInternetSession::~CStatusInternetSession()
+FtpSession::~FtpSession()
 {
     Close();
 }
 
-bool CStatusInternetSession::SetOption(int option, long milliseconds)
+bool FtpSession::SetOption(int option, long milliseconds)
 {
     if (!IsTimeoutOption(option) || milliseconds <= 0 || milliseconds > INT32_MAX)
         return false;
@@ -94,14 +94,14 @@ bool CStatusInternetSession::SetOption(int option, long milliseconds)
     return true;
 }
 
-std::optional<long> CStatusInternetSession::OptionValue(int option) const
+std::optional<long> FtpSession::OptionValue(int option) const
 {
     if (!IsTimeoutOption(option))
         return std::nullopt;
     return m_options[static_cast<std::size_t>(option)];
 }
 
-bool CStatusInternetSession::SetupTimeouts()
+bool FtpSession::SetupTimeouts()
 {
     // All five are set even when one fails, as the fixed order says.
     bool ok = SetOption(ConnectTimeout, m_timeouts.connectMs);
@@ -114,7 +114,7 @@ bool CStatusInternetSession::SetupTimeouts()
     return ok;
 }
 
-FtpConnectResult CStatusInternetSession::GetFtpConnection(
+FtpConnectResult FtpSession::GetFtpConnection(
     const std::string& machine, const std::string& user, const std::string& password)
 {
     const std::optional<FtpAddress> address = ParseMachine(machine);
@@ -138,14 +138,14 @@ FtpConnectResult CStatusInternetSession::GetFtpConnection(
     return { FtpResult::Ok, std::move(connection) };
 }
 
-void CStatusInternetSession::Close()
+void FtpSession::Close()
 {
     // Each Close takes the connection off the list.
     while (!m_connections.empty())
         m_connections.back()->Close();
 }
 
-void CStatusInternetSession::ReportStep(const std::string& text)
+void FtpSession::ReportStep(const std::string& text)
 {
     if (m_statusWindow)
         ProgressLog::ReportStep(*m_statusWindow, text);
@@ -153,48 +153,48 @@ void CStatusInternetSession::ReportStep(const std::string& text)
         ProgressLog::ShowStatus(m_status, text);
 }
 
-void CStatusInternetSession::BeginTransfer()
+void FtpSession::BeginTransfer()
 {
     if (m_statusWindow)
         m_statusWindow->BeginTransfer();
 }
 
-void CStatusInternetSession::EndTransfer()
+void FtpSession::EndTransfer()
 {
     if (m_statusWindow)
         m_statusWindow->EndTransfer();
 }
 
-void CStatusInternetSession::ShowProgress(const std::string& text)
+void FtpSession::ShowProgress(const std::string& text)
 {
     if (m_statusWindow)
         m_statusWindow->SetProgress(text);
 }
 
-bool CStatusInternetSession::CancelRequested() const
+bool FtpSession::CancelRequested() const
 {
     return m_statusWindow && m_statusWindow->CancelRequested();
 }
 
-bool CStatusInternetSession::TakesInput() const
+bool FtpSession::TakesInput() const
 {
     return m_statusWindow && m_statusWindow->InTransfer();
 }
 
-FtpTimeouts CStatusInternetSession::TimeoutsSet() const
+FtpTimeouts FtpSession::TimeoutsSet() const
 {
     return { OptionValue(ConnectTimeout).value_or(0), OptionValue(ControlSendTimeout).value_or(0),
         OptionValue(ControlReceiveTimeout).value_or(0), OptionValue(DataSendTimeout).value_or(0),
         OptionValue(DataReceiveTimeout).value_or(0) };
 }
 
-void CStatusInternetSession::Forget(TransferConnection* connection)
+void FtpSession::Forget(TransferConnection* connection)
 {
     m_connections.erase(
         std::remove(m_connections.begin(), m_connections.end(), connection), m_connections.end());
 }
 
-void CStatusInternetSession::OnStatusCallback(
+void FtpSession::OnStatusCallback(
     unsigned long context, unsigned long status, const void* info, unsigned long length)
 {
     (void)context;
