@@ -8,7 +8,7 @@
 #include "editor/Document.h"
 #include "editor/EditorView.h"
 #include "settings/AppSettings.h"
-#include "transfer/CBrowseDlg.h"
+#include "transfer/RemoteBrowserDialog.h"
 #include "transfer/CTransferCommands.h"
 #include "transfer/PromptForRemoteFile.h"
 #include "transfer/Receive.h"
@@ -57,7 +57,7 @@ void OnFtpBrowse(MainWindow& frame, WindowFactory& docTemplate)
         return;
     std::string picked;
     {
-        CBrowseDlg browse(remote, AppSettings, frame, &frame);
+        RemoteBrowserDialog browse(remote, AppSettings, frame, &frame);
         if (!browse.ListPlace({}))
             browse.PlaceField()->setFocus();
         if (browse.exec() != QDialog::Accepted)

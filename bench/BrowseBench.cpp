@@ -25,7 +25,7 @@
 
 #include "core/RemoteListing.h"
 #include "settings/AppSettings.h"
-#include "transfer/CBrowseDlg.h"
+#include "transfer/RemoteBrowserDialog.h"
 #include "transfer/FtpSession.h"
 #include "transfer/TransferConnection.h"
 #include "ui/StatusSink.h"
@@ -135,13 +135,13 @@ RemoteFileSpec Login()
 }
 
 // A browse shown with the listing of `entries` in its rows, or null (the state says why).
-std::unique_ptr<CBrowseDlg> BrowseShowing(benchmark::State& state, int entries)
+std::unique_ptr<RemoteBrowserDialog> BrowseShowing(benchmark::State& state, int entries)
 {
     if (!Server().Started()) {
         state.SkipWithError("the FTP server did not start");
         return nullptr;
     }
-    auto browse = std::make_unique<CBrowseDlg>(Login(), AppSettings, NoStatusSink());
+    auto browse = std::make_unique<RemoteBrowserDialog>(Login(), AppSettings, NoStatusSink());
     browse->show();
     if (!browse->ListPlace(Server().PlaceOf(entries))) {
         state.SkipWithError("the listing failed");
@@ -175,7 +175,7 @@ void ListingFetched(benchmark::State& state)
 
 void ListingShownInBrowse(benchmark::State& state)
 {
-    std::unique_ptr<CBrowseDlg> browse = BrowseShowing(state, static_cast<int>(state.range(0)));
+    std::unique_ptr<RemoteBrowserDialog> browse = BrowseShowing(state, static_cast<int>(state.range(0)));
     if (!browse)
         return;
     const std::string place = browse->Place();
@@ -203,7 +203,7 @@ void Key(QLineEdit* field, int key, const QString& text)
 
 void TypeThenErase(benchmark::State& state, bool timeTyping)
 {
-    std::unique_ptr<CBrowseDlg> browse = BrowseShowing(state, static_cast<int>(state.range(0)));
+    std::unique_ptr<RemoteBrowserDialog> browse = BrowseShowing(state, static_cast<int>(state.range(0)));
     if (!browse)
         return;
     QLineEdit* filter = browse->FilterField();

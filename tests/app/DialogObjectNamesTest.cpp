@@ -27,7 +27,7 @@
 #include "editor/CFindReplaceDlg.h"
 #include "editor/CGotoLineDlg.h"
 #include "settings/AppSettings.h"
-#include "transfer/CBrowseDlg.h"
+#include "transfer/RemoteBrowserDialog.h"
 #include "transfer/CHelpTextDlg.h"
 #include "transfer/CRemoteFileSpecDlg.h"
 #include "ui/CGlobalOptionsDlg.h"
@@ -176,7 +176,7 @@ TEST(DialogObjectNames, EveryControlOfEveryDialogHasADescriptiveNameOfItsOwn)
         { "Remote file help", [] { return std::make_unique<CHelpTextDlg>(); } },
         { "Browse",
             [] {
-                return std::make_unique<CBrowseDlg>(SomeRemote(), AppSettings, NoStatusSink());
+                return std::make_unique<RemoteBrowserDialog>(SomeRemote(), AppSettings, NoStatusSink());
             } },
         { "Find", [] { return std::make_unique<CFindReplaceDlg>(true, nullptr); } },
         { "Replace", [] { return std::make_unique<CFindReplaceDlg>(false, nullptr); } },

@@ -23,7 +23,7 @@
 #include "tests/support/StatusLines.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TransferTestSupport.h"
-#include "transfer/CBrowseDlg.h"
+#include "transfer/RemoteBrowserDialog.h"
 #include "ui/MainWindow.h"
 #include "ui/CStatusDlg.h"
 
@@ -117,7 +117,7 @@ TEST_F(FtpBrowseCancel, EscStopsTheFirstListingAndTheBrowseThenListsAnotherPlace
     WhenListingComes(PressEsc);
     std::string placeListed;
     int rowsAtFirst = -1;
-    WhenModal<CBrowseDlg>([&](CBrowseDlg* browse) {
+    WhenModal<RemoteBrowserDialog>([&](RemoteBrowserDialog* browse) {
         rowsAtFirst = ShownRows(*browse);
         ASSERT_TRUE(browse->ListPlace("sub"));
         placeListed = browse->Place();
@@ -151,7 +151,7 @@ TEST_P(FtpBrowseCancelInModalBrowse, StopsAFolderListingAndTheRowsShownBeforeItS
     std::string placeAfterCancel;
     bool oldRowsStay = false;
     std::string placeListed;
-    WhenModal<CBrowseDlg>([&](CBrowseDlg* browse) {
+    WhenModal<RemoteBrowserDialog>([&](RemoteBrowserDialog* browse) {
         WhenListingComes(GetParam().stop);
         browse->OpenRow(RowNamed(*browse, "slow"));
         listed = RowNamed(*browse, "file0").isValid();

@@ -18,7 +18,7 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/ServerSettings.h"
 #include "tests/support/TempDir.h"
-#include "transfer/CBrowseDlg.h"
+#include "transfer/RemoteBrowserDialog.h"
 #include "ui/MainWindow.h"
 
 namespace {
@@ -51,7 +51,7 @@ int NamesHolding(const std::string& part)
 }
 
 // Every row shown holds the text.
-bool AllShownHold(const CBrowseDlg& browse, const std::string& part)
+bool AllShownHold(const RemoteBrowserDialog& browse, const std::string& part)
 {
     const QAbstractItemModel* model = browse.Rows()->model();
     for (int row = 0; row < model->rowCount(); ++row)
@@ -95,7 +95,7 @@ protected:
 
 TEST_F(FtpBrowseLargeListing, EveryEntryIsARowAndTheFilterShowsExactlyTheNamesHoldingItsText)
 {
-    CBrowseDlg browse(remote, AppSettings, frame, &frame);
+    RemoteBrowserDialog browse(remote, AppSettings, frame, &frame);
     browse.show();
     ASSERT_TRUE(browse.ListPlace("many"));
     ASSERT_EQ(ShownRows(browse), kEntries);

@@ -21,7 +21,7 @@
 #include "tests/support/ServerSettings.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaitFor.h"
-#include "transfer/CBrowseDlg.h"
+#include "transfer/RemoteBrowserDialog.h"
 #include "ui/MainWindow.h"
 
 namespace {
@@ -83,7 +83,7 @@ protected:
 
 TEST_F(FtpBrowse, ListsTheLoginFolderEntersASubfolderAndGoesUp)
 {
-    CBrowseDlg browse(remote, AppSettings, frame, &frame);
+    RemoteBrowserDialog browse(remote, AppSettings, frame, &frame);
     EXPECT_EQ(browse.windowTitle(), "Quillet - Browse");
     ASSERT_TRUE(browse.ListPlace({}));
     EXPECT_EQ(browse.Place(), "/");
@@ -115,7 +115,7 @@ TEST_F(FtpBrowse, ListsTheLoginFolderEntersASubfolderAndGoesUp)
 
 TEST_F(FtpBrowse, TheCurrentRowOutlivesAFilterThatHidesItAndEnterOpensTheRowTheFilterShows)
 {
-    CBrowseDlg browse(remote, AppSettings, frame, &frame);
+    RemoteBrowserDialog browse(remote, AppSettings, frame, &frame);
     ASSERT_TRUE(browse.ListPlace({}));
     browse.Rows()->setCurrentIndex(RowNamed(browse, "top.txt"));
     QTest::keyClicks(browse.FilterField(), "SU");
@@ -137,7 +137,7 @@ TEST_F(FtpBrowse, TheCurrentRowOutlivesAFilterThatHidesItAndEnterOpensTheRowTheF
 
 TEST_F(FtpBrowse, TheAltKeysOfTheLabelsReachPlaceAndFilter)
 {
-    CBrowseDlg browse(remote, AppSettings, frame, &frame);
+    RemoteBrowserDialog browse(remote, AppSettings, frame, &frame);
     browse.show();
     browse.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&browse));
@@ -152,7 +152,7 @@ TEST_F(FtpBrowse, RowsShowWholeNamesAndReadableTimes)
 {
     const char* longName = "IBMUSER.PROJECT.SOURCE.LIBRARY.TXT";
     WriteFileBytes(server.file(longName), "x\n");
-    CBrowseDlg browse(remote, AppSettings, frame, &frame);
+    RemoteBrowserDialog browse(remote, AppSettings, frame, &frame);
     ASSERT_TRUE(browse.ListPlace({}));
     const QModelIndex row = RowNamed(browse, longName);
     ASSERT_TRUE(row.isValid());
@@ -169,7 +169,7 @@ TEST_F(FtpBrowse, RowsShowWholeNamesAndReadableTimes)
 TEST_F(FtpBrowse, AFilePickedIsReceivedIntoANewWindowAsATypedReceiveGivesIt)
 {
     WindowFactory docTemplate(frame);
-    WhenModal<CBrowseDlg>([](CBrowseDlg* browse) {
+    WhenModal<RemoteBrowserDialog>([](RemoteBrowserDialog* browse) {
         browse->OpenRow(RowNamed(*browse, "sub"));
         browse->OpenRow(RowNamed(*browse, "prog.c"));
     });
@@ -191,7 +191,7 @@ TEST_F(FtpBrowse, AFilePickedIsReceivedIntoANewWindowAsATypedReceiveGivesIt)
 
 TEST_F(FtpBrowseRefused, ARefusedListingSaysTheHostsReplyAndTheDialogStaysUsable)
 {
-    CBrowseDlg browse(remote, AppSettings, frame, &frame);
+    RemoteBrowserDialog browse(remote, AppSettings, frame, &frame);
     EXPECT_FALSE(browse.ListPlace({}));
     ASSERT_EQ(messages.Texts().size(), 1u);
     EXPECT_EQ(messages.Texts()[0],
@@ -203,7 +203,7 @@ TEST_F(FtpBrowseRefused, ARefusedListingSaysTheHostsReplyAndTheDialogStaysUsable
 
 TEST_F(FtpBrowseWithoutMlsd, AHostWithoutMlsdIsListedByList)
 {
-    CBrowseDlg browse(remote, AppSettings, frame, &frame);
+    RemoteBrowserDialog browse(remote, AppSettings, frame, &frame);
     ASSERT_TRUE(browse.ListPlace({}));
     ASSERT_TRUE(RowNamed(browse, "sub").isValid());
     EXPECT_EQ(RowText(RowNamed(browse, "sub"), 1), "folder");
@@ -234,7 +234,7 @@ TEST_F(FtpBrowseZosLists, DataSetAndMemberListsShowTheirKindsAndAPartitionedData
     WriteFileBytes(server.file("SRCE/.host-list"),
         " Name     VV.MM   Created       Changed      Size  Init   Mod   Id\r\n"
         "HELLO     01.03 2023/05/02 2024/01/15 10:22    12    10     0 IBMUSER\r\n");
-    CBrowseDlg browse(remote, AppSettings, frame, &frame);
+    RemoteBrowserDialog browse(remote, AppSettings, frame, &frame);
     ASSERT_TRUE(browse.ListPlace({}));
     ASSERT_EQ(ShownRows(browse), 3);
     ASSERT_TRUE(RowNamed(browse, "SRCE").isValid());
@@ -255,7 +255,7 @@ TEST_F(FtpBrowseZosLists, DataSetAndMemberListsShowTheirKindsAndAPartitionedData
 TEST_F(FtpBrowse, AFileGoneBeforeItsReceiveLeavesNoEmptyWindowBehind)
 {
     WindowFactory docTemplate(frame);
-    WhenModal<CBrowseDlg>([this](CBrowseDlg* browse) {
+    WhenModal<RemoteBrowserDialog>([this](RemoteBrowserDialog* browse) {
         std::filesystem::remove(server.file("top.txt"));
         browse->OpenRow(RowNamed(*browse, "top.txt"));
     });
@@ -270,8 +270,8 @@ TEST_F(FtpBrowse, AFilePickedIsReceivedByItsWholeNameEvenWhenItEndsLikeACacheFil
 {
     WriteFileBytes(server.file("notes.qlt"), "kept\n");
     WindowFactory docTemplate(frame);
-    WhenModal<CBrowseDlg>(
-        [](CBrowseDlg* browse) { browse->OpenRow(RowNamed(*browse, "notes.qlt")); });
+    WhenModal<RemoteBrowserDialog>(
+        [](RemoteBrowserDialog* browse) { browse->OpenRow(RowNamed(*browse, "notes.qlt")); });
     OnFtpBrowse(frame, docTemplate);
 
     ASSERT_FALSE(server.arguments("RETR").empty());

@@ -6,10 +6,10 @@
 #include <QTreeView>
 #include <string>
 
-#include "transfer/CBrowseDlg.h"
+#include "transfer/RemoteBrowserDialog.h"
 
 // The first row shown whose name is exactly `name`, or an invalid index.
-inline QModelIndex RowNamed(const CBrowseDlg& browse, const std::string& name)
+inline QModelIndex RowNamed(const RemoteBrowserDialog& browse, const std::string& name)
 {
     const QAbstractItemModel* model = browse.Rows()->model();
     const QModelIndexList found = model->match(model->index(0, 0), Qt::DisplayRole,
@@ -23,7 +23,7 @@ inline QString RowText(const QModelIndex& row, int column)
     return row.siblingAtColumn(column).data().toString();
 }
 
-inline int ShownRows(const CBrowseDlg& browse)
+inline int ShownRows(const RemoteBrowserDialog& browse)
 {
     return browse.Rows()->model()->rowCount();
 }

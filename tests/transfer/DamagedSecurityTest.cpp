@@ -7,7 +7,7 @@
 #include "tests/support/FaultTestSupport.h"
 #include "tests/support/FtpServer.h"
 #include "tests/support/WindowSession.h"
-#include "transfer/CBrowseDlg.h"
+#include "transfer/RemoteBrowserDialog.h"
 #include "transfer/CTransferCommands.h"
 
 namespace {
@@ -45,7 +45,7 @@ TEST(DamagedSecurity, NoCommandConnectsAndEachSaysWhyOnce)
         EXPECT_EQ(messages.Texts(), std::vector<std::string> { kRefused }) << "send";
         messages.requests.clear();
         {
-            CBrowseDlg browse(SessionOf(window.view).remote, AppSettings, frame, &frame);
+            RemoteBrowserDialog browse(SessionOf(window.view).remote, AppSettings, frame, &frame);
             EXPECT_FALSE(browse.ListPlace({}));
         }
         EXPECT_EQ(messages.Texts(), std::vector<std::string> { kRefused }) << "browse";

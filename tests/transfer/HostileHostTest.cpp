@@ -10,7 +10,7 @@
 #include "tests/support/FtpServer.h"
 #include "tests/support/HostileFtpServer.h"
 #include "tests/support/WindowSession.h"
-#include "transfer/CBrowseDlg.h"
+#include "transfer/RemoteBrowserDialog.h"
 #include "transfer/FtpSession.h"
 #include "transfer/CTransferCommands.h"
 #include "transfer/TransferConnection.h"
@@ -93,7 +93,7 @@ protected:
             return window->view.OnCommand(Cmd::FtpAutoSend);
         case Command::Browse: {
             RemoteFileSpec remote = SessionOf(window->view).remote;
-            CBrowseDlg browse(remote, AppSettings, frame, &frame);
+            RemoteBrowserDialog browse(remote, AppSettings, frame, &frame);
             return browse.ListPlace({});
         }
         }

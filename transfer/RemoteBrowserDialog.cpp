@@ -1,4 +1,4 @@
-#include "transfer/CBrowseDlg.h"
+#include "transfer/RemoteBrowserDialog.h"
 
 #include <algorithm>
 
@@ -34,7 +34,7 @@ std::string Bytes(const QString& text)
 
 } // namespace
 
-CBrowseDlg::CBrowseDlg(const RemoteFileSpec& remote, const AppSettingsRecord& settings,
+RemoteBrowserDialog::RemoteBrowserDialog(const RemoteFileSpec& remote, const AppSettingsRecord& settings,
     StatusSink& status, QWidget* parent)
     : QDialog(parent)
     , m_remote(remote)
@@ -97,21 +97,21 @@ CBrowseDlg::CBrowseDlg(const RemoteFileSpec& remote, const AppSettingsRecord& se
     connect(list, &QPushButton::clicked, this, [this] { ListPlace(Bytes(m_placeField->text())); });
     connect(m_placeField, &QLineEdit::returnPressed, this,
         [this] { ListPlace(Bytes(m_placeField->text())); });
-    connect(up, &QPushButton::clicked, this, &CBrowseDlg::GoUp);
-    connect(m_filter, &QLineEdit::textChanged, this, &CBrowseDlg::ApplyFilter);
-    connect(m_rows, &QTreeView::activated, this, &CBrowseDlg::OpenRow);
+    connect(up, &QPushButton::clicked, this, &RemoteBrowserDialog::GoUp);
+    connect(m_filter, &QLineEdit::textChanged, this, &RemoteBrowserDialog::ApplyFilter);
+    connect(m_rows, &QTreeView::activated, this, &RemoteBrowserDialog::OpenRow);
     connect(
         buttons, &QDialogButtonBox::accepted, this, [this] { OpenRow(m_rows->currentIndex()); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
-CBrowseDlg::~CBrowseDlg()
+RemoteBrowserDialog::~RemoteBrowserDialog()
 {
     if (m_connection)
         m_connection->Close();
 }
 
-bool CBrowseDlg::EnsureConnected()
+bool RemoteBrowserDialog::EnsureConnected()
 {
     if (m_connection && m_connection->IsOpen())
         return true;
@@ -126,7 +126,7 @@ bool CBrowseDlg::EnsureConnected()
     return true;
 }
 
-void CBrowseDlg::ShowStatusWindow()
+void RemoteBrowserDialog::ShowStatusWindow()
 {
     if (m_status)
         return;
@@ -138,7 +138,7 @@ void CBrowseDlg::ShowStatusWindow()
     m_status->Create();
 }
 
-FtpResult CBrowseDlg::FetchListing(
+FtpResult RemoteBrowserDialog::FetchListing(
     const std::string& place, std::string& where, std::vector<RemoteEntry>& entries)
 {
     using Command = ListCommand;
@@ -172,7 +172,7 @@ FtpResult CBrowseDlg::FetchListing(
     return result;
 }
 
-bool CBrowseDlg::ListPlace(const std::string& place)
+bool RemoteBrowserDialog::ListPlace(const std::string& place)
 {
     BusyCursor busy;
     if (!EnsureConnected())
@@ -202,7 +202,7 @@ bool CBrowseDlg::ListPlace(const std::string& place)
     return true;
 }
 
-void CBrowseDlg::ShowEntries(std::vector<RemoteEntry> entries)
+void RemoteBrowserDialog::ShowEntries(std::vector<RemoteEntry> entries)
 {
     m_heldEntry.reset();
     m_model->SetEntries(std::move(entries));
@@ -215,7 +215,7 @@ void CBrowseDlg::ShowEntries(std::vector<RemoteEntry> entries)
         m_rows->setCurrentIndex(m_model->index(0, BrowseRowsModel::Name));
 }
 
-void CBrowseDlg::ApplyFilter()
+void RemoteBrowserDialog::ApplyFilter()
 {
     // The current row stays current while the filter shows it, and becomes current again when
     // a later filter shows it once more.
@@ -236,7 +236,7 @@ void CBrowseDlg::ApplyFilter()
     m_rows->scrollTo(row);
 }
 
-void CBrowseDlg::OpenRow(const QModelIndex& row)
+void RemoteBrowserDialog::OpenRow(const QModelIndex& row)
 {
     const RemoteEntry* shown = m_model->EntryAt(row);
     if (!shown)
@@ -252,7 +252,7 @@ void CBrowseDlg::OpenRow(const QModelIndex& row)
     accept();
 }
 
-void CBrowseDlg::GoUp()
+void RemoteBrowserDialog::GoUp()
 {
     ListPlace(ParentPlace(m_place));
 }

@@ -24,12 +24,12 @@ class QTreeView;
 // the user walk into folders and pick a file. The file picked is only named (PickedName()):
 // the caller receives it by the normal receive road. It connects with the data connection mode
 // and security of `settings` and reports its steps to `status`; both must outlive it.
-class CBrowseDlg : public QDialog {
+class RemoteBrowserDialog : public QDialog {
     Q_OBJECT
 public:
-    CBrowseDlg(const RemoteFileSpec& remote, const AppSettingsRecord& settings, StatusSink& status,
+    RemoteBrowserDialog(const RemoteFileSpec& remote, const AppSettingsRecord& settings, StatusSink& status,
         QWidget* parent = nullptr);
-    ~CBrowseDlg() override;
+    ~RemoteBrowserDialog() override;
 
     // Lists a place (empty: where the last listing stood, at first the login directory) and
     // shows its rows. False when it could not be listed; the user has been told, and the rows
