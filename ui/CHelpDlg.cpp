@@ -5,7 +5,7 @@
 #include "ui/CWebBrowser.h"
 
 CHelpDlg::CHelpDlg(const std::string& helpPath, QWidget* parent)
-    : CBrowserDlg(
+    : HtmlPageDialog(
         QStringLiteral("Quillet - Help"), "helpDialog", QRect(5, 30, 394, 230), helpPath, parent)
 {
     // No system menu, so no close box.

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "ui/CBrowserDlg.h"
+#include "ui/HtmlPageDialog.h"
 
 // The "Quillet - Help" dialog: the help file, with "INDEX" bringing its first page back after
 // links were followed. It has no close box; Dismiss or Esc end it.
-class CHelpDlg : public CBrowserDlg {
+class CHelpDlg : public HtmlPageDialog {
     Q_OBJECT
 public:
     CHelpDlg(const std::string& helpPath, QWidget* parent = nullptr);

@@ -1,7 +1,7 @@
 #include "ui/CPrintPreviewDlg.h"
 
 CPrintPreviewDlg::CPrintPreviewDlg(const std::string& htmlPath, QWidget* parent)
-    : CBrowserDlg(QStringLiteral("Quillet - Print/Preview"), "printPreviewDialog",
+    : HtmlPageDialog(QStringLiteral("Quillet - Print/Preview"), "printPreviewDialog",
         QRect(7, 30, 392, 233), htmlPath, parent)
     , m_strHtmlPath(htmlPath)
 { }

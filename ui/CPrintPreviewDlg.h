@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "ui/CBrowserDlg.h"
+#include "ui/HtmlPageDialog.h"
 
 // The "Quillet - Print/Preview" dialog: the HTML page made from a document, to print it or
 // set up the page. It has a close box.
-class CPrintPreviewDlg : public CBrowserDlg {
+class CPrintPreviewDlg : public HtmlPageDialog {
     Q_OBJECT
 public:
     CPrintPreviewDlg(const std::string& htmlPath, QWidget* parent = nullptr);

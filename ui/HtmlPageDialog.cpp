@@ -1,4 +1,4 @@
-#include "ui/CBrowserDlg.h"
+#include "ui/HtmlPageDialog.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -11,7 +11,7 @@ namespace {
 constexpr int kIconSize = 20;
 } // namespace
 
-CBrowserDlg::CBrowserDlg(const QString& caption, const char* objectName, const QRect& browserUnits,
+HtmlPageDialog::HtmlPageDialog(const QString& caption, const char* objectName, const QRect& browserUnits,
     const std::string& path, QWidget* parent)
     : QDialog(parent)
     , m_browser(new CWebBrowser(this))
@@ -54,14 +54,14 @@ CBrowserDlg::CBrowserDlg(const QString& caption, const char* objectName, const Q
     m_browser->Navigate(m_url);
 }
 
-void CBrowserDlg::Place(QWidget* control, int x, int y, int width, int height)
+void HtmlPageDialog::Place(QWidget* control, int x, int y, int width, int height)
 {
     control->setGeometry(
         QRect(QPoint(DialogUnits::ToPixelsX(this, x), DialogUnits::ToPixelsY(this, y)),
             DialogUnits::ToPixels(this, width, height)));
 }
 
-QPushButton* CBrowserDlg::AddButton(const QString& text, const char* objectName)
+QPushButton* HtmlPageDialog::AddButton(const QString& text, const char* objectName)
 {
     auto* button = new QPushButton(text, this);
     button->setObjectName(QString::fromLatin1(objectName));

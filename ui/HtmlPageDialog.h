@@ -12,11 +12,11 @@ class QPushButton;
 // "Print Setup . . ." at the top right, the default button "Dismiss" at the bottom centre and
 // a hidden "Cancel", so that Esc ends it too. The page shown is
 // "file:" followed by the path, as it is written.
-class CBrowserDlg : public QDialog {
+class HtmlPageDialog : public QDialog {
     Q_OBJECT
 public:
     // The browser's place in dialog units (x, y, width, height).
-    CBrowserDlg(const QString& caption, const char* objectName, const QRect& browserUnits,
+    HtmlPageDialog(const QString& caption, const char* objectName, const QRect& browserUnits,
         const std::string& path, QWidget* parent);
 
     CWebBrowser& Browser() const { return *m_browser; }
