@@ -2,7 +2,7 @@
 
 #include <QPushButton>
 
-#include "ui/CWebBrowser.h"
+#include "ui/HtmlView.h"
 
 CHelpDlg::CHelpDlg(const std::string& helpPath, QWidget* parent)
     : HtmlPageDialog(

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "ui/CWebBrowser.h"
+#include "ui/HtmlView.h"
 #include "ui/DialogUnits.h"
 #include "ui/Icons.h"
 
@@ -14,7 +14,7 @@ constexpr int kIconSize = 20;
 HtmlPageDialog::HtmlPageDialog(const QString& caption, const char* objectName, const QRect& browserUnits,
     const std::string& path, QWidget* parent)
     : QDialog(parent)
-    , m_browser(new CWebBrowser(this))
+    , m_browser(new HtmlView(this))
     , m_url("file:" + path)
 {
     setWindowTitle(caption);
@@ -28,7 +28,7 @@ HtmlPageDialog::HtmlPageDialog(const QString& caption, const char* objectName, c
 
     QPushButton* print = AddButton(QStringLiteral("Print"), "printButton");
     Place(print, kMargin, kMargin, kButtonWidth, kButtonHeight);
-    connect(print, &QPushButton::clicked, m_browser, &CWebBrowser::Print);
+    connect(print, &QPushButton::clicked, m_browser, &HtmlView::Print);
 
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("appIcon"));
@@ -38,7 +38,7 @@ HtmlPageDialog::HtmlPageDialog(const QString& caption, const char* objectName, c
 
     QPushButton* setup = AddButton(QStringLiteral("Print Setup . . ."), "printSetupButton");
     Place(setup, kWidth - kMargin - kButtonWidth, kMargin, kButtonWidth, kButtonHeight);
-    connect(setup, &QPushButton::clicked, m_browser, &CWebBrowser::PageSetup);
+    connect(setup, &QPushButton::clicked, m_browser, &HtmlView::PageSetup);
 
     QPushButton* dismiss = AddButton(QStringLiteral("Dismiss"), "dismissButton");
     dismiss->setDefault(true);

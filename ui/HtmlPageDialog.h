@@ -4,7 +4,7 @@
 #include <QRect>
 #include <string>
 
-class CWebBrowser;
+class HtmlView;
 class QPushButton;
 
 // What the print preview and the help window share: a modal dialog of 406 by 286 dialog units
@@ -19,7 +19,7 @@ public:
     HtmlPageDialog(const QString& caption, const char* objectName, const QRect& browserUnits,
         const std::string& path, QWidget* parent);
 
-    CWebBrowser& Browser() const { return *m_browser; }
+    HtmlView& Browser() const { return *m_browser; }
     // The URL the dialog shows at its start.
     const std::string& Url() const { return m_url; }
 
@@ -36,6 +36,6 @@ protected:
     QPushButton* AddButton(const QString& text, const char* objectName);
 
 private:
-    CWebBrowser* m_browser;
+    HtmlView* m_browser;
     std::string m_url;
 };

@@ -37,7 +37,7 @@
 #include "ui/CStatusDlg.h"
 #include "ui/CTextStyleDlg.h"
 #include "ui/CTransferSettingsDlg.h"
-#include "ui/CWebBrowser.h"
+#include "ui/HtmlView.h"
 #include "ui/CommandActions.h"
 #include "ui/StatusSink.h"
 
@@ -48,14 +48,14 @@ bool IsControl(const QWidget* widget, const QDialog& dialog)
 {
     for (const QWidget* up = widget->parentWidget(); up && up != &dialog; up = up->parentWidget())
         if (qobject_cast<const QComboBox*>(up) || qobject_cast<const QAbstractScrollArea*>(up)
-            || qobject_cast<const CWebBrowser*>(up))
+            || qobject_cast<const HtmlView*>(up))
             return false;
     return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QLineEdit*>(widget)
         || qobject_cast<const QComboBox*>(widget) || qobject_cast<const QTextEdit*>(widget)
         || qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QGroupBox*>(widget)
         || qobject_cast<const QAbstractItemView*>(widget) || qobject_cast<const QLabel*>(widget)
         || qobject_cast<const QAbstractScrollArea*>(widget)
-        || qobject_cast<const CWebBrowser*>(widget);
+        || qobject_cast<const HtmlView*>(widget);
 }
 
 // lowerCamelCase words, as "okButton" or "machineBox": no number standing for a control.

@@ -12,7 +12,7 @@
 #include "tests/support/UnexpectedModals.h"
 #include "transfer/CPrintPreviewCommand.h"
 #include "ui/CPrintPreviewDlg.h"
-#include "ui/CWebBrowser.h"
+#include "ui/HtmlView.h"
 
 namespace {
 const std::string kHeaderStart = "<html><title>";

@@ -12,7 +12,7 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/StatusLines.h"
 #include "ui/CStatusDlg.h"
-#include "ui/CWebBrowser.h"
+#include "ui/HtmlView.h"
 #include "ui/MessageBox.h"
 
 // While it lives, every print goes to a PDF file at `path`; `printers` counts the printers
@@ -22,7 +22,7 @@ public:
     explicit PdfPrinter(std::string path, bool none = false)
         : m_path(std::move(path))
     {
-        CWebBrowser::SetPrinterFactory([this, none]() -> std::unique_ptr<QPrinter> {
+        HtmlView::SetPrinterFactory([this, none]() -> std::unique_ptr<QPrinter> {
             ++printers;
             if (none)
                 return nullptr;
@@ -32,7 +32,7 @@ public:
             return printer;
         });
     }
-    ~PdfPrinter() { CWebBrowser::SetPrinterFactory({}); }
+    ~PdfPrinter() { HtmlView::SetPrinterFactory({}); }
     PdfPrinter(const PdfPrinter&) = delete;
     PdfPrinter& operator=(const PdfPrinter&) = delete;
 

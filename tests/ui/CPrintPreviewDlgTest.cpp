@@ -15,7 +15,7 @@
 #include "tests/support/WaitFor.h"
 #include "tests/ui/BrowserTestSupport.h"
 #include "ui/CPrintPreviewDlg.h"
-#include "ui/CWebBrowser.h"
+#include "ui/HtmlView.h"
 #include "ui/DialogUnits.h"
 
 namespace {
@@ -67,7 +67,7 @@ TEST(CPrintPreviewDlg, IsTemplate140WithItsButtonsAndACloseBox)
         EXPECT_EQ(button->isVisible(), c.visible);
     }
     EXPECT_TRUE(Button(dialog, "dismissButton")->isDefault());
-    auto* browser = dialog.findChild<CWebBrowser*>(QStringLiteral("pageBrowser"));
+    auto* browser = dialog.findChild<HtmlView*>(QStringLiteral("pageBrowser"));
     ASSERT_NE(browser, nullptr);
     EXPECT_EQ(browser->geometry(),
         QRect(QPoint(DialogUnits::ToPixelsX(&dialog, 7), DialogUnits::ToPixelsY(&dialog, 30)),

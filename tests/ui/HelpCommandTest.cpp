@@ -18,7 +18,7 @@
 #include "tests/support/WaitFor.h"
 #include "tests/ui/BrowserTestSupport.h"
 #include "ui/CHelpDlg.h"
-#include "ui/CWebBrowser.h"
+#include "ui/HtmlView.h"
 #include "ui/DialogUnits.h"
 #include "ui/HelpCommand.h"
 
@@ -311,7 +311,7 @@ TEST(CHelpDlg, IsTemplate134WithIndexPrintAndNoCloseBox)
     EXPECT_LT(x("indexButton"), x("printButton")) << "INDEX at the left";
     EXPECT_LT(x("printButton"), x("printSetupButton")) << "Print beside Print Setup at the right";
     EXPECT_GT(x("printButton"), dialog.width() / 2);
-    auto* browser = dialog.findChild<CWebBrowser*>(QStringLiteral("pageBrowser"));
+    auto* browser = dialog.findChild<HtmlView*>(QStringLiteral("pageBrowser"));
     ASSERT_NE(browser, nullptr);
     EXPECT_EQ(browser->geometry(),
         QRect(QPoint(DialogUnits::ToPixelsX(&dialog, 5), DialogUnits::ToPixelsY(&dialog, 30)),

@@ -10,7 +10,7 @@
 #include "tests/support/WaitFor.h"
 #include "tests/ui/BrowserTestSupport.h"
 #include "ui/CHelpDlg.h"
-#include "ui/CWebBrowser.h"
+#include "ui/HtmlView.h"
 
 namespace {
 const std::string kHelpFile = QUILLET_HELP_FILE;
@@ -76,7 +76,7 @@ TEST(HelpFile, LinksMoveThroughThePageAndIndexBringsTheFirstPageBack)
 {
     CHelpDlg dialog(kHelpFile);
     dialog.show();
-    CWebBrowser& browser = dialog.Browser();
+    HtmlView& browser = dialog.Browser();
     ASSERT_NE(browser.Document(), nullptr);
     EXPECT_EQ(browser.documentTitle().toStdString(), "Quillet Help and Overview");
     EXPECT_NE(browser.toPlainText().indexOf(QStringLiteral("Contents")), -1);

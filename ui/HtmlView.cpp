@@ -1,4 +1,4 @@
-#include "ui/CWebBrowser.h"
+#include "ui/HtmlView.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -20,9 +20,9 @@
 namespace {
 constexpr std::string_view kFileScheme = "file:";
 
-CWebBrowser::PrinterFactory& Factory()
+HtmlView::PrinterFactory& Factory()
 {
-    static CWebBrowser::PrinterFactory factory;
+    static HtmlView::PrinterFactory factory;
     return factory;
 }
 
@@ -54,7 +54,7 @@ QUrl UrlOf(const std::string& url)
 }
 } // namespace
 
-CWebBrowser::CWebBrowser(QWidget* parent)
+HtmlView::HtmlView(QWidget* parent)
     : QTextBrowser(parent)
 {
     setObjectName(QStringLiteral("pageBrowser"));
@@ -62,22 +62,22 @@ CWebBrowser::CWebBrowser(QWidget* parent)
     setOpenExternalLinks(false);
 }
 
-void CWebBrowser::SetPrinterFactory(PrinterFactory factory)
+void HtmlView::SetPrinterFactory(PrinterFactory factory)
 {
     Factory() = std::move(factory);
 }
 
-void CWebBrowser::Navigate(const std::string& url)
+void HtmlView::Navigate(const std::string& url)
 {
     setSource(UrlOf(url), QTextDocument::HtmlResource);
 }
 
-QTextDocument* CWebBrowser::Document()
+QTextDocument* HtmlView::Document()
 {
     return m_loaded ? document() : nullptr;
 }
 
-QVariant CWebBrowser::loadResource(int type, const QUrl& name)
+QVariant HtmlView::loadResource(int type, const QUrl& name)
 {
     if (type != QTextDocument::HtmlResource || !name.isLocalFile())
         return QTextBrowser::loadResource(type, name);
@@ -91,7 +91,7 @@ QVariant CWebBrowser::loadResource(int type, const QUrl& name)
     return QString::fromLatin1(bytes);
 }
 
-void CWebBrowser::Print()
+void HtmlView::Print()
 {
     QTextDocument* page = Document();
     if (!page)
@@ -111,7 +111,7 @@ void CWebBrowser::Print()
     page->print(printer.get());
 }
 
-std::unique_ptr<QPrinter> CWebBrowser::PdfPrinterInstead()
+std::unique_ptr<QPrinter> HtmlView::PdfPrinterInstead()
 {
     if (MessageBox("No printer is set up on this computer.\nDo you wish to print to a PDF file "
                    "instead?",
@@ -131,13 +131,13 @@ std::unique_ptr<QPrinter> CWebBrowser::PdfPrinterInstead()
     return printer;
 }
 
-void CWebBrowser::doSetSource(const QUrl& name, QTextDocument::ResourceType type)
+void HtmlView::doSetSource(const QUrl& name, QTextDocument::ResourceType type)
 {
     QTextBrowser::doSetSource(name, type);
     SetTabStopsEveryEightColumns();
 }
 
-void CWebBrowser::SetTabStopsEveryEightColumns()
+void HtmlView::SetTabStopsEveryEightColumns()
 {
     // The page's text is in a <pre> block: its TABs stop every 8 columns of that block's
     // fixed-pitch font, as in the editor, not every 80 pixels. Printing scales the distance
@@ -150,7 +150,7 @@ void CWebBrowser::SetTabStopsEveryEightColumns()
     document()->setDefaultTextOption(option);
 }
 
-void CWebBrowser::PageSetup()
+void HtmlView::PageSetup()
 {
     std::unique_ptr<QPrinter> printer = MakePrinter();
     // The page can be set up before any printer is.

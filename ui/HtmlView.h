@@ -11,10 +11,10 @@ class QPrinter;
 // files by "file:" URL, follows links inside them and runs no scripts. Local pages are read
 // byte for byte and shown one byte per character (Latin-1), since they declare no character
 // set.
-class CWebBrowser : public QTextBrowser {
+class HtmlView : public QTextBrowser {
     Q_OBJECT
 public:
-    explicit CWebBrowser(QWidget* parent = nullptr);
+    explicit HtmlView(QWidget* parent = nullptr);
 
     // Starts showing the page at `url` ("file:" followed by a local path, the path taken as it
     // is written).
