@@ -11,7 +11,7 @@
 #include "files/UniqueFd.h"
 #include "settings/AppSettings.h"
 #include "text/Format.h"
-#include "ui/CHelpDlg.h"
+#include "ui/HelpWindow.h"
 #include "ui/MessageBox.h"
 
 namespace {
@@ -117,7 +117,7 @@ void OnHelpWindow(QWidget* owner)
                     MsgButtons::Ok);
                 return;
             }
-            CHelpDlg help(path, owner);
+            HelpWindow help(path, owner);
             help.exec();
             return;
         }

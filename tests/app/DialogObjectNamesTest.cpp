@@ -31,7 +31,7 @@
 #include "transfer/CHelpTextDlg.h"
 #include "transfer/CRemoteFileSpecDlg.h"
 #include "ui/CGlobalOptionsDlg.h"
-#include "ui/CHelpDlg.h"
+#include "ui/HelpWindow.h"
 #include "ui/MainWindow.h"
 #include "ui/CPrintPreviewDlg.h"
 #include "ui/CStatusDlg.h"
@@ -169,7 +169,7 @@ TEST(DialogObjectNames, EveryControlOfEveryDialogHasADescriptiveNameOfItsOwn)
         { "Transfer Settings", [] { return std::make_unique<CTransferSettingsDlg>(); } },
         { "Set Text Style", [] { return std::make_unique<CTextStyleDlg>(); } },
         { "Status", [] { return std::make_unique<CStatusDlg>(NoStatusSink()); } },
-        { "Help", [] { return std::make_unique<CHelpDlg>(QUILLET_HELP_FILE); } },
+        { "Help", [] { return std::make_unique<HelpWindow>(QUILLET_HELP_FILE); } },
         { "Print/Preview", [] { return std::make_unique<CPrintPreviewDlg>(QUILLET_HELP_FILE); } },
         { "About", [] { return std::make_unique<CAboutDlg>(); } },
         { "Remote File Specification", [] { return std::make_unique<CRemoteFileSpecDlg>(); } },

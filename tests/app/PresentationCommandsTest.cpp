@@ -15,7 +15,7 @@
 #include "tests/support/ModalDialog.h"
 #include "tests/support/TempDir.h"
 #include "ui/DocumentWindow.h"
-#include "ui/CHelpDlg.h"
+#include "ui/HelpWindow.h"
 #include "ui/MainWindow.h"
 #include "ui/CPrintPreviewDlg.h"
 #include "ui/MessageBox.h"
@@ -97,7 +97,7 @@ TEST_F(PresentationCommandsTest, HelpFromTheMenuShowsTheHelpFileWithOrWithoutAWi
         }
         ASSERT_TRUE(Enabled(Cmd::HelpWindow));
         std::string shown;
-        WhenModal<CHelpDlg>([&](CHelpDlg* help) {
+        WhenModal<HelpWindow>([&](HelpWindow* help) {
             shown = help->Url();
             help->accept();
         });

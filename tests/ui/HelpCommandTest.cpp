@@ -17,7 +17,7 @@
 #include "tests/support/UnexpectedModals.h"
 #include "tests/support/WaitFor.h"
 #include "tests/ui/BrowserTestSupport.h"
-#include "ui/CHelpDlg.h"
+#include "ui/HelpWindow.h"
 #include "ui/HtmlView.h"
 #include "ui/DialogUnits.h"
 #include "ui/HelpCommand.h"
@@ -84,7 +84,7 @@ TEST_F(HelpCommandTest, PresentFileIsShownAtOnce)
     AppSettings.HelpPath = files.file("QuilletHelp.htm");
     std::string shownUrl;
     bool loaded = false;
-    WhenModal<CHelpDlg>([&](CHelpDlg* help) {
+    WhenModal<HelpWindow>([&](HelpWindow* help) {
         shownUrl = help->Url();
         loaded = help->Browser().Document() != nullptr;
         help->findChild<QPushButton*>(QStringLiteral("dismissButton"))->click();
@@ -102,7 +102,7 @@ TEST_F(HelpCommandTest, ThisRunsHelpFileIsShownInPlaceOfTheStoredOne)
     AppSettings.HelpPath = files.file("QuilletHelp.htm");
     AppSettings.HelpPathThisRun = files.file("other/QuilletHelp.htm");
     std::string shownUrl;
-    WhenModal<CHelpDlg>([&](CHelpDlg* help) {
+    WhenModal<HelpWindow>([&](HelpWindow* help) {
         shownUrl = help->Url();
         help->reject();
     });
@@ -114,7 +114,7 @@ TEST_F(HelpCommandTest, ThisRunsHelpFileIsShownInPlaceOfTheStoredOne)
     AppSettings.HelpPathThisRun = files.file("gone/QuilletHelp.htm");
     messages.answers = { IDYES };
     WhenModal<QFileDialog>([&](QFileDialog* dialog) {
-        WhenModal<CHelpDlg>([&](CHelpDlg* help) {
+        WhenModal<HelpWindow>([&](HelpWindow* help) {
             shownUrl = help->Url();
             help->reject();
         });
@@ -240,7 +240,7 @@ TEST_F(HelpCommandTest, FileFoundInAnotherFolderIsShownAndRememberedAfterARestar
     messages.answers = { IDYES };
     std::string shownUrl;
     WhenModal<QFileDialog>([&](QFileDialog* dialog) {
-        WhenModal<CHelpDlg>([&](CHelpDlg* help) {
+        WhenModal<HelpWindow>([&](HelpWindow* help) {
             shownUrl = help->Url();
             help->reject();
         });
@@ -278,9 +278,9 @@ TEST(HelpFileName, OnlyTheExactNameAtTheEndCounts)
     }
 }
 
-TEST(CHelpDlg, IsTemplate134WithIndexPrintAndNoCloseBox)
+TEST(HelpWindow, IsTemplate134WithIndexPrintAndNoCloseBox)
 {
-    CHelpDlg dialog("/nowhere/QuilletHelp.htm");
+    HelpWindow dialog("/nowhere/QuilletHelp.htm");
     EXPECT_EQ(dialog.windowTitle().toStdString(), "Quillet - Help");
     EXPECT_EQ(dialog.objectName().toStdString(), "helpDialog");
     EXPECT_EQ(dialog.size(), DialogUnits::ToPixels(&dialog, 406, 286));

@@ -9,7 +9,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/WaitFor.h"
 #include "tests/ui/BrowserTestSupport.h"
-#include "ui/CHelpDlg.h"
+#include "ui/HelpWindow.h"
 #include "ui/HtmlView.h"
 
 namespace {
@@ -74,7 +74,7 @@ TEST(HelpFile, EveryLinkHasItsAnchorAndEverySectionIsInTheContents)
 
 TEST(HelpFile, LinksMoveThroughThePageAndIndexBringsTheFirstPageBack)
 {
-    CHelpDlg dialog(kHelpFile);
+    HelpWindow dialog(kHelpFile);
     dialog.show();
     HtmlView& browser = dialog.Browser();
     ASSERT_NE(browser.Document(), nullptr);
@@ -99,7 +99,7 @@ TEST(HelpFile, PrintsFromTheHelpWindowLikeThePreview)
     TempDir dir;
     PdfPrinter printer(dir.file("help.pdf"));
     StatusLines status;
-    CHelpDlg dialog(kHelpFile);
+    HelpWindow dialog(kHelpFile);
     dialog.show();
     dialog.findChild<QPushButton*>(QStringLiteral("printButton"))->click();
     EXPECT_EQ(status.lines, std::vector<std::string> { "Printing..." });

@@ -1,10 +1,10 @@
-#include "ui/CHelpDlg.h"
+#include "ui/HelpWindow.h"
 
 #include <QPushButton>
 
 #include "ui/HtmlView.h"
 
-CHelpDlg::CHelpDlg(const std::string& helpPath, QWidget* parent)
+HelpWindow::HelpWindow(const std::string& helpPath, QWidget* parent)
     : HtmlPageDialog(
         QStringLiteral("Quillet - Help"), "helpDialog", QRect(5, 30, 394, 230), helpPath, parent)
 {
@@ -13,13 +13,13 @@ CHelpDlg::CHelpDlg(const std::string& helpPath, QWidget* parent)
     // INDEX takes the top left; Print moves beside Print Setup.
     QPushButton* index = AddButton(QStringLiteral("INDEX"), "indexButton");
     Place(index, kMargin, kMargin, kButtonWidth, kButtonHeight);
-    connect(index, &QPushButton::clicked, this, &CHelpDlg::OnIndex);
+    connect(index, &QPushButton::clicked, this, &HelpWindow::OnIndex);
     auto* print = findChild<QPushButton*>(QStringLiteral("printButton"));
     Place(print, kWidth - kMargin - 2 * kButtonWidth - 4, kMargin, kButtonWidth, kButtonHeight);
     setTabOrder(index, print);
 }
 
-void CHelpDlg::OnIndex()
+void HelpWindow::OnIndex()
 {
     Browser().Navigate(Url());
 }

@@ -6,10 +6,10 @@
 
 // The "Quillet - Help" dialog: the help file, with "INDEX" bringing its first page back after
 // links were followed. It has no close box; Dismiss or Esc end it.
-class CHelpDlg : public HtmlPageDialog {
+class HelpWindow : public HtmlPageDialog {
     Q_OBJECT
 public:
-    CHelpDlg(const std::string& helpPath, QWidget* parent = nullptr);
+    HelpWindow(const std::string& helpPath, QWidget* parent = nullptr);
 
     void OnIndex();
 };
