@@ -8,7 +8,7 @@
 #include "editor/EditorView.h"
 #include "files/PrivateFolder.h"
 #include "ui/BusyCursor.h"
-#include "ui/CPrintPreviewDlg.h"
+#include "ui/PrintPreviewDialog.h"
 #include "ui/LinkRefusal.h"
 #include "ui/MessageBox.h"
 #include "ui/ProgressLog.h"
@@ -70,7 +70,7 @@ int PrintPreviewDocument(EditorView& view, const std::string& pageTitle)
     const bool made = !linked && MakeHtmlFile(view, folder, pageTitle);
     if (made) {
         // Over the window the view is shown in: the main window, in the program.
-        CPrintPreviewDlg preview(PrintTempHtmlPath(folder), view.window());
+        PrintPreviewDialog preview(PrintTempHtmlPath(folder), view.window());
         preview.exec();
     }
     // The two files serve the preview alone: they go once its window has closed.

@@ -33,7 +33,7 @@
 #include "ui/CGlobalOptionsDlg.h"
 #include "ui/HelpWindow.h"
 #include "ui/MainWindow.h"
-#include "ui/CPrintPreviewDlg.h"
+#include "ui/PrintPreviewDialog.h"
 #include "ui/CStatusDlg.h"
 #include "ui/CTextStyleDlg.h"
 #include "ui/CTransferSettingsDlg.h"
@@ -170,7 +170,7 @@ TEST(DialogObjectNames, EveryControlOfEveryDialogHasADescriptiveNameOfItsOwn)
         { "Set Text Style", [] { return std::make_unique<CTextStyleDlg>(); } },
         { "Status", [] { return std::make_unique<CStatusDlg>(NoStatusSink()); } },
         { "Help", [] { return std::make_unique<HelpWindow>(QUILLET_HELP_FILE); } },
-        { "Print/Preview", [] { return std::make_unique<CPrintPreviewDlg>(QUILLET_HELP_FILE); } },
+        { "Print/Preview", [] { return std::make_unique<PrintPreviewDialog>(QUILLET_HELP_FILE); } },
         { "About", [] { return std::make_unique<CAboutDlg>(); } },
         { "Remote File Specification", [] { return std::make_unique<CRemoteFileSpecDlg>(); } },
         { "Remote file help", [] { return std::make_unique<CHelpTextDlg>(); } },

@@ -17,7 +17,7 @@
 #include "ui/DocumentWindow.h"
 #include "ui/HelpWindow.h"
 #include "ui/MainWindow.h"
-#include "ui/CPrintPreviewDlg.h"
+#include "ui/PrintPreviewDialog.h"
 #include "ui/MessageBox.h"
 
 namespace {
@@ -73,7 +73,7 @@ TEST_F(PresentationCommandsTest, PrintPreviewRunsInADocumentWindowAndIsDisabledW
     ASSERT_TRUE(Enabled(Cmd::FilePrintPreview));
 
     std::string shown;
-    WhenModal<CPrintPreviewDlg>([&](CPrintPreviewDlg* preview) {
+    WhenModal<PrintPreviewDialog>([&](PrintPreviewDialog* preview) {
         shown = preview->HtmlPath();
         preview->accept();
     });

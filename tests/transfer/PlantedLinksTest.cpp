@@ -16,7 +16,7 @@
 #include "tests/support/WindowSession.h"
 #include "transfer/CPrintPreviewCommand.h"
 #include "transfer/CTransferCommands.h"
-#include "ui/CPrintPreviewDlg.h"
+#include "ui/PrintPreviewDialog.h"
 
 namespace {
 const std::string kStandIn = "export PATH=/usr/bin\n"; // what the user's own file holds
@@ -224,7 +224,7 @@ TEST_F(PlantedLinks, ALinkInPlaceOfAPrintFileStopsThePreviewBeforeAnythingIsWrit
 
     // The links gone, the preview shows the text, and its files go with its window.
     std::string page;
-    WhenModal<CPrintPreviewDlg>([&](CPrintPreviewDlg* dialog) {
+    WhenModal<PrintPreviewDialog>([&](PrintPreviewDialog* dialog) {
         page = ReadFileBytes(cache.file("PrintTemp.html"));
         dialog->accept();
     });

@@ -11,7 +11,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/UnexpectedModals.h"
 #include "transfer/CPrintPreviewCommand.h"
-#include "ui/CPrintPreviewDlg.h"
+#include "ui/PrintPreviewDialog.h"
 #include "ui/HtmlView.h"
 
 namespace {
@@ -53,7 +53,7 @@ protected:
     Preview Run()
     {
         Preview preview;
-        WhenModal<CPrintPreviewDlg>([&](CPrintPreviewDlg* dialog) {
+        WhenModal<PrintPreviewDialog>([&](PrintPreviewDialog* dialog) {
             preview.shown = true;
             preview.htmlPath = dialog->HtmlPath();
             preview.loaded = dialog->Browser().Document() != nullptr;

@@ -6,10 +6,10 @@
 
 // The "Quillet - Print/Preview" dialog: the HTML page made from a document, to print it or
 // set up the page. It has a close box.
-class CPrintPreviewDlg : public HtmlPageDialog {
+class PrintPreviewDialog : public HtmlPageDialog {
     Q_OBJECT
 public:
-    CPrintPreviewDlg(const std::string& htmlPath, QWidget* parent = nullptr);
+    PrintPreviewDialog(const std::string& htmlPath, QWidget* parent = nullptr);
 
     const std::string& HtmlPath() const { return m_strHtmlPath; }
 

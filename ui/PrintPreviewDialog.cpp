@@ -1,6 +1,6 @@
-#include "ui/CPrintPreviewDlg.h"
+#include "ui/PrintPreviewDialog.h"
 
-CPrintPreviewDlg::CPrintPreviewDlg(const std::string& htmlPath, QWidget* parent)
+PrintPreviewDialog::PrintPreviewDialog(const std::string& htmlPath, QWidget* parent)
     : HtmlPageDialog(QStringLiteral("Quillet - Print/Preview"), "printPreviewDialog",
         QRect(7, 30, 392, 233), htmlPath, parent)
     , m_strHtmlPath(htmlPath)

@@ -14,7 +14,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/WaitFor.h"
 #include "tests/ui/BrowserTestSupport.h"
-#include "ui/CPrintPreviewDlg.h"
+#include "ui/PrintPreviewDialog.h"
 #include "ui/HtmlView.h"
 #include "ui/DialogUnits.h"
 
@@ -38,9 +38,9 @@ int VisibleStatusWindows()
 }
 } // namespace
 
-TEST(CPrintPreviewDlg, IsTemplate140WithItsButtonsAndACloseBox)
+TEST(PrintPreviewDialog, IsTemplate140WithItsButtonsAndACloseBox)
 {
-    CPrintPreviewDlg dialog("/nowhere/PrintTemp.html");
+    PrintPreviewDialog dialog("/nowhere/PrintTemp.html");
     EXPECT_EQ(dialog.windowTitle().toStdString(), "Quillet - Print/Preview");
     EXPECT_EQ(dialog.objectName().toStdString(), "printPreviewDialog");
     EXPECT_EQ(dialog.size(), DialogUnits::ToPixels(&dialog, 406, 286));
@@ -75,7 +75,7 @@ TEST(CPrintPreviewDlg, IsTemplate140WithItsButtonsAndACloseBox)
     EXPECT_LT(Button(dialog, "printButton")->x(), Button(dialog, "printSetupButton")->x());
 }
 
-TEST(CPrintPreviewDlg, ShowsThePageByteForByteAsLatin1)
+TEST(PrintPreviewDialog, ShowsThePageByteForByteAsLatin1)
 {
     struct Case {
         const char* name;
@@ -90,7 +90,7 @@ TEST(CPrintPreviewDlg, ShowsThePageByteForByteAsLatin1)
         mkdir(dir.file("a b#c%41").c_str(), 0700);
         const std::string path = dir.file(c.file);
         WriteFileBytes(path, kPage);
-        CPrintPreviewDlg dialog(path);
+        PrintPreviewDialog dialog(path);
         EXPECT_EQ(dialog.Url(), "file:" + path);
         QTextDocument* page = dialog.Browser().Document();
         ASSERT_NE(page, nullptr);
@@ -103,21 +103,21 @@ TEST(CPrintPreviewDlg, ShowsThePageByteForByteAsLatin1)
     }
 }
 
-TEST(CPrintPreviewDlg, MissingPageLeavesNothingLoaded)
+TEST(PrintPreviewDialog, MissingPageLeavesNothingLoaded)
 {
     TempDir dir;
-    CPrintPreviewDlg dialog(dir.file("gone.html"));
+    PrintPreviewDialog dialog(dir.file("gone.html"));
     EXPECT_EQ(dialog.Browser().Document(), nullptr);
 }
 
-TEST(CPrintPreviewDlg, PrintWritesTheLoadedPageToThePrinterWithoutADialog)
+TEST(PrintPreviewDialog, PrintWritesTheLoadedPageToThePrinterWithoutADialog)
 {
     TempDir dir;
     WriteFileBytes(dir.file("PrintTemp.html"), kPage);
     PdfPrinter printer(dir.file("out.pdf"));
     StatusLines status;
     MessageRecorder messages;
-    CPrintPreviewDlg dialog(dir.file("PrintTemp.html"));
+    PrintPreviewDialog dialog(dir.file("PrintTemp.html"));
     dialog.show();
     Button(dialog, "printButton")->click();
 
@@ -131,14 +131,14 @@ TEST(CPrintPreviewDlg, PrintWritesTheLoadedPageToThePrinterWithoutADialog)
     EXPECT_NE(text.find("pipe & more"), std::string::npos) << text;
 }
 
-TEST(CPrintPreviewDlg, PrintWithoutAPrinterOffersAPdfFileInstead)
+TEST(PrintPreviewDialog, PrintWithoutAPrinterOffersAPdfFileInstead)
 {
     TempDir dir;
     WriteFileBytes(dir.file("PrintTemp.html"), kPage);
     PdfPrinter none(dir.file("unused.pdf"), true);
     StatusLines status;
     MessageRecorder messages;
-    CPrintPreviewDlg dialog(dir.file("PrintTemp.html"));
+    PrintPreviewDialog dialog(dir.file("PrintTemp.html"));
     dialog.show();
 
     // Declined: nothing is printed.
@@ -164,13 +164,13 @@ TEST(CPrintPreviewDlg, PrintWithoutAPrinterOffersAPdfFileInstead)
     EXPECT_FALSE(FileExists(dir.file("unused.pdf")));
 }
 
-TEST(CPrintPreviewDlg, TabsStopEveryEightColumnsAsInTheEditor)
+TEST(PrintPreviewDialog, TabsStopEveryEightColumnsAsInTheEditor)
 {
     TempDir dir;
     WriteFileBytes(dir.file("PrintTemp.html"),
         "<html><title>t</title><body><pre>\na\tb\r\n12345678c\r\n\t\td\r\n"
         "1234567890123456e\r\n");
-    CPrintPreviewDlg dialog(dir.file("PrintTemp.html"));
+    PrintPreviewDialog dialog(dir.file("PrintTemp.html"));
     dialog.show();
     QTextDocument* page = dialog.Browser().Document();
     ASSERT_NE(page, nullptr);
@@ -195,13 +195,13 @@ TEST(CPrintPreviewDlg, TabsStopEveryEightColumnsAsInTheEditor)
     EXPECT_NEAR(b, digits + (digitsEnd - digits) * 8 / 9, 0.5) << boxes;
 }
 
-TEST(CPrintPreviewDlg, PrintWithNoPageLoadedDoesNothing)
+TEST(PrintPreviewDialog, PrintWithNoPageLoadedDoesNothing)
 {
     TempDir dir;
     PdfPrinter printer(dir.file("out.pdf"));
     StatusLines status;
     MessageRecorder messages;
-    CPrintPreviewDlg dialog(dir.file("gone.html"));
+    PrintPreviewDialog dialog(dir.file("gone.html"));
     dialog.show();
     Button(dialog, "printButton")->click();
     EXPECT_EQ(printer.printers, 0);
@@ -210,12 +210,12 @@ TEST(CPrintPreviewDlg, PrintWithNoPageLoadedDoesNothing)
     EXPECT_FALSE(FileExists(dir.file("out.pdf")));
 }
 
-TEST(CPrintPreviewDlg, PrintSetupShowsThePageSetupDialogAndPrintsNothing)
+TEST(PrintPreviewDialog, PrintSetupShowsThePageSetupDialogAndPrintsNothing)
 {
     TempDir dir;
     WriteFileBytes(dir.file("PrintTemp.html"), kPage);
     PdfPrinter printer(dir.file("out.pdf"));
-    CPrintPreviewDlg dialog(dir.file("PrintTemp.html"));
+    PrintPreviewDialog dialog(dir.file("PrintTemp.html"));
     dialog.show();
     bool shown = false;
     WhenModal<QPageSetupDialog>([&](QPageSetupDialog* setup) {
@@ -227,20 +227,20 @@ TEST(CPrintPreviewDlg, PrintSetupShowsThePageSetupDialogAndPrintsNothing)
     EXPECT_FALSE(FileExists(dir.file("out.pdf"))) << "setting up prints nothing";
 }
 
-TEST(CPrintPreviewDlg, DismissEscapeAndTheCloseBoxEndIt)
+TEST(PrintPreviewDialog, DismissEscapeAndTheCloseBoxEndIt)
 {
     struct Case {
         const char* name;
-        std::function<void(CPrintPreviewDlg*)> end;
+        std::function<void(PrintPreviewDialog*)> end;
     } cases[] = {
-        { "Dismiss", [](CPrintPreviewDlg* d) { Button(*d, "dismissButton")->click(); } },
-        { "Esc", [](CPrintPreviewDlg* d) { QTest::keyClick(d, Qt::Key_Escape); } },
-        { "close box", [](CPrintPreviewDlg* d) { d->close(); } },
+        { "Dismiss", [](PrintPreviewDialog* d) { Button(*d, "dismissButton")->click(); } },
+        { "Esc", [](PrintPreviewDialog* d) { QTest::keyClick(d, Qt::Key_Escape); } },
+        { "close box", [](PrintPreviewDialog* d) { d->close(); } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CPrintPreviewDlg dialog("/nowhere.html");
-        WhenModal<CPrintPreviewDlg>(c.end);
+        PrintPreviewDialog dialog("/nowhere.html");
+        WhenModal<PrintPreviewDialog>(c.end);
         dialog.exec();
         EXPECT_FALSE(dialog.isVisible());
     }
@@ -263,13 +263,13 @@ QSizeF PdfPageSize(const std::string& path)
 }
 } // namespace
 
-TEST(CPrintPreviewDlg, PageSetUpIsUsedByTheNextPrint)
+TEST(PrintPreviewDialog, PageSetUpIsUsedByTheNextPrint)
 {
     TempDir dir;
     WriteFileBytes(dir.file("PrintTemp.html"), kPage);
     PdfPrinter printer(dir.file("out.pdf"));
     StatusLines status;
-    CPrintPreviewDlg dialog(dir.file("PrintTemp.html"));
+    PrintPreviewDialog dialog(dir.file("PrintTemp.html"));
     dialog.show();
     Button(dialog, "printButton")->click();
     const QSizeF before = PdfPageSize(dir.file("out.pdf"));
