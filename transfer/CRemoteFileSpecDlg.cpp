@@ -15,7 +15,7 @@
 #include "core/RemoteName.h"
 #include "core/TemplateExpansion.h"
 #include "settings/WipeSecret.h"
-#include "transfer/CHelpTextDlg.h"
+#include "transfer/RemoteFileHelpDialog.h"
 #include "transfer/UnsendableText.h"
 #include "ui/DialogUnits.h"
 #include "ui/Icons.h"
@@ -315,7 +315,7 @@ bool CRemoteFileSpecDlg::AllFieldsLatin1()
 
 void CRemoteFileSpecDlg::OnHelp()
 {
-    CHelpTextDlg help(this);
+    RemoteFileHelpDialog help(this);
     help.exec();
 }
 

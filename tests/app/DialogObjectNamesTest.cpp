@@ -28,7 +28,7 @@
 #include "editor/CGotoLineDlg.h"
 #include "settings/AppSettings.h"
 #include "transfer/RemoteBrowserDialog.h"
-#include "transfer/CHelpTextDlg.h"
+#include "transfer/RemoteFileHelpDialog.h"
 #include "transfer/CRemoteFileSpecDlg.h"
 #include "ui/CGlobalOptionsDlg.h"
 #include "ui/HelpWindow.h"
@@ -173,7 +173,7 @@ TEST(DialogObjectNames, EveryControlOfEveryDialogHasADescriptiveNameOfItsOwn)
         { "Print/Preview", [] { return std::make_unique<PrintPreviewDialog>(QUILLET_HELP_FILE); } },
         { "About", [] { return std::make_unique<CAboutDlg>(); } },
         { "Remote File Specification", [] { return std::make_unique<CRemoteFileSpecDlg>(); } },
-        { "Remote file help", [] { return std::make_unique<CHelpTextDlg>(); } },
+        { "Remote file help", [] { return std::make_unique<RemoteFileHelpDialog>(); } },
         { "Browse",
             [] {
                 return std::make_unique<RemoteBrowserDialog>(SomeRemote(), AppSettings, NoStatusSink());

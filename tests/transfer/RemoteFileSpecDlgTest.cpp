@@ -12,7 +12,7 @@
 #include "settings/AppSettings.h"
 #include "tests/support/EditorTestSupport.h"
 #include "tests/support/ModalDialog.h"
-#include "transfer/CHelpTextDlg.h"
+#include "transfer/RemoteFileHelpDialog.h"
 #include "transfer/PromptForRemoteFile.h"
 #include "ui/StatusSink.h"
 
@@ -401,7 +401,7 @@ TEST_F(RemoteFileSpecDlgTest, HelpButtonShowsTheHelpTextAndChangesNothing)
     std::string withLineEnds;
     for (const std::string& line : lines)
         withLineEnds += line + "\r\n";
-    EXPECT_EQ(CHelpTextDlg::HelpText(), withLineEnds);
+    EXPECT_EQ(RemoteFileHelpDialog::HelpText(), withLineEnds);
 
     RemoteFileSpec remote = NewWindowSpec();
     std::vector<std::string> shown;

@@ -7,10 +7,10 @@ class QPlainTextEdit;
 
 // The help text of the remote file dialog, in a bordered pop-up without a caption bar, closed
 // by its default button "Dismiss".
-class CHelpTextDlg : public QDialog {
+class RemoteFileHelpDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit CHelpTextDlg(QWidget* parent = nullptr);
+    explicit RemoteFileHelpDialog(QWidget* parent = nullptr);
 
     // The help text as the dialog holds it: 27 lines, each ending in CR LF.
     [[nodiscard]] static const std::string& HelpText();

@@ -1,4 +1,4 @@
-#include "transfer/CHelpTextDlg.h"
+#include "transfer/RemoteFileHelpDialog.h"
 
 #include <QFrame>
 #include <QPlainTextEdit>
@@ -16,7 +16,7 @@ QRect Units(const QWidget* dialog, int x, int y, int width, int height)
 }
 } // namespace
 
-const std::string& CHelpTextDlg::HelpText()
+const std::string& RemoteFileHelpDialog::HelpText()
 {
     static const std::string text
         = "Machine:\r\n"
@@ -49,7 +49,7 @@ const std::string& CHelpTextDlg::HelpText()
     return text;
 }
 
-CHelpTextDlg::CHelpTextDlg(QWidget* parent)
+RemoteFileHelpDialog::RemoteFileHelpDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("remoteFileHelpDialog"));
