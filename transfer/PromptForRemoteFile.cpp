@@ -1,7 +1,7 @@
 #include "transfer/PromptForRemoteFile.h"
 
 #include "settings/AppSettings.h"
-#include "transfer/CRemoteFileSpecDlg.h"
+#include "transfer/RemoteFileDialog.h"
 
 int PromptForRemoteFile(RemoteFileSpec& remote, int direction, AppSettingsRecord& settings,
     StatusSink& status, QWidget* parent)
@@ -12,7 +12,7 @@ int PromptForRemoteFile(RemoteFileSpec& remote, int direction, AppSettingsRecord
         remote.Password = settings.Password;
     }
 
-    CRemoteFileSpecDlg dialog(parent);
+    RemoteFileDialog dialog(parent);
     dialog.m_strFileName = remote.FileName;
     dialog.m_strMachine = remote.Machine;
     dialog.m_strUser = remote.User;

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/CAboutDlg.h"
-#include "transfer/CRemoteFileSpecDlg.h"
+#include "transfer/RemoteFileDialog.h"
 #include "ui/CGlobalOptionsDlg.h"
 
 namespace {
@@ -43,7 +43,7 @@ TEST(DesktopFontTest, DialogsGrowWithTheDesktopsFontSize)
         QSize (*sizeUnder)(qreal);
     } cases[] = {
         { "About", SizeUnder<CAboutDlg> },
-        { "Remote File Specification", SizeUnder<CRemoteFileSpecDlg> },
+        { "Remote File Specification", SizeUnder<RemoteFileDialog> },
         { "Global Options", SizeUnder<CGlobalOptionsDlg> },
     };
     for (const Case& c : cases) {

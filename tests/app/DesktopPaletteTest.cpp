@@ -13,7 +13,7 @@
 
 #include "app/CAboutDlg.h"
 #include "tests/support/WaitFor.h"
-#include "transfer/CRemoteFileSpecDlg.h"
+#include "transfer/RemoteFileDialog.h"
 #include "ui/CGlobalOptionsDlg.h"
 #include "ui/MainWindow.h"
 #include "ui/CStatusDlg.h"
@@ -112,7 +112,7 @@ TEST(DesktopPaletteTest, WindowsTakeTheDesktopsLightOrDarkPaletteAndStayLegible)
         }
         {
             SCOPED_TRACE("Remote File Specification");
-            CRemoteFileSpecDlg dialog;
+            RemoteFileDialog dialog;
             EXPECT_EQ(dialog.palette().color(QPalette::Window), window);
             ExpectLegibleTexts(dialog);
         }
@@ -138,7 +138,7 @@ TEST(DesktopPaletteTest, WindowsTakeTheDesktopsLightOrDarkPaletteAndStayLegible)
 TEST(DesktopPaletteTest, OpenWindowsFollowTheDesktopWhenItTurnsDark)
 {
     DesktopPalette light(LightPalette());
-    CRemoteFileSpecDlg remote;
+    RemoteFileDialog remote;
     CAboutDlg about;
     CStatusDlg status(NoStatusSink());
     QApplication::setPalette(DarkPalette());

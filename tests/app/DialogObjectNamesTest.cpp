@@ -29,7 +29,7 @@
 #include "settings/AppSettings.h"
 #include "transfer/RemoteBrowserDialog.h"
 #include "transfer/RemoteFileHelpDialog.h"
-#include "transfer/CRemoteFileSpecDlg.h"
+#include "transfer/RemoteFileDialog.h"
 #include "ui/CGlobalOptionsDlg.h"
 #include "ui/HelpWindow.h"
 #include "ui/MainWindow.h"
@@ -172,7 +172,7 @@ TEST(DialogObjectNames, EveryControlOfEveryDialogHasADescriptiveNameOfItsOwn)
         { "Help", [] { return std::make_unique<HelpWindow>(QUILLET_HELP_FILE); } },
         { "Print/Preview", [] { return std::make_unique<PrintPreviewDialog>(QUILLET_HELP_FILE); } },
         { "About", [] { return std::make_unique<CAboutDlg>(); } },
-        { "Remote File Specification", [] { return std::make_unique<CRemoteFileSpecDlg>(); } },
+        { "Remote File Specification", [] { return std::make_unique<RemoteFileDialog>(); } },
         { "Remote file help", [] { return std::make_unique<RemoteFileHelpDialog>(); } },
         { "Browse",
             [] {

@@ -13,7 +13,7 @@
 #include "tests/support/RemoteFilePrompt.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WindowSession.h"
-#include "transfer/CRemoteFileSpecDlg.h"
+#include "transfer/RemoteFileDialog.h"
 #include "transfer/CTransferCommands.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "tests/support/RemoteFilePrompt.h"
 #include "tests/support/ServerSettings.h"
 #include "tests/support/TempDir.h"
-#include "transfer/CRemoteFileSpecDlg.h"
+#include "transfer/RemoteFileDialog.h"
 #include "transfer/CTransferCommands.h"
 #include "ui/CGlobalOptionsDlg.h"
 

@@ -27,7 +27,7 @@
 #include "tests/support/ServerSettings.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WindowSession.h"
-#include "transfer/CRemoteFileSpecDlg.h"
+#include "transfer/RemoteFileDialog.h"
 #include "transfer/CTransferCommands.h"
 
 namespace {
@@ -328,7 +328,7 @@ TEST_F(PasswordInMemory,
         if (c.prompt) {
             AppSettings.GlobalUserPass = 1;
             // Typed key by key, as the user would, from the locked copy.
-            WhenModal<CRemoteFileSpecDlg>([this](CRemoteFileSpecDlg* dialog) {
+            WhenModal<RemoteFileDialog>([this](RemoteFileDialog* dialog) {
                 auto* field = dialog->findChild<QLineEdit*>("passwordEdit");
                 field->clear();
                 for (const char key : password.View())

@@ -13,7 +13,7 @@
 #include "tests/support/FtpServer.h"
 #include "tests/support/RemoteFilePrompt.h"
 #include "tests/support/WindowSession.h"
-#include "transfer/CRemoteFileSpecDlg.h"
+#include "transfer/RemoteFileDialog.h"
 #include "transfer/FtpSession.h"
 #include "transfer/CTransferCommands.h"
 

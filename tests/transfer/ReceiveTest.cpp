@@ -19,7 +19,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/TransferTestSupport.h"
 #include "tests/support/WindowSession.h"
-#include "transfer/CRemoteFileSpecDlg.h"
+#include "transfer/RemoteFileDialog.h"
 #include "transfer/CTransferCommands.h"
 #include "ui/CStatusDlg.h"
 #include "ui/ProgressLog.h"
@@ -81,7 +81,7 @@ const std::string kProgram = "int main()\r\n{\r\n    return 0;\r\n}\r\n";
 TEST_F(Receive, FirstReceiveCachesTheBytesAndOpensThemUnderTheRemoteName)
 {
     ServerFile("u/joe/prog.c", kProgram);
-    AcceptPrompt("/u/joe/prog.c", [](CRemoteFileSpecDlg* dialog) {
+    AcceptPrompt("/u/joe/prog.c", [](RemoteFileDialog* dialog) {
         EXPECT_EQ(dialog->findChild<QWidget*>("directionLabel")->property("plainText").toString(),
             "RECEIVE\nFILE");
     });
@@ -129,7 +129,7 @@ TEST_F(Receive, AutoReceiveWithoutAPriorTransferSaysSoAndPrompts)
 {
     ServerFile("notes.txt", "n\r\n");
     bool prompted = false;
-    AcceptPrompt("notes.txt", [&](CRemoteFileSpecDlg*) {
+    AcceptPrompt("notes.txt", [&](RemoteFileDialog*) {
         prompted = true;
         EXPECT_EQ(frame.StatusText(), "NO PRIOR Remote Operation! Using Normal Receive.");
     });
@@ -142,7 +142,7 @@ TEST_F(Receive, ADocumentOpenedFromItsCacheFileOffersTheRemoteName)
 {
     ServerFile("u/joe/prog.c", kProgram);
     doc().SetTitle("%u%joe%prog.c.qlt");
-    AcceptPrompt("/u/joe/prog.c", [](CRemoteFileSpecDlg* dialog) {
+    AcceptPrompt("/u/joe/prog.c", [](RemoteFileDialog* dialog) {
         EXPECT_EQ(Shown(dialog->findChild<QComboBox*>("fileNameBox")), "/u/joe/prog.c");
     });
     Command(Cmd::FtpReceive);

@@ -15,7 +15,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/TransferTestSupport.h"
 #include "tests/support/WindowSession.h"
-#include "transfer/CRemoteFileSpecDlg.h"
+#include "transfer/RemoteFileDialog.h"
 #include "transfer/CTransferCommands.h"
 
 namespace {

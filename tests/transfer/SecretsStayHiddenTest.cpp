@@ -17,7 +17,7 @@
 #include "tests/support/ServerSettings.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TransferTestSupport.h"
-#include "transfer/CRemoteFileSpecDlg.h"
+#include "transfer/RemoteFileDialog.h"
 #include "transfer/CTransferCommands.h"
 
 namespace {
@@ -60,7 +60,7 @@ protected:
     // A receive with the prompt, the password typed into its field as the user would.
     void ReceiveWithPassword(const std::string& password)
     {
-        WhenModal<CRemoteFileSpecDlg>([password](CRemoteFileSpecDlg* dialog) {
+        WhenModal<RemoteFileDialog>([password](RemoteFileDialog* dialog) {
             dialog->findChild<QComboBox*>("fileNameBox")->setEditText(QStringLiteral("prog.c"));
             auto* field = dialog->findChild<QLineEdit*>("passwordEdit");
             field->clear();

@@ -19,7 +19,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/TransferTestSupport.h"
 #include "tests/support/WindowSession.h"
-#include "transfer/CRemoteFileSpecDlg.h"
+#include "transfer/RemoteFileDialog.h"
 #include "transfer/CTransferCommands.h"
 #include "ui/CStatusDlg.h"
 #include "ui/ProgressLog.h"
@@ -339,7 +339,7 @@ TEST_F(Send, AutoSendWithoutAPriorTransferSaysSoAndPrompts)
     PriorWindow("prog.c", kSource);
     SessionOf(view()).priorRemote = false;
     bool prompted = false;
-    WhenModal<CRemoteFileSpecDlg>([&](CRemoteFileSpecDlg* dialog) {
+    WhenModal<RemoteFileDialog>([&](RemoteFileDialog* dialog) {
         prompted = true;
         dialog->reject();
     });
@@ -456,7 +456,7 @@ TEST_F(Send, ACancelledPromptLeavesTheTextAsItWasTabsAndModifiedMarkIncluded)
         if (!c.modified)
             doc().SetModifiedFlag(false);
         window->control().SetSel(3, 5);
-        WhenModal<CRemoteFileSpecDlg>([](CRemoteFileSpecDlg* dialog) { dialog->reject(); });
+        WhenModal<RemoteFileDialog>([](RemoteFileDialog* dialog) { dialog->reject(); });
         Command(Cmd::FtpSend);
 
         EXPECT_EQ(window->Text(), tabbed) << "the TABs are back";

@@ -16,7 +16,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/TransferTestSupport.h"
 #include "tests/support/WindowSession.h"
-#include "transfer/CRemoteFileSpecDlg.h"
+#include "transfer/RemoteFileDialog.h"
 #include "transfer/CTransferCommands.h"
 
 namespace {
@@ -101,7 +101,7 @@ TEST_F(UntypedTextIsNeverSent, ACharacterBeyondLatin1InAnyFieldIsRefusedWithNoth
         messages.requests.clear();
         window->doc.SetTitle("prog.c");
         bool stayedOpen = false;
-        WhenModal<CRemoteFileSpecDlg>([&](CRemoteFileSpecDlg* dialog) {
+        WhenModal<RemoteFileDialog>([&](RemoteFileDialog* dialog) {
             QLineEdit* field = Field(dialog, c.name);
             field->clear();
             QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, c.typed, Qt::NoModifier);
@@ -143,7 +143,7 @@ TEST_F(UntypedTextIsNeverSent, TelnetIacInTheNameOrTheLoginIsRefusedBeforeConnec
         window->doc.SetTitle("prog.c");
         SessionOf(window->view).remote
             = { "", server.machine(), server.user(), server.password(), "#" };
-        WhenModal<CRemoteFileSpecDlg>([&](CRemoteFileSpecDlg* dialog) {
+        WhenModal<RemoteFileDialog>([&](RemoteFileDialog* dialog) {
             Field(dialog, c.name)->setText(QString::fromLatin1(c.typed.c_str()));
             Click(dialog, "okButton");
         });
@@ -167,7 +167,7 @@ TEST_F(UntypedTextIsNeverSent, NamesWithEveryOtherHighByteReachTheServerAsTyped)
         SCOPED_TRACE(name);
         WriteFileBytes(server.file(name), "text\r\n");
         window->doc.SetModifiedFlag(false);
-        WhenModal<CRemoteFileSpecDlg>([&](CRemoteFileSpecDlg* dialog) {
+        WhenModal<RemoteFileDialog>([&](RemoteFileDialog* dialog) {
             Field(dialog, "fileNameBox")->setText(QString::fromLatin1(name.c_str()));
             Click(dialog, "okButton");
         });

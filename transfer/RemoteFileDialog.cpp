@@ -1,4 +1,4 @@
-#include "transfer/CRemoteFileSpecDlg.h"
+#include "transfer/RemoteFileDialog.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -150,7 +150,7 @@ void TakeTypedPassword(const QLineEdit& field, std::string& into)
 }
 } // namespace
 
-CRemoteFileSpecDlg::CRemoteFileSpecDlg(QWidget* parent)
+RemoteFileDialog::RemoteFileDialog(QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("remoteFileSpecDialog"));
@@ -167,12 +167,12 @@ CRemoteFileSpecDlg::CRemoteFileSpecDlg(QWidget* parent)
     setFixedSize(DialogUnits::ToPixels(this, 189, 142));
 }
 
-CRemoteFileSpecDlg::~CRemoteFileSpecDlg()
+RemoteFileDialog::~RemoteFileDialog()
 {
     WipeSecret(m_strPassword);
 }
 
-void CRemoteFileSpecDlg::CreateControls()
+void RemoteFileDialog::CreateControls()
 {
     m_machineBox = NewBox(this, "machineBox", QStringLiteral("Machine"), 6);
     PlaceBox(m_machineBox, 39, 7, 114);
@@ -192,8 +192,8 @@ void CRemoteFileSpecDlg::CreateControls()
     Place(m_helpButton, 115, 53, 50, 14);
     m_cancelButton = NewButton(this, "cancelButton", QStringLiteral("Cancel"));
     Place(m_cancelButton, 132, 121, 50, 14);
-    connect(m_okButton, &QPushButton::clicked, this, &CRemoteFileSpecDlg::OnOK);
-    connect(m_helpButton, &QPushButton::clicked, this, &CRemoteFileSpecDlg::OnHelp);
+    connect(m_okButton, &QPushButton::clicked, this, &RemoteFileDialog::OnOK);
+    connect(m_helpButton, &QPushButton::clicked, this, &RemoteFileDialog::OnHelp);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     m_directionLabel = new QTextEdit(this);
@@ -223,7 +223,7 @@ void CRemoteFileSpecDlg::CreateControls()
     icon->setPixmap(AppIcon().pixmap(icon->size()));
 }
 
-void CRemoteFileSpecDlg::SetTabOrder()
+void RemoteFileDialog::SetTabOrder()
 {
     setTabOrder(m_machineBox, m_userEdit);
     setTabOrder(m_userEdit, m_passwordEdit);
@@ -234,7 +234,7 @@ void CRemoteFileSpecDlg::SetTabOrder()
     setTabOrder(m_helpButton, m_cancelButton);
 }
 
-int CRemoteFileSpecDlg::DoModal(AppSettingsRecord& settings, StatusSink& status)
+int RemoteFileDialog::DoModal(AppSettingsRecord& settings, StatusSink& status)
 {
     m_settings = &settings;
     m_status = &status;
@@ -245,7 +245,7 @@ int CRemoteFileSpecDlg::DoModal(AppSettingsRecord& settings, StatusSink& status)
     return result;
 }
 
-void CRemoteFileSpecDlg::OnInitDialog()
+void RemoteFileDialog::OnInitDialog()
 {
     m_userEdit->setText(Latin1Text(m_strUser));
     m_passwordEdit->setText(Latin1Text(m_strPassword));
@@ -263,7 +263,7 @@ void CRemoteFileSpecDlg::OnInitDialog()
     m_machineBox->setFocus();
 }
 
-void CRemoteFileSpecDlg::OnOK()
+void RemoteFileDialog::OnOK()
 {
     // Nothing is recorded or taken while a field holds what cannot be sent as typed; the
     // dialog stays open so the user can mend it.
@@ -290,7 +290,7 @@ void CRemoteFileSpecDlg::OnOK()
     accept();
 }
 
-bool CRemoteFileSpecDlg::AllFieldsLatin1()
+bool RemoteFileDialog::AllFieldsLatin1()
 {
     // In tab order, so the first field the user meets is the one named.
     const std::pair<RemoteField, QWidget*> fields[] = {
@@ -313,21 +313,21 @@ bool CRemoteFileSpecDlg::AllFieldsLatin1()
     return true;
 }
 
-void CRemoteFileSpecDlg::OnHelp()
+void RemoteFileDialog::OnHelp()
 {
     RemoteFileHelpDialog help(this);
     help.exec();
 }
 
 // Enter never accepts the dialog, whichever control has the focus; only OK does.
-bool CRemoteFileSpecDlg::eventFilter(QObject* watched, QEvent* event)
+bool RemoteFileDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (IsEnterKey(event))
         return true;
     return QDialog::eventFilter(watched, event);
 }
 
-void CRemoteFileSpecDlg::keyPressEvent(QKeyEvent* event)
+void RemoteFileDialog::keyPressEvent(QKeyEvent* event)
 {
     if (IsEnterKey(event)) {
         event->accept();

@@ -17,12 +17,12 @@ class QTextEdit;
 // in the histories and expands the file name through the template. While a field holds a
 // character beyond Latin-1, which has no byte to be sent as, OK says so and the dialog stays
 // open.
-class CRemoteFileSpecDlg : public QDialog {
+class RemoteFileDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit CRemoteFileSpecDlg(QWidget* parent = nullptr);
+    explicit RemoteFileDialog(QWidget* parent = nullptr);
     // Wipes the dialog's copy of the password.
-    ~CRemoteFileSpecDlg() override;
+    ~RemoteFileDialog() override;
 
     // Puts the values into the controls, offers the settings' histories, runs the dialog
     // modally and gives QDialog::Accepted or QDialog::Rejected. OK records the values in those
