@@ -19,7 +19,7 @@
 #include "settings/SettingsStore.h"
 #include "text/Format.h"
 #include "transfer/CPrintPreviewCommand.h"
-#include "transfer/CTransferCommands.h"
+#include "transfer/TransferCommands.h"
 #include "ui/MainWindow.h"
 #include "ui/HelpCommand.h"
 #include "ui/MessageBox.h"
@@ -80,7 +80,7 @@ bool Application::InitInstance(const std::vector<std::string>& files)
     m_mainFrame->SetApplicationTarget(this);
     m_docTemplate = std::make_unique<WindowFactory>(*m_mainFrame);
     m_docTemplate->SetViewDecorator([this](EditorView& view) {
-        CTransferCommands::AttachTo(view, AppSettings, *m_mainFrame);
+        TransferCommands::AttachTo(view, AppSettings, *m_mainFrame);
         CPrintPreviewCommand::AttachTo(view);
     });
 

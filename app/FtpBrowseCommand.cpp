@@ -9,7 +9,7 @@
 #include "editor/EditorView.h"
 #include "settings/AppSettings.h"
 #include "transfer/RemoteBrowserDialog.h"
-#include "transfer/CTransferCommands.h"
+#include "transfer/TransferCommands.h"
 #include "transfer/PromptForRemoteFile.h"
 #include "transfer/Receive.h"
 #include "ui/DocumentWindow.h"
@@ -22,7 +22,7 @@ RemoteFileSpec LoginOfActiveWindow(const MainWindow& frame)
     RemoteFileSpec remote;
     if (DocumentWindow* child = frame.ActiveChild())
         if (auto* view = dynamic_cast<EditorView*>(child->widget()))
-            if (CTransferCommands* commands = CTransferCommands::Of(*view))
+            if (TransferCommands* commands = TransferCommands::Of(*view))
                 remote = commands->Session().remote;
     if (AppSettings.GlobalUserPass) {
         remote.Machine = AppSettings.Machine;
@@ -34,11 +34,11 @@ RemoteFileSpec LoginOfActiveWindow(const MainWindow& frame)
 
 // The window's transfer commands, which hold its remote session; a window made without them
 // gets them here, as every window of the program has them.
-CTransferCommands& TransferCommandsOf(EditorView& view, MainWindow& frame)
+TransferCommands& TransferCommandsOf(EditorView& view, MainWindow& frame)
 {
-    if (CTransferCommands* commands = CTransferCommands::Of(view))
+    if (TransferCommands* commands = TransferCommands::Of(view))
         return *commands;
-    return CTransferCommands::AttachTo(view, AppSettings, frame);
+    return TransferCommands::AttachTo(view, AppSettings, frame);
 }
 
 DocumentWindow* ChildFrameOf(EditorView& view)
@@ -70,7 +70,7 @@ void OnFtpBrowse(MainWindow& frame, WindowFactory& docTemplate)
     EditorView& view = *document->GetView();
     AddToHistory(AppSettings.FileNameHistory, picked);
     remote.FileName = picked;
-    CTransferCommands& commands = TransferCommandsOf(view, frame);
+    TransferCommands& commands = TransferCommandsOf(view, frame);
     commands.Session().remote = remote;
     // The name goes as picked: through the window's title a name ending in ".qlt" would lose it.
     if (ReceiveRemoteFile(commands.Window()))

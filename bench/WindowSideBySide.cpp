@@ -23,7 +23,7 @@
 #include "editor/EditorView.h"
 #include "files/UniqueFd.h"
 #include "settings/AppSettings.h"
-#include "transfer/CTransferCommands.h"
+#include "transfer/TransferCommands.h"
 #include "transfer/Receive.h"
 #include "transfer/Send.h"
 #include "ui/StatusSink.h"
@@ -184,7 +184,7 @@ int main(int argc, char** argv)
     AppSettings.SafeSend = 0;
     // The road measured is the send's own: save, upload, fetch back, compare.
     AppSettings.CheckRemoteChange = 0;
-    CTransferCommands& commands = CTransferCommands::AttachTo(view, AppSettings);
+    TransferCommands& commands = TransferCommands::AttachTo(view, AppSettings);
     RemoteSession& session = commands.Session();
     session.remote = { "bench.txt", ftp.machine, ftp.user, ftp.password, "#" };
     const std::string byHand = ftp.folder + "/by-hand.txt";

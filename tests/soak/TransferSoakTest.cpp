@@ -18,7 +18,7 @@
 #include "tests/support/ServerSettings.h"
 #include "tests/support/TempDir.h"
 #include "transfer/RemoteFileDialog.h"
-#include "transfer/CTransferCommands.h"
+#include "transfer/TransferCommands.h"
 #include "ui/MainWindow.h"
 
 namespace {
@@ -102,7 +102,7 @@ TEST(TransferSoak, ManyCyclesOfAMegabyteTextComeBackExactAndTheProcessDoesNotGro
     MainWindow frame;
     MessageRecorder messages;
     EditorWindow window { frame };
-    CTransferCommands::AttachTo(window.view, AppSettings, frame);
+    TransferCommands::AttachTo(window.view, AppSettings, frame);
 
     // 10,485 lines of 100 bytes each ending in CR LF: just over a megabyte, above the size at
     // which every pass reports its progress.

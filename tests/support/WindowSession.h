@@ -5,16 +5,16 @@
 #include <string>
 
 #include "editor/EditorView.h"
-#include "transfer/CTransferCommands.h"
+#include "transfer/TransferCommands.h"
 
 inline RemoteSession& SessionOf(EditorView& view)
 {
-    return CTransferCommands::Of(view)->Session();
+    return TransferCommands::Of(view)->Session();
 }
 
 inline TransferWindow WindowOf(EditorView& view)
 {
-    return CTransferCommands::Of(view)->Window();
+    return TransferCommands::Of(view)->Window();
 }
 
 // A window that has received or sent before, so the Auto commands ask nothing: it reaches

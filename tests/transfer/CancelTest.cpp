@@ -17,7 +17,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/TransferTestSupport.h"
 #include "tests/support/WindowSession.h"
-#include "transfer/CTransferCommands.h"
+#include "transfer/TransferCommands.h"
 #include "transfer/Receive.h"
 #include "ui/CStatusDlg.h"
 
@@ -70,7 +70,7 @@ protected:
         AppSettings = SettingsReaching(server, cache.path());
         AppSettings.Template = "#";
         window = std::make_unique<EditorWindow>(frame);
-        CTransferCommands::AttachTo(window->view, AppSettings, frame);
+        TransferCommands::AttachTo(window->view, AppSettings, frame);
         frame.show();
     }
     void SetUp() override { ASSERT_TRUE(server.started()) << server.error(); }

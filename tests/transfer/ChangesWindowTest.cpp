@@ -20,7 +20,7 @@ protected:
     ChangesWindowTest()
     {
         AppSettings = AppSettingsRecord {};
-        CTransferCommands::AttachTo(window.view, AppSettings);
+        TransferCommands::AttachTo(window.view, AppSettings);
     }
     ~ChangesWindowTest() override
     {

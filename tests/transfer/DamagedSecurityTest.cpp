@@ -8,7 +8,7 @@
 #include "tests/support/FtpServer.h"
 #include "tests/support/WindowSession.h"
 #include "transfer/RemoteBrowserDialog.h"
-#include "transfer/CTransferCommands.h"
+#include "transfer/TransferCommands.h"
 
 namespace {
 const std::string kRefused = "The Security transfer setting holds a value that is neither None "
@@ -31,7 +31,7 @@ TEST(DamagedSecurity, NoCommandConnectsAndEachSaysWhyOnce)
         AppSettings.SafeSend = 0;
         AppSettings.Security = security;
         EditorWindow window { frame };
-        CTransferCommands::AttachTo(window.view, AppSettings, frame);
+        TransferCommands::AttachTo(window.view, AppSettings, frame);
         ArrangePriorTransfer(window.view, server.machine(), server.user(), server.password());
         window.control().SetWindowText("mine\r\n");
         window.doc.SetModifiedFlag(false);

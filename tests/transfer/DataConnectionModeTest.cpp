@@ -15,7 +15,7 @@
 #include "tests/support/TransferTestSupport.h"
 #include "tests/support/WindowSession.h"
 #include "transfer/FtpSession.h"
-#include "transfer/CTransferCommands.h"
+#include "transfer/TransferCommands.h"
 #include "transfer/Receive.h"
 #include "ui/MainWindow.h"
 #include "ui/CStatusDlg.h"
@@ -178,7 +178,7 @@ TEST(DataConnectionModeSetting, ReceiveAndSendFollowTheStoredMode)
     AppSettings.DataMode = 1;
     WriteFileBytes(server.file("prog.c"), "alpha\nbeta\n");
     EditorWindow window { frame };
-    CTransferCommands::AttachTo(window.view, AppSettings, frame);
+    TransferCommands::AttachTo(window.view, AppSettings, frame);
     window.doc.SetTitle("prog.c");
 
     OnFtpReceive(WindowOf(window.view), RemoteNamePrompt::UseSpec);

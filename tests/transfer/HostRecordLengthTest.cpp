@@ -14,7 +14,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/WindowSession.h"
 #include "transfer/RemoteFileDialog.h"
-#include "transfer/CTransferCommands.h"
+#include "transfer/TransferCommands.h"
 
 namespace {
 const std::string kMember = "'IBMUSER.SRCE(HELLO)'";
@@ -46,7 +46,7 @@ protected:
         AppSettings.ConvertTab = 1;
         AppSettings.WarnLen80 = 1;
         window = std::make_unique<EditorWindow>(frame);
-        CTransferCommands::AttachTo(window->view, AppSettings, frame);
+        TransferCommands::AttachTo(window->view, AppSettings, frame);
         WriteFileBytes(server->file(kMember), kStored);
         AcceptPrompt(kMember);
         ASSERT_TRUE(window->view.OnCommand(Cmd::FtpReceive));

@@ -12,7 +12,7 @@
 #include "tests/support/WindowSession.h"
 #include "transfer/RemoteBrowserDialog.h"
 #include "transfer/FtpSession.h"
-#include "transfer/CTransferCommands.h"
+#include "transfer/TransferCommands.h"
 #include "transfer/TransferConnection.h"
 #include "ui/TransferLog.h"
 
@@ -71,7 +71,7 @@ protected:
     void NewWindow(const std::string& machine)
     {
         window = std::make_unique<EditorWindow>(frame);
-        CTransferCommands::AttachTo(window->view, AppSettings, frame);
+        TransferCommands::AttachTo(window->view, AppSettings, frame);
         ArrangePriorTransfer(window->view, machine, kUser, kPassword);
         SessionOf(window->view).connectNoted = true;
         window->control().SetWindowText(kEdits);

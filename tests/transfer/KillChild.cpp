@@ -19,7 +19,7 @@
 #include "settings/AppSettings.h"
 #include "tests/support/EditorTestSupport.h"
 #include "tests/support/WindowSession.h"
-#include "transfer/CTransferCommands.h"
+#include "transfer/TransferCommands.h"
 
 namespace {
 bool Save(const std::string& path, const std::string& text)
@@ -41,7 +41,7 @@ bool Receive(const std::string& folder, const std::string& machine, const std::s
     AppSettings.Password = password ? password : "";
     AppSettings.Template = "#";
     EditorWindow window;
-    CTransferCommands::AttachTo(window.view, AppSettings);
+    TransferCommands::AttachTo(window.view, AppSettings);
     SessionOf(window.view).priorRemote = true;
     SessionOf(window.view).connectNoted = true;
     window.doc.SetTitle(remoteName);

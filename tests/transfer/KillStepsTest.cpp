@@ -18,7 +18,7 @@
 #include "tests/support/ServerSettings.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WindowSession.h"
-#include "transfer/CTransferCommands.h"
+#include "transfer/TransferCommands.h"
 
 namespace {
 // Where the child is killed: as it enters the `when`-th call of `syscall` that names one of
@@ -170,7 +170,7 @@ TEST_F(KillSteps, AReceiveKilledAtAnyStepOfItsRotationKeepsTheSavedTextAndTheNex
         AppSettings = SettingsReaching(server, cache.path());
         AppSettings.Template = "#";
         EditorWindow window { frame };
-        CTransferCommands::AttachTo(window.view, AppSettings, frame);
+        TransferCommands::AttachTo(window.view, AppSettings, frame);
         SessionOf(window.view).priorRemote = true;
         SessionOf(window.view).connectNoted = true;
         window.doc.SetTitle("prog.c");

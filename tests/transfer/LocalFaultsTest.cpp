@@ -17,7 +17,7 @@
 #include "tests/support/FtpServer.h"
 #include "tests/support/ServerSettings.h"
 #include "tests/support/WindowSession.h"
-#include "transfer/CTransferCommands.h"
+#include "transfer/TransferCommands.h"
 
 namespace {
 const std::string kGetFailed = "FTP Get Failed or Rejected.\nCould Not Retrieve File!";
@@ -139,7 +139,7 @@ protected:
     void PriorWindow(const std::string& remoteName, const std::string& text)
     {
         window = std::make_unique<EditorWindow>(frame);
-        CTransferCommands::AttachTo(window->view, AppSettings, frame);
+        TransferCommands::AttachTo(window->view, AppSettings, frame);
         SessionOf(window->view).priorRemote = true;
         SessionOf(window->view).connectNoted = true;
         window->control().SetWindowText(text);

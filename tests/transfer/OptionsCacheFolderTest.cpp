@@ -13,7 +13,7 @@
 #include "tests/support/ServerSettings.h"
 #include "tests/support/TempDir.h"
 #include "transfer/RemoteFileDialog.h"
-#include "transfer/CTransferCommands.h"
+#include "transfer/TransferCommands.h"
 #include "ui/CGlobalOptionsDlg.h"
 
 namespace {
@@ -29,7 +29,7 @@ TEST(OptionsCacheFolder, AReceiveAfterTheFolderChangedLandsInTheNewFolder)
     MainWindow frame;
     MessageRecorder messages;
     EditorWindow window { frame };
-    CTransferCommands::AttachTo(window.view, AppSettings, frame);
+    TransferCommands::AttachTo(window.view, AppSettings, frame);
     WriteFileBytes(server.file("notes.txt"), "new home\r\n");
 
     WhenModal<CGlobalOptionsDlg>([&](CGlobalOptionsDlg* dialog) {

@@ -28,7 +28,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/WindowSession.h"
 #include "transfer/RemoteFileDialog.h"
-#include "transfer/CTransferCommands.h"
+#include "transfer/TransferCommands.h"
 
 namespace {
 struct Range {
@@ -285,7 +285,7 @@ protected:
         AppSettings.Template = "#";
         window = std::make_unique<EditorWindow>(frame);
         window->doc.SetTitle("prog.c");
-        CTransferCommands::AttachTo(window->view, AppSettings, frame);
+        TransferCommands::AttachTo(window->view, AppSettings, frame);
     }
     void TearDown() override
     {

@@ -15,7 +15,7 @@
 #include "tests/support/UnexpectedModals.h"
 #include "tests/support/WindowSession.h"
 #include "transfer/CPrintPreviewCommand.h"
-#include "transfer/CTransferCommands.h"
+#include "transfer/TransferCommands.h"
 #include "ui/PrintPreviewDialog.h"
 
 namespace {
@@ -49,7 +49,7 @@ protected:
     void PriorWindow(const std::string& text, bool modified = true)
     {
         window = std::make_unique<EditorWindow>(frame);
-        CTransferCommands::AttachTo(window->view, AppSettings, frame);
+        TransferCommands::AttachTo(window->view, AppSettings, frame);
         CPrintPreviewCommand::AttachTo(window->view);
         SessionOf(window->view).priorRemote = true;
         SessionOf(window->view).connectNoted = true;

@@ -15,7 +15,7 @@
 #include "tests/support/WindowSession.h"
 #include "transfer/RemoteFileDialog.h"
 #include "transfer/FtpSession.h"
-#include "transfer/CTransferCommands.h"
+#include "transfer/TransferCommands.h"
 
 namespace {
 const std::string kUser = "IBMUSER";
@@ -109,7 +109,7 @@ protected:
     void NewEditedWindow(const std::string& machine, const std::string& password)
     {
         window = std::make_unique<EditorWindow>(frame);
-        CTransferCommands::AttachTo(window->view, AppSettings, frame);
+        TransferCommands::AttachTo(window->view, AppSettings, frame);
         ArrangePriorTransfer(window->view, machine, kUser, password);
         SessionOf(window->view).connectNoted = true;
         window->control().SetWindowText("local edits\r\n");

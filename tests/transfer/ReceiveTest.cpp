@@ -20,7 +20,7 @@
 #include "tests/support/TransferTestSupport.h"
 #include "tests/support/WindowSession.h"
 #include "transfer/RemoteFileDialog.h"
-#include "transfer/CTransferCommands.h"
+#include "transfer/TransferCommands.h"
 #include "ui/CStatusDlg.h"
 #include "ui/ProgressLog.h"
 #include "ui/RecentFileList.h"
@@ -41,7 +41,7 @@ protected:
         AppSettings.ConvertUnprint = 1;
         AppSettings.TextStyle = 3;
         window = std::make_unique<EditorWindow>(frame);
-        CTransferCommands::AttachTo(window->view, AppSettings, frame);
+        TransferCommands::AttachTo(window->view, AppSettings, frame);
     }
 
     void SetUp() override { ASSERT_TRUE(server.started()) << server.error(); }
@@ -279,7 +279,7 @@ TEST_F(Receive, FailuresLeaveTheDocumentAndTheCacheFilesAlone)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         window = std::make_unique<EditorWindow>(frame);
-        CTransferCommands::AttachTo(view(), AppSettings, frame);
+        TransferCommands::AttachTo(view(), AppSettings, frame);
         window->control().SetWindowText("local\r\n");
         doc().SetModifiedFlag(false);
         WriteFileBytes(cache.file(c.remoteName + ".qlt"), "cached");

@@ -16,7 +16,7 @@
 #include "tests/support/TransferTestSupport.h"
 #include "tests/support/WindowSession.h"
 #include "transfer/RemoteFileDialog.h"
-#include "transfer/CTransferCommands.h"
+#include "transfer/TransferCommands.h"
 
 namespace {
 const std::string kName = "prog.c";
@@ -42,7 +42,7 @@ protected:
         AppSettings.Template = "#";
         AppSettings.CheckRemoteChange = 1;
         window = std::make_unique<EditorWindow>(frame);
-        CTransferCommands::AttachTo(window->view, AppSettings, frame);
+        TransferCommands::AttachTo(window->view, AppSettings, frame);
     }
     void SetUp() override { ASSERT_TRUE(server.started()) << server.error(); }
 

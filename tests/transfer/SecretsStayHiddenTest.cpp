@@ -18,7 +18,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/TransferTestSupport.h"
 #include "transfer/RemoteFileDialog.h"
-#include "transfer/CTransferCommands.h"
+#include "transfer/TransferCommands.h"
 
 namespace {
 // Unlike any text the program or the server could show by chance.
@@ -47,7 +47,7 @@ protected:
         AppSettings.Password.clear();
         AppSettings.Template = "#";
         window = std::make_unique<EditorWindow>(frame);
-        CTransferCommands::AttachTo(window->view, AppSettings, frame);
+        TransferCommands::AttachTo(window->view, AppSettings, frame);
     }
 
     void SetUp() override

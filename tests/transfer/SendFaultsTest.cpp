@@ -16,7 +16,7 @@
 #include "tests/support/WindowSession.h"
 #include "transfer/RemoteFileDialog.h"
 #include "transfer/FtpSession.h"
-#include "transfer/CTransferCommands.h"
+#include "transfer/TransferCommands.h"
 
 namespace {
 const std::string kUser = "IBMUSER";
@@ -152,7 +152,7 @@ protected:
     void NewEditedWindow(const std::string& machine, const std::string& password)
     {
         window = std::make_unique<EditorWindow>(frame);
-        CTransferCommands::AttachTo(window->view, AppSettings, frame);
+        TransferCommands::AttachTo(window->view, AppSettings, frame);
         ArrangePriorTransfer(window->view, machine, kUser, password);
         SessionOf(window->view).connectNoted = true;
         window->control().SetWindowText(kText);

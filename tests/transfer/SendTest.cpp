@@ -20,7 +20,7 @@
 #include "tests/support/TransferTestSupport.h"
 #include "tests/support/WindowSession.h"
 #include "transfer/RemoteFileDialog.h"
-#include "transfer/CTransferCommands.h"
+#include "transfer/TransferCommands.h"
 #include "ui/CStatusDlg.h"
 #include "ui/ProgressLog.h"
 
@@ -62,7 +62,7 @@ protected:
     void NewWindow()
     {
         window = std::make_unique<EditorWindow>(frame);
-        CTransferCommands::AttachTo(window->view, AppSettings, frame);
+        TransferCommands::AttachTo(window->view, AppSettings, frame);
     }
     // A window that has sent or received `remoteName` before, holding `text` (modified).
     void PriorWindow(const std::string& remoteName, const std::string& text)

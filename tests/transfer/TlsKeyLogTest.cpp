@@ -10,7 +10,7 @@
 #include "tests/support/FtpServer.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WindowSession.h"
-#include "transfer/CTransferCommands.h"
+#include "transfer/TransferCommands.h"
 
 TEST(TlsKeyLog, AReceiveOverTlsWritesNoKeyLogWhateverTheEnvironmentSays)
 {
@@ -30,7 +30,7 @@ TEST(TlsKeyLog, AReceiveOverTlsWritesNoKeyLogWhateverTheEnvironmentSays)
     MainWindow frame;
     MessageRecorder messages;
     EditorWindow window { frame };
-    CTransferCommands::AttachTo(window.view, AppSettings, frame);
+    TransferCommands::AttachTo(window.view, AppSettings, frame);
     ArrangePriorTransfer(window.view, server.machine(), server.user(), server.password());
     window.doc.SetTitle("prog.c");
 

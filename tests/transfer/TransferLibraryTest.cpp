@@ -13,7 +13,7 @@
 #include "tests/support/RemoteFilePrompt.h"
 #include "tests/support/TempDir.h"
 #include "transfer/RemoteFileDialog.h"
-#include "transfer/CTransferCommands.h"
+#include "transfer/TransferCommands.h"
 
 namespace {
 bool LibcurlIsLoaded()
@@ -39,7 +39,7 @@ TEST(TransferLibrary, IsLoadedByTheFirstTransferOnly)
     AppSettings.FilePath = cache.path();
     AppSettings.GlobalUserPass = 0;
     EditorWindow window;
-    CTransferCommands::AttachTo(window.view, AppSettings);
+    TransferCommands::AttachTo(window.view, AppSettings);
     window.control().SetWindowText("typed\r\n");
     EXPECT_FALSE(LibcurlIsLoaded()) << "a window and its editing need no transfer library";
 

@@ -17,7 +17,7 @@
 #include "tests/support/TransferTestSupport.h"
 #include "tests/support/WindowSession.h"
 #include "transfer/RemoteFileDialog.h"
-#include "transfer/CTransferCommands.h"
+#include "transfer/TransferCommands.h"
 
 namespace {
 QLineEdit* Field(QWidget* dialog, const char* name)
@@ -45,7 +45,7 @@ protected:
         AppSettings.MachineHistory = kMachines;
         AppSettings.TemplateHistory = kTemplates;
         window = std::make_unique<EditorWindow>(frame);
-        CTransferCommands::AttachTo(window->view, AppSettings, frame);
+        TransferCommands::AttachTo(window->view, AppSettings, frame);
         window->control().SetWindowText("local\r\n");
         window->doc.SetModifiedFlag(false);
     }

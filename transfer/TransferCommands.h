@@ -12,16 +12,16 @@ struct AppSettingsRecord;
 
 // The transfer commands of one editor window and the window's remote session. It lives as a
 // child of its view, so it goes when the window goes.
-class CTransferCommands : public QObject, public CommandTarget {
+class TransferCommands : public QObject, public CommandTarget {
     Q_OBJECT
 public:
     // Creates the handler and attaches it to the view's command route. The window's remote
     // file starts at the machine, user, password and template of the settings; the settings
     // and the status sink must outlive the view.
-    static CTransferCommands& AttachTo(
+    static TransferCommands& AttachTo(
         EditorView& view, AppSettingsRecord& settings, StatusSink& status = NoStatusSink());
     // The handler attached to a view; null when it has none.
-    [[nodiscard]] static CTransferCommands* Of(const EditorView& view);
+    [[nodiscard]] static TransferCommands* Of(const EditorView& view);
 
     RemoteSession& Session() { return m_session; }
     // The window as receive and send work on it.
@@ -31,7 +31,7 @@ public:
     bool OnUpdateCommand(Cmd id, CommandState& state) override;
 
 private:
-    CTransferCommands(EditorView& view, AppSettingsRecord& settings, StatusSink& status);
+    TransferCommands(EditorView& view, AppSettingsRecord& settings, StatusSink& status);
     // "Changes Since Receive...": the text now against the transferred text.
     void OnChangesSinceReceive();
 

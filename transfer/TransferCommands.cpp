@@ -1,4 +1,4 @@
-#include "transfer/CTransferCommands.h"
+#include "transfer/TransferCommands.h"
 
 #include "editor/CChangesDlg.h"
 #include "editor/EditorView.h"
@@ -10,20 +10,20 @@
 #include "transfer/Send.h"
 #include "ui/MessageBox.h"
 
-CTransferCommands& CTransferCommands::AttachTo(
+TransferCommands& TransferCommands::AttachTo(
     EditorView& view, AppSettingsRecord& settings, StatusSink& status)
 {
-    auto* commands = new CTransferCommands(view, settings, status);
+    auto* commands = new TransferCommands(view, settings, status);
     view.AddCommandHandler(commands);
     return *commands;
 }
 
-CTransferCommands* CTransferCommands::Of(const EditorView& view)
+TransferCommands* TransferCommands::Of(const EditorView& view)
 {
-    return view.findChild<CTransferCommands*>(QString(), Qt::FindDirectChildrenOnly);
+    return view.findChild<TransferCommands*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-CTransferCommands::CTransferCommands(
+TransferCommands::TransferCommands(
     EditorView& view, AppSettingsRecord& settings, StatusSink& status)
     : QObject(&view)
     , m_view(view)
@@ -36,12 +36,12 @@ CTransferCommands::CTransferCommands(
     m_session.remote.Template = settings.Template;
 }
 
-TransferWindow CTransferCommands::Window()
+TransferWindow TransferCommands::Window()
 {
     return { m_view, m_session, m_settings, m_status };
 }
 
-bool CTransferCommands::OnCommand(Cmd id)
+bool TransferCommands::OnCommand(Cmd id)
 {
     switch (id) {
     case Cmd::FtpReceive:
@@ -67,7 +67,7 @@ bool CTransferCommands::OnCommand(Cmd id)
     }
 }
 
-bool CTransferCommands::OnUpdateCommand(Cmd id, CommandState& state)
+bool TransferCommands::OnUpdateCommand(Cmd id, CommandState& state)
 {
     switch (id) {
     case Cmd::FtpReceive:
@@ -87,7 +87,7 @@ bool CTransferCommands::OnUpdateCommand(Cmd id, CommandState& state)
     }
 }
 
-void CTransferCommands::OnChangesSinceReceive()
+void TransferCommands::OnChangesSinceReceive()
 {
     if (!m_session.transferredText) {
         MessageBox("Nothing to compare: this window has not received or sent its text yet.",
