@@ -18,7 +18,7 @@
 #include "settings/AppSettings.h"
 #include "settings/SettingsStore.h"
 #include "text/Format.h"
-#include "transfer/CPrintPreviewCommand.h"
+#include "transfer/PrintPreviewCommand.h"
 #include "transfer/TransferCommands.h"
 #include "ui/MainWindow.h"
 #include "ui/HelpCommand.h"
@@ -81,7 +81,7 @@ bool Application::InitInstance(const std::vector<std::string>& files)
     m_docTemplate = std::make_unique<WindowFactory>(*m_mainFrame);
     m_docTemplate->SetViewDecorator([this](EditorView& view) {
         TransferCommands::AttachTo(view, AppSettings, *m_mainFrame);
-        CPrintPreviewCommand::AttachTo(view);
+        PrintPreviewCommand::AttachTo(view);
     });
 
     if (!ProcessShellCommand(files))

@@ -14,7 +14,7 @@
 #include "tests/support/ServerSettings.h"
 #include "tests/support/UnexpectedModals.h"
 #include "tests/support/WindowSession.h"
-#include "transfer/CPrintPreviewCommand.h"
+#include "transfer/PrintPreviewCommand.h"
 #include "transfer/TransferCommands.h"
 #include "ui/PrintPreviewDialog.h"
 
@@ -50,7 +50,7 @@ protected:
     {
         window = std::make_unique<EditorWindow>(frame);
         TransferCommands::AttachTo(window->view, AppSettings, frame);
-        CPrintPreviewCommand::AttachTo(window->view);
+        PrintPreviewCommand::AttachTo(window->view);
         SessionOf(window->view).priorRemote = true;
         SessionOf(window->view).connectNoted = true;
         window->control().SetWindowText(text);

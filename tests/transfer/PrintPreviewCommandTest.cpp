@@ -10,7 +10,7 @@
 #include "tests/support/EditorTestSupport.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/UnexpectedModals.h"
-#include "transfer/CPrintPreviewCommand.h"
+#include "transfer/PrintPreviewCommand.h"
 #include "ui/PrintPreviewDialog.h"
 #include "ui/HtmlView.h"
 
@@ -39,7 +39,7 @@ protected:
     {
         saved = AppSettings;
         AppSettings.FilePath = cache.path();
-        CPrintPreviewCommand::AttachTo(window.view);
+        PrintPreviewCommand::AttachTo(window.view);
         frame.ShowStatusText("before");
     }
     void TearDown() override { AppSettings = saved; }
@@ -162,7 +162,7 @@ TEST_F(PrintPreviewCommandTest, PageTitleIsTheRemoteNameBehindACacheFileName)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
-        EXPECT_EQ(CPrintPreviewCommand::PageTitle(c.title), c.pageTitle);
+        EXPECT_EQ(PrintPreviewCommand::PageTitle(c.title), c.pageTitle);
     }
     SetText("x\r\n");
     window.doc.SetTitle("src%main.c.qlt");

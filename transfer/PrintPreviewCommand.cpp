@@ -1,26 +1,26 @@
-#include "transfer/CPrintPreviewCommand.h"
+#include "transfer/PrintPreviewCommand.h"
 
 #include "core/CacheNames.h"
 #include "editor/EditorView.h"
 #include "editor/PrintPreview.h"
 #include "resources/CommandIds.h"
 
-void CPrintPreviewCommand::AttachTo(EditorView& view)
+void PrintPreviewCommand::AttachTo(EditorView& view)
 {
-    view.AddCommandHandler(new CPrintPreviewCommand(view));
+    view.AddCommandHandler(new PrintPreviewCommand(view));
 }
 
-CPrintPreviewCommand::CPrintPreviewCommand(EditorView& view)
+PrintPreviewCommand::PrintPreviewCommand(EditorView& view)
     : QObject(&view)
     , m_view(view)
 { }
 
-std::string CPrintPreviewCommand::PageTitle(const std::string& documentTitle)
+std::string PrintPreviewCommand::PageTitle(const std::string& documentTitle)
 {
     return DecodeCacheName(StripCacheExtension(documentTitle));
 }
 
-bool CPrintPreviewCommand::OnCommand(Cmd id)
+bool PrintPreviewCommand::OnCommand(Cmd id)
 {
     if (id != Cmd::FilePrintPreview)
         return false;
@@ -29,7 +29,7 @@ bool CPrintPreviewCommand::OnCommand(Cmd id)
     return true;
 }
 
-bool CPrintPreviewCommand::OnUpdateCommand(Cmd id, CommandState& state)
+bool PrintPreviewCommand::OnUpdateCommand(Cmd id, CommandState& state)
 {
     if (id != Cmd::FilePrintPreview)
         return false;

@@ -9,7 +9,7 @@ class EditorView;
 
 // The Print/Preview command of one editor window, always enabled there. It lives as a child of
 // its view, so it goes when the window goes.
-class CPrintPreviewCommand : public QObject, public CommandTarget {
+class PrintPreviewCommand : public QObject, public CommandTarget {
     Q_OBJECT
 public:
     // Creates the handler and attaches it to the view's command route.
@@ -22,7 +22,7 @@ public:
     bool OnUpdateCommand(Cmd id, CommandState& state) override;
 
 private:
-    explicit CPrintPreviewCommand(EditorView& view);
+    explicit PrintPreviewCommand(EditorView& view);
 
     EditorView& m_view;
 };
