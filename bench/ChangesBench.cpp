@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/LineDiff.h"
-#include "editor/CChangesDlg.h"
+#include "editor/ChangesWindow.h"
 
 namespace {
 std::string LinesOfText(std::size_t length)
@@ -39,7 +39,7 @@ void ChangesWindowOpens(benchmark::State& state)
 {
     const Texts texts;
     for (auto _ : state) {
-        CChangesDlg* dialog = CChangesDlg::Show(
+        ChangesWindow* dialog = ChangesWindow::Show(
             texts.before, texts.after, "Quillet - Changes Since Receive", nullptr);
         QApplication::processEvents();
         delete dialog;

@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 
 #include "core/CacheNames.h"
-#include "editor/CChangesDlg.h"
+#include "editor/ChangesWindow.h"
 #include "editor/EditorView.h"
 #include "editor/GetWholeText.h"
 #include "text/Format.h"
@@ -53,6 +53,6 @@ void Show(EditorView& view, const std::string& cacheFolder)
     std::string now;
     if (!GetWholeText(now, view.GetRichEditCtrl(), view.Status()))
         return;
-    CChangesDlg::Show(old, now, "Quillet - Changes Since Old Copy", &view);
+    ChangesWindow::Show(old, now, "Quillet - Changes Since Old Copy", &view);
 }
 } // namespace OldCopyChanges

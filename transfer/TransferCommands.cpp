@@ -1,6 +1,6 @@
 #include "transfer/TransferCommands.h"
 
-#include "editor/CChangesDlg.h"
+#include "editor/ChangesWindow.h"
 #include "editor/EditorView.h"
 #include "editor/GetWholeText.h"
 #include "resources/CommandIds.h"
@@ -97,5 +97,5 @@ void TransferCommands::OnChangesSinceReceive()
     std::string now;
     if (!GetWholeText(now, m_view.GetRichEditCtrl(), m_status))
         return;
-    CChangesDlg::Show(*m_session.transferredText, now, "Quillet - Changes Since Receive", &m_view);
+    ChangesWindow::Show(*m_session.transferredText, now, "Quillet - Changes Since Receive", &m_view);
 }

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "app/CAboutDlg.h"
-#include "editor/CChangesDlg.h"
+#include "editor/ChangesWindow.h"
 #include "editor/CFindReplaceDlg.h"
 #include "editor/CGotoLineDlg.h"
 #include "settings/AppSettings.h"
@@ -184,7 +184,7 @@ TEST(DialogObjectNames, EveryControlOfEveryDialogHasADescriptiveNameOfItsOwn)
         { "Changes",
             [] {
                 return std::unique_ptr<QDialog>(
-                    CChangesDlg::Show("a\r\n", "b\r\n", "Changes", nullptr));
+                    ChangesWindow::Show("a\r\n", "b\r\n", "Changes", nullptr));
             } },
     };
     for (const auto& c : cases) {

@@ -2,13 +2,13 @@
 
 #include <QApplication>
 
-#include "editor/CChangesDlg.h"
+#include "editor/ChangesWindow.h"
 
 // The changes window on the screen now; null when there is none.
-inline CChangesDlg* OpenChangesWindow()
+inline ChangesWindow* OpenChangesWindow()
 {
     for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* dialog = qobject_cast<CChangesDlg*>(widget); dialog && dialog->isVisible())
+        if (auto* dialog = qobject_cast<ChangesWindow*>(widget); dialog && dialog->isVisible())
             return dialog;
     return nullptr;
 }

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "editor/CChangesDlg.h"
+#include "editor/ChangesWindow.h"
 #include "resources/CommandIds.h"
 #include "settings/AppSettings.h"
 #include "tests/support/ShownChangesWindow.h"
@@ -32,7 +32,7 @@ protected:
     }
     ~ChangesAfterReceive() override
     {
-        while (CChangesDlg* dialog = OpenChangesWindow())
+        while (ChangesWindow* dialog = OpenChangesWindow())
             delete dialog;
     }
     void SetUp() override { ASSERT_TRUE(server.started()) << server.error(); }
@@ -65,7 +65,7 @@ TEST_F(ChangesAfterReceive, AnEditIsShownAgainstTheReceivedText)
     EXPECT_TRUE(Enabled(Cmd::ViewChangesSinceReceive));
     window->control().SetWindowText("a\r\nB\r\nc\r\n");
     ASSERT_TRUE(window->view.OnCommand(Cmd::ViewChangesSinceReceive));
-    CChangesDlg* dialog = OpenChangesWindow();
+    ChangesWindow* dialog = OpenChangesWindow();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), "Quillet - Changes Since Receive");
     EXPECT_EQ(dialog->SummaryText(), "1 line changed");
@@ -83,7 +83,7 @@ TEST_F(ChangesAfterReceive, TheOldCopyIsComparedOnceASecondReceiveHasKeptOne)
     Receive("second\nsame\n");
     EXPECT_TRUE(Enabled(Cmd::ViewChangesSinceOldCopy));
     ASSERT_TRUE(window->view.OnCommand(Cmd::ViewChangesSinceOldCopy));
-    CChangesDlg* dialog = OpenChangesWindow();
+    ChangesWindow* dialog = OpenChangesWindow();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), "Quillet - Changes Since Old Copy");
     EXPECT_EQ(dialog->RowsText(),

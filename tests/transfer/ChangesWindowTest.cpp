@@ -6,7 +6,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "editor/CChangesDlg.h"
+#include "editor/ChangesWindow.h"
 #include "resources/CommandIds.h"
 #include "settings/AppSettings.h"
 #include "tests/support/ShownChangesWindow.h"
@@ -24,13 +24,13 @@ protected:
     }
     ~ChangesWindowTest() override
     {
-        while (CChangesDlg* dialog = OpenChangesWindow())
+        while (ChangesWindow* dialog = OpenChangesWindow())
             delete dialog;
         AppSettings = AppSettingsRecord {};
     }
 
     // Shows the changes of the window whose text was `received` and is `now`.
-    CChangesDlg* ShowChanges(const std::string& received, const std::string& now)
+    ChangesWindow* ShowChanges(const std::string& received, const std::string& now)
     {
         SessionOf(window.view).transferredText = received;
         window.control().LoadText(now);
@@ -46,7 +46,7 @@ TEST_F(ChangesWindowTest, OneLineChangedOneAddedOneRemovedAreNumberedMarkedAndCo
 {
     const std::string received = "one\r\ntwo\r\nthree\r\nfour\r\nfive\r\nsix\r\nseven\r\neight\r\n";
     const std::string now = "one\r\nTWO\r\nthree\r\nfour\r\nextra\r\nfive\r\nsix\r\neight\r\n";
-    CChangesDlg* dialog = ShowChanges(received, now);
+    ChangesWindow* dialog = ShowChanges(received, now);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), "Quillet - Changes Since Receive");
     EXPECT_EQ(dialog->SummaryText(), "1 line changed, 1 added, 1 removed");
@@ -66,7 +66,7 @@ TEST_F(ChangesWindowTest, OneLineChangedOneAddedOneRemovedAreNumberedMarkedAndCo
 TEST_F(ChangesWindowTest, LineEndsCountAsBytesOfTheirLine)
 {
     // Line 2 lost its CR; lines 3 and 4 are parted by a lone CR and stay as they were.
-    CChangesDlg* dialog = ShowChanges("a\r\nb\r\nc\rd", "a\r\nb\nc\rd");
+    ChangesWindow* dialog = ShowChanges("a\r\nb\r\nc\rd", "a\r\nb\nc\rd");
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->SummaryText(), "1 line changed");
     EXPECT_EQ(dialog->RowsText(),
@@ -101,7 +101,7 @@ TEST_F(ChangesWindowTest, EscapeInTheRowsOrTheCloseButtonClosesTheWindow)
 {
     for (const bool byButton : { false, true }) {
         SCOPED_TRACE(byButton ? "Close button" : "Esc in the rows");
-        CChangesDlg* dialog = ShowChanges("a\r\n", "b\r\n");
+        ChangesWindow* dialog = ShowChanges("a\r\n", "b\r\n");
         ASSERT_NE(dialog, nullptr);
         QWidget* rows = dialog->findChild<QWidget*>("changedLinesView");
         ASSERT_NE(rows, nullptr);

@@ -1,4 +1,4 @@
-#include "editor/CChangesDlg.h"
+#include "editor/ChangesWindow.h"
 
 #include <QDialogButtonBox>
 #include <QKeyEvent>
@@ -104,15 +104,15 @@ void ShowRows(QsciScintilla& view, const LineDiff& diff)
 }
 } // namespace
 
-CChangesDlg* CChangesDlg::Show(
+ChangesWindow* ChangesWindow::Show(
     std::string_view before, std::string_view now, const std::string& caption, QWidget* parent)
 {
-    auto* dialog = new CChangesDlg(before, now, caption, parent);
+    auto* dialog = new ChangesWindow(before, now, caption, parent);
     dialog->show();
     return dialog;
 }
 
-CChangesDlg::CChangesDlg(
+ChangesWindow::ChangesWindow(
     std::string_view before, std::string_view now, const std::string& caption, QWidget* parent)
     : QDialog(parent)
     , m_summary(new QLabel(this))
@@ -139,7 +139,7 @@ CChangesDlg::CChangesDlg(
     resize(760, 480);
 }
 
-bool CChangesDlg::eventFilter(QObject* watched, QEvent* event)
+bool ChangesWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_rows && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
@@ -149,12 +149,12 @@ bool CChangesDlg::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-std::string CChangesDlg::SummaryText() const
+std::string ChangesWindow::SummaryText() const
 {
     return m_summary->text().toLatin1().toStdString();
 }
 
-std::string CChangesDlg::RowsText() const
+std::string ChangesWindow::RowsText() const
 {
     const long length = m_rows->SendScintilla(Sci::SCI_GETLENGTH);
     std::string bytes(static_cast<std::size_t>(length) + 1, '\0');

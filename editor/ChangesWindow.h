@@ -10,11 +10,11 @@ class QsciScintilla;
 // A read-only window with the line diff between two texts of an editor window: each row with
 // the line's number before and now, removed lines marked "-" and added ones "+" in their
 // colours, and a summary above. It stays open beside the editor and goes when closed.
-class CChangesDlg : public QDialog {
+class ChangesWindow : public QDialog {
     Q_OBJECT
 public:
     // Opens the window over the diff of before and now, with this caption.
-    static CChangesDlg* Show(
+    static ChangesWindow* Show(
         std::string_view before, std::string_view now, const std::string& caption, QWidget* parent);
 
     std::string SummaryText() const;
@@ -25,7 +25,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    CChangesDlg(
+    ChangesWindow(
         std::string_view before, std::string_view now, const std::string& caption, QWidget* parent);
 
     QLabel* m_summary;
