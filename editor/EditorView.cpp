@@ -11,7 +11,7 @@
 #include "core/CaretPosition.h"
 #include "core/TextStyle.h"
 #include "editor/ByteClipboard.h"
-#include "editor/CFindReplaceDlg.h"
+#include "editor/FindReplaceDialog.h"
 #include "editor/CGotoLineDlg.h"
 #include "editor/ByteEditor.h"
 #include "editor/Document.h"
@@ -440,11 +440,11 @@ void EditorView::OnEditFindReplace(bool findOnly)
         delete m_findDialog;
     }
     if (!m_findDialog) {
-        m_findDialog = new CFindReplaceDlg(findOnly, this);
-        connect(m_findDialog, &CFindReplaceDlg::findNext, this, &EditorView::FindNextFromDialog);
+        m_findDialog = new FindReplaceDialog(findOnly, this);
+        connect(m_findDialog, &FindReplaceDialog::findNext, this, &EditorView::FindNextFromDialog);
         connect(
-            m_findDialog, &CFindReplaceDlg::replaceCurrent, this, &EditorView::ReplaceFromDialog);
-        connect(m_findDialog, &CFindReplaceDlg::replaceAll, this, &EditorView::ReplaceAllFromDialog);
+            m_findDialog, &FindReplaceDialog::replaceCurrent, this, &EditorView::ReplaceFromDialog);
+        connect(m_findDialog, &FindReplaceDialog::replaceAll, this, &EditorView::ReplaceAllFromDialog);
     }
     // A selection within one line is what the user most likely wants to find.
     FindOptions options = LastFind();

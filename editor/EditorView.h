@@ -16,7 +16,7 @@
 #include "ui/CommandTarget.h"
 #include "ui/StatusSink.h"
 
-class CFindReplaceDlg;
+class FindReplaceDialog;
 
 // What expanding a window's TABs came to: nothing to do, done (one step of the undo history),
 // or given up with the text unchanged (the user has been told).
@@ -129,7 +129,7 @@ private:
     ByteEditor* m_control;
     EditorTextStore m_textStore; // the document's text while this view shows it
     std::vector<CommandTarget*> m_handlers;
-    QPointer<CFindReplaceDlg> m_findDialog;
+    QPointer<FindReplaceDialog> m_findDialog;
     bool m_findDialogSteppedAside = false;
     std::optional<RecordFormat> m_recordFormat;
     bool m_bOverwrite = false;

@@ -24,7 +24,7 @@
 
 #include "app/CAboutDlg.h"
 #include "editor/ChangesWindow.h"
-#include "editor/CFindReplaceDlg.h"
+#include "editor/FindReplaceDialog.h"
 #include "editor/CGotoLineDlg.h"
 #include "settings/AppSettings.h"
 #include "transfer/RemoteBrowserDialog.h"
@@ -178,8 +178,8 @@ TEST(DialogObjectNames, EveryControlOfEveryDialogHasADescriptiveNameOfItsOwn)
             [] {
                 return std::make_unique<RemoteBrowserDialog>(SomeRemote(), AppSettings, NoStatusSink());
             } },
-        { "Find", [] { return std::make_unique<CFindReplaceDlg>(true, nullptr); } },
-        { "Replace", [] { return std::make_unique<CFindReplaceDlg>(false, nullptr); } },
+        { "Find", [] { return std::make_unique<FindReplaceDialog>(true, nullptr); } },
+        { "Replace", [] { return std::make_unique<FindReplaceDialog>(false, nullptr); } },
         { "Goto Line", [] { return std::make_unique<CGotoLineDlg>(); } },
         { "Changes",
             [] {

@@ -8,7 +8,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "editor/CFindReplaceDlg.h"
+#include "editor/FindReplaceDialog.h"
 #include "editor/TextFinder.h"
 #include "resources/CommandIds.h"
 #include "tests/support/ClipboardBytes.h"
@@ -33,10 +33,10 @@ std::pair<long, long> Selection(ByteEditor& control)
     return { start, end };
 }
 
-CFindReplaceDlg* OpenDialog(EditorWindow& window, Cmd command)
+FindReplaceDialog* OpenDialog(EditorWindow& window, Cmd command)
 {
     EXPECT_TRUE(window.view.OnCommand(command));
-    auto* dialog = window.view.findChild<CFindReplaceDlg*>();
+    auto* dialog = window.view.findChild<FindReplaceDialog*>();
     EXPECT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog && dialog->isVisible());
     return dialog;
@@ -195,7 +195,7 @@ TEST(EditCommands, FindDialogFindsAndF3Repeats)
     EditorWindow window;
     window.control().SetWindowText("cat dog cat dog cat");
     MessageRecorder messages;
-    CFindReplaceDlg* dialog = OpenDialog(window, Cmd::EditFind);
+    FindReplaceDialog* dialog = OpenDialog(window, Cmd::EditFind);
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Find"));
     Type(dialog, "findWhatEdit", "dog");
@@ -221,7 +221,7 @@ TEST(EditCommands, FindNextWithoutASearchOpensFind)
     window.control().SetWindowText("a word here");
     window.control().SetSel(2, 6);
     EXPECT_TRUE(window.view.OnCommand(Cmd::EditRepeat));
-    auto* dialog = window.view.findChild<CFindReplaceDlg*>();
+    auto* dialog = window.view.findChild<FindReplaceDialog*>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(dialog->IsFindOnly());
@@ -236,7 +236,7 @@ TEST(EditCommands, ReplaceReplacesTheMatchAndFindsTheNext)
     EditorWindow window;
     window.control().SetWindowText("red\r\nRED\nred\rred");
     MessageRecorder messages;
-    CFindReplaceDlg* dialog = OpenDialog(window, Cmd::EditReplace);
+    FindReplaceDialog* dialog = OpenDialog(window, Cmd::EditReplace);
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Replace"));
     Type(dialog, "findWhatEdit", "red");
@@ -299,7 +299,7 @@ TEST(EditCommands, ReplaceAllThatWouldPassTheTextLimitReplacesNothingAndSaysSo)
     window.control().SetWindowText("a a a a\r\n"); // 9 bytes
     window.doc.SetModifiedFlag(false);
     MessageRecorder messages;
-    CFindReplaceDlg* dialog = OpenDialog(window, Cmd::EditReplace);
+    FindReplaceDialog* dialog = OpenDialog(window, Cmd::EditReplace);
     ASSERT_TRUE(dialog);
     Type(dialog, "findWhatEdit", "a");
     Type(dialog, "replaceWithEdit", "abcd"); // 4 matches, 3 bytes more each: 21 bytes

@@ -10,7 +10,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "editor/CFindReplaceDlg.h"
+#include "editor/FindReplaceDialog.h"
 #include "editor/CGotoLineDlg.h"
 #include "resources/CommandIds.h"
 #include "settings/AppSettings.h"
@@ -94,7 +94,7 @@ TEST_F(KeysInAFrame, TheFindDialogStepsAsideWhileAnotherWindowIsActive)
     // The dialog finds in its own window: left on screen over another window, its Find Next
     // would act on a window the user no longer sees.
     ASSERT_TRUE(view->OnCommand(Cmd::EditFind));
-    auto* dialog = view->findChild<CFindReplaceDlg*>();
+    auto* dialog = view->findChild<FindReplaceDialog*>();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(dialog->isVisible());
 

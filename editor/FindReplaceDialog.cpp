@@ -1,4 +1,4 @@
-#include "editor/CFindReplaceDlg.h"
+#include "editor/FindReplaceDialog.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -22,7 +22,7 @@ QLineEdit* NamedEdit(const char* objectName, const QString& name, QWidget* paren
 }
 } // namespace
 
-CFindReplaceDlg::CFindReplaceDlg(bool findOnly, QWidget* parent)
+FindReplaceDialog::FindReplaceDialog(bool findOnly, QWidget* parent)
     : QDialog(parent)
     , m_findOnly(findOnly)
 {
@@ -76,13 +76,13 @@ CFindReplaceDlg::CFindReplaceDlg(bool findOnly, QWidget* parent)
     auto* buttons = new QVBoxLayout;
     QPushButton* next = AddButton(QStringLiteral("&Find Next"), "findNextButton");
     next->setDefault(true);
-    connect(next, &QPushButton::clicked, this, &CFindReplaceDlg::findNext);
+    connect(next, &QPushButton::clicked, this, &FindReplaceDialog::findNext);
     buttons->addWidget(next);
     if (!findOnly) {
         QPushButton* replace = AddButton(QStringLiteral("&Replace"), "replaceButton");
-        connect(replace, &QPushButton::clicked, this, &CFindReplaceDlg::replaceCurrent);
+        connect(replace, &QPushButton::clicked, this, &FindReplaceDialog::replaceCurrent);
         QPushButton* all = AddButton(QStringLiteral("Replace &All"), "replaceAllButton");
-        connect(all, &QPushButton::clicked, this, &CFindReplaceDlg::replaceAll);
+        connect(all, &QPushButton::clicked, this, &FindReplaceDialog::replaceAll);
         buttons->addWidget(replace);
         buttons->addWidget(all);
     }
@@ -97,11 +97,11 @@ CFindReplaceDlg::CFindReplaceDlg(bool findOnly, QWidget* parent)
     layout->addLayout(left, 1);
     layout->addLayout(buttons);
 
-    connect(m_findWhat, &QLineEdit::textChanged, this, &CFindReplaceDlg::UpdateButtons);
+    connect(m_findWhat, &QLineEdit::textChanged, this, &FindReplaceDialog::UpdateButtons);
     UpdateButtons();
 }
 
-QPushButton* CFindReplaceDlg::AddButton(const QString& text, const char* objectName)
+QPushButton* FindReplaceDialog::AddButton(const QString& text, const char* objectName)
 {
     auto* button = new QPushButton(text, this);
     button->setObjectName(QString::fromLatin1(objectName));
@@ -110,13 +110,13 @@ QPushButton* CFindReplaceDlg::AddButton(const QString& text, const char* objectN
     return button;
 }
 
-void CFindReplaceDlg::UpdateButtons()
+void FindReplaceDialog::UpdateButtons()
 {
     for (QPushButton* button : m_needText)
         button->setEnabled(!m_findWhat->text().isEmpty());
 }
 
-void CFindReplaceDlg::SetOptions(const FindOptions& options)
+void FindReplaceDialog::SetOptions(const FindOptions& options)
 {
     m_findWhat->setText(Latin1Text(options.findWhat));
     m_findWhat->selectAll();
@@ -128,7 +128,7 @@ void CFindReplaceDlg::SetOptions(const FindOptions& options)
         (options.down ? m_down : m_up)->setChecked(true);
 }
 
-FindOptions CFindReplaceDlg::Options() const
+FindOptions FindReplaceDialog::Options() const
 {
     FindOptions options;
     options.findWhat = Latin1Bytes(m_findWhat->text());

@@ -11,10 +11,10 @@ class QRadioButton;
 
 // The modeless Find or Replace dialog of an editor window. It only gathers what to search
 // for; the window does the searching when a button asks for it.
-class CFindReplaceDlg : public QDialog {
+class FindReplaceDialog : public QDialog {
     Q_OBJECT
 public:
-    CFindReplaceDlg(bool findOnly, QWidget* parent);
+    FindReplaceDialog(bool findOnly, QWidget* parent);
 
     bool IsFindOnly() const { return m_findOnly; }
     void SetOptions(const FindOptions& options);
