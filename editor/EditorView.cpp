@@ -12,7 +12,7 @@
 #include "core/TextStyle.h"
 #include "editor/ByteClipboard.h"
 #include "editor/FindReplaceDialog.h"
-#include "editor/CGotoLineDlg.h"
+#include "editor/GoToLineDialog.h"
 #include "editor/ByteEditor.h"
 #include "editor/Document.h"
 #include "editor/EditContextMenu.h"
@@ -220,7 +220,7 @@ void EditorView::TypeTabAsSpaces(const QKeyEvent& event)
 
 void EditorView::OnGoToLine()
 {
-    CGotoLineDlg dialog(this);
+    GoToLineDialog dialog(this);
     if (dialog.exec() != QDialog::Accepted || dialog.m_nLine == 0)
         return;
     int target = dialog.m_nLine - 1;

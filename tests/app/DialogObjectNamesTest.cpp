@@ -25,7 +25,7 @@
 #include "app/CAboutDlg.h"
 #include "editor/ChangesWindow.h"
 #include "editor/FindReplaceDialog.h"
-#include "editor/CGotoLineDlg.h"
+#include "editor/GoToLineDialog.h"
 #include "settings/AppSettings.h"
 #include "transfer/RemoteBrowserDialog.h"
 #include "transfer/RemoteFileHelpDialog.h"
@@ -180,7 +180,7 @@ TEST(DialogObjectNames, EveryControlOfEveryDialogHasADescriptiveNameOfItsOwn)
             } },
         { "Find", [] { return std::make_unique<FindReplaceDialog>(true, nullptr); } },
         { "Replace", [] { return std::make_unique<FindReplaceDialog>(false, nullptr); } },
-        { "Goto Line", [] { return std::make_unique<CGotoLineDlg>(); } },
+        { "Goto Line", [] { return std::make_unique<GoToLineDialog>(); } },
         { "Changes",
             [] {
                 return std::unique_ptr<QDialog>(

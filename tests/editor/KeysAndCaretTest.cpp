@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/FindReplaceDialog.h"
-#include "editor/CGotoLineDlg.h"
+#include "editor/GoToLineDialog.h"
 #include "resources/CommandIds.h"
 #include "settings/AppSettings.h"
 #include "tests/support/ClipboardBytes.h"
@@ -325,9 +325,9 @@ TEST_F(KeysInAFrame, AnActivatedWindowShowsItsLinesAndSizeInKilobytes)
 }
 
 // Types into the Go To Line dialog and presses OK; `then` sees the dialog afterwards.
-void AnswerGotoLine(const char* typed, std::function<void(CGotoLineDlg*)> then = {})
+void AnswerGotoLine(const char* typed, std::function<void(GoToLineDialog*)> then = {})
 {
-    WhenModal<CGotoLineDlg>([typed, then](CGotoLineDlg* dialog) {
+    WhenModal<GoToLineDialog>([typed, then](GoToLineDialog* dialog) {
         dialog->findChild<QLineEdit*>("lineNumberEdit")->setText(QString::fromLatin1(typed));
         dialog->findChild<QPushButton*>("okButton")->click();
         if (then)
@@ -337,7 +337,7 @@ void AnswerGotoLine(const char* typed, std::function<void(CGotoLineDlg*)> then =
 
 TEST_F(KeysInAFrame, GoToLineDialogOpensWithZeroAndItsTexts)
 {
-    WhenModal<CGotoLineDlg>([](CGotoLineDlg* dialog) {
+    WhenModal<GoToLineDialog>([](GoToLineDialog* dialog) {
         EXPECT_EQ(dialog->windowTitle(), "Goto Line");
         EXPECT_EQ(dialog->objectName(), "gotoLineDialog");
         EXPECT_NE(dialog->findChild<QLabel*>(), nullptr);
@@ -408,7 +408,7 @@ TEST_F(KeysInAFrame, GoToLineRefusesLettersAndAMillionAndStaysOpen)
     Load(NumberedLines(100), 0);
     MessageRecorder messages;
     bool stayedOpen = false;
-    AnswerGotoLine("abc", [&](CGotoLineDlg* dialog) {
+    AnswerGotoLine("abc", [&](GoToLineDialog* dialog) {
         ASSERT_TRUE(dialog->isVisible());
         auto* field = dialog->findChild<QLineEdit*>("lineNumberEdit");
         field->setText(QStringLiteral("1000000"));

@@ -1,4 +1,4 @@
-#include "editor/CGotoLineDlg.h"
+#include "editor/GoToLineDialog.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -11,7 +11,7 @@
 #include "ui/Latin1Text.h"
 #include "ui/MessageBox.h"
 
-CGotoLineDlg::CGotoLineDlg(QWidget* parent)
+GoToLineDialog::GoToLineDialog(QWidget* parent)
     : QDialog(parent)
     , m_field(new QLineEdit(this))
 {
@@ -31,7 +31,7 @@ CGotoLineDlg::CGotoLineDlg(QWidget* parent)
     buttons->button(QDialogButtonBox::Ok)->setAccessibleName(QStringLiteral("OK"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cancelButton"));
     buttons->button(QDialogButtonBox::Cancel)->setAccessibleName(QStringLiteral("Cancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &CGotoLineDlg::accept);
+    connect(buttons, &QDialogButtonBox::accepted, this, &GoToLineDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
@@ -40,7 +40,7 @@ CGotoLineDlg::CGotoLineDlg(QWidget* parent)
     layout->addWidget(buttons);
 }
 
-void CGotoLineDlg::showEvent(QShowEvent* event)
+void GoToLineDialog::showEvent(QShowEvent* event)
 {
     m_field->setText(QString::number(m_nLine));
     m_field->selectAll();
@@ -48,7 +48,7 @@ void CGotoLineDlg::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-void CGotoLineDlg::accept()
+void GoToLineDialog::accept()
 {
     const LineNumberEntry entry = ReadLineNumber(Latin1Bytes(m_field->text()));
     if (!entry.accepted) {
