@@ -19,7 +19,7 @@
 #include "resources/StringTable.h"
 #include "resources/ToolbarResource.h"
 #include "ui/DocumentWindow.h"
-#include "ui/CGlobalOptionsDlg.h"
+#include "ui/OptionsDialog.h"
 #include "ui/CTransferLogWnd.h"
 #include "ui/CTransferSettingsDlg.h"
 #include "ui/CommandActions.h"

@@ -6,7 +6,7 @@
 
 #include "app/CAboutDlg.h"
 #include "transfer/RemoteFileDialog.h"
-#include "ui/CGlobalOptionsDlg.h"
+#include "ui/OptionsDialog.h"
 
 namespace {
 // The desktop's font for the length of one test.
@@ -44,7 +44,7 @@ TEST(DesktopFontTest, DialogsGrowWithTheDesktopsFontSize)
     } cases[] = {
         { "About", SizeUnder<CAboutDlg> },
         { "Remote File Specification", SizeUnder<RemoteFileDialog> },
-        { "Global Options", SizeUnder<CGlobalOptionsDlg> },
+        { "Global Options", SizeUnder<OptionsDialog> },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dialog);

@@ -14,7 +14,7 @@
 #include "app/CAboutDlg.h"
 #include "tests/support/WaitFor.h"
 #include "transfer/RemoteFileDialog.h"
-#include "ui/CGlobalOptionsDlg.h"
+#include "ui/OptionsDialog.h"
 #include "ui/MainWindow.h"
 #include "ui/CStatusDlg.h"
 
@@ -118,7 +118,7 @@ TEST(DesktopPaletteTest, WindowsTakeTheDesktopsLightOrDarkPaletteAndStayLegible)
         }
         {
             SCOPED_TRACE("Global Options");
-            CGlobalOptionsDlg dialog;
+            OptionsDialog dialog;
             EXPECT_EQ(dialog.palette().color(QPalette::Window), window);
             ExpectLegibleTexts(dialog);
         }

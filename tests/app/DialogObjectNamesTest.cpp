@@ -30,7 +30,7 @@
 #include "transfer/RemoteBrowserDialog.h"
 #include "transfer/RemoteFileHelpDialog.h"
 #include "transfer/RemoteFileDialog.h"
-#include "ui/CGlobalOptionsDlg.h"
+#include "ui/OptionsDialog.h"
 #include "ui/HelpWindow.h"
 #include "ui/MainWindow.h"
 #include "ui/PrintPreviewDialog.h"
@@ -165,7 +165,7 @@ TEST(DialogObjectNames, EveryControlOfEveryDialogHasADescriptiveNameOfItsOwn)
         const char* dialog;
         std::function<std::unique_ptr<QDialog>()> make;
     } cases[] = {
-        { "Global Options", [] { return std::make_unique<CGlobalOptionsDlg>(); } },
+        { "Global Options", [] { return std::make_unique<OptionsDialog>(); } },
         { "Transfer Settings", [] { return std::make_unique<CTransferSettingsDlg>(); } },
         { "Set Text Style", [] { return std::make_unique<CTextStyleDlg>(); } },
         { "Status", [] { return std::make_unique<CStatusDlg>(NoStatusSink()); } },

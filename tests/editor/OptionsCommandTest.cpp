@@ -15,7 +15,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/WaitFor.h"
 #include "ui/DocumentWindow.h"
-#include "ui/CGlobalOptionsDlg.h"
+#include "ui/OptionsDialog.h"
 #include "ui/CTransferSettingsDlg.h"
 
 namespace {
@@ -69,7 +69,7 @@ protected:
     std::string Run(Cmd id, const std::string& folder)
     {
         std::string shown;
-        WhenModal<CGlobalOptionsDlg>([&](CGlobalOptionsDlg* dialog) {
+        WhenModal<OptionsDialog>([&](OptionsDialog* dialog) {
             shown = Shown(dialog);
             dialog->findChild<QCheckBox*>("convertTabsCheck")->click();
             dialog->findChild<QLineEdit*>("cacheFolderEdit")

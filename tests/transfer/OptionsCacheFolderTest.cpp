@@ -14,7 +14,7 @@
 #include "tests/support/TempDir.h"
 #include "transfer/RemoteFileDialog.h"
 #include "transfer/TransferCommands.h"
-#include "ui/CGlobalOptionsDlg.h"
+#include "ui/OptionsDialog.h"
 
 namespace {
 TEST(OptionsCacheFolder, AReceiveAfterTheFolderChangedLandsInTheNewFolder)
@@ -32,7 +32,7 @@ TEST(OptionsCacheFolder, AReceiveAfterTheFolderChangedLandsInTheNewFolder)
     TransferCommands::AttachTo(window.view, AppSettings, frame);
     WriteFileBytes(server.file("notes.txt"), "new home\r\n");
 
-    WhenModal<CGlobalOptionsDlg>([&](CGlobalOptionsDlg* dialog) {
+    WhenModal<OptionsDialog>([&](OptionsDialog* dialog) {
         dialog->findChild<QLineEdit*>("cacheFolderEdit")
             ->setText(QString::fromStdString(newCache.path() + "/"));
         dialog->findChild<QPushButton*>("okButton")->click();

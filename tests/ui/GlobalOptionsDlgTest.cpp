@@ -16,7 +16,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/UnsafeFolders.h"
 #include "tests/support/WaitFor.h"
-#include "ui/CGlobalOptionsDlg.h"
+#include "ui/OptionsDialog.h"
 #include "ui/MainWindow.h"
 #include "ui/MessageBox.h"
 
@@ -92,10 +92,10 @@ protected:
     }
 
     // Opens the dialog through the frame's command; `act` works it and must end it.
-    void Options(std::function<void(CGlobalOptionsDlg*)> act)
+    void Options(std::function<void(OptionsDialog*)> act)
     {
         bool shown = false;
-        WhenModal<CGlobalOptionsDlg>([&shown, act](CGlobalOptionsDlg* dialog) {
+        WhenModal<OptionsDialog>([&shown, act](OptionsDialog* dialog) {
             shown = true;
             act(dialog);
         });
@@ -103,7 +103,7 @@ protected:
         ASSERT_TRUE(shown);
     }
 
-    static void TypeFolderAndPressOk(CGlobalOptionsDlg* dialog, const std::string& folder)
+    static void TypeFolderAndPressOk(OptionsDialog* dialog, const std::string& folder)
     {
         Folder(dialog)->setText(QString::fromLatin1(folder.c_str()));
         Button(dialog, "okButton")->click();
@@ -118,7 +118,7 @@ protected:
 
 TEST_F(GlobalOptions, DialogShowsItsTemplateInTabOrder)
 {
-    Options([](CGlobalOptionsDlg* dialog) {
+    Options([](OptionsDialog* dialog) {
         EXPECT_EQ(dialog->windowTitle(), "Global Options");
         EXPECT_EQ(dialog->objectName(), "globalOptionsDialog");
         for (const Switch& s : Switches) {
@@ -167,7 +167,7 @@ TEST_F(GlobalOptions, DialogShowsItsTemplateInTabOrder)
 
 TEST_F(GlobalOptions, EachBoxShowsItsOptionAndOkCopiesEveryOneBack)
 {
-    Options([](CGlobalOptionsDlg* dialog) {
+    Options([](OptionsDialog* dialog) {
         for (const Switch& s : Switches) {
             SCOPED_TRACE(s.name);
             EXPECT_EQ(Box(dialog, s.name)->isChecked(), AppSettings.*s.field != 0);
@@ -190,7 +190,7 @@ TEST_F(GlobalOptions, EachBoxShowsItsOptionAndOkCopiesEveryOneBack)
 TEST_F(GlobalOptions, AFolderWithOneTrailingSlashIsAcceptedTrimmedAndEntered)
 {
     std::string shownAsClosing;
-    Options([&](CGlobalOptionsDlg* dialog) {
+    Options([&](OptionsDialog* dialog) {
         TypeFolderAndPressOk(dialog, other.path() + "/");
         shownAsClosing = Folder(dialog)->text().toStdString();
     });
@@ -206,7 +206,7 @@ TEST_F(GlobalOptions, ARelativeFolderIsStoredWholeAsTheFolderItNamedWhenTyped)
     std::filesystem::create_directory(other.file("sub"));
     std::filesystem::current_path(other.path());
     std::string shownAsClosing;
-    Options([&](CGlobalOptionsDlg* dialog) {
+    Options([&](OptionsDialog* dialog) {
         TypeFolderAndPressOk(dialog, "sub");
         shownAsClosing = Folder(dialog)->text().toStdString();
         if (dialog->isVisible()) // refused: the test fails below instead of waiting
@@ -227,7 +227,7 @@ TEST_F(GlobalOptions, AFolderNamedWithLettersBeyondLatin1IsTakenAsItsFileName)
     std::filesystem::create_directory(name);
     std::filesystem::permissions(name, std::filesystem::perms::owner_all);
     std::string shownAsClosing;
-    Options([&](CGlobalOptionsDlg* dialog) {
+    Options([&](OptionsDialog* dialog) {
         Folder(dialog)->setText(QString::fromUtf8(name.c_str()));
         Button(dialog, "okButton")->click();
         if (dialog->isVisible()) // refused: the test fails below instead of waiting
@@ -237,7 +237,7 @@ TEST_F(GlobalOptions, AFolderNamedWithLettersBeyondLatin1IsTakenAsItsFileName)
     EXPECT_EQ(AppSettings.FilePath, name);
 
     // Shown again as it was typed.
-    Options([&](CGlobalOptionsDlg* dialog) {
+    Options([&](OptionsDialog* dialog) {
         shownAsClosing = Folder(dialog)->text().toUtf8().toStdString();
         dialog->reject();
     });
@@ -246,7 +246,7 @@ TEST_F(GlobalOptions, AFolderNamedWithLettersBeyondLatin1IsTakenAsItsFileName)
 
 TEST_F(GlobalOptions, OnlyOneTrailingSlashIsTrimmed)
 {
-    Options([&](CGlobalOptionsDlg* dialog) { TypeFolderAndPressOk(dialog, other.path() + "//"); });
+    Options([&](OptionsDialog* dialog) { TypeFolderAndPressOk(dialog, other.path() + "//"); });
     EXPECT_EQ(AppSettings.FilePath, other.path() + "/");
     EXPECT_EQ(
         std::filesystem::canonical(CurrentDirectory()), std::filesystem::canonical(other.path()));
@@ -268,7 +268,7 @@ TEST_F(GlobalOptions, AFolderThatIsNoDirectoryIsRefusedAndCancelChangesNothing)
         SCOPED_TRACE(c.name);
         messages.clear();
         const std::string directory = CurrentDirectory();
-        Options([&](CGlobalOptionsDlg* dialog) {
+        Options([&](OptionsDialog* dialog) {
             Box(dialog, "convertTabsCheck")->click();
             TypeFolderAndPressOk(dialog, c.typed);
             EXPECT_TRUE(dialog->isVisible());
@@ -292,7 +292,7 @@ TEST_F(GlobalOptions, AFolderOthersCouldPlantFilesInIsRefusedWithItsReason)
         messages.clear();
         const std::string directory = CurrentDirectory();
         bool stayed = false;
-        Options([&](CGlobalOptionsDlg* dialog) {
+        Options([&](OptionsDialog* dialog) {
             TypeFolderAndPressOk(dialog, folder.path);
             stayed = dialog->isVisible();
             Button(dialog, "cancelButton")->click();
@@ -308,14 +308,14 @@ TEST_F(GlobalOptions, AFolderOthersCouldPlantFilesInIsRefusedWithItsReason)
     const std::string opened = unsafe.all().front().path;
     ASSERT_EQ(::chmod(opened.c_str(), 0700), 0);
     messages.clear();
-    Options([&](CGlobalOptionsDlg* dialog) { TypeFolderAndPressOk(dialog, opened); });
+    Options([&](OptionsDialog* dialog) { TypeFolderAndPressOk(dialog, opened); });
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(AppSettings.FilePath, opened);
 }
 
 TEST_F(GlobalOptions, AnEmptyFolderIsNamedWithTwoBlanksBetweenPathAndIs)
 {
-    Options([](CGlobalOptionsDlg* dialog) {
+    Options([](OptionsDialog* dialog) {
         TypeFolderAndPressOk(dialog, "");
         Button(dialog, "cancelButton")->click();
     });
@@ -324,7 +324,7 @@ TEST_F(GlobalOptions, AnEmptyFolderIsNamedWithTwoBlanksBetweenPathAndIs)
 
 TEST_F(GlobalOptions, EnterInTheFieldOrOnABoxDoesNothingOnOkItIsOk)
 {
-    Options([&](CGlobalOptionsDlg* dialog) {
+    Options([&](OptionsDialog* dialog) {
         Folder(dialog)->setText(QString::fromStdString(other.path()));
         Folder(dialog)->setFocus();
         QTest::keyClick(Folder(dialog), Qt::Key_Return);
@@ -343,17 +343,17 @@ TEST_F(GlobalOptions, CancelEscapeAndTheCloseBoxChangeNothing)
 {
     struct Case {
         const char* name;
-        std::function<void(CGlobalOptionsDlg*)> leave;
+        std::function<void(OptionsDialog*)> leave;
     } cases[] = {
-        { "Cancel", [](CGlobalOptionsDlg* dialog) { Button(dialog, "cancelButton")->click(); } },
-        { "Esc", [](CGlobalOptionsDlg* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); } },
-        { "close box", [](CGlobalOptionsDlg* dialog) { dialog->close(); } },
+        { "Cancel", [](OptionsDialog* dialog) { Button(dialog, "cancelButton")->click(); } },
+        { "Esc", [](OptionsDialog* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); } },
+        { "close box", [](OptionsDialog* dialog) { dialog->close(); } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string directory = CurrentDirectory();
         bool closed = false;
-        Options([&](CGlobalOptionsDlg* dialog) {
+        Options([&](OptionsDialog* dialog) {
             Folder(dialog)->setText(QString::fromStdString(other.path()));
             for (const Switch& s : Switches)
                 Box(dialog, s.name)->click();
@@ -370,7 +370,7 @@ TEST_F(GlobalOptions, CancelEscapeAndTheCloseBoxChangeNothing)
 
 TEST_F(GlobalOptions, ChangedOptionsReachTheSettingsStoreAtExit)
 {
-    Options([&](CGlobalOptionsDlg* dialog) {
+    Options([&](OptionsDialog* dialog) {
         Box(dialog, "convertTabsCheck")->click();
         Box(dialog, "convertBadPipeCheck")->click();
         TypeFolderAndPressOk(dialog, other.path());

@@ -8,10 +8,10 @@ class QLineEdit;
 
 // The "Global Options" dialog: the cache folder and the seven on/off switches of transfers
 // and text checks. It closes with OK only through its OK button, and only for a folder that exists.
-class CGlobalOptionsDlg : public QDialog {
+class OptionsDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit CGlobalOptionsDlg(QWidget* parent = nullptr);
+    explicit OptionsDialog(QWidget* parent = nullptr);
 
     // One per control; a flag is on when its box is checked.
     bool m_bConvertPipe = false;

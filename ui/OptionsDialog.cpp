@@ -1,4 +1,4 @@
-#include "ui/CGlobalOptionsDlg.h"
+#include "ui/OptionsDialog.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -52,7 +52,7 @@ void Exchange(QCheckBox* box, bool& flag, bool save)
 }
 } // namespace
 
-CGlobalOptionsDlg::CGlobalOptionsDlg(QWidget* parent)
+OptionsDialog::OptionsDialog(QWidget* parent)
     : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Global Options"));
@@ -63,7 +63,7 @@ CGlobalOptionsDlg::CGlobalOptionsDlg(QWidget* parent)
     resize(DialogUnits::ToPixels(this, 229, 273));
 }
 
-void CGlobalOptionsDlg::CreateControls()
+void OptionsDialog::CreateControls()
 {
     auto* fileGroup = new QGroupBox(QStringLiteral("File Options"), this);
     fileGroup->setObjectName(QStringLiteral("fileOptionsGroup"));
@@ -118,7 +118,7 @@ void CGlobalOptionsDlg::CreateControls()
 
     QPushButton* ok = NewPushButton("okButton", "OK", this);
     QPushButton* cancel = NewPushButton("cancelButton", "Cancel", this);
-    connect(ok, &QPushButton::clicked, this, &CGlobalOptionsDlg::OnOK);
+    connect(ok, &QPushButton::clicked, this, &OptionsDialog::OnOK);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("documentIcon"));
@@ -145,7 +145,7 @@ void CGlobalOptionsDlg::CreateControls()
         setTabOrder(order[i - 1], order[i]);
 }
 
-void CGlobalOptionsDlg::DoDataExchange(bool save)
+void OptionsDialog::DoDataExchange(bool save)
 {
     Exchange(m_convertPipe, m_bConvertPipe, save);
     Exchange(m_convertUnprint, m_bConvertUnprint, save);
@@ -162,14 +162,14 @@ void CGlobalOptionsDlg::DoDataExchange(bool save)
     Exchange(m_noWarnUnprint, m_bNoWarnUnprint, save);
 }
 
-void CGlobalOptionsDlg::showEvent(QShowEvent* event)
+void OptionsDialog::showEvent(QShowEvent* event)
 {
     DoDataExchange(false);
     m_filePath->setFocus();
     QDialog::showEvent(event);
 }
 
-void CGlobalOptionsDlg::keyPressEvent(QKeyEvent* event)
+void OptionsDialog::keyPressEvent(QKeyEvent* event)
 {
     if (!TakeEnterOnButtons(*this, event))
         QDialog::keyPressEvent(event);
@@ -189,7 +189,7 @@ std::string CurrentFolder()
 }
 } // namespace
 
-void CGlobalOptionsDlg::OnOK()
+void OptionsDialog::OnOK()
 {
     DoDataExchange(true);
     const std::string typed = m_strFilePath;
@@ -224,14 +224,14 @@ void CGlobalOptionsDlg::OnOK()
     accept();
 }
 
-void CGlobalOptionsDlg::accept()
+void OptionsDialog::accept()
 {
     DoDataExchange(true);
     QDialog::accept();
 }
 
 namespace {
-using Dlg = CGlobalOptionsDlg;
+using Dlg = OptionsDialog;
 using Settings = AppSettingsRecord;
 constexpr SettingField<Dlg, std::string> kFolderField[] = {
     { &Settings::FilePath, &Dlg::m_strFilePath },
@@ -249,7 +249,7 @@ constexpr SettingField<Dlg, bool> kBoxFields[] = {
 
 void EditGlobalOptions(QWidget* owner)
 {
-    CGlobalOptionsDlg dialog(owner);
+    OptionsDialog dialog(owner);
     CopyIntoDialog(kFolderField, AppSettings, dialog);
     CopyIntoDialog(kBoxFields, AppSettings, dialog);
     if (dialog.exec() != QDialog::Accepted)
