@@ -21,7 +21,7 @@
 #include "ui/DocumentWindow.h"
 #include "ui/OptionsDialog.h"
 #include "ui/CTransferLogWnd.h"
-#include "ui/CTransferSettingsDlg.h"
+#include "ui/TransferSettingsDialog.h"
 #include "ui/CommandActions.h"
 #include "ui/CommandObjectName.h"
 #include "ui/Icons.h"

@@ -36,7 +36,7 @@
 #include "ui/PrintPreviewDialog.h"
 #include "ui/CStatusDlg.h"
 #include "ui/CTextStyleDlg.h"
-#include "ui/CTransferSettingsDlg.h"
+#include "ui/TransferSettingsDialog.h"
 #include "ui/HtmlView.h"
 #include "ui/CommandActions.h"
 #include "ui/StatusSink.h"
@@ -166,7 +166,7 @@ TEST(DialogObjectNames, EveryControlOfEveryDialogHasADescriptiveNameOfItsOwn)
         std::function<std::unique_ptr<QDialog>()> make;
     } cases[] = {
         { "Global Options", [] { return std::make_unique<OptionsDialog>(); } },
-        { "Transfer Settings", [] { return std::make_unique<CTransferSettingsDlg>(); } },
+        { "Transfer Settings", [] { return std::make_unique<TransferSettingsDialog>(); } },
         { "Set Text Style", [] { return std::make_unique<CTextStyleDlg>(); } },
         { "Status", [] { return std::make_unique<CStatusDlg>(NoStatusSink()); } },
         { "Help", [] { return std::make_unique<HelpWindow>(QUILLET_HELP_FILE); } },

@@ -16,7 +16,7 @@
 #include "tests/support/WaitFor.h"
 #include "ui/DocumentWindow.h"
 #include "ui/OptionsDialog.h"
-#include "ui/CTransferSettingsDlg.h"
+#include "ui/TransferSettingsDialog.h"
 
 namespace {
 const char* const BoxNames[]
@@ -106,7 +106,7 @@ TEST_F(OptionsCommand, TransferSettingsFromTheWindowEditTheSameRecord)
 {
     ASSERT_EQ(frame.ActiveChild(), child);
     bool shown = false;
-    WhenModal<CTransferSettingsDlg>([&](CTransferSettingsDlg* dialog) {
+    WhenModal<TransferSettingsDialog>([&](TransferSettingsDialog* dialog) {
         shown = true;
         dialog->findChild<QRadioButton*>("passiveRadio")->click();
         dialog->findChild<QPushButton*>("okButton")->click();

@@ -20,7 +20,7 @@
 #include "tests/support/ModalDialog.h"
 #include "tests/support/TempDir.h"
 #include "ui/MainWindow.h"
-#include "ui/CTransferSettingsDlg.h"
+#include "ui/TransferSettingsDialog.h"
 #include "ui/MessageBox.h"
 
 namespace {
@@ -65,10 +65,10 @@ protected:
     ~TransferSettings() override { SetMessageBoxAnswerer({}); }
 
     // Opens the dialog through this command; `act` works it and must end it.
-    void Open(Cmd command, std::function<void(CTransferSettingsDlg*)> act)
+    void Open(Cmd command, std::function<void(TransferSettingsDialog*)> act)
     {
         bool shown = false;
-        WhenModal<CTransferSettingsDlg>([&shown, act](CTransferSettingsDlg* dialog) {
+        WhenModal<TransferSettingsDialog>([&shown, act](TransferSettingsDialog* dialog) {
             shown = true;
             act(dialog);
         });
@@ -84,7 +84,7 @@ protected:
 
 TEST_F(TransferSettings, DefaultsShowActiveAndNoSecurity)
 {
-    Open(Cmd::TransferSettings, [](CTransferSettingsDlg* dialog) {
+    Open(Cmd::TransferSettings, [](TransferSettingsDialog* dialog) {
         EXPECT_EQ(dialog->windowTitle().toStdString(), "Transfer Settings");
         struct Case {
             const char* name;
@@ -118,7 +118,7 @@ TEST_F(TransferSettings, TabLandsOnEachGroupsChoiceAndTheArrowKeysChangeIt)
 {
     AppSettings.DataMode = 1;
     AppSettings.Security = 1;
-    Open(Cmd::TransferSettings, [](CTransferSettingsDlg* dialog) {
+    Open(Cmd::TransferSettings, [](TransferSettingsDialog* dialog) {
         auto focused = [] {
             QWidget* widget = QApplication::focusWidget();
             return widget ? widget->objectName().toStdString() : std::string("none");
@@ -158,7 +158,7 @@ TEST_F(TransferSettings, OkKeepsTheChoicesAndCancelKeepsNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         AppSettings = AppSettingsRecord {};
-        Open(c.command, [&](CTransferSettingsDlg* dialog) {
+        Open(c.command, [&](TransferSettingsDialog* dialog) {
             Radio(dialog, c.mode)->click();
             Radio(dialog, "requireTlsRadio")->click();
             CaFile(dialog)->setText(QString::fromStdString(ca));
@@ -178,7 +178,7 @@ TEST_F(TransferSettings, ACaFileThatCannotBeReadKeepsTheDialogOpen)
 {
     const std::string missing = files.file("missing.pem");
     bool stayedOpen = false;
-    Open(Cmd::TransferSettings, [&](CTransferSettingsDlg* dialog) {
+    Open(Cmd::TransferSettings, [&](TransferSettingsDialog* dialog) {
         CaFile(dialog)->setText(QString::fromStdString(missing));
         Button(dialog, "okButton")->click();
         stayedOpen = dialog->isVisible();
@@ -214,7 +214,7 @@ TEST_F(TransferSettings, ADamagedSecurityValueShowsNoChoiceAndStaysUntilOneIsMad
     for (const int damaged : { AppSettingsRecord::kDamagedSecurity, 42 }) {
         SCOPED_TRACE(damaged);
         AppSettings.Security = damaged;
-        Open(Cmd::TransferSettings, [](CTransferSettingsDlg* dialog) {
+        Open(Cmd::TransferSettings, [](TransferSettingsDialog* dialog) {
             EXPECT_FALSE(Radio(dialog, "noSecurityRadio")->isChecked());
             EXPECT_FALSE(Radio(dialog, "requireTlsRadio")->isChecked());
             Radio(dialog, "passiveRadio")->click();
@@ -223,7 +223,7 @@ TEST_F(TransferSettings, ADamagedSecurityValueShowsNoChoiceAndStaysUntilOneIsMad
         EXPECT_EQ(AppSettings.DataMode, 1);
         EXPECT_EQ(AppSettings.Security, damaged);
 
-        Open(Cmd::TransferSettings, [](CTransferSettingsDlg* dialog) {
+        Open(Cmd::TransferSettings, [](TransferSettingsDialog* dialog) {
             Radio(dialog, "requireTlsRadio")->click();
             Button(dialog, "okButton")->click();
         });

@@ -1,4 +1,4 @@
-#include "ui/CTransferSettingsDlg.h"
+#include "ui/TransferSettingsDialog.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -70,7 +70,7 @@ bool IsReadableFile(const std::string& path)
 }
 } // namespace
 
-CTransferSettingsDlg::CTransferSettingsDlg(QWidget* parent)
+TransferSettingsDialog::TransferSettingsDialog(QWidget* parent)
     : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Transfer Settings"));
@@ -80,7 +80,7 @@ CTransferSettingsDlg::CTransferSettingsDlg(QWidget* parent)
     CreateControls();
 }
 
-void CTransferSettingsDlg::CreateControls()
+void TransferSettingsDialog::CreateControls()
 {
     auto* dataGroup = new QGroupBox(QStringLiteral("Data Connection"), this);
     dataGroup->setObjectName(QStringLiteral("dataConnectionGroup"));
@@ -111,7 +111,7 @@ void CTransferSettingsDlg::CreateControls()
     m_caFile->setAccessibleName(caLabel->text());
     caLabel->setBuddy(m_caFile);
     QPushButton* browse = NewPushButton("caFileBrowseButton", "Browse...", securityGroup);
-    connect(browse, &QPushButton::clicked, this, &CTransferSettingsDlg::OnBrowse);
+    connect(browse, &QPushButton::clicked, this, &TransferSettingsDialog::OnBrowse);
     auto* caRow = new QHBoxLayout;
     caRow->addWidget(m_caFile);
     caRow->addWidget(browse);
@@ -133,7 +133,7 @@ void CTransferSettingsDlg::CreateControls()
 
     QPushButton* ok = NewPushButton("okButton", "OK", this);
     QPushButton* cancel = NewPushButton("cancelButton", "Cancel", this);
-    connect(ok, &QPushButton::clicked, this, &CTransferSettingsDlg::OnOK);
+    connect(ok, &QPushButton::clicked, this, &TransferSettingsDialog::OnOK);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(ok);
@@ -148,7 +148,7 @@ void CTransferSettingsDlg::CreateControls()
     layout->addLayout(buttons);
 }
 
-void CTransferSettingsDlg::DoDataExchange(bool save)
+void TransferSettingsDialog::DoDataExchange(bool save)
 {
     Exchange(m_dataModes, m_nDataMode, save);
     // A damaged Security value is not shown as None: OK would make it plain FTP unasked.
@@ -162,19 +162,19 @@ void CTransferSettingsDlg::DoDataExchange(bool save)
     }
 }
 
-void CTransferSettingsDlg::showEvent(QShowEvent* event)
+void TransferSettingsDialog::showEvent(QShowEvent* event)
 {
     DoDataExchange(false);
     QDialog::showEvent(event);
 }
 
-void CTransferSettingsDlg::keyPressEvent(QKeyEvent* event)
+void TransferSettingsDialog::keyPressEvent(QKeyEvent* event)
 {
     if (!TakeEnterOnButtons(*this, event))
         QDialog::keyPressEvent(event);
 }
 
-void CTransferSettingsDlg::OnBrowse()
+void TransferSettingsDialog::OnBrowse()
 {
     const QString chosen = QFileDialog::getOpenFileName(this, QStringLiteral("CA Certificate File"),
         m_caFile->text(), QStringLiteral("Certificates (*.pem *.crt);;All Files (*)"));
@@ -182,7 +182,7 @@ void CTransferSettingsDlg::OnBrowse()
         m_caFile->setText(chosen);
 }
 
-void CTransferSettingsDlg::OnOK()
+void TransferSettingsDialog::OnOK()
 {
     DoDataExchange(true);
     if (!m_strCaFile.empty() && !IsReadableFile(m_strCaFile)) {
@@ -195,7 +195,7 @@ void CTransferSettingsDlg::OnOK()
 }
 
 namespace {
-using Dlg = CTransferSettingsDlg;
+using Dlg = TransferSettingsDialog;
 using Settings = AppSettingsRecord;
 constexpr SettingField<Dlg, int> kChoiceFields[] = {
     { &Settings::DataMode, &Dlg::m_nDataMode },
@@ -211,7 +211,7 @@ constexpr SettingField<Dlg, std::string> kFileFields[] = {
 
 void EditTransferSettings(QWidget* owner)
 {
-    CTransferSettingsDlg dialog(owner);
+    TransferSettingsDialog dialog(owner);
     CopyIntoDialog(kChoiceFields, AppSettings, dialog);
     CopyIntoDialog(kSwitchFields, AppSettings, dialog);
     CopyIntoDialog(kFileFields, AppSettings, dialog);

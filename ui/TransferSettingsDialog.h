@@ -11,10 +11,10 @@ class QRadioButton;
 // with the CA certificate file the host's certificate is verified against, and whether Send
 // first checks the remote file for changes. OK only through
 // its OK button, and only for a CA file that can be read (or none).
-class CTransferSettingsDlg : public QDialog {
+class TransferSettingsDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit CTransferSettingsDlg(QWidget* parent = nullptr);
+    explicit TransferSettingsDialog(QWidget* parent = nullptr);
 
     int m_nDataMode = 0; // 0 active, 1 passive, 2 active then passive
     int m_nSecurity = 0; // 0 none, 1 require TLS
