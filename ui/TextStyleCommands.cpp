@@ -10,7 +10,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "ui/CTextStyleDlg.h"
+#include "ui/TextStyleDialog.h"
 
 namespace {
 QColor ToQColor(COLORREF colour)
@@ -62,7 +62,7 @@ QStringList InstalledFixedFaces(const QStringList& candidates)
 namespace TextStyleCommands {
 bool OnSelectTextStyle(QWidget* parent)
 {
-    CTextStyleDlg dialog(parent);
+    TextStyleDialog dialog(parent);
     dialog.m_nStyle = AppSettings.TextStyle;
     if (dialog.exec() != QDialog::Accepted)
         return false;

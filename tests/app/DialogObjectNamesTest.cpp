@@ -35,7 +35,7 @@
 #include "ui/MainWindow.h"
 #include "ui/PrintPreviewDialog.h"
 #include "ui/CStatusDlg.h"
-#include "ui/CTextStyleDlg.h"
+#include "ui/TextStyleDialog.h"
 #include "ui/TransferSettingsDialog.h"
 #include "ui/HtmlView.h"
 #include "ui/CommandActions.h"
@@ -167,7 +167,7 @@ TEST(DialogObjectNames, EveryControlOfEveryDialogHasADescriptiveNameOfItsOwn)
     } cases[] = {
         { "Global Options", [] { return std::make_unique<OptionsDialog>(); } },
         { "Transfer Settings", [] { return std::make_unique<TransferSettingsDialog>(); } },
-        { "Set Text Style", [] { return std::make_unique<CTextStyleDlg>(); } },
+        { "Set Text Style", [] { return std::make_unique<TextStyleDialog>(); } },
         { "Status", [] { return std::make_unique<CStatusDlg>(NoStatusSink()); } },
         { "Help", [] { return std::make_unique<HelpWindow>(QUILLET_HELP_FILE); } },
         { "Print/Preview", [] { return std::make_unique<PrintPreviewDialog>(QUILLET_HELP_FILE); } },

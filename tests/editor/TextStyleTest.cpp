@@ -18,7 +18,7 @@
 #include "resources/CommandIds.h"
 #include "tests/support/CommandPrinting.h"
 #include "tests/support/EditorTestSupport.h"
-#include "ui/CTextStyleDlg.h"
+#include "ui/TextStyleDialog.h"
 #include "ui/TextStyleCommands.h"
 
 namespace {
@@ -232,7 +232,7 @@ TEST(TextStyle, SelectTextStyleOpensOnTheCurrentStyleAndRestylesOnOk)
     AppSettings.TextStyle = 2;
     EditorWindow window;
     std::string checked;
-    WhenModal<CTextStyleDlg>([&checked](CTextStyleDlg* dialog) {
+    WhenModal<TextStyleDialog>([&checked](TextStyleDialog* dialog) {
         auto* group = dialog->findChild<QButtonGroup*>();
         checked
             = group->checkedButton() ? group->checkedButton()->objectName().toStdString() : "none";
@@ -259,7 +259,7 @@ TEST(TextStyle, TheArrowKeysChooseAStyleAndEnterTakesIt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.current);
-        CTextStyleDlg dialog;
+        TextStyleDialog dialog;
         dialog.m_nStyle = c.current;
         dialog.show();
         dialog.activateWindow();
@@ -278,7 +278,7 @@ TEST(TextStyle, AStyleOutsideTheTableOpensWithNoneSelectedAndOkStoresMinusOne)
     EditorWindow window;
     const ShownLook before = Shown(window.control());
     bool anyChecked = true;
-    WhenModal<CTextStyleDlg>([&anyChecked](CTextStyleDlg* dialog) {
+    WhenModal<TextStyleDialog>([&anyChecked](TextStyleDialog* dialog) {
         anyChecked = dialog->findChild<QButtonGroup*>()->checkedButton() != nullptr;
         dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
     });
@@ -324,7 +324,7 @@ TEST(TextStyle, EachOperationTellsWhetherTheUserPressedOk)
 
 TEST(TextStyle, StyleDialogHasItsCaptionLabelsAndOneGroupOfSevenButtons)
 {
-    CTextStyleDlg dialog;
+    TextStyleDialog dialog;
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Set Text Style"));
     EXPECT_EQ(dialog.objectName(), QStringLiteral("textStyleDialog"));
     EXPECT_EQ(dialog.m_nStyle, -1);

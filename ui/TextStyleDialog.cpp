@@ -1,4 +1,4 @@
-#include "ui/CTextStyleDlg.h"
+#include "ui/TextStyleDialog.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -31,7 +31,7 @@ constexpr StyleButton StyleButtons[] = {
 };
 } // namespace
 
-CTextStyleDlg::CTextStyleDlg(QWidget* parent)
+TextStyleDialog::TextStyleDialog(QWidget* parent)
     : QDialog(parent)
     , m_styles(new QButtonGroup(this))
 {
@@ -82,7 +82,7 @@ CTextStyleDlg::CTextStyleDlg(QWidget* parent)
     layout->addWidget(buttons, 0, 2, Qt::AlignTop);
 }
 
-void CTextStyleDlg::showEvent(QShowEvent* event)
+void TextStyleDialog::showEvent(QShowEvent* event)
 {
     // No button is checked for a value outside the group (an exclusive group may start
     // with none checked).
@@ -95,7 +95,7 @@ void CTextStyleDlg::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-void CTextStyleDlg::accept()
+void TextStyleDialog::accept()
 {
     m_nStyle = m_styles->checkedId();
     QDialog::accept();
