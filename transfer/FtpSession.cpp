@@ -13,7 +13,7 @@
 #include "files/UniqueFd.h"
 #include "text/Format.h"
 #include "transfer/UnsendableText.h"
-#include "ui/CStatusDlg.h"
+#include "ui/StatusWindow.h"
 #include "ui/MessageBox.h"
 #include "ui/ProgressLog.h"
 

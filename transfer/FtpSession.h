@@ -10,7 +10,7 @@
 #include "transfer/TransferConnection.h"
 #include "transfer/TransferModes.h"
 
-class CStatusDlg;
+class StatusWindow;
 class StatusSink;
 
 // Shorter time-outs for every session made with the fixed ones while this object lives, so a
@@ -86,7 +86,7 @@ public:
     const ConnectionSettings& Settings() const { return m_settings; }
     // The Status window that hears of a transfer tried again in passive mode; none: the
     // message pane alone.
-    void SetStatusWindow(CStatusDlg* status) { m_statusWindow = status; }
+    void SetStatusWindow(StatusWindow* status) { m_statusWindow = status; }
     // A line for the command's Status window (and the message pane).
     void ReportStep(const std::string& text);
     // The command's status sink, for what the session and its connections report.
@@ -115,7 +115,7 @@ private:
     StatusSink& m_status;
     FtpTimeouts m_timeouts;
     ConnectionSettings m_settings;
-    CStatusDlg* m_statusWindow = nullptr;
+    StatusWindow* m_statusWindow = nullptr;
     std::array<std::optional<long>, 9> m_options {};
     std::vector<TransferConnection*> m_connections;
 };

@@ -3,11 +3,11 @@
 #include "settings/WipeSecret.h"
 #include "transfer/FtpSession.h"
 #include "transfer/TransferModes.h"
-#include "ui/CStatusDlg.h"
+#include "ui/StatusWindow.h"
 #include "ui/ProgressLog.h"
 
 std::unique_ptr<TransferConnection> OpenTransferConnection(FtpSession& session,
-    const RemoteFileSpec& remote, CStatusDlg& status, const ConnectionSettings& settings)
+    const RemoteFileSpec& remote, StatusWindow& status, const ConnectionSettings& settings)
 {
     if (!session.SetupTimeouts())
         return nullptr;

@@ -6,7 +6,7 @@
 #include "transfer/TransferConnection.h"
 #include "transfer/TransferModes.h"
 
-class CStatusDlg;
+class StatusWindow;
 class FtpSession;
 
 // The first steps of every transfer command: the session's time-outs, its data connection
@@ -15,5 +15,5 @@ class FtpSession;
 // machine, user ID and password. Null when there is no connection; the step that failed has
 // told the user. The connection lives within the session, which must outlive it.
 [[nodiscard]] std::unique_ptr<TransferConnection> OpenTransferConnection(
-    FtpSession& session, const RemoteFileSpec& remote, CStatusDlg& status,
+    FtpSession& session, const RemoteFileSpec& remote, StatusWindow& status,
     const ConnectionSettings& settings);

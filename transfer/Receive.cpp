@@ -17,7 +17,7 @@
 #include "transfer/TransferWindow.h"
 #include "transfer/UnsendableText.h"
 #include "ui/BusyCursor.h"
-#include "ui/CStatusDlg.h"
+#include "ui/StatusWindow.h"
 #include "ui/LinkRefusal.h"
 #include "ui/MessageBox.h"
 #include "ui/ProgressLog.h"
@@ -30,7 +30,7 @@ namespace {
 // A fetched file beyond the load limit: its first part is shown to be read, but the receive
 // fails. The cache file and the old copy stay as they were, since nothing replaces them with
 // a text that is not the whole file; the fetched file stays in the temporary file.
-bool ShowStoppedLoad(Document& document, CStatusDlg& status, const std::string& tempFile)
+bool ShowStoppedLoad(Document& document, StatusWindow& status, const std::string& tempFile)
 {
     ReportStep(status, "Reading From Disk...");
     if (!document.OnOpenDocument(tempFile)) {
@@ -43,7 +43,7 @@ bool ShowStoppedLoad(Document& document, CStatusDlg& status, const std::string& 
 
 // Steps 7 to 13 of a receive: time-outs, connection, fetch, rotation, reading and checking.
 // Gives true when the window now holds the received file.
-bool FetchAndLoad(const TransferWindow& window, CStatusDlg& status)
+bool FetchAndLoad(const TransferWindow& window, StatusWindow& status)
 {
     const AppSettingsRecord& settings = window.settings;
     const RemoteFileSpec& remote = window.session.remote;
@@ -135,7 +135,7 @@ bool ReceiveRemoteFile(const TransferWindow& window)
     if (!CheckSendable(window.status, window.session.remote))
         return false;
 
-    CStatusDlg status(window.status);
+    StatusWindow status(window.status);
     status.Create();
     ReportStep(status, "FTP: Establishing Internet Session...");
     if (!window.session.connectNoted) {

@@ -16,7 +16,7 @@
 #include "text/VisibleControlBytes.h"
 #include "transfer/OpenTransferConnection.h"
 #include "ui/BusyCursor.h"
-#include "ui/CStatusDlg.h"
+#include "ui/StatusWindow.h"
 #include "ui/MessageBox.h"
 
 namespace {
@@ -130,7 +130,7 @@ void RemoteBrowserDialog::ShowStatusWindow()
 {
     if (m_status)
         return;
-    m_status = std::make_unique<CStatusDlg>(m_statusSink);
+    m_status = std::make_unique<StatusWindow>(m_statusSink);
     // A window of the dialog's own: while the dialog runs modal its Cancel still takes the
     // user's click or Esc (a window of its own would be blocked by the dialog), and it stays in
     // front of the dialog. It goes before the dialog does, as a member.

@@ -12,7 +12,7 @@
 #include "transfer/FtpSession.h"
 #include "transfer/TransferConnection.h"
 
-class CStatusDlg;
+class StatusWindow;
 class StatusSink;
 struct AppSettingsRecord;
 class QLineEdit;
@@ -66,7 +66,7 @@ private:
     const AppSettingsRecord& m_settings;
     StatusSink& m_statusSink;
     FtpSession m_session;
-    std::unique_ptr<CStatusDlg> m_status;
+    std::unique_ptr<StatusWindow> m_status;
     std::unique_ptr<TransferConnection> m_connection;
     bool m_offersMlsd = false;
     std::string m_place;

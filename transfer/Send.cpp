@@ -18,7 +18,7 @@
 #include "transfer/TransferWindow.h"
 #include "transfer/UnsendableText.h"
 #include "ui/BusyCursor.h"
-#include "ui/CStatusDlg.h"
+#include "ui/StatusWindow.h"
 #include "ui/LinkRefusal.h"
 #include "ui/MessageBox.h"
 #include "ui/ProgressLog.h"
@@ -64,7 +64,7 @@ bool RefusedAsPartlyLoaded(EditorView& view)
 
 // Steps 3 to 6: the text passes the settings ask for, the remote name and the prompt. False
 // when the send stops here (each step has told the user what it had to).
-bool PrepareText(const TransferWindow& window, RemoteNamePrompt prompt, CStatusDlg& status,
+bool PrepareText(const TransferWindow& window, RemoteNamePrompt prompt, StatusWindow& status,
     std::optional<BusyCursor>& busy)
 {
     EditorView& view = window.view;
@@ -106,7 +106,7 @@ bool PrepareText(const TransferWindow& window, RemoteNamePrompt prompt, CStatusD
 
 // Step 8: the document's path name, or its cache file when it has none; saved there when the
 // document is modified. False when the save failed.
-bool SaveLocalFile(const TransferWindow& window, CStatusDlg& status, std::string& localFile)
+bool SaveLocalFile(const TransferWindow& window, StatusWindow& status, std::string& localFile)
 {
     Document& document = *window.view.GetDocument();
     const std::string& folder = window.settings.FilePath;
@@ -138,7 +138,7 @@ bool SaveLocalFile(const TransferWindow& window, CStatusDlg& status, std::string
 // fetched and compared byte for byte with what the window last saw there (its transferred
 // text). True when the send goes on (unchanged, or the user chose to overwrite it).
 bool RemoteUnchangedOrOverwrite(
-    const TransferWindow& window, CStatusDlg& status, TransferConnection& connection)
+    const TransferWindow& window, StatusWindow& status, TransferConnection& connection)
 {
     const RemoteSession& session = window.session;
     const RemoteFileSpec& remote = session.remote;
@@ -173,7 +173,7 @@ bool RemoteUnchangedOrOverwrite(
 
 // Steps 10 to 16: time-outs, connection, upload, fetch back and comparison. True when the
 // copy on the server is proven to hold exactly the bytes sent.
-bool SendAndCompare(const TransferWindow& window, CStatusDlg& status, const std::string& localFile)
+bool SendAndCompare(const TransferWindow& window, StatusWindow& status, const std::string& localFile)
 {
     const RemoteFileSpec& remote = window.session.remote;
     const std::string& folder = window.settings.FilePath;
@@ -247,7 +247,7 @@ void OnFtpSend(const TransferWindow& window, RemoteNamePrompt prompt)
     EditorView& view = window.view;
     if (TextIsEmpty(view) || RefusedAsPartlyLoaded(view))
         return;
-    CStatusDlg status(window.status);
+    StatusWindow status(window.status);
     status.Create();
     bool verified = false;
     {

@@ -13,7 +13,7 @@
 #include <optional>
 
 #include "ui/BusyCursor.h"
-#include "ui/CStatusDlg.h"
+#include "ui/StatusWindow.h"
 #include "ui/MessageBox.h"
 #include "ui/StatusSink.h"
 
@@ -104,7 +104,7 @@ void HtmlView::Print()
     if (ChosenPageLayout())
         printer->setPageLayout(*ChosenPageLayout());
     // Its one line is for this window alone: the message pane stays as it was.
-    CStatusDlg status(NoStatusSink());
+    StatusWindow status(NoStatusSink());
     status.Create();
     status.AddLine("Printing...");
     BusyCursor busy;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ui/CStatusDlg.h"
+#include "ui/StatusWindow.h"
 #include "ui/MessageBox.h"
 #include "ui/StatusSink.h"
 
@@ -22,7 +22,7 @@ void ShowStatus(StatusSink& sink, const std::string& text)
     sink.ShowStatusText(text);
 }
 
-void ReportStep(CStatusDlg& status, const std::string& text)
+void ReportStep(StatusWindow& status, const std::string& text)
 {
     ShowStatus(status.Sink(), text);
     status.AddLine(text);

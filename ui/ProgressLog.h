@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-class CStatusDlg;
+class StatusWindow;
 class StatusSink;
 
 // The reporting channel of long or failing operations: the status bar's message pane, the
@@ -14,7 +14,7 @@ namespace ProgressLog {
 // Text into the message pane of the given status sink, repainted at once.
 void ShowStatus(StatusSink& sink, const std::string& text);
 // The pane of the sink the Status window was made with first, then a line in the window.
-void ReportStep(CStatusDlg& status, const std::string& text);
+void ReportStep(StatusWindow& status, const std::string& text);
 // A message box (OK); then the text, line feeds as blanks, into the sink's pane.
 void ReportFailure(StatusSink& sink, const std::string& text);
 

@@ -16,7 +16,7 @@
 #include "transfer/RemoteFileDialog.h"
 #include "ui/OptionsDialog.h"
 #include "ui/MainWindow.h"
-#include "ui/CStatusDlg.h"
+#include "ui/StatusWindow.h"
 
 namespace {
 // The desktop's palette for the length of one test.
@@ -124,7 +124,7 @@ TEST(DesktopPaletteTest, WindowsTakeTheDesktopsLightOrDarkPaletteAndStayLegible)
         }
         {
             SCOPED_TRACE("Status");
-            CStatusDlg dialog(NoStatusSink());
+            StatusWindow dialog(NoStatusSink());
             EXPECT_EQ(dialog.palette().color(QPalette::Window), window);
             ExpectLegibleTexts(dialog);
         }
@@ -140,7 +140,7 @@ TEST(DesktopPaletteTest, OpenWindowsFollowTheDesktopWhenItTurnsDark)
     DesktopPalette light(LightPalette());
     RemoteFileDialog remote;
     CAboutDlg about;
-    CStatusDlg status(NoStatusSink());
+    StatusWindow status(NoStatusSink());
     QApplication::setPalette(DarkPalette());
     for (const QWidget* window : { static_cast<QWidget*>(&remote), static_cast<QWidget*>(&about),
              static_cast<QWidget*>(&status) }) {

@@ -34,7 +34,7 @@
 #include "ui/HelpWindow.h"
 #include "ui/MainWindow.h"
 #include "ui/PrintPreviewDialog.h"
-#include "ui/CStatusDlg.h"
+#include "ui/StatusWindow.h"
 #include "ui/TextStyleDialog.h"
 #include "ui/TransferSettingsDialog.h"
 #include "ui/HtmlView.h"
@@ -168,7 +168,7 @@ TEST(DialogObjectNames, EveryControlOfEveryDialogHasADescriptiveNameOfItsOwn)
         { "Global Options", [] { return std::make_unique<OptionsDialog>(); } },
         { "Transfer Settings", [] { return std::make_unique<TransferSettingsDialog>(); } },
         { "Set Text Style", [] { return std::make_unique<TextStyleDialog>(); } },
-        { "Status", [] { return std::make_unique<CStatusDlg>(NoStatusSink()); } },
+        { "Status", [] { return std::make_unique<StatusWindow>(NoStatusSink()); } },
         { "Help", [] { return std::make_unique<HelpWindow>(QUILLET_HELP_FILE); } },
         { "Print/Preview", [] { return std::make_unique<PrintPreviewDialog>(QUILLET_HELP_FILE); } },
         { "About", [] { return std::make_unique<CAboutDlg>(); } },
@@ -197,7 +197,7 @@ TEST(DialogObjectNames, EveryControlOfEveryDialogHasADescriptiveNameOfItsOwn)
 // A transfer adds its Cancel button to the Status window: it is named like the rest.
 TEST(DialogObjectNames, TheStatusWindowsCancelButtonIsNamedToo)
 {
-    CStatusDlg status(NoStatusSink());
+    StatusWindow status(NoStatusSink());
     status.BeginTransfer();
     ExpectDescriptiveUniqueNames(status);
     EXPECT_NE(status.findChild<QAbstractButton*>(QStringLiteral("cancelButton")), nullptr);

@@ -25,17 +25,17 @@
 #include "tests/support/TransferTestSupport.h"
 #include "transfer/RemoteBrowserDialog.h"
 #include "ui/MainWindow.h"
-#include "ui/CStatusDlg.h"
+#include "ui/StatusWindow.h"
 
 namespace {
 
 // Once the Status window shows some bytes of a listing received, runs `act` on it from inside
 // the listing's own wait, as the user's input would arrive.
-void WhenListingComes(std::function<void(CStatusDlg*)> act)
+void WhenListingComes(std::function<void(StatusWindow*)> act)
 {
     auto* timer = new QTimer(qApp);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
-        CStatusDlg* status = ShownStatusWindow();
+        StatusWindow* status = ShownStatusWindow();
         if (status && status->InTransfer() && std::atoll(status->ProgressText().c_str()) > 0) {
             timer->stop();
             timer->deleteLater();
@@ -45,7 +45,7 @@ void WhenListingComes(std::function<void(CStatusDlg*)> act)
     timer->start(5);
 }
 
-void ClickCancel(CStatusDlg* status)
+void ClickCancel(StatusWindow* status)
 {
     auto* cancel = status->findChild<QPushButton*>(QStringLiteral("cancelButton"));
     ASSERT_NE(cancel, nullptr);
@@ -53,7 +53,7 @@ void ClickCancel(CStatusDlg* status)
         status->windowHandle(), Qt::LeftButton, {}, cancel->mapTo(status, cancel->rect().center()));
 }
 
-void PressEsc(CStatusDlg* status)
+void PressEsc(StatusWindow* status)
 {
     QTest::keyClick(status->windowHandle(), Qt::Key_Escape);
 }
@@ -136,7 +136,7 @@ TEST_F(FtpBrowseCancel, EscStopsTheFirstListingAndTheBrowseThenListsAnotherPlace
 // How the user stops the listing in the Status window.
 struct StopInput {
     const char* name;
-    void (*stop)(CStatusDlg*);
+    void (*stop)(StatusWindow*);
 };
 
 class FtpBrowseCancelInModalBrowse : public FtpBrowseCancel,

@@ -20,7 +20,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/TransferTestSupport.h"
 #include "transfer/FtpSession.h"
-#include "ui/CStatusDlg.h"
+#include "ui/StatusWindow.h"
 
 // A test server logging in `user` with `password`, with the fault, stall and close switches of
 // tests/support/ftp_server.py.

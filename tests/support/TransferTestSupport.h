@@ -18,7 +18,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/WaitFor.h"
 #include "ui/MainWindow.h"
-#include "ui/CStatusDlg.h"
+#include "ui/StatusWindow.h"
 
 // Every text the main frame's message pane showed, in order, while the recorder lives. The
 // pane repaints at once on every change, so each text is taken as it is painted; for that the
@@ -100,10 +100,10 @@ private:
 };
 
 // The Status window on the screen now; null when there is none.
-inline CStatusDlg* ShownStatusWindow()
+inline StatusWindow* ShownStatusWindow()
 {
     for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* status = qobject_cast<CStatusDlg*>(widget); status && status->isVisible())
+        if (auto* status = qobject_cast<StatusWindow*>(widget); status && status->isVisible())
             return status;
     return nullptr;
 }
@@ -113,5 +113,5 @@ inline void ExpectCommandCleanedUp()
 {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     for (QWidget* widget : QApplication::topLevelWidgets())
-        EXPECT_EQ(qobject_cast<CStatusDlg*>(widget), nullptr);
+        EXPECT_EQ(qobject_cast<StatusWindow*>(widget), nullptr);
 }

@@ -19,12 +19,12 @@
 #include "tests/support/WindowSession.h"
 #include "transfer/TransferCommands.h"
 #include "transfer/Receive.h"
-#include "ui/CStatusDlg.h"
+#include "ui/StatusWindow.h"
 
 namespace {
 
 // The number at the front of a bytes line ("1234 bytes received so far"), or 0.
-long long BytesShown(const CStatusDlg& status)
+long long BytesShown(const StatusWindow& status)
 {
     const std::string text = status.ProgressText();
     return text.empty() ? 0 : std::atoll(text.c_str());
@@ -32,11 +32,11 @@ long long BytesShown(const CStatusDlg& status)
 
 // Once a Status window shows a transfer with some bytes moved, runs `act` on it (from inside
 // the transfer's own wait, as a user's input would arrive).
-void WhenBytesMoved(std::function<void(CStatusDlg*)> act)
+void WhenBytesMoved(std::function<void(StatusWindow*)> act)
 {
     auto* timer = new QTimer(qApp);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
-        CStatusDlg* status = ShownStatusWindow();
+        StatusWindow* status = ShownStatusWindow();
         if (status && status->InTransfer() && BytesShown(*status) > 0) {
             timer->stop();
             timer->deleteLater();
@@ -106,7 +106,7 @@ TEST_F(CancelReceive, CancelDuringASlowFetchChangesNothingAndStopsTheTransfer)
     window->doc.SetTitle("big.txt.qlt");
 
     std::string shownBeforeCancel;
-    WhenBytesMoved([&](CStatusDlg* statusWindow) {
+    WhenBytesMoved([&](StatusWindow* statusWindow) {
         shownBeforeCancel = statusWindow->ProgressText();
         // Typing into the document window meanwhile reaches nothing.
         QTest::keyClicks(&window->control(), "zz");
@@ -136,7 +136,7 @@ TEST_F(CancelSend, EscDuringASlowUploadSaysTheRemoteFileMayBeIncomplete)
     window->doc.SetTitle("big.txt");
     SessionOf(window->view).priorRemote = true;
 
-    WhenBytesMoved([](CStatusDlg* statusWindow) {
+    WhenBytesMoved([](StatusWindow* statusWindow) {
         EXPECT_NE(statusWindow->ProgressText().find(" bytes sent so far"), std::string::npos);
         QTest::keyClick(statusWindow, Qt::Key_Escape);
     });

@@ -18,7 +18,7 @@
 #include "transfer/TransferCommands.h"
 #include "transfer/Receive.h"
 #include "ui/MainWindow.h"
-#include "ui/CStatusDlg.h"
+#include "ui/StatusWindow.h"
 #include "ui/MessageBox.h"
 
 namespace {
@@ -58,7 +58,7 @@ protected:
         FtpSession session(frame, ShortTimeouts());
         EXPECT_TRUE(session.SetupTimeouts());
         session.SetConnectionSettings({ mode, FtpSecurity::None, {} });
-        CStatusDlg status(frame);
+        StatusWindow status(frame);
         status.Create();
         session.SetStatusWindow(&status);
         RoundTrip trip;

@@ -21,7 +21,7 @@
 #include "tests/support/WindowSession.h"
 #include "transfer/RemoteFileDialog.h"
 #include "transfer/TransferCommands.h"
-#include "ui/CStatusDlg.h"
+#include "ui/StatusWindow.h"
 #include "ui/ProgressLog.h"
 #include "ui/RecentFileList.h"
 

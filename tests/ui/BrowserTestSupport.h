@@ -11,7 +11,7 @@
 
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/StatusLines.h"
-#include "ui/CStatusDlg.h"
+#include "ui/StatusWindow.h"
 #include "ui/HtmlView.h"
 #include "ui/MessageBox.h"
 

@@ -32,7 +32,7 @@ int VisibleStatusWindows()
 {
     int count = 0;
     for (QWidget* widget : QApplication::topLevelWidgets())
-        if (qobject_cast<CStatusDlg*>(widget) && widget->isVisible())
+        if (qobject_cast<StatusWindow*>(widget) && widget->isVisible())
             ++count;
     return count;
 }

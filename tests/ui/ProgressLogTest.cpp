@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "ui/MainWindow.h"
-#include "ui/CStatusDlg.h"
+#include "ui/StatusWindow.h"
 #include "ui/MessageBox.h"
 #include "ui/ProgressLog.h"
 #include "ui/StatusSink.h"
@@ -49,7 +49,7 @@ TEST(ProgressLog, ReportFailureShowsTheBoxThenOneLineInThePane)
         SCOPED_TRACE(c.text);
         MainWindow frame;
         frame.ShowStatusText("before");
-        CStatusDlg status(frame);
+        StatusWindow status(frame);
         status.Create();
         status.AddLine("a step");
         BoxRecorder recorder(frame);
@@ -67,7 +67,7 @@ TEST(ProgressLog, ReportFailureShowsTheBoxThenOneLineInThePane)
 TEST(ProgressLog, ReportStepWritesThePaneAndAddsALine)
 {
     MainWindow frame;
-    CStatusDlg status(frame);
+    StatusWindow status(frame);
     status.Create();
     ProgressLog::ReportStep(status, "Connecting...");
     ProgressLog::ReportStep(status, "Receiving File...");
@@ -88,8 +88,8 @@ TEST(ProgressLog, EachStatusWindowsStepsReachTheSinkItWasMadeWithAlone)
 {
     PaneOfOneWindow first;
     PaneOfOneWindow second;
-    CStatusDlg firstStatus(first);
-    CStatusDlg secondStatus(second);
+    StatusWindow firstStatus(first);
+    StatusWindow secondStatus(second);
     ProgressLog::ReportStep(firstStatus, "FTP: Opening Connection...");
     ProgressLog::ReportStep(secondStatus, "FTP: Sending File...");
     ProgressLog::ReportStep(firstStatus, "Received OK.");
@@ -135,7 +135,7 @@ TEST(ProgressLog, ARecorderKeepsEveryPaneTextAndStatusLineWhileItLives)
 
     MainWindow frame;
     ProgressLog::Recorder outer;
-    CStatusDlg status(frame);
+    StatusWindow status(frame);
     status.Create();
     ProgressLog::ReportStep(status, "Connecting...");
     {

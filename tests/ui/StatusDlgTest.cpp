@@ -11,11 +11,11 @@
 #include <gtest/gtest.h>
 
 #include "text/Format.h"
-#include "ui/CStatusDlg.h"
+#include "ui/StatusWindow.h"
 #include "ui/StatusSink.h"
 
 namespace {
-QPlainTextEdit* Edit(CStatusDlg& dialog)
+QPlainTextEdit* Edit(StatusWindow& dialog)
 {
     return dialog.findChild<QPlainTextEdit*>(QStringLiteral("statusTextEdit"));
 }
@@ -23,7 +23,7 @@ QPlainTextEdit* Edit(CStatusDlg& dialog)
 
 TEST(StatusDlg, IsAModelessStatusWindowWithoutCloseBoxOrButtons)
 {
-    CStatusDlg dialog(NoStatusSink());
+    StatusWindow dialog(NoStatusSink());
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Status"));
     EXPECT_EQ(dialog.objectName(), QStringLiteral("statusDialog"));
     EXPECT_FALSE(dialog.isModal());
@@ -47,7 +47,7 @@ TEST(StatusDlg, IsAModelessStatusWindowWithoutCloseBoxOrButtons)
 
 TEST(StatusDlg, LinesAreJoinedByCrLfWithNoLeadingBreak)
 {
-    CStatusDlg dialog(NoStatusSink());
+    StatusWindow dialog(NoStatusSink());
     dialog.Create();
     dialog.AddLine("Connecting...");
     EXPECT_EQ(dialog.Text(), "Connecting...");
@@ -66,7 +66,7 @@ TEST(StatusDlg, LinesAreJoinedByCrLfWithNoLeadingBreak)
 
 TEST(StatusDlg, ShowsTheNewestLine)
 {
-    CStatusDlg dialog(NoStatusSink());
+    StatusWindow dialog(NoStatusSink());
     dialog.Create();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     for (int i = 1; i <= 30; ++i)
@@ -90,7 +90,7 @@ TEST(StatusDlg, DrawingWhatIsPendingDropsCloseRequestsToOtherWindowsOnly)
         }
     } other;
     other.show();
-    CStatusDlg dialog(NoStatusSink());
+    StatusWindow dialog(NoStatusSink());
     dialog.Create();
     bool timerRan = false;
     QTimer::singleShot(0, &dialog, [&] { timerRan = true; });

@@ -18,11 +18,11 @@ class StatusSink;
 //
 // Each step reported to it (ProgressLog::ReportStep) shows first in the message pane of the
 // status sink it was made with: the one of the window whose command it serves.
-class CStatusDlg : public QDialog {
+class StatusWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit CStatusDlg(StatusSink& sink);
-    ~CStatusDlg() override;
+    explicit StatusWindow(StatusSink& sink);
+    ~StatusWindow() override;
 
     // Creates and shows the window (centred, in front).
     void Create();

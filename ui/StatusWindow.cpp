@@ -1,4 +1,4 @@
-#include "ui/CStatusDlg.h"
+#include "ui/StatusWindow.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -17,7 +17,7 @@
 #include "ui/Latin1Text.h"
 #include "ui/ProgressLog.h"
 
-CStatusDlg::CStatusDlg(StatusSink& sink)
+StatusWindow::StatusWindow(StatusSink& sink)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_sink(sink)
 {
@@ -54,12 +54,12 @@ CStatusDlg::CStatusDlg(StatusSink& sink)
     resize(DialogUnits::ToPixels(this, 269, 57));
 }
 
-CStatusDlg::~CStatusDlg()
+StatusWindow::~StatusWindow()
 {
     EndTransfer();
 }
 
-void CStatusDlg::BeginTransfer()
+void StatusWindow::BeginTransfer()
 {
     m_cancelRequested = false;
     if (m_inTransfer)
@@ -82,7 +82,7 @@ void CStatusDlg::BeginTransfer()
     repaint();
 }
 
-void CStatusDlg::EndTransfer()
+void StatusWindow::EndTransfer()
 {
     if (!m_inTransfer)
         return;
@@ -93,18 +93,18 @@ void CStatusDlg::EndTransfer()
     repaint();
 }
 
-void CStatusDlg::SetProgress(const std::string& text)
+void StatusWindow::SetProgress(const std::string& text)
 {
     m_progress->setText(Latin1Text(text));
     m_progress->repaint();
 }
 
-std::string CStatusDlg::ProgressText() const
+std::string StatusWindow::ProgressText() const
 {
     return Latin1Bytes(m_progress->text());
 }
 
-void CStatusDlg::reject()
+void StatusWindow::reject()
 {
     if (m_inTransfer) {
         m_cancelRequested = true;
@@ -113,7 +113,7 @@ void CStatusDlg::reject()
     QDialog::reject();
 }
 
-bool CStatusDlg::IsOwnWindow(QObject* object) const
+bool StatusWindow::IsOwnWindow(QObject* object) const
 {
     if (auto* widget = qobject_cast<QWidget*>(object))
         return widget->window() == this;
@@ -122,7 +122,7 @@ bool CStatusDlg::IsOwnWindow(QObject* object) const
     return false;
 }
 
-bool CStatusDlg::eventFilter(QObject* watched, QEvent* event)
+bool StatusWindow::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -150,7 +150,7 @@ bool CStatusDlg::eventFilter(QObject* watched, QEvent* event)
     }
 }
 
-void CStatusDlg::Create()
+void StatusWindow::Create()
 {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -160,7 +160,7 @@ void CStatusDlg::Create()
     repaint();
 }
 
-void CStatusDlg::DrawPending()
+void StatusWindow::DrawPending()
 {
     // A close asked for by the desktop is no user input to Qt: it is dropped as in a transfer
     // (whose own filter is in place already).
@@ -172,7 +172,7 @@ void CStatusDlg::DrawPending()
         qApp->removeEventFilter(this);
 }
 
-void CStatusDlg::AddLine(const std::string& text)
+void StatusWindow::AddLine(const std::string& text)
 {
     // The edit shows each CR LF as one line break. Only the new line is laid out: the lines
     // before it stay as they are.
