@@ -20,7 +20,7 @@
 #include "resources/ToolbarResource.h"
 #include "ui/DocumentWindow.h"
 #include "ui/OptionsDialog.h"
-#include "ui/CTransferLogWnd.h"
+#include "ui/TransferLogWindow.h"
 #include "ui/TransferSettingsDialog.h"
 #include "ui/CommandActions.h"
 #include "ui/CommandObjectName.h"
@@ -400,7 +400,7 @@ bool MainWindow::OnCommand(Cmd id)
         EditTransferSettings(this);
         return true;
     case Cmd::ViewTransferLog:
-        CTransferLogWnd::Show();
+        TransferLogWindow::Show();
         return true;
     case Cmd::SelectTextStyle:
         TextStyleCommands::OnSelectTextStyle(this);

@@ -7,7 +7,7 @@
 #include "resources/CommandIds.h"
 #include "tests/support/WaitFor.h"
 #include "ui/MainWindow.h"
-#include "ui/CTransferLogWnd.h"
+#include "ui/TransferLogWindow.h"
 #include "ui/TransferLog.h"
 
 namespace {
@@ -77,7 +77,7 @@ TEST_F(TransferLogTest, TheViewCommandShowsTheLogNewestLastAndFollowsIt)
     MainWindow frame;
     TransferLog::AddCommand("mvs1", "", "USER joe");
     ASSERT_TRUE(frame.RouteCommand(Cmd::ViewTransferLog));
-    CTransferLogWnd* window = CTransferLogWnd::Instance();
+    TransferLogWindow* window = TransferLogWindow::Instance();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle().toStdString(), "Quillet - Transfer Log");
@@ -91,13 +91,13 @@ TEST_F(TransferLogTest, TheViewCommandShowsTheLogNewestLastAndFollowsIt)
     EXPECT_EQ(shown.substr(shown.size() - 28), "mvs1 < 331 Password required");
     // Shown again, the same window comes to the front.
     ASSERT_TRUE(frame.RouteCommand(Cmd::ViewTransferLog));
-    EXPECT_EQ(CTransferLogWnd::Instance(), window);
+    EXPECT_EQ(TransferLogWindow::Instance(), window);
     delete window;
 }
 
 TEST_F(TransferLogTest, EscClosesTheWindow)
 {
-    CTransferLogWnd* window = CTransferLogWnd::Show();
+    TransferLogWindow* window = TransferLogWindow::Show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     auto* edit = window->findChild<QPlainTextEdit*>("transferLogEdit");
     ASSERT_NE(edit, nullptr);

@@ -6,16 +6,16 @@ class QPlainTextEdit;
 
 // The "Transfer Log" window: the run's TransferLog, newest last, selectable and copyable,
 // following each new entry. One for the process, made when first shown.
-class CTransferLogWnd : public QWidget {
+class TransferLogWindow : public QWidget {
     Q_OBJECT
 public:
-    CTransferLogWnd();
-    ~CTransferLogWnd() override;
+    TransferLogWindow();
+    ~TransferLogWindow() override;
 
     // Shows the window (made on first use) in front.
-    static CTransferLogWnd* Show();
+    static TransferLogWindow* Show();
     // The window if it was made, or none.
-    static CTransferLogWnd* Instance();
+    static TransferLogWindow* Instance();
 
 private:
     void Refresh();

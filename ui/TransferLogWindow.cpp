@@ -1,4 +1,4 @@
-#include "ui/CTransferLogWnd.h"
+#include "ui/TransferLogWindow.h"
 
 #include <QCoreApplication>
 #include <QKeySequence>
@@ -14,14 +14,14 @@
 #include "ui/TransferLog.h"
 
 namespace {
-QPointer<CTransferLogWnd>& TheWindow()
+QPointer<TransferLogWindow>& TheWindow()
 {
-    static QPointer<CTransferLogWnd> window;
+    static QPointer<TransferLogWindow> window;
     return window;
 }
 } // namespace
 
-CTransferLogWnd::CTransferLogWnd()
+TransferLogWindow::TransferLogWindow()
     : QWidget(nullptr, Qt::Window)
 {
     setWindowTitle(QStringLiteral("Quillet - Transfer Log"));
@@ -51,28 +51,28 @@ CTransferLogWnd::CTransferLogWnd()
     Refresh();
 }
 
-CTransferLogWnd::~CTransferLogWnd()
+TransferLogWindow::~TransferLogWindow()
 {
     TransferLog::SetListener({});
 }
 
-CTransferLogWnd* CTransferLogWnd::Show()
+TransferLogWindow* TransferLogWindow::Show()
 {
     if (!TheWindow())
-        TheWindow() = new CTransferLogWnd;
-    CTransferLogWnd* window = TheWindow();
+        TheWindow() = new TransferLogWindow;
+    TransferLogWindow* window = TheWindow();
     window->show();
     window->raise();
     window->activateWindow();
     return window;
 }
 
-CTransferLogWnd* CTransferLogWnd::Instance()
+TransferLogWindow* TransferLogWindow::Instance()
 {
     return TheWindow();
 }
 
-void CTransferLogWnd::Refresh()
+void TransferLogWindow::Refresh()
 {
     QString text = Latin1Text(TransferLog::Text());
     if (text.endsWith(QLatin1Char('\n')))
