@@ -7,7 +7,7 @@
 #include <QPrinter>
 #include <unistd.h>
 
-#include "app/CAboutDlg.h"
+#include "app/AboutDialog.h"
 #include "app/WindowFactory.h"
 #include "app/FtpBrowseCommand.h"
 #include "app/StartupFolders.h"
@@ -217,7 +217,7 @@ bool Application::OnUpdateCommand(Cmd id, CommandState& state)
 
 void Application::OnAppAbout()
 {
-    CAboutDlg about(m_mainFrame.get());
+    AboutDialog about(m_mainFrame.get());
     about.exec();
 }
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "app/CAboutDlg.h"
+#include "app/AboutDialog.h"
 #include "transfer/RemoteFileDialog.h"
 #include "ui/OptionsDialog.h"
 
@@ -42,7 +42,7 @@ TEST(DesktopFontTest, DialogsGrowWithTheDesktopsFontSize)
         const char* dialog;
         QSize (*sizeUnder)(qreal);
     } cases[] = {
-        { "About", SizeUnder<CAboutDlg> },
+        { "About", SizeUnder<AboutDialog> },
         { "Remote File Specification", SizeUnder<RemoteFileDialog> },
         { "Global Options", SizeUnder<OptionsDialog> },
     };
@@ -63,7 +63,7 @@ TEST(DesktopFontTest, DialogsGrowWithTheDesktopsFontSize)
 TEST(DesktopFontTest, TheAboutBoxTextsUseTheDesktopsFont)
 {
     DesktopFont font(15);
-    CAboutDlg about;
+    AboutDialog about;
     const auto labels = about.findChildren<QLabel*>();
     ASSERT_FALSE(labels.isEmpty());
     for (const QLabel* label : labels) {

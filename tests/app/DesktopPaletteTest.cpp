@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "app/CAboutDlg.h"
+#include "app/AboutDialog.h"
 #include "tests/support/WaitFor.h"
 #include "transfer/RemoteFileDialog.h"
 #include "ui/OptionsDialog.h"
@@ -106,7 +106,7 @@ TEST(DesktopPaletteTest, WindowsTakeTheDesktopsLightOrDarkPaletteAndStayLegible)
         const QColor window = desktop.palette.color(QPalette::Window);
         {
             SCOPED_TRACE("About");
-            CAboutDlg dialog;
+            AboutDialog dialog;
             EXPECT_EQ(dialog.palette().color(QPalette::Window), window);
             ExpectLegibleTexts(dialog);
         }
@@ -139,7 +139,7 @@ TEST(DesktopPaletteTest, OpenWindowsFollowTheDesktopWhenItTurnsDark)
 {
     DesktopPalette light(LightPalette());
     RemoteFileDialog remote;
-    CAboutDlg about;
+    AboutDialog about;
     StatusWindow status(NoStatusSink());
     QApplication::setPalette(DarkPalette());
     for (const QWidget* window : { static_cast<QWidget*>(&remote), static_cast<QWidget*>(&about),

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CAboutDlg.h"
+#include "app/AboutDialog.h"
 #include "editor/ChangesWindow.h"
 #include "editor/FindReplaceDialog.h"
 #include "editor/GoToLineDialog.h"
@@ -171,7 +171,7 @@ TEST(DialogObjectNames, EveryControlOfEveryDialogHasADescriptiveNameOfItsOwn)
         { "Status", [] { return std::make_unique<StatusWindow>(NoStatusSink()); } },
         { "Help", [] { return std::make_unique<HelpWindow>(QUILLET_HELP_FILE); } },
         { "Print/Preview", [] { return std::make_unique<PrintPreviewDialog>(QUILLET_HELP_FILE); } },
-        { "About", [] { return std::make_unique<CAboutDlg>(); } },
+        { "About", [] { return std::make_unique<AboutDialog>(); } },
         { "Remote File Specification", [] { return std::make_unique<RemoteFileDialog>(); } },
         { "Remote file help", [] { return std::make_unique<RemoteFileHelpDialog>(); } },
         { "Browse",

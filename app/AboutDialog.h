@@ -3,8 +3,8 @@
 #include <QDialog>
 
 // The "About Quillet" dialog: the program's name and version; closed by "Understood".
-class CAboutDlg : public QDialog {
+class AboutDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit CAboutDlg(QWidget* parent = nullptr);
+    explicit AboutDialog(QWidget* parent = nullptr);
 };
