@@ -116,9 +116,9 @@ HistoryList SettingsModel::ReadHistory(const char* countKey, const char* entryKe
     return history;
 }
 
-LOGFONT SettingsModel::ReadFont() const
+FontRecord SettingsModel::ReadFont() const
 {
-    LOGFONT font; // every member 0
+    FontRecord font; // every member 0
     font.lfHeight = ReadInt("lfHeight", -12);
     font.lfWeight = ReadInt("lfWeight", 400);
     font.lfItalic = static_cast<std::uint8_t>(ReadInt("lfItalic", 0) & 0xFF);
@@ -171,7 +171,7 @@ void SettingsModel::WriteHistory(
         WriteText(IndexedKey(entryKey, i), history[static_cast<std::size_t>(i)]);
 }
 
-void SettingsModel::WriteFont(const LOGFONT& font) const
+void SettingsModel::WriteFont(const FontRecord& font) const
 {
     WriteInt("lfHeight", font.lfHeight);
     WriteInt("lfWeight", font.lfWeight);

@@ -45,8 +45,8 @@ private:
         std::initializer_list<const char*> seedsBackToFront) const;
     void WriteHistory(
         const HistoryList& history, int cap, const char* countKey, const char* entryKey) const;
-    LOGFONT ReadFont() const;
-    void WriteFont(const LOGFONT& font) const;
+    FontRecord ReadFont() const;
+    void WriteFont(const FontRecord& font) const;
 
     SettingsProfile& m_profile;
     std::string m_defaultFilePath;

@@ -7,7 +7,7 @@
 
 // The logical-font record the editor's custom style is built from. Only lfHeight, lfWeight,
 // lfItalic and lfFaceName are stored; the rest are 0 after loading.
-struct LOGFONT {
+struct FontRecord {
     std::int32_t lfHeight = 0;
     std::int32_t lfWidth = 0;
     std::int32_t lfEscapement = 0;
@@ -47,7 +47,7 @@ struct SettingsRecord {
     bool NoWarnUnprint = false;
     bool WarnLen80 = false;
     int TextStyle = 0;
-    LOGFONT Font;
+    FontRecord Font;
     COLORREF bgColour = 0;
     COLORREF fgColour = 0;
     // Columns after which the editor draws thin guides, as "72,80"; empty for none.

@@ -31,7 +31,7 @@ constexpr int PresetSizeTwips = 200;
 
 TextStyleLook CustomLook(const SettingsRecord& settings)
 {
-    const LOGFONT& font = settings.Font;
+    const FontRecord& font = settings.Font;
     TextStyleLook look;
     look.format.faceName.assign(font.lfFaceName, strnlen(font.lfFaceName, sizeof font.lfFaceName));
     // 12 twips per logical unit of height. A positive height (a cell height) counts the

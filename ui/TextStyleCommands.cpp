@@ -92,7 +92,7 @@ bool OnBackgroundColour(QWidget* parent)
     return ChooseColour(AppSettings.bgColour, QStringLiteral("Background Colour"), parent);
 }
 
-QFont FontFromLogFont(const LOGFONT& logFont)
+QFont FontFromLogFont(const FontRecord& logFont)
 {
     QFont font(QString::fromLatin1(logFont.lfFaceName,
         static_cast<qsizetype>(strnlen(logFont.lfFaceName, sizeof logFont.lfFaceName))));
@@ -106,9 +106,9 @@ QFont FontFromLogFont(const LOGFONT& logFont)
     return font;
 }
 
-LOGFONT LogFontFromFont(const QFont& font)
+FontRecord LogFontFromFont(const QFont& font)
 {
-    LOGFONT logFont;
+    FontRecord logFont;
     logFont.lfHeight = font.pointSizeF() > 0
         ? -static_cast<std::int32_t>(std::lround(font.pointSizeF() * 96.0 / 72.0))
         : -font.pixelSize();

@@ -52,7 +52,7 @@ constexpr long Rgb(long red, long green, long blue)
 
 void SetFontRecord(const char* face, int height, int weight, int italic)
 {
-    AppSettings.Font = LOGFONT {};
+    AppSettings.Font = FontRecord {};
     std::strncpy(AppSettings.Font.lfFaceName, face, sizeof AppSettings.Font.lfFaceName - 1);
     AppSettings.Font.lfHeight = height;
     AppSettings.Font.lfWeight = weight;
@@ -378,7 +378,7 @@ TEST(TextStyle, FontRecordMapsToQtFontsAndBack)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.face);
-        LOGFONT record;
+        FontRecord record;
         std::strcpy(record.lfFaceName, c.face);
         record.lfHeight = c.height;
         record.lfWeight = c.weight;
@@ -388,7 +388,7 @@ TEST(TextStyle, FontRecordMapsToQtFontsAndBack)
         EXPECT_DOUBLE_EQ(font.pointSizeF(), c.points);
         EXPECT_EQ(font.weight(), c.qtWeight);
         EXPECT_EQ(font.italic(), c.italic != 0);
-        const LOGFONT back = TextStyleCommands::LogFontFromFont(font);
+        const FontRecord back = TextStyleCommands::LogFontFromFont(font);
         EXPECT_STREQ(back.lfFaceName, c.face);
         EXPECT_EQ(back.lfHeight, c.height);
         EXPECT_EQ(back.lfWeight, c.weight);
