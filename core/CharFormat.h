@@ -8,7 +8,7 @@
 struct CharFormat {
     std::string faceName;
     int sizeTwips = 0; // 1/20 of a point
-    COLORREF colour = 0; // 0x00BBGGRR
+    BgrColour colour = 0; // 0x00BBGGRR
     bool bold = false;
     bool italic = false;
 };

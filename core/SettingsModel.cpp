@@ -91,8 +91,8 @@ void SettingsModel::Load(SettingsRecord& settings) const
     settings.Font = ReadFont();
 
     // Colours are whole 32-bit values kept in signed integers.
-    settings.bgColour = static_cast<COLORREF>(ReadInt("bgColour", 0));
-    settings.fgColour = static_cast<COLORREF>(ReadInt("fgColour", 60160));
+    settings.bgColour = static_cast<BgrColour>(ReadInt("bgColour", 0));
+    settings.fgColour = static_cast<BgrColour>(ReadInt("fgColour", 60160));
 
     settings.ColumnGuides = ReadText("ColumnGuides", "72,80");
     settings.ShowWhitespace = ReadFlag("ShowWhitespace", false);

@@ -25,7 +25,7 @@ struct FontRecord {
 };
 
 // Colours are 0x00BBGGRR: red in bits 0-7, green 8-15, blue 16-23.
-using COLORREF = std::uint32_t;
+using BgrColour = std::uint32_t;
 
 // Every option, the last connection values and the histories, as the settings store keeps
 // them; the password, which lives in locked memory, is added by the settings folder's own
@@ -48,8 +48,8 @@ struct SettingsRecord {
     bool WarnLen80 = false;
     int TextStyle = 0;
     FontRecord Font;
-    COLORREF bgColour = 0;
-    COLORREF fgColour = 0;
+    BgrColour bgColour = 0;
+    BgrColour fgColour = 0;
     // Columns after which the editor draws thin guides, as "72,80"; empty for none.
     std::string ColumnGuides;
     // Line ends, TABs and spaces shown with markers.

@@ -5,19 +5,19 @@
 #include <iterator>
 
 namespace {
-constexpr COLORREF Rgb(unsigned red, unsigned green, unsigned blue)
+constexpr BgrColour Rgb(unsigned red, unsigned green, unsigned blue)
 {
     return red | (green << 8) | (blue << 16);
 }
 
 struct Preset {
     const char* face;
-    COLORREF text;
-    COLORREF background;
+    BgrColour text;
+    BgrColour background;
 };
 
-constexpr COLORREF Grey = Rgb(193, 204, 217);
-constexpr COLORREF Black = 0;
+constexpr BgrColour Grey = Rgb(193, 204, 217);
+constexpr BgrColour Black = 0;
 // Styles 1 to 6, all 10-point, neither bold nor italic.
 constexpr Preset Presets[] = {
     { "Courier", Black, Grey },

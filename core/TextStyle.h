@@ -8,7 +8,7 @@
 // How one text style looks: the format of the whole text and the window's background.
 struct TextStyleLook {
     CharFormat format;
-    COLORREF background = 0;
+    BgrColour background = 0;
 };
 
 // The look of a style value: 0 is the custom style built from the settings' font and

@@ -228,7 +228,7 @@ void ByteEditor::SetDefaultCharFormat(const CharFormat& format)
     m_columnMarks->RefreshColours();
 }
 
-void ByteEditor::SetBackgroundColor(COLORREF colour)
+void ByteEditor::SetBackgroundColor(BgrColour colour)
 {
     SendScintilla(
         SCI_STYLESETBACK, static_cast<unsigned long>(STYLE_DEFAULT), static_cast<long>(colour));

@@ -77,7 +77,7 @@ public:
     // The one format of the whole text, existing text included.
     void SetDefaultCharFormat(const CharFormat& format);
     // The colour of the window behind the text (0x00BBGGRR).
-    void SetBackgroundColor(COLORREF colour);
+    void SetBackgroundColor(BgrColour colour);
 
     // Typing and pasting stop at this many bytes (0: no limit). Text set by the program is
     // never cut.

@@ -13,19 +13,19 @@
 #include "ui/TextStyleDialog.h"
 
 namespace {
-QColor ToQColor(COLORREF colour)
+QColor ToQColor(BgrColour colour)
 {
     return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
 }
 
-COLORREF ToColorRef(const QColor& colour)
+BgrColour ToColorRef(const QColor& colour)
 {
-    return static_cast<COLORREF>(colour.red()) | (static_cast<COLORREF>(colour.green()) << 8)
-        | (static_cast<COLORREF>(colour.blue()) << 16);
+    return static_cast<BgrColour>(colour.red()) | (static_cast<BgrColour>(colour.green()) << 8)
+        | (static_cast<BgrColour>(colour.blue()) << 16);
 }
 
 // Opens the colour dialog on one of the settings' colours; OK stores the choice.
-bool ChooseColour(COLORREF& colour, const QString& title, QWidget* parent)
+bool ChooseColour(BgrColour& colour, const QString& title, QWidget* parent)
 {
     QColorDialog dialog(ToQColor(colour), parent);
     dialog.setWindowTitle(title);

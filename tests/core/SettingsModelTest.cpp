@@ -336,7 +336,7 @@ TEST_F(SettingsModelTest, FaceNameIsCutTo31Characters)
 TEST_F(SettingsModelTest, ColoursRoundTripAsWhole32BitValues)
 {
     struct Case {
-        COLORREF colour;
+        BgrColour colour;
         int stored;
     } cases[] = {
         { 0, 0 },

@@ -12,8 +12,8 @@ TEST(TextStyle, PresetsHaveTheirFacesColoursAndTenPoints)
     struct Case {
         int style;
         const char* face;
-        COLORREF text;
-        COLORREF background;
+        BgrColour text;
+        BgrColour background;
     } cases[] = {
         { 1, "Courier", 0, 14273729 },
         { 2, "Fixedsys", 0, 14273729 },
@@ -46,11 +46,11 @@ TEST(TextStyle, CustomStyleComesFromTheFontRecordAndColours)
         int height;
         int weight;
         int italic;
-        COLORREF fg;
-        COLORREF bg;
+        BgrColour fg;
+        BgrColour bg;
         int twips;
         bool bold;
-        COLORREF shownBg;
+        BgrColour shownBg;
     } cases[] = {
         { "the default record", -12, 400, 0, 0xFFFFFF, 0, 144, false, 0 },
         { "bold above 400", -16, 401, 0, 0xFFFFFF, 0, 192, true, 0 },
@@ -84,9 +84,9 @@ TEST(TextStyle, EqualCustomColoursGetTheInverseBackground)
 {
     struct Case {
         const char* name;
-        COLORREF fg;
-        COLORREF bg;
-        COLORREF kept;
+        BgrColour fg;
+        BgrColour bg;
+        BgrColour kept;
     } cases[] = {
         { "both black: white", 0, 0, 0xFFFFFF },
         { "both white: black", 0xFFFFFF, 0xFFFFFF, 0 },

@@ -84,15 +84,15 @@ TEST(TextStyle, ApplyingTheCustomStyleWithEqualColoursShowsAndKeepsTheInverse)
     EditorWindow window;
     EXPECT_EQ(Shown(window.control()).text, 0);
     EXPECT_EQ(Shown(window.control()).background, Rgb(255, 255, 255));
-    EXPECT_EQ(AppSettings.bgColour, static_cast<COLORREF>(Rgb(255, 255, 255)));
+    EXPECT_EQ(AppSettings.bgColour, static_cast<BgrColour>(Rgb(255, 255, 255)));
 
     AppSettings.bgColour = AppSettings.fgColour = Rgb(1, 2, 3);
     window.view.ApplyTextStyle(3, true);
-    EXPECT_EQ(AppSettings.bgColour, static_cast<COLORREF>(Rgb(1, 2, 3)))
+    EXPECT_EQ(AppSettings.bgColour, static_cast<BgrColour>(Rgb(1, 2, 3)))
         << "a preset leaves the custom colours alone";
     window.view.ApplyTextStyle(0, true);
     EXPECT_EQ(Shown(window.control()).background, Rgb(254, 253, 252));
-    EXPECT_EQ(AppSettings.bgColour, static_cast<COLORREF>(Rgb(254, 253, 252)));
+    EXPECT_EQ(AppSettings.bgColour, static_cast<BgrColour>(Rgb(254, 253, 252)));
 }
 
 TEST(TextStyle, NewWindowInStyleThreeIsGreenOnBlackFixedsysTenPoint)
@@ -179,7 +179,7 @@ TEST(TextStyle, ColourCommandsStoreTheColourAndRestyleTheWindow)
 {
     struct Case {
         Cmd command;
-        COLORREF AppSettingsRecord::*colour;
+        BgrColour AppSettingsRecord::*colour;
     } cases[] = {
         { Cmd::ForegroundColour, &AppSettingsRecord::fgColour },
         { Cmd::BackgroundColour, &AppSettingsRecord::bgColour },
@@ -196,7 +196,7 @@ TEST(TextStyle, ColourCommandsStoreTheColourAndRestyleTheWindow)
             dialog->accept();
         });
         EXPECT_TRUE(window.view.OnCommand(c.command));
-        EXPECT_EQ(AppSettings.*c.colour, static_cast<COLORREF>(Rgb(1, 2, 3)));
+        EXPECT_EQ(AppSettings.*c.colour, static_cast<BgrColour>(Rgb(1, 2, 3)));
         EXPECT_EQ(AppSettings.TextStyle, 0);
         const ShownLook shown = Shown(window.control());
         EXPECT_EQ(shown.text, static_cast<long>(AppSettings.fgColour));
@@ -297,7 +297,7 @@ TEST(TextStyle, TheFramesOperationsStoreTheChoiceButKeepTheStyleNumber)
         dialog->accept();
     });
     EXPECT_TRUE(TextStyleCommands::OnForegroundColour(nullptr));
-    EXPECT_EQ(AppSettings.fgColour, static_cast<COLORREF>(Rgb(9, 8, 7)));
+    EXPECT_EQ(AppSettings.fgColour, static_cast<BgrColour>(Rgb(9, 8, 7)));
     EXPECT_EQ(AppSettings.TextStyle, 3);
 }
 
