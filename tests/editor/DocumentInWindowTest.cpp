@@ -45,7 +45,7 @@ void ReplaceWhenAsked(QFileDialog* dialog)
 }
 } // namespace
 
-TEST(VellDocInWindow, ALoadGoesIntoTheControlWithNothingToUndoAndASaveShowsTheFile)
+TEST(DocumentInWindow, ALoadGoesIntoTheControlWithNothingToUndoAndASaveShowsTheFile)
 {
     struct Case {
         const char* name;
@@ -74,7 +74,7 @@ TEST(VellDocInWindow, ALoadGoesIntoTheControlWithNothingToUndoAndASaveShowsTheFi
     }
 }
 
-TEST(VellDocInWindow, EnterTypesTheLineEndTheTextAlreadyUses)
+TEST(DocumentInWindow, EnterTypesTheLineEndTheTextAlreadyUses)
 {
     struct Case {
         const char* why;
@@ -100,7 +100,7 @@ TEST(VellDocInWindow, EnterTypesTheLineEndTheTextAlreadyUses)
     }
 }
 
-TEST(VellDocInWindow, TheSaveIsReportedInTheFramesMessagePane)
+TEST(DocumentInWindow, TheSaveIsReportedInTheFramesMessagePane)
 {
     TempDir dir;
     MainWindow frame;
@@ -112,7 +112,7 @@ TEST(VellDocInWindow, TheSaveIsReportedInTheFramesMessagePane)
     EXPECT_EQ(frame.StatusText(), "Saved");
 }
 
-TEST(VellDocInWindow, SavingATextEndingInCrLfLeavesTheEditorAlone)
+TEST(DocumentInWindow, SavingATextEndingInCrLfLeavesTheEditorAlone)
 {
     TempDir dir;
     EditorWindow window;
@@ -127,7 +127,7 @@ TEST(VellDocInWindow, SavingATextEndingInCrLfLeavesTheEditorAlone)
     EXPECT_EQ(ReadFileBytes(dir.file("out.qlt")), "one\r\ntwo\r\n");
 }
 
-TEST(VellDocInWindow, SaveAsKeepsThePathsBytes)
+TEST(DocumentInWindow, SaveAsKeepsThePathsBytes)
 {
     // A folder and a name beyond ASCII, and a "%": the path goes to the file system and into
     // the document byte for byte as the file system spells it.
@@ -158,7 +158,7 @@ TEST(VellDocInWindow, SaveAsKeepsThePathsBytes)
     EXPECT_EQ(window.doc.GetPathName(), target);
 }
 
-TEST(VellDocInWindow, ModifiedFlagFollowsTheEditsAndTheirUndo)
+TEST(DocumentInWindow, ModifiedFlagFollowsTheEditsAndTheirUndo)
 {
     TempDir dir;
     WriteFileBytes(dir.file("doc.qlt"), "text\r\n");
@@ -177,7 +177,7 @@ TEST(VellDocInWindow, ModifiedFlagFollowsTheEditsAndTheirUndo)
     EXPECT_EQ(changes.count(), 4);
 }
 
-TEST(VellDocInWindow, AModifiedFlagSetBackAfterASaveElsewhereSurvivesUndo)
+TEST(DocumentInWindow, AModifiedFlagSetBackAfterASaveElsewhereSurvivesUndo)
 {
     // Print/Preview saves a modified document into a scratch file and sets the flag back.
     TempDir dir;
@@ -191,7 +191,7 @@ TEST(VellDocInWindow, AModifiedFlagSetBackAfterASaveElsewhereSurvivesUndo)
     EXPECT_TRUE(window.doc.IsModified()) << "the work is still unsaved";
 }
 
-TEST(VellDocInWindow, ClosePromptAsksInABoxWithYesNoAndCancel)
+TEST(DocumentInWindow, ClosePromptAsksInABoxWithYesNoAndCancel)
 {
     struct Case {
         int answer;
@@ -221,7 +221,7 @@ TEST(VellDocInWindow, ClosePromptAsksInABoxWithYesNoAndCancel)
     }
 }
 
-TEST(VellDocInWindow, SaveAsAsksForANameAndAddsTheDocumentExtension)
+TEST(DocumentInWindow, SaveAsAsksForANameAndAddsTheDocumentExtension)
 {
     TempDir dir;
     EditorWindow window;
@@ -241,7 +241,7 @@ TEST(VellDocInWindow, SaveAsAsksForANameAndAddsTheDocumentExtension)
     EXPECT_FALSE(window.doc.IsModified());
 }
 
-TEST(VellDocInWindow, SaveWithoutAPathNameAsksAndCancelChangesNothing)
+TEST(DocumentInWindow, SaveWithoutAPathNameAsksAndCancelChangesNothing)
 {
     EditorWindow window;
     QTest::keyClicks(&window.control(), "work");
@@ -252,7 +252,7 @@ TEST(VellDocInWindow, SaveWithoutAPathNameAsksAndCancelChangesNothing)
     EXPECT_EQ(window.Text(), "work");
 }
 
-TEST(VellDocInWindow, ReplacingTheTextMarksTheDocumentModifiedUnlessItIsTheSame)
+TEST(DocumentInWindow, ReplacingTheTextMarksTheDocumentModifiedUnlessItIsTheSame)
 {
     TempDir dir;
     WriteFileBytes(dir.file("doc.qlt"), "as received\r\n");
@@ -264,7 +264,7 @@ TEST(VellDocInWindow, ReplacingTheTextMarksTheDocumentModifiedUnlessItIsTheSame)
     EXPECT_TRUE(window.doc.IsModified());
 }
 
-TEST(VellDocInWindow, TheTextIsNamedAfterItsDocument)
+TEST(DocumentInWindow, TheTextIsNamedAfterItsDocument)
 {
     EditorWindow window;
     window.doc.SetTitle("'USER.SRCE(MEMBER1)'");
@@ -273,7 +273,7 @@ TEST(VellDocInWindow, TheTextIsNamedAfterItsDocument)
     EXPECT_EQ(window.view.accessibleName(), QStringLiteral("'USER.SRCE(MEMBER1)'"));
 }
 
-TEST(VellDocInWindow, AFailedOpenLeavesTheEditsUndoable)
+TEST(DocumentInWindow, AFailedOpenLeavesTheEditsUndoable)
 {
     TempDir dir;
     WriteFileBytes(dir.file("doc.qlt"), "previous\r\n");
@@ -289,7 +289,7 @@ TEST(VellDocInWindow, AFailedOpenLeavesTheEditsUndoable)
     EXPECT_TRUE(window.control().CanUndo()) << "the edits can still be undone";
 }
 
-TEST(VellDocInWindow, TheSaveAsDialogProposesNoNameForATextCutAtTheLoadLimit)
+TEST(DocumentInWindow, TheSaveAsDialogProposesNoNameForATextCutAtTheLoadLimit)
 {
     TempDir dir;
     const std::string original = LinesOfText(6000000, 'o');
@@ -324,7 +324,7 @@ TEST(VellDocInWindow, TheSaveAsDialogProposesNoNameForATextCutAtTheLoadLimit)
     }
 }
 
-TEST(VellDocInWindow, TheTextMovesIntoAViewAndBackWithItsModifiedMark)
+TEST(DocumentInWindow, TheTextMovesIntoAViewAndBackWithItsModifiedMark)
 {
     struct Case {
         const char* why;
@@ -366,7 +366,7 @@ TEST(VellDocInWindow, TheTextMovesIntoAViewAndBackWithItsModifiedMark)
     }
 }
 
-TEST(VellDocInWindow, AViewThatOutlivesItsDocumentTellsItNothing)
+TEST(DocumentInWindow, AViewThatOutlivesItsDocumentTellsItNothing)
 {
     WindowDocumentPrompts prompts;
     auto document = std::make_unique<Document>(prompts, NoStatusSink());
@@ -377,7 +377,7 @@ TEST(VellDocInWindow, AViewThatOutlivesItsDocumentTellsItNothing)
     EXPECT_EQ(view.GetDocument(), nullptr);
 }
 
-TEST(VellDocInWindow, TheWindowsDocumentWritesThroughNoLinkOfTheSettingsCacheFolder)
+TEST(DocumentInWindow, TheWindowsDocumentWritesThroughNoLinkOfTheSettingsCacheFolder)
 {
     TempDir cache;
     TempDir elsewhere;

@@ -97,7 +97,7 @@ const char* const TooLarge = "File Too Large. Load Stopped at 5M for safety.\n"
                              "Do you trust Windows that much? I dont!";
 } // namespace
 
-TEST(VellDoc, LoadsAndSavesEveryByteAndEveryMixOfLineEnds)
+TEST(DocumentAlone, LoadsAndSavesEveryByteAndEveryMixOfLineEnds)
 {
     struct Case {
         const char* name;
@@ -140,7 +140,7 @@ TEST(VellDoc, LoadsAndSavesEveryByteAndEveryMixOfLineEnds)
     }
 }
 
-TEST(VellDoc, EmptyDocumentSavesAsCrLf)
+TEST(DocumentAlone, EmptyDocumentSavesAsCrLf)
 {
     TempDir dir;
     LoneDocument lone;
@@ -151,7 +151,7 @@ TEST(VellDoc, EmptyDocumentSavesAsCrLf)
     EXPECT_EQ(status.texts, std::vector<std::string> { "Saved" });
 }
 
-TEST(VellDoc, SaveWritesProgressOnlyAboveTheLargeTextSize)
+TEST(DocumentAlone, SaveWritesProgressOnlyAboveTheLargeTextSize)
 {
     std::vector<std::string> accessing;
     for (long end = 100000; end <= 1000000; end += 100000)
@@ -190,7 +190,7 @@ TEST(VellDoc, SaveWritesProgressOnlyAboveTheLargeTextSize)
     }
 }
 
-TEST(VellDoc, LoadReadsBlocksAndStopsAboveTheLoadLimit)
+TEST(DocumentAlone, LoadReadsBlocksAndStopsAboveTheLoadLimit)
 {
     std::vector<std::string> limitLines;
     for (long count = 100000; count <= 5100000; count += 100000)
@@ -238,7 +238,7 @@ TEST(VellDoc, LoadReadsBlocksAndStopsAboveTheLoadLimit)
     }
 }
 
-TEST(VellDoc, EmptyFileGivesEmptyDocument)
+TEST(DocumentAlone, EmptyFileGivesEmptyDocument)
 {
     TempDir dir;
     WriteFileBytes(dir.file("empty.qlt"), "");
@@ -251,7 +251,7 @@ TEST(VellDoc, EmptyFileGivesEmptyDocument)
     EXPECT_FALSE(lone.doc.IsModified());
 }
 
-TEST(VellDoc, AFileThatCannotBeOpenedOrReadLeavesTheDocumentAsItWas)
+TEST(DocumentAlone, AFileThatCannotBeOpenedOrReadLeavesTheDocumentAsItWas)
 {
     // The folder and the process's memory open for reading and then fail to read, for root too.
     struct Case {
@@ -296,7 +296,7 @@ TEST(VellDoc, AFileThatCannotBeOpenedOrReadLeavesTheDocumentAsItWas)
     }
 }
 
-TEST(VellDoc, ATextCutAtTheLoadLimitIsKeptButNeverSavedOverItsFile)
+TEST(DocumentAlone, ATextCutAtTheLoadLimitIsKeptButNeverSavedOverItsFile)
 {
     TempDir dir;
     const std::string original = LinesOfText(6000000, 'o'); // 60 blocks, of which 52 load
@@ -349,7 +349,7 @@ TEST(VellDoc, ATextCutAtTheLoadLimitIsKeptButNeverSavedOverItsFile)
     EXPECT_TRUE(SameBytes(ReadFileBytes(dir.file("big.qlt")), original));
 }
 
-TEST(VellDoc, AWholeLoadOrANewDocumentBelongsToItsFileAgain)
+TEST(DocumentAlone, AWholeLoadOrANewDocumentBelongsToItsFileAgain)
 {
     TempDir dir;
     WriteFileBytes(dir.file("big.qlt"), LinesOfText(5120001, 'b'));
@@ -367,7 +367,7 @@ TEST(VellDoc, AWholeLoadOrANewDocumentBelongsToItsFileAgain)
     EXPECT_EQ(ReadFileBytes(dir.file("big.qlt")), "\r\n");
 }
 
-TEST(VellDoc, SaveAsProposesThePathOrATitleMadeIntoAFileName)
+TEST(DocumentAlone, SaveAsProposesThePathOrATitleMadeIntoAFileName)
 {
     TempDir dir;
     WriteFileBytes(dir.file("ro.qlt"), "read only\r\n");
@@ -409,7 +409,7 @@ TEST(VellDoc, SaveAsProposesThePathOrATitleMadeIntoAFileName)
     }
 }
 
-TEST(VellDoc, SaveAsTakesTheNameChosenAndNotesItForTheRecentFiles)
+TEST(DocumentAlone, SaveAsTakesTheNameChosenAndNotesItForTheRecentFiles)
 {
     TempDir dir;
     const std::string target = dir.file("\xC3\xBC\xE2\x82\xAC 100%.qlt");
@@ -436,7 +436,7 @@ TEST(VellDoc, SaveAsTakesTheNameChosenAndNotesItForTheRecentFiles)
         (std::vector<std::string> { target, target, dir.file("noted.qlt") }));
 }
 
-TEST(VellDoc, AFailedWriteKeepsTheOldFileAndTheDocumentModified)
+TEST(DocumentAlone, AFailedWriteKeepsTheOldFileAndTheDocumentModified)
 {
     struct Case {
         const char* name;
@@ -486,7 +486,7 @@ TEST(VellDoc, AFailedWriteKeepsTheOldFileAndTheDocumentModified)
     }
 }
 
-TEST(VellDoc, SaveKeepsTheFilesPermissionsAndWritesThroughALinkOutsideTheCacheFolder)
+TEST(DocumentAlone, SaveKeepsTheFilesPermissionsAndWritesThroughALinkOutsideTheCacheFolder)
 {
     struct Case {
         const char* why;
@@ -519,7 +519,7 @@ TEST(VellDoc, SaveKeepsTheFilesPermissionsAndWritesThroughALinkOutsideTheCacheFo
     }
 }
 
-TEST(VellDoc, ModifiedFlagFollowsTheTextAndTheSaves)
+TEST(DocumentAlone, ModifiedFlagFollowsTheTextAndTheSaves)
 {
     TempDir dir;
     WriteFileBytes(dir.file("doc.qlt"), "text\r\n");
@@ -542,7 +542,7 @@ TEST(VellDoc, ModifiedFlagFollowsTheTextAndTheSaves)
     EXPECT_EQ(changes.count(), 4);
 }
 
-TEST(VellDoc, ClosePromptSavesDiscardsOrCancels)
+TEST(DocumentAlone, ClosePromptSavesDiscardsOrCancels)
 {
     struct Case {
         const char* name;
@@ -570,7 +570,7 @@ TEST(VellDoc, ClosePromptSavesDiscardsOrCancels)
     }
 }
 
-TEST(VellDoc, ClosePromptOfAnUnnamedDocumentAsksForANameAndStaysOpenWhenCancelled)
+TEST(DocumentAlone, ClosePromptOfAnUnnamedDocumentAsksForANameAndStaysOpenWhenCancelled)
 {
     LoneDocument lone;
     lone.Edit("work");
@@ -581,14 +581,14 @@ TEST(VellDoc, ClosePromptOfAnUnnamedDocumentAsksForANameAndStaysOpenWhenCancelle
     EXPECT_EQ(lone.Text(), "work");
 }
 
-TEST(VellDoc, AnUnmodifiedDocumentClosesWithoutAQuestion)
+TEST(DocumentAlone, AnUnmodifiedDocumentClosesWithoutAQuestion)
 {
     LoneDocument lone;
     EXPECT_TRUE(lone.doc.SaveModified());
     EXPECT_TRUE(lone.prompts.questions.empty());
 }
 
-TEST(VellDoc, ASaveInTwoHalvesMarksTheDocumentSavedAtTheSecond)
+TEST(DocumentAlone, ASaveInTwoHalvesMarksTheDocumentSavedAtTheSecond)
 {
     TempDir dir;
     WriteFileBytes(dir.file("doc.qlt"), "old\r\n");

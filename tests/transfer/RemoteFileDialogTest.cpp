@@ -85,7 +85,7 @@ const HistoryList seededMachines = { "localhost", "ftp.gnu.org" };
 const HistoryList seededTemplates
     = { "'edvp.cxxprod.include(#)'", "'edvp.cxxprod.srce(#)'", "#.h", "#.c" };
 
-class RemoteFileSpecDlgTest : public ::testing::Test {
+class RemoteFileDialogTest : public ::testing::Test {
 protected:
     // What an empty settings store gives at start-up.
     void SetUp() override
@@ -107,7 +107,7 @@ protected:
 };
 } // namespace
 
-TEST_F(RemoteFileSpecDlgTest, FirstPromptOffersTheSeedsAndRecordsTheLoneHashTemplate)
+TEST_F(RemoteFileDialogTest, FirstPromptOffersTheSeedsAndRecordsTheLoneHashTemplate)
 {
     RemoteFileSpec remote = NewWindowSpec();
     remote.FileName = "'USER.SRCE(M\xC9MBER)'";
@@ -140,7 +140,7 @@ TEST_F(RemoteFileSpecDlgTest, FirstPromptOffersTheSeedsAndRecordsTheLoneHashTemp
     EXPECT_EQ(AppSettings.FileNameHistory, HistoryList { "'USER.SRCE(M\xC9MBER)'" });
 }
 
-TEST_F(RemoteFileSpecDlgTest, ControlsFollowTheTabOrderAndTheLabelTakesNoFocus)
+TEST_F(RemoteFileDialogTest, ControlsFollowTheTabOrderAndTheLabelTakesNoFocus)
 {
     RemoteFileSpec remote = NewWindowSpec();
     WhenModal([](QWidget* dialog) {
@@ -165,7 +165,7 @@ TEST_F(RemoteFileSpecDlgTest, ControlsFollowTheTabOrderAndTheLabelTakesNoFocus)
     EXPECT_EQ(PromptForRemoteFile(remote, 0, AppSettings, NoStatusSink()), 1);
 }
 
-TEST_F(RemoteFileSpecDlgTest, DirectionLabelNamesTheTransfer)
+TEST_F(RemoteFileDialogTest, DirectionLabelNamesTheTransfer)
 {
     struct Case {
         int direction;
@@ -184,7 +184,7 @@ TEST_F(RemoteFileSpecDlgTest, DirectionLabelNamesTheTransfer)
     }
 }
 
-TEST_F(RemoteFileSpecDlgTest, TypedMachineEntersTheHistoryOnlyWhenNew)
+TEST_F(RemoteFileDialogTest, TypedMachineEntersTheHistoryOnlyWhenNew)
 {
     struct Case {
         const char* why;
@@ -213,7 +213,7 @@ TEST_F(RemoteFileSpecDlgTest, TypedMachineEntersTheHistoryOnlyWhenNew)
     }
 }
 
-TEST_F(RemoteFileSpecDlgTest, EntryDifferingOnlyInCaseIsSelectedAndItsTextTaken)
+TEST_F(RemoteFileDialogTest, EntryDifferingOnlyInCaseIsSelectedAndItsTextTaken)
 {
     AppSettings.Machine = "mvs.example.com";
     AppSettings.MachineHistory.push_front("MVS.EXAMPLE.COM");
@@ -230,7 +230,7 @@ TEST_F(RemoteFileSpecDlgTest, EntryDifferingOnlyInCaseIsSelectedAndItsTextTaken)
     EXPECT_EQ(AppSettings.MachineHistory, machines);
 }
 
-TEST_F(RemoteFileSpecDlgTest, TemplateExpandsTheNameAndBothNamesEnterTheHistory)
+TEST_F(RemoteFileDialogTest, TemplateExpandsTheNameAndBothNamesEnterTheHistory)
 {
     AppSettings.FileNameHistory = { "older" };
     RemoteFileSpec remote = NewWindowSpec();
@@ -263,7 +263,7 @@ TEST_F(RemoteFileSpecDlgTest, TemplateExpandsTheNameAndBothNamesEnterTheHistory)
             EXPECT_EQ(entry.find("pa ss"), std::string::npos);
 }
 
-TEST_F(RemoteFileSpecDlgTest, CancelKeepsOnlyTheSharedLoginTakenBeforeTheDialog)
+TEST_F(RemoteFileDialogTest, CancelKeepsOnlyTheSharedLoginTakenBeforeTheDialog)
 {
     struct Case {
         const char* how;
@@ -306,7 +306,7 @@ TEST_F(RemoteFileSpecDlgTest, CancelKeepsOnlyTheSharedLoginTakenBeforeTheDialog)
     }
 }
 
-TEST_F(RemoteFileSpecDlgTest, OkWithoutSharedLoginKeepsTheSharedValuesButGrowsHistories)
+TEST_F(RemoteFileDialogTest, OkWithoutSharedLoginKeepsTheSharedValuesButGrowsHistories)
 {
     AppSettings.GlobalUserPass = 0;
     AppSettings.User = "alice";
@@ -338,7 +338,7 @@ TEST_F(RemoteFileSpecDlgTest, OkWithoutSharedLoginKeepsTheSharedValuesButGrowsHi
     EXPECT_EQ(AppSettings.TemplateHistory, seededTemplates);
 }
 
-TEST_F(RemoteFileSpecDlgTest, EnterInAnyControlLeavesTheDialogOpenAndTheTextAsTyped)
+TEST_F(RemoteFileDialogTest, EnterInAnyControlLeavesTheDialogOpenAndTheTextAsTyped)
 {
     RemoteFileSpec remote = NewWindowSpec();
     WhenModal([](QWidget* dialog) {
@@ -366,7 +366,7 @@ TEST_F(RemoteFileSpecDlgTest, EnterInAnyControlLeavesTheDialogOpenAndTheTextAsTy
     EXPECT_EQ(remote.FileName, "ftp.gnu.org");
 }
 
-TEST_F(RemoteFileSpecDlgTest, HelpButtonShowsTheHelpTextAndChangesNothing)
+TEST_F(RemoteFileDialogTest, HelpButtonShowsTheHelpTextAndChangesNothing)
 {
     const std::vector<std::string> lines = {
         "Machine:",
@@ -436,7 +436,7 @@ TEST_F(RemoteFileSpecDlgTest, HelpButtonShowsTheHelpTextAndChangesNothing)
     EXPECT_EQ(AppSettings.TemplateHistory, seededTemplates);
 }
 
-TEST_F(RemoteFileSpecDlgTest, ACharacterBeyondLatin1IsRefusedNamingItsFieldAndTheDialogStays)
+TEST_F(RemoteFileDialogTest, ACharacterBeyondLatin1IsRefusedNamingItsFieldAndTheDialogStays)
 {
     struct Case {
         const char* name;
