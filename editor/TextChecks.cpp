@@ -66,9 +66,9 @@ LineLengthCheck EditorView::CheckLineLengths()
     const std::optional<int> longLine = FirstLongLine(text, LengthCheckingLineInto(m_status));
     if (!longLine)
         return LineLengthCheck::GoOn;
-    const int answer = MessageBox(
+    const Answer answer = MessageBox(
         Format("Line %d is Longer than 80 Chars!\nContinue?", *longLine), MsgButtons::YesNo);
-    return answer == IDYES ? LineLengthCheck::GoOn : LineLengthCheck::Stop;
+    return answer == Answer::Yes ? LineLengthCheck::GoOn : LineLengthCheck::Stop;
 }
 
 void EditorView::OnDetabNow()

@@ -116,7 +116,7 @@ void OnFtpReceive(const TransferWindow& window, RemoteNamePrompt prompt)
     if (document.IsModified()
         && MessageBox(
                "This will OVERWRITE your changes.\nDo you wish to continue?", MsgButtons::YesNo)
-            != IDYES) {
+            != Answer::Yes) {
         ShowStatus(window.status, "FTP: User Aborted.");
         return;
     }

@@ -36,5 +36,5 @@ bool AcceptRecordLength(
     const std::vector<LineRange> ranges = LinesLongerThan(text, format->LongestLine());
     if (ranges.empty())
         return true;
-    return MessageBox(Question(ranges, *format), MsgButtons::YesNo) == IDYES;
+    return MessageBox(Question(ranges, *format), MsgButtons::YesNo) == Answer::Yes;
 }

@@ -164,7 +164,7 @@ bool RemoteUnchangedOrOverwrite(
         question = "The remote file\n%s\nhas changed on the host since this window last "
                    "received or sent it.\nDo you wish to OVERWRITE it?";
     }
-    if (MessageBox(Format(question, remote.FileName.c_str()), MsgButtons::YesNo) != IDYES) {
+    if (MessageBox(Format(question, remote.FileName.c_str()), MsgButtons::YesNo) != Answer::Yes) {
         ReportStep(status, "FTP: User Aborted.");
         return false;
     }
@@ -279,7 +279,7 @@ void OnFtpAutoSend(const TransferWindow& window)
     }
     if (window.settings.SafeSend
         && MessageBox("This Will OVERWRITE the Remote File!\nContinue?", MsgButtons::YesNo)
-            != IDYES)
+            != Answer::Yes)
         return;
     OnFtpSend(window, RemoteNamePrompt::UseSpec);
 }

@@ -124,7 +124,7 @@ void OnHelpWindow(QWidget* owner)
         if (MessageBox(Format("Can't find Help File\n%s\nWould you like to try and find it?",
                            path.c_str()),
                 MsgButtons::YesNo)
-            != IDYES)
+            != Answer::Yes)
             return;
         if (!FindHelpFile(owner))
             return;

@@ -116,7 +116,7 @@ std::unique_ptr<QPrinter> HtmlView::PdfPrinterInstead()
     if (MessageBox("No printer is set up on this computer.\nDo you wish to print to a PDF file "
                    "instead?",
             MsgButtons::YesNo)
-        != IDYES)
+        != Answer::Yes)
         return nullptr;
     QFileDialog dialog(this, QStringLiteral("Print to PDF File"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);

@@ -32,7 +32,7 @@ void SetMessageBoxAnswerer(MessageBoxAnswerer answerer)
     Answerer() = std::move(answerer);
 }
 
-int MessageBox(const std::string& text, MsgButtons buttons, MsgIcon icon)
+Answer MessageBox(const std::string& text, MsgButtons buttons, MsgIcon icon)
 {
     if (Answerer())
         return Answerer()(MessageBoxRequest { text, buttons, icon });
@@ -52,9 +52,9 @@ int MessageBox(const std::string& text, MsgButtons buttons, MsgIcon icon)
     const int pressed = box.exec();
     QApplication::restoreOverrideCursor();
     if (buttons == MsgButtons::Ok)
-        return IDOK;
+        return Answer::Ok;
     if (pressed == QMessageBox::Yes)
-        return IDYES;
+        return Answer::Yes;
     // Escape or the close box of a Yes/No/Cancel box means Cancel.
-    return pressed == QMessageBox::No || buttons == MsgButtons::YesNo ? IDNO : IDCANCEL;
+    return pressed == QMessageBox::No || buttons == MsgButtons::YesNo ? Answer::No : Answer::Cancel;
 }

@@ -34,9 +34,9 @@ WindowDocumentPrompts::WindowDocumentPrompts(QObject* parent)
 DocumentPrompts::SaveChanges WindowDocumentPrompts::AskToSaveChanges(const std::string& question)
 {
     switch (MessageBox(question, MsgButtons::YesNoCancel)) {
-    case IDYES:
+    case Answer::Yes:
         return SaveChanges::Save;
-    case IDNO:
+    case Answer::No:
         return SaveChanges::Discard;
     default:
         return SaveChanges::Cancel;

@@ -114,7 +114,7 @@ protected:
     std::string originalDir;
     std::string startDir;
     std::vector<std::string> messages;
-    int answer = IDOK;
+    Answer answer = Answer::Ok;
     TempDir files;
     std::unique_ptr<Application> theApp = std::make_unique<Application>();
 };
@@ -412,13 +412,13 @@ TEST_F(ApplicationTest, ExitAsksForEachModifiedDocumentAndCancelKeepsQuilletRunn
     ASSERT_TRUE(theApp->InitInstance({}));
     MainWindow* frame = theApp->GetMainWnd();
     ActiveDocument()->SetModifiedFlag(true);
-    answer = IDCANCEL;
+    answer = Answer::Cancel;
     EXPECT_TRUE(frame->RouteCommand(Cmd::AppExit));
     EXPECT_EQ(messages, std::vector<std::string> { "Save changes to Untitled?" });
     EXPECT_TRUE(frame->isVisible());
     EXPECT_EQ(OpenWindows(), 1);
 
-    answer = IDNO;
+    answer = Answer::No;
     EXPECT_TRUE(frame->RouteCommand(Cmd::AppExit));
     EXPECT_EQ(messages.size(), 2u);
     ASSERT_EVENTUALLY(OpenWindows() == 0);

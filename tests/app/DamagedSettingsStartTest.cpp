@@ -47,7 +47,7 @@ TEST(DamagedSettingsStart, UnusableValuesStillGiveAWorkingEditorAndASoundFileAtE
     std::vector<std::string> messages;
     SetMessageBoxAnswerer([&messages](const MessageBoxRequest& request) {
         messages.push_back(request.text);
-        return request.buttons == MsgButtons::Ok ? int(IDOK) : int(IDYES);
+        return request.buttons == MsgButtons::Ok ? Answer::Ok : Answer::Yes;
     });
     AppSettings = AppSettingsRecord {};
     RecentFiles() = RecentFileList();

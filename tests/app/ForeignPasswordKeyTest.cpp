@@ -23,7 +23,7 @@ std::string StartAndExit(std::vector<std::string>& messages)
 {
     SetMessageBoxAnswerer([&](const MessageBoxRequest& request) {
         messages.push_back(request.text);
-        return int(IDOK);
+        return Answer::Ok;
     });
     AppSettings = AppSettingsRecord();
     std::string password;

@@ -53,7 +53,7 @@ TEST(PasswordKeyStart, AKeyThatCannotBeUsedIsToldOnceAndTheStoredPasswordSurvive
         std::vector<std::string> messages;
         SetMessageBoxAnswerer([&](const MessageBoxRequest& request) {
             messages.push_back(request.text);
-            return int(IDOK);
+            return Answer::Ok;
         });
         AppSettings = AppSettingsRecord();
         bool hung = false;

@@ -36,7 +36,7 @@ protected:
         originalDir = CurrentDir();
         SetMessageBoxAnswerer([this](const MessageBoxRequest& request) {
             messages.push_back(request.text);
-            return int(IDOK);
+            return Answer::Ok;
         });
         ASSERT_TRUE(app->InitInstance({}));
         frame = app->GetMainWnd();

@@ -194,16 +194,16 @@ TEST(DocumentInWindow, AModifiedFlagSetBackAfterASaveElsewhereSurvivesUndo)
 TEST(DocumentInWindow, ClosePromptAsksInABoxWithYesNoAndCancel)
 {
     struct Case {
-        int answer;
+        Answer answer;
         bool result;
         bool saved;
     } cases[] = {
-        { IDYES, true, true },
-        { IDNO, true, false },
-        { IDCANCEL, false, false },
+        { Answer::Yes, true, true },
+        { Answer::No, true, false },
+        { Answer::Cancel, false, false },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.answer);
+        SCOPED_TRACE(static_cast<int>(c.answer));
         TempDir dir;
         WriteFileBytes(dir.file("doc.qlt"), "before\r\n");
         EditorWindow window;

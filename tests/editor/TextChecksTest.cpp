@@ -100,15 +100,15 @@ TEST_F(TextChecks, LongLineAsksWithItsNumberAndTheAnswerDecides)
     struct Case {
         const char* why;
         std::string text;
-        int answer;
+        Answer answer;
         LineLengthCheck result;
         std::vector<std::string> asked;
     } cases[] = {
-        { "no long line", std::string(80, 'x') + "\r\n", IDYES, LineLengthCheck::GoOn, {} },
-        { "empty text", "", IDYES, LineLengthCheck::GoOn, {} },
-        { "yes goes on", longThird, IDYES, LineLengthCheck::GoOn,
+        { "no long line", std::string(80, 'x') + "\r\n", Answer::Yes, LineLengthCheck::GoOn, {} },
+        { "empty text", "", Answer::Yes, LineLengthCheck::GoOn, {} },
+        { "yes goes on", longThird, Answer::Yes, LineLengthCheck::GoOn,
             { "Line 3 is Longer than 80 Chars!\nContinue?" } },
-        { "no stops", longThird, IDNO, LineLengthCheck::Stop,
+        { "no stops", longThird, Answer::No, LineLengthCheck::Stop,
             { "Line 3 is Longer than 80 Chars!\nContinue?" } },
     };
     for (const Case& c : cases) {

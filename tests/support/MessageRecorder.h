@@ -15,8 +15,8 @@ public:
         SetMessageBoxAnswerer([this](const MessageBoxRequest& request) {
             requests.push_back(request);
             if (answers.empty())
-                return request.buttons == MsgButtons::Ok ? int(IDOK) : int(IDYES);
-            const int answer = answers.front();
+                return request.buttons == MsgButtons::Ok ? Answer::Ok : Answer::Yes;
+            const Answer answer = answers.front();
             answers.pop_front();
             return answer;
         });
@@ -33,6 +33,6 @@ public:
         return texts;
     }
 
-    std::deque<int> answers;
+    std::deque<Answer> answers;
     std::vector<MessageBoxRequest> requests;
 };

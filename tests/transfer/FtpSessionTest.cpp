@@ -64,7 +64,7 @@ protected:
     {
         SetMessageBoxAnswerer([this](const MessageBoxRequest& request) {
             boxes.push_back(request);
-            return IDOK;
+            return Answer::Ok;
         });
         std::filesystem::create_directories(server.file("u/joe"));
     }

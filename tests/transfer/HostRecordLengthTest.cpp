@@ -96,7 +96,7 @@ TEST_F(HostRecordLength, LongerLinesAreNamedAsRangesAndNoSendsNothing)
     ReceiveFrom("VARrecfm 255");
     const std::string line260 = std::string(260, 'x') + "\r\n";
     InsertLines(line260 + "short\r\n" + line260 + line260);
-    messages.answers = { IDYES, IDNO }; // yes to the 80-column question, no to the host's
+    messages.answers = { Answer::Yes, Answer::No }; // yes to the 80-column question, no to the host's
     ASSERT_TRUE(window->view.OnCommand(Cmd::FtpSend));
 
     EXPECT_EQ(messages.Texts(),
@@ -111,7 +111,7 @@ TEST_F(HostRecordLength, YesSendsTheTextAsItIs)
 {
     ReceiveFrom("VARrecfm 255");
     InsertLines(std::string(252, 'y') + "\r\n");
-    messages.answers = { IDYES, IDYES };
+    messages.answers = { Answer::Yes, Answer::Yes };
     AcceptPrompt(kMember);
     ASSERT_TRUE(window->view.OnCommand(Cmd::FtpSend));
 
@@ -129,7 +129,7 @@ TEST_F(HostRecordLength, FixedRecordsOf80AreAskedAboutOnlyOnceWithTheColumnCheck
     ReceiveFrom("FIXrecfm 80");
     EXPECT_EQ(frame.RecordFormatText(), "FB 80");
     InsertLines(std::string(81, 'z') + "\r\n");
-    messages.answers = { IDNO };
+    messages.answers = { Answer::No };
     ASSERT_TRUE(window->view.OnCommand(Cmd::FtpSend));
     EXPECT_EQ(messages.Texts(),
         (std::vector<std::string> { "Line 2 is Longer than 80 Chars!\nContinue?" }));
@@ -141,7 +141,7 @@ TEST_F(HostRecordLength, WithTheColumnCheckOffFixedRecordsOf80AreAskedAbout)
     ReceiveFrom("FIXrecfm 80");
     AppSettings.WarnLen80 = 0;
     InsertLines(std::string(81, 'z') + "\r\n");
-    messages.answers = { IDNO };
+    messages.answers = { Answer::No };
     ASSERT_TRUE(window->view.OnCommand(Cmd::FtpSend));
     EXPECT_EQ(messages.Texts(),
         (std::vector<std::string> { "Line 2 is longer than the host's record length (FB 80: 80 "

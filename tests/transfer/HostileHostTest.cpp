@@ -85,7 +85,7 @@ protected:
         NewWindow(machine);
         switch (command) {
         case Command::Receive:
-            watch.messages.answers = { IDYES }; // the overwrite question
+            watch.messages.answers = { Answer::Yes }; // the overwrite question
             return window->view.OnCommand(Cmd::FtpAutoReceive);
         case Command::Send:
             window->control().SetWindowText(kSentText);

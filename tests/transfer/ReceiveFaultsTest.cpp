@@ -120,7 +120,7 @@ protected:
     void Run(Command command)
     {
         // The overwrite question is answered Yes; then the command goes on to the server.
-        watch.messages.answers = { IDYES };
+        watch.messages.answers = { Answer::Yes };
         if (command == Command::Receive) {
             AcceptPrompt("prog.c");
         }

@@ -157,7 +157,7 @@ TEST_F(Receive, ModifiedDocumentAsksBeforeOverwriting)
     SessionOf(view()).priorRemote = true;
     doc().SetTitle("a.txt");
 
-    messages.answers = { IDNO };
+    messages.answers = { Answer::No };
     Command(Cmd::FtpAutoReceive);
     ASSERT_EQ(messages.Texts(),
         (std::vector<std::string> {
@@ -168,7 +168,7 @@ TEST_F(Receive, ModifiedDocumentAsksBeforeOverwriting)
     EXPECT_EQ(window->Text(), "mine\r\n");
     EXPECT_TRUE(server.commands().empty());
 
-    messages.answers = { IDYES };
+    messages.answers = { Answer::Yes };
     Command(Cmd::FtpAutoReceive);
     EXPECT_EQ(window->Text(), "remote\r\n");
     EXPECT_FALSE(doc().IsModified());

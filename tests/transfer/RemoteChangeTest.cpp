@@ -78,11 +78,11 @@ TEST_F(RemoteChange, AFileChangedOnTheHostIsOverwrittenOnlyWhenTheUserSaysYes)
 {
     struct Case {
         const char* why;
-        int answer;
+        Answer answer;
         std::string onHostAfter;
     } cases[] = {
-        { "No: nothing is uploaded", IDNO, kChanged },
-        { "Yes: the send goes on", IDYES, kEditedStored },
+        { "No: nothing is uploaded", Answer::No, kChanged },
+        { "Yes: the send goes on", Answer::Yes, kEditedStored },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -99,7 +99,7 @@ TEST_F(RemoteChange, AFileChangedOnTheHostIsOverwrittenOnlyWhenTheUserSaysYes)
         EXPECT_EQ(messages.requests[0].text, kChangedQuestion);
         EXPECT_EQ(messages.requests[0].buttons, MsgButtons::YesNo);
         EXPECT_EQ(ReadFileBytes(server.file(kName)), c.onHostAfter);
-        if (c.answer == IDNO) {
+        if (c.answer == Answer::No) {
             EXPECT_EQ(Count("STOR"), storsBefore);
             EXPECT_TRUE(Holds(status.lines, "FTP: User Aborted."));
             EXPECT_FALSE(Holds(status.lines, "Sent and Compared OK."));
@@ -114,7 +114,7 @@ TEST_F(RemoteChange, AFileGoneFromTheHostIsSaidTheSameWay)
 {
     ReceiveAndEdit();
     std::filesystem::remove(server.file(kName));
-    messages.answers = { IDNO };
+    messages.answers = { Answer::No };
 
     AutoSend();
 
@@ -139,7 +139,7 @@ TEST_F(RemoteChange, AnUnchangedFileIsSentWithoutAQuestionAndTheSendBecomesTheNe
 
     WriteFileBytes(server.file(kName), kChanged);
     window->control().SetWindowText(kEdited);
-    messages.answers = { IDNO };
+    messages.answers = { Answer::No };
     AutoSend();
     EXPECT_EQ(messages.Texts(), std::vector<std::string> { kChangedQuestion });
 }

@@ -310,7 +310,7 @@ TEST_F(Send, AutoSendAsksBeforeOverwritingWhenSafeSendIsOn)
 {
     AppSettings.SafeSend = 1;
     PriorWindow("prog.c", kSource);
-    messages.answers = { IDNO };
+    messages.answers = { Answer::No };
     Command(Cmd::FtpAutoSend);
     EXPECT_EQ(messages.Texts(),
         std::vector<std::string> { "This Will OVERWRITE the Remote File!\nContinue?" });
@@ -320,7 +320,7 @@ TEST_F(Send, AutoSendAsksBeforeOverwritingWhenSafeSendIsOn)
     EXPECT_FALSE(FileExists(server.file("prog.c")));
 
     messages.requests.clear();
-    messages.answers = { IDYES };
+    messages.answers = { Answer::Yes };
     Command(Cmd::FtpAutoSend);
     EXPECT_EQ(messages.Texts(),
         std::vector<std::string> { "This Will OVERWRITE the Remote File!\nContinue?" });
@@ -428,7 +428,7 @@ TEST_F(Send, TabsAreExpandedBeforeSendingAndALongLineCanBeDeclined)
 
     const std::string longLine = "ok\r\n" + std::string(81, 'x') + "\r\n";
     PriorWindow("long.c", longLine);
-    messages.answers = { IDNO };
+    messages.answers = { Answer::No };
     status.clear();
     Command(Cmd::FtpAutoSend);
     EXPECT_EQ(messages.Texts(),
@@ -495,7 +495,7 @@ TEST_F(Send, ATextCutAtTheLoadLimitIsNeverSentOverItsRemoteFile)
     const std::string big = work.file("prog.c.qlt");
     WriteFileBytes(big, std::string(5120001, 'x'));
     NewWindow();
-    messages.answers = { IDOK };
+    messages.answers = { Answer::Ok };
     ASSERT_TRUE(doc().OnOpenDocument(big));
     ASSERT_TRUE(doc().IsLoadStopped());
     SessionOf(view()).priorRemote = true;

@@ -46,7 +46,7 @@ TEST(TransferLibrary, IsLoadedByTheFirstTransferOnly)
     WriteFileBytes(server.file("a.txt"), "from the host\n");
     AcceptPrompt("a.txt");
     MessageRecorder messages;
-    messages.answers = { IDYES }; // the question about overwriting the typed text
+    messages.answers = { Answer::Yes }; // the question about overwriting the typed text
     ASSERT_TRUE(window.view.OnCommand(Cmd::FtpReceive));
 
     EXPECT_EQ(window.Text(), "from the host\r\n");

@@ -112,7 +112,7 @@ TEST_F(HelpCommandTest, ThisRunsHelpFileIsShownInPlaceOfTheStoredOne)
 
     // Gone meanwhile: the question names it, and the file the user finds is the help from now.
     AppSettings.HelpPathThisRun = files.file("gone/QuilletHelp.htm");
-    messages.answers = { IDYES };
+    messages.answers = { Answer::Yes };
     WhenModal<QFileDialog>([&](QFileDialog* dialog) {
         WhenModal<HelpWindow>([&](HelpWindow* help) {
             shownUrl = help->Url();
@@ -178,7 +178,7 @@ TEST_F(HelpCommandTest, MissingFileOrAFolderIsAskedForAndNoEndsTheCommand)
         SCOPED_TRACE(c.name);
         AppSettings.HelpPath = c.helpPath;
         messages.requests.clear();
-        messages.answers = { IDNO };
+        messages.answers = { Answer::No };
         UnexpectedModals modals;
         HelpCommand::OnHelpWindow(nullptr);
         ASSERT_EQ(messages.requests.size(), 1u);
@@ -194,7 +194,7 @@ TEST_F(HelpCommandTest, WronglyNamedFileIsRefusedAndTheDialogComesBackUntilCance
 {
     const std::string missing = files.file("gone/QuilletHelp.htm");
     AppSettings.HelpPath = missing;
-    messages.answers = { IDYES };
+    messages.answers = { Answer::Yes };
     int fileDialogs = 0;
     // Each file dialog is a new one (possibly at the old one's address); the next is awaited
     // once this one has closed, which its pick does before the wait first looks.
@@ -225,7 +225,7 @@ TEST_F(HelpCommandTest, WronglyNamedFileIsRefusedAndTheDialogComesBackUntilCance
 TEST_F(HelpCommandTest, CancelAtTheFirstFileDialogShowsNothing)
 {
     AppSettings.HelpPath = files.file("gone/QuilletHelp.htm");
-    messages.answers = { IDYES };
+    messages.answers = { Answer::Yes };
     UnexpectedModals modals; // cancels the file dialog, and would catch a help window
     HelpCommand::OnHelpWindow(nullptr);
     EXPECT_EQ(modals.shown, std::vector<std::string> { "QFileDialog" });
@@ -237,7 +237,7 @@ TEST_F(HelpCommandTest, FileFoundInAnotherFolderIsShownAndRememberedAfterARestar
 {
     const std::string found = files.file("other/QuilletHelp.htm");
     AppSettings.HelpPath = files.file("gone/QuilletHelp.htm");
-    messages.answers = { IDYES };
+    messages.answers = { Answer::Yes };
     std::string shownUrl;
     WhenModal<QFileDialog>([&](QFileDialog* dialog) {
         WhenModal<HelpWindow>([&](HelpWindow* help) {

@@ -82,7 +82,7 @@ protected:
         AppSettings.WarnLen80 = 1;
         SetMessageBoxAnswerer([this](const MessageBoxRequest& request) {
             messages.push_back(request.text);
-            return int(IDOK);
+            return Answer::Ok;
         });
     }
     ~GlobalOptions() override

@@ -142,7 +142,7 @@ TEST(PrintPreviewDialog, PrintWithoutAPrinterOffersAPdfFileInstead)
     dialog.show();
 
     // Declined: nothing is printed.
-    messages.answers = { IDNO };
+    messages.answers = { Answer::No };
     Button(dialog, "printButton")->click();
     ASSERT_EQ(messages.requests.size(), 1u);
     EXPECT_NE(messages.requests[0].text.find("No printer is set up"), std::string::npos);

@@ -22,7 +22,7 @@ public:
     {
         SetMessageBoxAnswerer([this, &frame](const MessageBoxRequest& request) {
             boxes.push_back({ request.text, request.buttons, frame.StatusText() });
-            return int(IDOK);
+            return Answer::Ok;
         });
     }
     ~BoxRecorder() { SetMessageBoxAnswerer({}); }
@@ -113,7 +113,7 @@ TEST(ProgressLog, WithoutAMainWindowOnlyTheBoxShows)
     std::vector<std::string> shown;
     SetMessageBoxAnswerer([&shown](const MessageBoxRequest& request) {
         shown.push_back(request.text);
-        return int(IDOK);
+        return Answer::Ok;
     });
     ProgressLog::ShowStatus(NoStatusSink(), "nowhere to go");
     ProgressLog::ReportFailure(NoStatusSink(), "still told\nin a box");
@@ -123,7 +123,7 @@ TEST(ProgressLog, WithoutAMainWindowOnlyTheBoxShows)
 
 TEST(ProgressLog, ARecorderKeepsEveryPaneTextAndStatusLineWhileItLives)
 {
-    SetMessageBoxAnswerer([](const MessageBoxRequest&) { return int(IDOK); });
+    SetMessageBoxAnswerer([](const MessageBoxRequest&) { return Answer::Ok; });
     std::vector<std::string> earlyPane;
     {
         // No main window: the texts reach the recorder all the same.

@@ -59,7 +59,7 @@ protected:
         AppSettings = AppSettingsRecord {};
         SetMessageBoxAnswerer([this](const MessageBoxRequest& request) {
             messages.push_back(request.text);
-            return int(IDOK);
+            return Answer::Ok;
         });
     }
     ~TransferSettings() override { SetMessageBoxAnswerer({}); }
