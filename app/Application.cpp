@@ -8,9 +8,9 @@
 #include <unistd.h>
 
 #include "app/AboutDialog.h"
-#include "app/WindowFactory.h"
 #include "app/FtpBrowseCommand.h"
 #include "app/StartupFolders.h"
+#include "app/WindowFactory.h"
 #include "editor/EditorView.h"
 #include "resources/CommandIds.h"
 #include "resources/ProgramNames.h"
@@ -20,8 +20,8 @@
 #include "text/Format.h"
 #include "transfer/PrintPreviewCommand.h"
 #include "transfer/TransferCommands.h"
-#include "ui/MainWindow.h"
 #include "ui/HelpCommand.h"
+#include "ui/MainWindow.h"
 #include "ui/MessageBox.h"
 #include "ui/RecentFileList.h"
 #include "ui/TextStyleCommands.h"

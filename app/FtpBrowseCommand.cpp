@@ -8,10 +8,10 @@
 #include "editor/Document.h"
 #include "editor/EditorView.h"
 #include "settings/AppSettings.h"
-#include "transfer/RemoteBrowserDialog.h"
-#include "transfer/TransferCommands.h"
 #include "transfer/PromptForRemoteFile.h"
 #include "transfer/Receive.h"
+#include "transfer/RemoteBrowserDialog.h"
+#include "transfer/TransferCommands.h"
 #include "ui/DocumentWindow.h"
 #include "ui/MainWindow.h"
 

@@ -9,9 +9,9 @@
 #include "editor/Document.h"
 #include "editor/EditorView.h"
 #include "ui/BusyCursor.h"
+#include "ui/CascadePlace.h"
 #include "ui/DocumentWindow.h"
 #include "ui/MainWindow.h"
-#include "ui/CascadePlace.h"
 #include "ui/WindowDocumentPrompts.h"
 
 std::string FullPath(const std::string& path)

@@ -25,8 +25,8 @@
 
 #include "core/RemoteListing.h"
 #include "settings/AppSettings.h"
-#include "transfer/RemoteBrowserDialog.h"
 #include "transfer/FtpSession.h"
+#include "transfer/RemoteBrowserDialog.h"
 #include "transfer/TransferConnection.h"
 #include "ui/StatusSink.h"
 
@@ -175,7 +175,8 @@ void ListingFetched(benchmark::State& state)
 
 void ListingShownInBrowse(benchmark::State& state)
 {
-    std::unique_ptr<RemoteBrowserDialog> browse = BrowseShowing(state, static_cast<int>(state.range(0)));
+    std::unique_ptr<RemoteBrowserDialog> browse
+        = BrowseShowing(state, static_cast<int>(state.range(0)));
     if (!browse)
         return;
     const std::string place = browse->Place();
@@ -203,7 +204,8 @@ void Key(QLineEdit* field, int key, const QString& text)
 
 void TypeThenErase(benchmark::State& state, bool timeTyping)
 {
-    std::unique_ptr<RemoteBrowserDialog> browse = BrowseShowing(state, static_cast<int>(state.range(0)));
+    std::unique_ptr<RemoteBrowserDialog> browse
+        = BrowseShowing(state, static_cast<int>(state.range(0)));
     if (!browse)
         return;
     QLineEdit* filter = browse->FilterField();

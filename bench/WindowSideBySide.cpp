@@ -23,9 +23,9 @@
 #include "editor/EditorView.h"
 #include "files/UniqueFd.h"
 #include "settings/AppSettings.h"
-#include "transfer/TransferCommands.h"
 #include "transfer/Receive.h"
 #include "transfer/Send.h"
+#include "transfer/TransferCommands.h"
 #include "ui/StatusSink.h"
 #include "ui/WindowDocumentPrompts.h"
 

@@ -11,12 +11,12 @@
 #include "core/CaretPosition.h"
 #include "core/TextStyle.h"
 #include "editor/ByteClipboard.h"
-#include "editor/FindReplaceDialog.h"
-#include "editor/GoToLineDialog.h"
 #include "editor/ByteEditor.h"
 #include "editor/Document.h"
 #include "editor/EditContextMenu.h"
+#include "editor/FindReplaceDialog.h"
 #include "editor/GetWholeText.h"
+#include "editor/GoToLineDialog.h"
 #include "editor/TextFinder.h"
 #include "resources/CommandIds.h"
 #include "settings/AppSettings.h"
@@ -444,7 +444,8 @@ void EditorView::OnEditFindReplace(bool findOnly)
         connect(m_findDialog, &FindReplaceDialog::findNext, this, &EditorView::FindNextFromDialog);
         connect(
             m_findDialog, &FindReplaceDialog::replaceCurrent, this, &EditorView::ReplaceFromDialog);
-        connect(m_findDialog, &FindReplaceDialog::replaceAll, this, &EditorView::ReplaceAllFromDialog);
+        connect(
+            m_findDialog, &FindReplaceDialog::replaceAll, this, &EditorView::ReplaceAllFromDialog);
     }
     // A selection within one line is what the user most likely wants to find.
     FindOptions options = LastFind();

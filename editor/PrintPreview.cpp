@@ -8,9 +8,9 @@
 #include "editor/EditorView.h"
 #include "files/PrivateFolder.h"
 #include "ui/BusyCursor.h"
-#include "ui/PrintPreviewDialog.h"
 #include "ui/LinkRefusal.h"
 #include "ui/MessageBox.h"
+#include "ui/PrintPreviewDialog.h"
 #include "ui/ProgressLog.h"
 
 namespace {

@@ -251,8 +251,7 @@ std::optional<RemoteResult> FtpConnection::RefuseTransfer(const std::string& rem
     return std::nullopt;
 }
 
-RemoteResult FtpConnection::Fetch(
-    const std::string& remoteName, ByteSink& sink, std::int64_t limit)
+RemoteResult FtpConnection::Fetch(const std::string& remoteName, ByteSink& sink, std::int64_t limit)
 {
     if (const std::optional<RemoteResult> refused = RefuseTransfer(remoteName))
         return *refused;

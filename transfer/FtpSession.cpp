@@ -13,9 +13,9 @@
 #include "files/UniqueFd.h"
 #include "text/Format.h"
 #include "transfer/UnsendableText.h"
-#include "ui/StatusWindow.h"
 #include "ui/MessageBox.h"
 #include "ui/ProgressLog.h"
+#include "ui/StatusWindow.h"
 
 namespace {
 // The transfer settings cannot be kept to: a damaged Security value, or a CA file that is no

@@ -3,8 +3,8 @@
 #include "settings/WipeSecret.h"
 #include "transfer/FtpSession.h"
 #include "transfer/TransferModes.h"
-#include "ui/StatusWindow.h"
 #include "ui/ProgressLog.h"
+#include "ui/StatusWindow.h"
 
 std::unique_ptr<TransferConnection> OpenTransferConnection(FtpSession& session,
     const RemoteFileSpec& remote, StatusWindow& status, const ConnectionSettings& settings)

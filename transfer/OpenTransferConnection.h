@@ -14,6 +14,5 @@ class FtpSession;
 // bytes line and Cancel), then "FTP: Opening Connection..." and the login with the window's
 // machine, user ID and password. Null when there is no connection; the step that failed has
 // told the user. The connection lives within the session, which must outlive it.
-[[nodiscard]] std::unique_ptr<TransferConnection> OpenTransferConnection(
-    FtpSession& session, const RemoteFileSpec& remote, StatusWindow& status,
-    const ConnectionSettings& settings);
+[[nodiscard]] std::unique_ptr<TransferConnection> OpenTransferConnection(FtpSession& session,
+    const RemoteFileSpec& remote, StatusWindow& status, const ConnectionSettings& settings);

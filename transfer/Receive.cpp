@@ -8,8 +8,8 @@
 #include "files/BackgroundClose.h"
 #include "settings/AppSettings.h"
 #include "text/CharacterCheck.h"
-#include "transfer/FtpSession.h"
 #include "transfer/CacheFiles.h"
+#include "transfer/FtpSession.h"
 #include "transfer/OpenTransferConnection.h"
 #include "transfer/PromptForRemoteFile.h"
 #include "transfer/RemoteSession.h"
@@ -17,10 +17,10 @@
 #include "transfer/TransferWindow.h"
 #include "transfer/UnsendableText.h"
 #include "ui/BusyCursor.h"
-#include "ui/StatusWindow.h"
 #include "ui/LinkRefusal.h"
 #include "ui/MessageBox.h"
 #include "ui/ProgressLog.h"
+#include "ui/StatusWindow.h"
 
 using ProgressLog::ReportFailure;
 using ProgressLog::ReportStep;

@@ -16,8 +16,8 @@
 #include "text/VisibleControlBytes.h"
 #include "transfer/OpenTransferConnection.h"
 #include "ui/BusyCursor.h"
-#include "ui/StatusWindow.h"
 #include "ui/MessageBox.h"
+#include "ui/StatusWindow.h"
 
 namespace {
 
@@ -34,8 +34,8 @@ std::string Bytes(const QString& text)
 
 } // namespace
 
-RemoteBrowserDialog::RemoteBrowserDialog(const RemoteFileSpec& remote, const AppSettingsRecord& settings,
-    StatusSink& status, QWidget* parent)
+RemoteBrowserDialog::RemoteBrowserDialog(const RemoteFileSpec& remote,
+    const AppSettingsRecord& settings, StatusSink& status, QWidget* parent)
     : QDialog(parent)
     , m_remote(remote)
     , m_settings(settings)

@@ -27,8 +27,8 @@ class QTreeView;
 class RemoteBrowserDialog : public QDialog {
     Q_OBJECT
 public:
-    RemoteBrowserDialog(const RemoteFileSpec& remote, const AppSettingsRecord& settings, StatusSink& status,
-        QWidget* parent = nullptr);
+    RemoteBrowserDialog(const RemoteFileSpec& remote, const AppSettingsRecord& settings,
+        StatusSink& status, QWidget* parent = nullptr);
     ~RemoteBrowserDialog() override;
 
     // Lists a place (empty: where the last listing stood, at first the login directory) and

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "files/ByteSink.h"
 #include "core/InternetStatusText.h"
+#include "files/ByteSink.h"
 
 // How a call on a remote connection ended. Refused: the host refused the file or the place (or
 // the sink would take no more); the caller words it. Error: the connection failed (lost,

@@ -8,8 +8,8 @@
 #include "editor/EditorView.h"
 #include "settings/AppSettings.h"
 #include "text/Format.h"
-#include "transfer/FtpSession.h"
 #include "transfer/CrossCheck.h"
+#include "transfer/FtpSession.h"
 #include "transfer/OpenTransferConnection.h"
 #include "transfer/PromptForRemoteFile.h"
 #include "transfer/RecordLengthQuestion.h"
@@ -18,10 +18,10 @@
 #include "transfer/TransferWindow.h"
 #include "transfer/UnsendableText.h"
 #include "ui/BusyCursor.h"
-#include "ui/StatusWindow.h"
 #include "ui/LinkRefusal.h"
 #include "ui/MessageBox.h"
 #include "ui/ProgressLog.h"
+#include "ui/StatusWindow.h"
 
 #include <optional>
 
@@ -173,7 +173,8 @@ bool RemoteUnchangedOrOverwrite(
 
 // Steps 10 to 16: time-outs, connection, upload, fetch back and comparison. True when the
 // copy on the server is proven to hold exactly the bytes sent.
-bool SendAndCompare(const TransferWindow& window, StatusWindow& status, const std::string& localFile)
+bool SendAndCompare(
+    const TransferWindow& window, StatusWindow& status, const std::string& localFile)
 {
     const RemoteFileSpec& remote = window.session.remote;
     const std::string& folder = window.settings.FilePath;

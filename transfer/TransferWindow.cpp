@@ -1,7 +1,7 @@
 #include "transfer/TransferWindow.h"
 
-#include "editor/EditorView.h"
 #include "core/RemoteKey.h"
+#include "editor/EditorView.h"
 #include "transfer/RemoteSession.h"
 
 void NoteTransferred(const TransferWindow& window, std::string text,

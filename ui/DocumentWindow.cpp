@@ -12,7 +12,8 @@ QString CaptionText(const std::string& title)
     return caption.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
 }
 
-DocumentWindow::DocumentWindow(QWidget* view, CommandTarget* viewTarget, CommandTarget* documentTarget)
+DocumentWindow::DocumentWindow(
+    QWidget* view, CommandTarget* viewTarget, CommandTarget* documentTarget)
     : m_viewTarget(viewTarget)
     , m_documentTarget(documentTarget)
 {

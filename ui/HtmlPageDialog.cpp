@@ -3,16 +3,16 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "ui/HtmlView.h"
 #include "ui/DialogUnits.h"
+#include "ui/HtmlView.h"
 #include "ui/Icons.h"
 
 namespace {
 constexpr int kIconSize = 20;
 } // namespace
 
-HtmlPageDialog::HtmlPageDialog(const QString& caption, const char* objectName, const QRect& browserUnits,
-    const std::string& path, QWidget* parent)
+HtmlPageDialog::HtmlPageDialog(const QString& caption, const char* objectName,
+    const QRect& browserUnits, const std::string& path, QWidget* parent)
     : QDialog(parent)
     , m_browser(new HtmlView(this))
     , m_url("file:" + path)

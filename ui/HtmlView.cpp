@@ -13,9 +13,9 @@
 #include <optional>
 
 #include "ui/BusyCursor.h"
-#include "ui/StatusWindow.h"
 #include "ui/MessageBox.h"
 #include "ui/StatusSink.h"
+#include "ui/StatusWindow.h"
 
 namespace {
 constexpr std::string_view kFileScheme = "file:";

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "ui/StatusWindow.h"
 #include "ui/MessageBox.h"
 #include "ui/StatusSink.h"
+#include "ui/StatusWindow.h"
 
 namespace ProgressLog {
 namespace {

@@ -19,8 +19,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/WindowFactory.h"
 #include "app/Application.h"
+#include "app/WindowFactory.h"
 #include "editor/ByteEditor.h"
 #include "editor/Document.h"
 #include "editor/EditorView.h"

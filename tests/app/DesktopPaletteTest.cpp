@@ -14,8 +14,8 @@
 #include "app/AboutDialog.h"
 #include "tests/support/WaitFor.h"
 #include "transfer/RemoteFileDialog.h"
-#include "ui/OptionsDialog.h"
 #include "ui/MainWindow.h"
+#include "ui/OptionsDialog.h"
 #include "ui/StatusWindow.h"
 
 namespace {

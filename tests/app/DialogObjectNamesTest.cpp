@@ -28,18 +28,18 @@
 #include "editor/GoToLineDialog.h"
 #include "settings/AppSettings.h"
 #include "transfer/RemoteBrowserDialog.h"
-#include "transfer/RemoteFileHelpDialog.h"
 #include "transfer/RemoteFileDialog.h"
-#include "ui/OptionsDialog.h"
+#include "transfer/RemoteFileHelpDialog.h"
+#include "ui/CommandActions.h"
 #include "ui/HelpWindow.h"
+#include "ui/HtmlView.h"
 #include "ui/MainWindow.h"
+#include "ui/OptionsDialog.h"
 #include "ui/PrintPreviewDialog.h"
+#include "ui/StatusSink.h"
 #include "ui/StatusWindow.h"
 #include "ui/TextStyleDialog.h"
 #include "ui/TransferSettingsDialog.h"
-#include "ui/HtmlView.h"
-#include "ui/CommandActions.h"
-#include "ui/StatusSink.h"
 
 namespace {
 // A control the user meets; the parts Qt builds inside a combo box, a text view or the
@@ -176,7 +176,8 @@ TEST(DialogObjectNames, EveryControlOfEveryDialogHasADescriptiveNameOfItsOwn)
         { "Remote file help", [] { return std::make_unique<RemoteFileHelpDialog>(); } },
         { "Browse",
             [] {
-                return std::make_unique<RemoteBrowserDialog>(SomeRemote(), AppSettings, NoStatusSink());
+                return std::make_unique<RemoteBrowserDialog>(
+                    SomeRemote(), AppSettings, NoStatusSink());
             } },
         { "Find", [] { return std::make_unique<FindReplaceDialog>(true, nullptr); } },
         { "Replace", [] { return std::make_unique<FindReplaceDialog>(false, nullptr); } },

@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "app/WindowFactory.h"
 #include "app/FtpBrowseCommand.h"
+#include "app/WindowFactory.h"
 #include "settings/AppSettings.h"
 #include "tests/support/BrowseRows.h"
 #include "tests/support/FtpServer.h"

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "app/WindowFactory.h"
 #include "app/FtpBrowseCommand.h"
+#include "app/WindowFactory.h"
 #include "editor/ByteEditor.h"
 #include "editor/Document.h"
 #include "editor/EditorView.h"

@@ -17,8 +17,8 @@
 #include "ui/DocumentWindow.h"
 #include "ui/HelpWindow.h"
 #include "ui/MainWindow.h"
-#include "ui/PrintPreviewDialog.h"
 #include "ui/MessageBox.h"
+#include "ui/PrintPreviewDialog.h"
 
 namespace {
 std::string CurrentDir()

@@ -14,8 +14,8 @@
 #include "tests/support/ClipboardBytes.h"
 #include "tests/support/CommandPrinting.h"
 #include "tests/support/EditorTestSupport.h"
-#include "ui/DocumentWindow.h"
 #include "ui/CommandActions.h"
+#include "ui/DocumentWindow.h"
 
 namespace {
 bool Enabled(EditorView& view, Cmd id)

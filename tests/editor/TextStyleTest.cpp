@@ -18,8 +18,8 @@
 #include "resources/CommandIds.h"
 #include "tests/support/CommandPrinting.h"
 #include "tests/support/EditorTestSupport.h"
-#include "ui/TextStyleDialog.h"
 #include "ui/TextStyleCommands.h"
+#include "ui/TextStyleDialog.h"
 
 namespace {
 // The look the control shows, as its default style holds it.

@@ -17,8 +17,8 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/TransferTestSupport.h"
 #include "tests/support/WindowSession.h"
-#include "transfer/TransferCommands.h"
 #include "transfer/Receive.h"
+#include "transfer/TransferCommands.h"
 #include "ui/StatusWindow.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "editor/ChangesWindow.h"
 #include "resources/CommandIds.h"
 #include "settings/AppSettings.h"
-#include "tests/support/ShownChangesWindow.h"
 #include "tests/support/EditorTestSupport.h"
+#include "tests/support/ShownChangesWindow.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/WindowSession.h"
 

@@ -15,11 +15,11 @@
 #include "tests/support/TransferTestSupport.h"
 #include "tests/support/WindowSession.h"
 #include "transfer/FtpSession.h"
-#include "transfer/TransferCommands.h"
 #include "transfer/Receive.h"
+#include "transfer/TransferCommands.h"
 #include "ui/MainWindow.h"
-#include "ui/StatusWindow.h"
 #include "ui/MessageBox.h"
+#include "ui/StatusWindow.h"
 
 namespace {
 // A text file as the host sends it in TYPE A, and as it stores what it gets back (CR LF

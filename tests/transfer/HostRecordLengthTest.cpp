@@ -96,7 +96,8 @@ TEST_F(HostRecordLength, LongerLinesAreNamedAsRangesAndNoSendsNothing)
     ReceiveFrom("VARrecfm 255");
     const std::string line260 = std::string(260, 'x') + "\r\n";
     InsertLines(line260 + "short\r\n" + line260 + line260);
-    messages.answers = { Answer::Yes, Answer::No }; // yes to the 80-column question, no to the host's
+    messages.answers
+        = { Answer::Yes, Answer::No }; // yes to the 80-column question, no to the host's
     ASSERT_TRUE(window->view.OnCommand(Cmd::FtpSend));
 
     EXPECT_EQ(messages.Texts(),

@@ -11,8 +11,8 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/UnexpectedModals.h"
 #include "transfer/PrintPreviewCommand.h"
-#include "ui/PrintPreviewDialog.h"
 #include "ui/HtmlView.h"
+#include "ui/PrintPreviewDialog.h"
 
 namespace {
 const std::string kHeaderStart = "<html><title>";

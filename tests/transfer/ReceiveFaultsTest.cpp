@@ -13,8 +13,8 @@
 #include "tests/support/FtpServer.h"
 #include "tests/support/RemoteFilePrompt.h"
 #include "tests/support/WindowSession.h"
-#include "transfer/RemoteFileDialog.h"
 #include "transfer/FtpSession.h"
+#include "transfer/RemoteFileDialog.h"
 #include "transfer/TransferCommands.h"
 
 namespace {

@@ -21,9 +21,9 @@
 #include "tests/support/WindowSession.h"
 #include "transfer/RemoteFileDialog.h"
 #include "transfer/TransferCommands.h"
-#include "ui/StatusWindow.h"
 #include "ui/ProgressLog.h"
 #include "ui/RecentFileList.h"
+#include "ui/StatusWindow.h"
 
 namespace {
 std::string Shown(const QComboBox* box)

@@ -12,8 +12,8 @@
 #include "settings/AppSettings.h"
 #include "tests/support/EditorTestSupport.h"
 #include "tests/support/ModalDialog.h"
-#include "transfer/RemoteFileHelpDialog.h"
 #include "transfer/PromptForRemoteFile.h"
+#include "transfer/RemoteFileHelpDialog.h"
 #include "ui/StatusSink.h"
 
 namespace {

@@ -21,8 +21,8 @@
 #include "tests/support/WindowSession.h"
 #include "transfer/RemoteFileDialog.h"
 #include "transfer/TransferCommands.h"
-#include "ui/StatusWindow.h"
 #include "ui/ProgressLog.h"
+#include "ui/StatusWindow.h"
 
 namespace {
 // What pyftpdlib keeps on disk of a text sent in ASCII type: its line ends as LF.

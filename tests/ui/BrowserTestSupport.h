@@ -11,9 +11,9 @@
 
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/StatusLines.h"
-#include "ui/StatusWindow.h"
 #include "ui/HtmlView.h"
 #include "ui/MessageBox.h"
+#include "ui/StatusWindow.h"
 
 // While it lives, every print goes to a PDF file at `path`; `printers` counts the printers
 // handed out. With `none` set there is no printer at all.

@@ -17,10 +17,10 @@
 #include "tests/support/UnexpectedModals.h"
 #include "tests/support/WaitFor.h"
 #include "tests/ui/BrowserTestSupport.h"
-#include "ui/HelpWindow.h"
-#include "ui/HtmlView.h"
 #include "ui/DialogUnits.h"
 #include "ui/HelpCommand.h"
+#include "ui/HelpWindow.h"
+#include "ui/HtmlView.h"
 
 namespace {
 const std::string kHelp = "<html><body><a name=\"top\"></a><h1>First page</h1>\n";

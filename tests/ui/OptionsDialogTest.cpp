@@ -16,9 +16,9 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/UnsafeFolders.h"
 #include "tests/support/WaitFor.h"
-#include "ui/OptionsDialog.h"
 #include "ui/MainWindow.h"
 #include "ui/MessageBox.h"
+#include "ui/OptionsDialog.h"
 
 namespace {
 struct Switch {

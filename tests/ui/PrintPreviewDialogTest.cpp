@@ -14,9 +14,9 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/WaitFor.h"
 #include "tests/ui/BrowserTestSupport.h"
-#include "ui/PrintPreviewDialog.h"
-#include "ui/HtmlView.h"
 #include "ui/DialogUnits.h"
+#include "ui/HtmlView.h"
+#include "ui/PrintPreviewDialog.h"
 
 namespace {
 const std::string kPage = "<html><title>'USER.SRCE(MEMBER1)'</title><body><pre>\n"

@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "ui/MainWindow.h"
-#include "ui/StatusWindow.h"
 #include "ui/MessageBox.h"
 #include "ui/ProgressLog.h"
 #include "ui/StatusSink.h"
+#include "ui/StatusWindow.h"
 
 namespace {
 struct ShownBox {

@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "text/Format.h"
-#include "ui/StatusWindow.h"
 #include "ui/StatusSink.h"
+#include "ui/StatusWindow.h"
 
 namespace {
 QPlainTextEdit* Edit(StatusWindow& dialog)

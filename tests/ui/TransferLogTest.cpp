@@ -7,8 +7,8 @@
 #include "resources/CommandIds.h"
 #include "tests/support/WaitFor.h"
 #include "ui/MainWindow.h"
-#include "ui/TransferLogWindow.h"
 #include "ui/TransferLog.h"
+#include "ui/TransferLogWindow.h"
 
 namespace {
 class TransferLogTest : public ::testing::Test {

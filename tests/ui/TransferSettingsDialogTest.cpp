@@ -20,8 +20,8 @@
 #include "tests/support/ModalDialog.h"
 #include "tests/support/TempDir.h"
 #include "ui/MainWindow.h"
-#include "ui/TransferSettingsDialog.h"
 #include "ui/MessageBox.h"
+#include "ui/TransferSettingsDialog.h"
 
 namespace {
 QRadioButton* Radio(QDialog* dialog, const char* name)
@@ -150,8 +150,7 @@ TEST_F(TransferSettings, OkKeepsTheChoicesAndCancelKeepsNothing)
         int dataMode;
         const char* button;
     } cases[] = {
-        { "passive from the empty frame", Cmd::TransferSettings, "passiveRadio", 1,
-            "okButton" },
+        { "passive from the empty frame", Cmd::TransferSettings, "passiveRadio", 1, "okButton" },
         { "the fallback", Cmd::TransferSettings, "activeThenPassiveRadio", 2, "okButton" },
         { "cancelled", Cmd::TransferSettings, "passiveRadio", 0, "cancelButton" },
     };
