@@ -53,7 +53,9 @@ DocumentWindow* ChildFrameOf(EditorView& view)
 void OnFtpBrowse(MainWindow& frame, WindowFactory& docTemplate)
 {
     RemoteFileSpec remote = LoginOfActiveWindow(frame);
-    if (remote.Machine.empty() && PromptForRemoteFile(remote, 1, AppSettings, frame, &frame) != 0)
+    if (remote.Machine.empty()
+        && PromptForRemoteFile(remote, TransferDirection::Receive, AppSettings, frame, &frame)
+            != RemoteFileAnswer::Accepted)
         return;
     std::string picked;
     {

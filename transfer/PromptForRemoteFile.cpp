@@ -3,8 +3,8 @@
 #include "settings/AppSettings.h"
 #include "transfer/RemoteFileDialog.h"
 
-int PromptForRemoteFile(RemoteFileSpec& remote, int direction, AppSettingsRecord& settings,
-    StatusSink& status, QWidget* parent)
+RemoteFileAnswer PromptForRemoteFile(RemoteFileSpec& remote, TransferDirection direction,
+    AppSettingsRecord& settings, StatusSink& status, QWidget* parent)
 {
     if (settings.GlobalUserPass) {
         remote.Machine = settings.Machine;
@@ -18,9 +18,10 @@ int PromptForRemoteFile(RemoteFileSpec& remote, int direction, AppSettingsRecord
     dialog.m_strUser = remote.User;
     dialog.m_strPassword = remote.Password;
     dialog.m_strTemplate = remote.Template;
-    dialog.m_strDirection = std::string(direction == 1 ? "RECEIVE" : "SEND") + "\r\nFILE";
+    dialog.m_strDirection
+        = std::string(direction == TransferDirection::Receive ? "RECEIVE" : "SEND") + "\r\nFILE";
     if (dialog.DoModal(settings, status) != QDialog::Accepted)
-        return 1;
+        return RemoteFileAnswer::Cancelled;
 
     remote.FileName = dialog.m_strFileName;
     remote.Machine = dialog.m_strMachine;
@@ -33,5 +34,5 @@ int PromptForRemoteFile(RemoteFileSpec& remote, int direction, AppSettingsRecord
         settings.Password = remote.Password;
         settings.Template = remote.Template;
     }
-    return 0;
+    return RemoteFileAnswer::Accepted;
 }

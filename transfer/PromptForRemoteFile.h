@@ -6,12 +6,23 @@ class QWidget;
 class StatusSink;
 struct AppSettingsRecord;
 
-// Asks the user to confirm or change where a window's text lives remotely, in dialog 130.
-// direction 1 is a receive, anything else a send. With one user ID and password for all
-// windows (the settings' GlobalUserPass), the window first takes the shared machine, user ID
-// and password of the settings, even if the user then cancels, and the values accepted become
-// the shared ones. The dialog offers and extends the settings' histories.
-// A field that cannot be sent as typed is refused in a box and in `status`'s message pane.
-// Gives 0 when accepted (remote then holds the accepted values), 1 when cancelled or closed.
-[[nodiscard]] int PromptForRemoteFile(RemoteFileSpec& remote, int direction,
-    AppSettingsRecord& settings, StatusSink& status, QWidget* parent = nullptr);
+// Which way the text is to go; the dialog names it.
+enum class TransferDirection {
+    Receive, // from the host into the window
+    Send, // from the window to the host
+};
+
+// How the user left the dialog.
+enum class RemoteFileAnswer {
+    Accepted, // with OK: the remote file spec holds the accepted values
+    Cancelled, // with Cancel or by closing it: the spec is as it was (but for the shared login)
+};
+
+// Asks the user to confirm or change where a window's text lives remotely, in dialog 130. With one
+// user ID and password for all windows (the settings' GlobalUserPass), the window first takes the
+// shared machine, user ID and password of the settings, even if the user then cancels, and the
+// values accepted become the shared ones. The dialog offers and extends the settings' histories. A
+// field that cannot be sent as typed is refused in a box and in `status`'s message pane.
+[[nodiscard]] RemoteFileAnswer PromptForRemoteFile(RemoteFileSpec& remote,
+    TransferDirection direction, AppSettingsRecord& settings, StatusSink& status,
+    QWidget* parent = nullptr);

@@ -124,7 +124,9 @@ void OnFtpReceive(const TransferWindow& window, RemoteNamePrompt prompt)
     RemoteFileSpec& remote = window.session.remote;
     remote.FileName = DecodeCacheName(StripCacheExtension(document.GetTitle()));
     if (prompt == RemoteNamePrompt::Ask
-        && PromptForRemoteFile(remote, 1, window.settings, window.status, &window.view) != 0)
+        && PromptForRemoteFile(
+               remote, TransferDirection::Receive, window.settings, window.status, &window.view)
+            != RemoteFileAnswer::Accepted)
         return;
     ReceiveRemoteFile(window);
 }

@@ -90,8 +90,9 @@ bool PrepareText(const TransferWindow& window, RemoteNamePrompt prompt, StatusWi
     remote.FileName = DecodeCacheName(StripCacheExtension(view.GetDocument()->GetTitle()));
     if (prompt == RemoteNamePrompt::Ask) {
         busy.reset(); // the prompt is answered with the ordinary pointer
-        const int cancelled = PromptForRemoteFile(remote, 0, window.settings, window.status, &view);
-        if (cancelled != 0) {
+        const RemoteFileAnswer answer = PromptForRemoteFile(
+            remote, TransferDirection::Send, window.settings, window.status, &view);
+        if (answer != RemoteFileAnswer::Accepted) {
             // Nothing was sent: the window is left as the user had it, not with its TABs
             // expanded for a send that did not happen.
             if (expanded)

@@ -129,7 +129,8 @@ TEST_F(RemoteFileDialogTest, FirstPromptOffersTheSeedsAndRecordsTheLoneHashTempl
         EXPECT_EQ(dialog->focusWidget(), Box(dialog, "machineBox"));
         Click(dialog, "okButton");
     });
-    ASSERT_EQ(PromptForRemoteFile(remote, 1, AppSettings, NoStatusSink()), 0);
+    ASSERT_EQ(PromptForRemoteFile(remote, TransferDirection::Receive, AppSettings, NoStatusSink()),
+        RemoteFileAnswer::Accepted);
 
     EXPECT_EQ(remote.FileName, "'USER.SRCE(M\xC9MBER)'");
     EXPECT_EQ(remote.Machine, "localhost");
@@ -162,24 +163,27 @@ TEST_F(RemoteFileDialogTest, ControlsFollowTheTabOrderAndTheLabelTakesNoFocus)
         }
         Click(dialog, "cancelButton");
     });
-    EXPECT_EQ(PromptForRemoteFile(remote, 0, AppSettings, NoStatusSink()), 1);
+    EXPECT_EQ(PromptForRemoteFile(remote, TransferDirection::Send, AppSettings, NoStatusSink()),
+        RemoteFileAnswer::Cancelled);
 }
 
 TEST_F(RemoteFileDialogTest, DirectionLabelNamesTheTransfer)
 {
     struct Case {
-        int direction;
+        TransferDirection direction;
         QString label;
-    } cases[] = { { 1, "RECEIVE\nFILE" }, { 0, "SEND\nFILE" }, { 2, "SEND\nFILE" } };
+    } cases[] = { { TransferDirection::Receive, "RECEIVE\nFILE" },
+        { TransferDirection::Send, "SEND\nFILE" } };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.direction);
+        SCOPED_TRACE(Bytes(c.label));
         RemoteFileSpec remote = NewWindowSpec();
         QString shown;
         WhenModal([&shown](QWidget* dialog) {
             shown = Control<QTextEdit>(dialog, "directionLabel")->toPlainText();
             Click(dialog, "cancelButton");
         });
-        EXPECT_EQ(PromptForRemoteFile(remote, c.direction, AppSettings, NoStatusSink()), 1);
+        EXPECT_EQ(PromptForRemoteFile(remote, c.direction, AppSettings, NoStatusSink()),
+            RemoteFileAnswer::Cancelled);
         EXPECT_EQ(shown, c.label);
     }
 }
@@ -206,7 +210,9 @@ TEST_F(RemoteFileDialogTest, TypedMachineEntersTheHistoryOnlyWhenNew)
             TypeInBox(dialog, "machineBox", c.typed);
             Click(dialog, "okButton");
         });
-        ASSERT_EQ(PromptForRemoteFile(remote, 1, AppSettings, NoStatusSink()), 0);
+        ASSERT_EQ(
+            PromptForRemoteFile(remote, TransferDirection::Receive, AppSettings, NoStatusSink()),
+            RemoteFileAnswer::Accepted);
         EXPECT_EQ(remote.Machine, c.typed);
         EXPECT_EQ(AppSettings.Machine, c.typed);
         EXPECT_EQ(AppSettings.MachineHistory, c.history);
@@ -225,7 +231,8 @@ TEST_F(RemoteFileDialogTest, EntryDifferingOnlyInCaseIsSelectedAndItsTextTaken)
         EXPECT_EQ(box->count(), 3);
         Click(dialog, "okButton");
     });
-    ASSERT_EQ(PromptForRemoteFile(remote, 1, AppSettings, NoStatusSink()), 0);
+    ASSERT_EQ(PromptForRemoteFile(remote, TransferDirection::Receive, AppSettings, NoStatusSink()),
+        RemoteFileAnswer::Accepted);
     EXPECT_EQ(remote.Machine, "MVS.EXAMPLE.COM");
     EXPECT_EQ(AppSettings.MachineHistory, machines);
 }
@@ -242,7 +249,8 @@ TEST_F(RemoteFileDialogTest, TemplateExpandsTheNameAndBothNamesEnterTheHistory)
         Type(Edit(dialog, "passwordEdit"), "pa ss\xA7");
         Click(dialog, "okButton");
     });
-    ASSERT_EQ(PromptForRemoteFile(remote, 0, AppSettings, NoStatusSink()), 0);
+    ASSERT_EQ(PromptForRemoteFile(remote, TransferDirection::Send, AppSettings, NoStatusSink()),
+        RemoteFileAnswer::Accepted);
 
     EXPECT_EQ(remote.FileName, "'FullQual.OtherPDS(MYFILE)'");
     EXPECT_EQ(remote.Template, "'FullQual.OtherPDS(#)'");
@@ -289,7 +297,9 @@ TEST_F(RemoteFileDialogTest, CancelKeepsOnlyTheSharedLoginTakenBeforeTheDialog)
             Type(Edit(dialog, "userIdEdit"), "carol");
             c.close(dialog);
         });
-        EXPECT_EQ(PromptForRemoteFile(remote, 1, AppSettings, NoStatusSink()), 1);
+        EXPECT_EQ(
+            PromptForRemoteFile(remote, TransferDirection::Receive, AppSettings, NoStatusSink()),
+            RemoteFileAnswer::Cancelled);
 
         EXPECT_EQ(shownUser, "alice");
         EXPECT_EQ(remote.Machine, "shared.example.com");
@@ -321,7 +331,8 @@ TEST_F(RemoteFileDialogTest, OkWithoutSharedLoginKeepsTheSharedValuesButGrowsHis
         Type(Edit(dialog, "passwordEdit"), "new pw");
         Click(dialog, "okButton");
     });
-    ASSERT_EQ(PromptForRemoteFile(remote, 0, AppSettings, NoStatusSink()), 0);
+    ASSERT_EQ(PromptForRemoteFile(remote, TransferDirection::Send, AppSettings, NoStatusSink()),
+        RemoteFileAnswer::Accepted);
 
     EXPECT_EQ(remote.Machine, "own.example.com");
     EXPECT_EQ(remote.User, "bob");
@@ -361,7 +372,8 @@ TEST_F(RemoteFileDialogTest, EnterInAnyControlLeavesTheDialogOpenAndTheTextAsTyp
         EXPECT_EQ(Shown(Box(dialog, "machineBox")), "LOCALHOST");
         Click(dialog, "okButton");
     });
-    ASSERT_EQ(PromptForRemoteFile(remote, 1, AppSettings, NoStatusSink()), 0);
+    ASSERT_EQ(PromptForRemoteFile(remote, TransferDirection::Receive, AppSettings, NoStatusSink()),
+        RemoteFileAnswer::Accepted);
     EXPECT_EQ(remote.Machine, "LOCALHOST");
     EXPECT_EQ(remote.FileName, "ftp.gnu.org");
 }
@@ -426,7 +438,8 @@ TEST_F(RemoteFileDialogTest, HelpButtonShowsTheHelpTextAndChangesNothing)
         EXPECT_TRUE(dialog->isVisible());
         Click(dialog, "cancelButton");
     });
-    EXPECT_EQ(PromptForRemoteFile(remote, 1, AppSettings, NoStatusSink()), 1);
+    EXPECT_EQ(PromptForRemoteFile(remote, TransferDirection::Receive, AppSettings, NoStatusSink()),
+        RemoteFileAnswer::Cancelled);
 
     EXPECT_TRUE(helpClosed);
     std::vector<std::string> expected = lines;
@@ -497,7 +510,9 @@ TEST_F(RemoteFileDialogTest, ACharacterBeyondLatin1IsRefusedNamingItsFieldAndThe
             field->setText(before);
             Click(dialog, "okButton");
         });
-        ASSERT_EQ(PromptForRemoteFile(remote, 1, AppSettings, NoStatusSink()), 0);
+        ASSERT_EQ(
+            PromptForRemoteFile(remote, TransferDirection::Receive, AppSettings, NoStatusSink()),
+            RemoteFileAnswer::Accepted);
         EXPECT_EQ(messages.requests.size(), 1u);
         EXPECT_EQ(remote.Machine, "localhost");
         EXPECT_EQ(remote.User, "joe");
