@@ -7,25 +7,25 @@
 #include "ui/MessageBox.h"
 #include "ui/ProgressLog.h"
 
-int CompareSentAndReceived(EditorView& view, StatusSink& status, const std::string& sentPath,
-    const std::string& backPath, const std::string* onWire)
+CrossCheckResult CompareSentAndReceived(EditorView& view, StatusSink& status,
+    const std::string& sentPath, const std::string& backPath, const std::string* onWire)
 {
     const FileComparison comparison
         = onWire ? CompareBytesWithFile(*onWire, backPath) : CompareFiles(sentPath, backPath);
     if (comparison.result < 0) {
         MessageBox(comparison.error, MsgButtons::Ok);
-        return comparison.result;
+        return CrossCheckResult::Unreadable;
     }
-    if (comparison.result > 0) {
-        // The window holds the text that was sent; its offsets are near the file's, and the
-        // wire's offsets are taken back to its own.
-        const ByteEditor& control = view.GetRichEditCtrl();
-        const long offset = onWire
-            ? OffsetInText(control.GetTextRange(0, control.GetTextLength()), comparison.result)
-            : comparison.result;
-        const int line = control.LineFromChar(offset);
-        const long column = offset - control.LineIndex(line);
-        ProgressLog::ReportFailure(status, ComparisonReport(comparison, line + 1L, column));
-    }
-    return comparison.result;
+    if (comparison.result == 0)
+        return CrossCheckResult::Same;
+    // The window holds the text that was sent; its offsets are near the file's, and the
+    // wire's offsets are taken back to its own.
+    const ByteEditor& control = view.GetRichEditCtrl();
+    const long offset = onWire
+        ? OffsetInText(control.GetTextRange(0, control.GetTextLength()), comparison.result)
+        : comparison.result;
+    const int line = control.LineFromChar(offset);
+    const long column = offset - control.LineIndex(line);
+    ProgressLog::ReportFailure(status, ComparisonReport(comparison, line + 1L, column));
+    return CrossCheckResult::Differ;
 }

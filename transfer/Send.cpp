@@ -230,7 +230,7 @@ bool SendAndCompare(
     if (!fetchedAsSent
         && CompareSentAndReceived(
                window.view, window.status, localFile, tempFile, wireForm ? &*wireForm : nullptr)
-            != 0) {
+            != CrossCheckResult::Same) {
         ReportFailure(window.status,
             WithUploadReply("File Compare Failed. Send is Not Guaranteed!", connection));
         return false;
