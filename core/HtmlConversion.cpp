@@ -65,18 +65,18 @@ void AppendHtmlEscaped(std::string_view chunk, std::string& out)
     }
 }
 
-int ConvertTextFileToHtml(const std::string& textPath, const std::string& htmlPath,
+HtmlConversionResult ConvertTextFileToHtml(const std::string& textPath, const std::string& htmlPath,
     std::string_view title, const HtmlConversionReport& report, FilePlace place)
 {
     UniqueFd text = OpenText(textPath, place);
     if (!text.IsOpen()) {
         report(OpenError(errno, textPath));
-        return 1;
+        return HtmlConversionResult::Failed;
     }
     UniqueFd html = OpenPage(htmlPath, place);
     if (!html.IsOpen()) {
         report(OpenError(errno, htmlPath));
-        return 1;
+        return HtmlConversionResult::Failed;
     }
     // Each pass writes what the pass before made (the header first), then converts the next
     // chunk; every byte of every chunk is converted, however many escapes it holds.
@@ -86,14 +86,14 @@ int ConvertTextFileToHtml(const std::string& textPath, const std::string& htmlPa
     do {
         if (const int error = WriteAll(html.Get(), output)) {
             report(IoError(error, htmlPath));
-            return 1;
+            return HtmlConversionResult::Failed;
         }
         if (const int error = ReadFull(text.Get(), chunk, sizeof chunk, got)) {
             report(IoError(error, textPath));
-            return 1;
+            return HtmlConversionResult::Failed;
         }
         output.clear();
         AppendHtmlEscaped(std::string_view(chunk, got), output);
     } while (got > 0);
-    return 0;
+    return HtmlConversionResult::Converted;
 }

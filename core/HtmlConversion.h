@@ -23,13 +23,18 @@ constexpr std::size_t ChunkSize = 5000;
 // byte as it is, so the page shows the text as typed.
 void AppendHtmlEscaped(std::string_view chunk, std::string& out);
 
+// What making the page came to.
+enum class HtmlConversionResult {
+    Converted, // the page holds the whole text
+    Failed, // it does not (the failure has been told)
+};
+
 // Writes the HTML file for the text file: the header, then the escaped text; no closing tags.
 // An existing HTML file is truncated. Each failure is told once through `report` ("Open Error"
 // naming the file that would not open, "I/O Error" naming the file being read or written).
-// 0 when the whole text was converted, 1 otherwise; both files are closed either way. In the
-// own folder (the cache folder) neither file is opened through a link, and a new page is the
-// user's alone (0600).
+// Both files are closed whatever the result. In the own folder (the cache folder) neither file
+// is opened through a link, and a new page is the user's alone (0600).
 using HtmlConversionReport = std::function<void(const std::string&)>;
-[[nodiscard]] int ConvertTextFileToHtml(const std::string& textPath, const std::string& htmlPath,
-    std::string_view title, const HtmlConversionReport& report,
+[[nodiscard]] HtmlConversionResult ConvertTextFileToHtml(const std::string& textPath,
+    const std::string& htmlPath, std::string_view title, const HtmlConversionReport& report,
     FilePlace place = FilePlace::OwnFolder);

@@ -36,7 +36,8 @@ bool MakeHtmlFile(EditorView& view, const std::string& folder, const std::string
     }
     ProgressLog::ShowStatus(view.Status(), "Converting Temporary File to HTML...");
     const auto report = [](const std::string& text) { MessageBox(text, MsgButtons::Ok); };
-    if (ConvertTextFileToHtml(textPath, PrintTempHtmlPath(folder), pageTitle, report) != 0) {
+    if (ConvertTextFileToHtml(textPath, PrintTempHtmlPath(folder), pageTitle, report)
+        != HtmlConversionResult::Converted) {
         MessageBox("HTML Convert Failed.", MsgButtons::Ok);
         return false;
     }

@@ -101,10 +101,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const MemoryFile htmlFile("left over from an earlier page");
     int reports = 0;
     // The memory files are reached through the links of /proc/self/fd: not the cache folder.
-    const int result = ConvertTextFileToHtml(
+    const HtmlConversionResult result = ConvertTextFileToHtml(
         textFile.path(), htmlFile.path(), title, [&reports](const std::string&) { ++reports; },
         FilePlace::UsersFolder);
-    FUZZ_CHECK(result == 0 && reports == 0);
+    FUZZ_CHECK(result == HtmlConversionResult::Converted && reports == 0);
     FUZZ_CHECK(htmlFile.Bytes() == header + whole);
     return 0;
 }

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -39,7 +40,7 @@ int OpenDescriptors()
 }
 
 struct Conversion {
-    int result = -1;
+    std::optional<HtmlConversionResult> result;
     std::vector<std::string> reports;
 };
 
@@ -99,7 +100,7 @@ TEST(HtmlConversion, TextFileBecomesHeaderAndEscapedBodyWithoutClosingTags)
         WriteFileBytes(dir.file("PrintTemp"), c.text);
         const Conversion conversion
             = Convert(dir.file("PrintTemp"), dir.file("PrintTemp.html"), "MY.TITLE");
-        EXPECT_EQ(conversion.result, 0);
+        EXPECT_EQ(conversion.result, HtmlConversionResult::Converted);
         EXPECT_TRUE(conversion.reports.empty());
         EXPECT_EQ(ReadFileBytes(dir.file("PrintTemp.html")),
             kHeaderStart + "MY.TITLE" + kHeaderEnd + c.body);
@@ -111,7 +112,8 @@ TEST(HtmlConversion, EveryByteValueIsCopiedOrEscaped)
     TempDir dir;
     const std::string text = AllBytes();
     WriteFileBytes(dir.file("t"), text);
-    ASSERT_EQ(Convert(dir.file("t"), dir.file("t.html"), "").result, 0);
+    ASSERT_EQ(
+        Convert(dir.file("t"), dir.file("t.html"), "").result, HtmlConversionResult::Converted);
     EXPECT_EQ(ReadFileBytes(dir.file("t.html")), kHeaderStart + kHeaderEnd + EscapedByHand(text));
 }
 
@@ -138,13 +140,15 @@ TEST(HtmlConversion, ChunksFullOfEscapesAreConvertedWhole)
         SCOPED_TRACE(c.name);
         TempDir dir;
         WriteFileBytes(dir.file("t"), c.text);
-        ASSERT_EQ(Convert(dir.file("t"), dir.file("t.html"), "T").result, 0);
+        ASSERT_EQ(Convert(dir.file("t"), dir.file("t.html"), "T").result,
+            HtmlConversionResult::Converted);
         const std::string html = ReadFileBytes(dir.file("t.html"));
         EXPECT_EQ(html, kHeaderStart + "T" + kHeaderEnd + EscapedByHand(c.text));
     }
     TempDir dir;
     WriteFileBytes(dir.file("t"), std::string(5000, '<'));
-    ASSERT_EQ(Convert(dir.file("t"), dir.file("t.html"), "").result, 0);
+    ASSERT_EQ(
+        Convert(dir.file("t"), dir.file("t.html"), "").result, HtmlConversionResult::Converted);
     EXPECT_EQ(
         ReadFileBytes(dir.file("t.html")).size(), kHeaderStart.size() + kHeaderEnd.size() + 20000u)
         << "5000 escapes of four bytes each";
@@ -155,7 +159,8 @@ TEST(HtmlConversion, ExistingPageIsReplacedWhole)
     TempDir dir;
     WriteFileBytes(dir.file("t.html"), std::string(50000, 'z'));
     WriteFileBytes(dir.file("t"), "new\r\n");
-    ASSERT_EQ(Convert(dir.file("t"), dir.file("t.html"), "N").result, 0);
+    ASSERT_EQ(
+        Convert(dir.file("t"), dir.file("t.html"), "N").result, HtmlConversionResult::Converted);
     EXPECT_EQ(ReadFileBytes(dir.file("t.html")), kHeaderStart + "N" + kHeaderEnd + "new\r\n");
 }
 
@@ -186,7 +191,7 @@ TEST(HtmlConversion, FailuresNameTheFileAndReasonOnceAndCloseBothFiles)
         SCOPED_TRACE(c.name);
         const int before = OpenDescriptors();
         const Conversion conversion = Convert(c.textPath, c.htmlPath);
-        EXPECT_EQ(conversion.result, 1);
+        EXPECT_EQ(conversion.result, HtmlConversionResult::Failed);
         EXPECT_EQ(conversion.reports, std::vector<std::string> { c.report });
         EXPECT_EQ(OpenDescriptors(), before) << "both files are closed";
     }
