@@ -55,14 +55,14 @@ std::string PrintTempHtmlPath(const std::string& cacheFolder)
     return PrintTempPath(cacheFolder) + ".html";
 }
 
-int PrintPreviewDocument(EditorView& view, const std::string& pageTitle)
+PreviewResult PrintPreviewDocument(EditorView& view, const std::string& pageTitle)
 {
     // A view outlives its document only while its window closes.
     if (!view.GetDocument())
-        return 1;
+        return PreviewResult::Stopped;
     if (view.GetRichEditCtrl().GetTextLength() == 0) {
         MessageBox("Document is Empty!", MsgButtons::Ok);
-        return 1;
+        return PreviewResult::Stopped;
     }
     const std::string& folder = view.Settings().FilePath;
     // Nothing of the cache folder is written through a link: the file it names would be.
@@ -80,5 +80,5 @@ int PrintPreviewDocument(EditorView& view, const std::string& pageTitle)
         (void)RemoveFromOwnFolder(PrintTempHtmlPath(folder));
     }
     ProgressLog::ShowStatus(view.Status(), "");
-    return made ? 0 : 1;
+    return made ? PreviewResult::Shown : PreviewResult::Stopped;
 }
