@@ -36,10 +36,10 @@ std::string FailedSuffix(int error)
     return Format("\nFailed (%s) !", std::strerror(error));
 }
 
-int ReportRenameFailure(const std::string& from, const std::string& to, int error)
+CacheFileResult ReportRenameFailure(const std::string& from, const std::string& to, int error)
 {
     MessageBox("Rename\nof " + from + "\nto " + to + FailedSuffix(error), MsgButtons::Ok);
-    return 1;
+    return CacheFileResult::Failed;
 }
 
 // Moves one name to another that must not exist yet (see RenameFile); 0 or an errno.
@@ -55,15 +55,15 @@ int MoveNoReplace(const std::string& from, const std::string& to)
 }
 } // namespace
 
-int RemoveIfPresent(const std::string& path, UniqueFd* held)
+CacheFileResult RemoveIfPresent(const std::string& path, UniqueFd* held)
 {
     const FolderEntry entry = InCacheFolder(path);
     if (!entry.folder.IsOpen() && errno == ENOENT)
-        return 0;
+        return CacheFileResult::Done;
     int error = entry.folder.IsOpen() ? 0 : errno;
     if (!error) {
         if (!IsPresent(entry))
-            return 0;
+            return CacheFileResult::Done;
         const int folder = entry.folder.Get();
         const char* name = entry.name.c_str();
         UniqueFd removed(held ? ::openat(folder, name, O_PATH | O_NOFOLLOW | O_CLOEXEC) : -1);
@@ -71,31 +71,31 @@ int RemoveIfPresent(const std::string& path, UniqueFd* held)
         if (::unlinkat(folder, name, 0) == 0) {
             if (held)
                 *held = std::move(removed);
-            return 0;
+            return CacheFileResult::Done;
         }
         error = errno;
     }
     MessageBox("Removal of " + path + FailedSuffix(error), MsgButtons::Ok);
-    return 1;
+    return CacheFileResult::Failed;
 }
 
-int RenameIfPresent(const std::string& from, const std::string& to)
+CacheFileResult RenameIfPresent(const std::string& from, const std::string& to)
 {
     if (!IsPresent(InCacheFolder(from)))
-        return 0;
+        return CacheFileResult::Done;
     return RenameFile(from, to);
 }
 
-int RenameFile(const std::string& from, const std::string& to)
+CacheFileResult RenameFile(const std::string& from, const std::string& to)
 {
     // The target is expected not to exist: whatever stands there (a file another program
     // made, another remote file's copy) is kept and the move fails instead.
     if (const int error = MoveNoReplace(from, to))
         return ReportRenameFailure(from, to, error);
-    return 0;
+    return CacheFileResult::Done;
 }
 
-int RotateCacheFiles(const std::string& tempFile, const std::string& cacheFile,
+CacheFileResult RotateCacheFiles(const std::string& tempFile, const std::string& cacheFile,
     const std::string& oldCopy, UniqueFd* removedOldCopy)
 {
     // An old copy without a cache file is what a rotation stopped after its second step leaves
@@ -103,15 +103,15 @@ int RotateCacheFiles(const std::string& tempFile, const std::string& cacheFile,
     // stopped meant it to stay the old copy. It is kept, and the fetched file takes the cache
     // file's place, as that rotation would have ended.
     if (IsPresent(InCacheFolder(cacheFile))) {
-        if (RemoveIfPresent(oldCopy, removedOldCopy))
-            return 1;
-        if (RenameIfPresent(cacheFile, oldCopy))
-            return 1;
+        if (RemoveIfPresent(oldCopy, removedOldCopy) == CacheFileResult::Failed)
+            return CacheFileResult::Failed;
+        if (RenameIfPresent(cacheFile, oldCopy) == CacheFileResult::Failed)
+            return CacheFileResult::Failed;
     }
     return RenameFile(tempFile, cacheFile);
 }
 
-int RotateCacheFilesFor(
+CacheFileResult RotateCacheFilesFor(
     const std::string& folder, const std::string& remoteName, UniqueFd* removedOldCopy)
 {
     return RotateCacheFiles(TempFilePath(folder), CacheFilePath(folder, remoteName),

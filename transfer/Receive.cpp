@@ -70,7 +70,7 @@ bool FetchAndLoad(const TransferWindow& window, StatusWindow& status)
 
     ReportStep(status, "Renaming Local Files...");
     UniqueFd removedOldCopy;
-    if (RotateCacheFilesFor(folder, remote.FileName, &removedOldCopy))
+    if (RotateCacheFilesFor(folder, remote.FileName, &removedOldCopy) == CacheFileResult::Failed)
         return false;
     // The old copy's pages are dropped beside the load, which waits for nothing of them.
     BackgroundClose letGo;

@@ -70,26 +70,27 @@ TEST_F(CacheFilesTest, RotationMovesEachCopyOnAndStopsAtTheFirstFailure)
     struct Case {
         const char* name;
         Entry temp, cache, old; // before
-        int result;
+        CacheFileResult result;
         Entry tempAfter, cacheAfter, oldAfter;
         Box box;
         const char* reason;
     } cases[] = {
-        { "first receive", FileWith("new\r\n"), kNone, kNone, 0, kNone, FileWith("new\r\n"), kNone,
-            NoBox, "" },
-        { "second receive", FileWith("new"), FileWith("prev"), kNone, 0, kNone, FileWith("new"),
-            FileWith("prev"), NoBox, "" },
-        { "later receive", FileWith("new"), FileWith("prev"), FileWith("older"), 0, kNone,
+        { "first receive", FileWith("new\r\n"), kNone, kNone, CacheFileResult::Done, kNone,
+            FileWith("new\r\n"), kNone, NoBox, "" },
+        { "second receive", FileWith("new"), FileWith("prev"), kNone, CacheFileResult::Done, kNone,
             FileWith("new"), FileWith("prev"), NoBox, "" },
+        { "later receive", FileWith("new"), FileWith("prev"), FileWith("older"),
+            CacheFileResult::Done, kNone, FileWith("new"), FileWith("prev"), NoBox, "" },
         // The last rotation stopped after moving the cache file aside (killed, or its last
         // move failed): the old copy is the user's last copy, and it stays.
-        { "a rotation stopped half-way", FileWith("new"), kNone, FileWith("mine"), 0, kNone,
-            FileWith("new"), FileWith("mine"), NoBox, "" },
-        { "old copy cannot be removed", FileWith("new"), FileWith("prev"), kFolder, 1,
-            FileWith("new"), FileWith("prev"), kFolder, RemovalOfOldCopy, "Is a directory" },
+        { "a rotation stopped half-way", FileWith("new"), kNone, FileWith("mine"),
+            CacheFileResult::Done, kNone, FileWith("new"), FileWith("mine"), NoBox, "" },
+        { "old copy cannot be removed", FileWith("new"), FileWith("prev"), kFolder,
+            CacheFileResult::Failed, FileWith("new"), FileWith("prev"), kFolder, RemovalOfOldCopy,
+            "Is a directory" },
         // Step 3 fails: the previous cache file is already the old copy.
-        { "no temporary file", kNone, FileWith("prev"), FileWith("older"), 1, kNone, kNone,
-            FileWith("prev"), RenameOfTempFile, "No such file or directory" },
+        { "no temporary file", kNone, FileWith("prev"), FileWith("older"), CacheFileResult::Failed,
+            kNone, kNone, FileWith("prev"), RenameOfTempFile, "No such file or directory" },
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -123,11 +124,11 @@ TEST_F(CacheFilesTest, MissingFilesAreNoFailureExceptForRenameFile)
 {
     const std::string missing = dir.file("missing%s.qlt");
     const std::string target = dir.file("target.qlt");
-    EXPECT_EQ(RemoveIfPresent(missing), 0);
-    EXPECT_EQ(RenameIfPresent(missing, target), 0);
+    EXPECT_EQ(RemoveIfPresent(missing), CacheFileResult::Done);
+    EXPECT_EQ(RenameIfPresent(missing, target), CacheFileResult::Done);
     EXPECT_TRUE(messages.requests.empty());
 
-    EXPECT_EQ(RenameFile(missing, target), 1);
+    EXPECT_EQ(RenameFile(missing, target), CacheFileResult::Failed);
     EXPECT_EQ(messages.Texts(),
         std::vector<std::string> { "Rename\nof " + missing + "\nto " + target
             + "\nFailed (No such file or directory) !" });
@@ -157,7 +158,8 @@ TEST_F(CacheFilesTest, ARenameNeverReplacesWhatStandsAtItsTarget)
         const std::string box = "Rename\nof " + from + "\nto " + to + "\nFailed (File exists) !";
         for (const bool ifPresent : { true, false }) {
             messages.requests.clear();
-            EXPECT_EQ(ifPresent ? RenameIfPresent(from, to) : RenameFile(from, to), 1);
+            EXPECT_EQ(ifPresent ? RenameIfPresent(from, to) : RenameFile(from, to),
+                CacheFileResult::Failed);
             EXPECT_EQ(messages.Texts(), std::vector<std::string> { box });
             ExpectEntry(from, FileWith("text"));
             if (c.danglingLink)
@@ -173,11 +175,11 @@ TEST_F(CacheFilesTest, RemoveIfPresentDeletesTheFileOnly)
 {
     const std::string path = dir.file("old_x.qlt");
     Make(path, FileWith("x"));
-    EXPECT_EQ(RemoveIfPresent(path), 0);
+    EXPECT_EQ(RemoveIfPresent(path), CacheFileResult::Done);
     ExpectEntry(path, kNone);
     // A dangling link counts as present and goes too; its target is never touched.
     std::filesystem::create_symlink(dir.file("nowhere"), path);
-    EXPECT_EQ(RemoveIfPresent(path), 0);
+    EXPECT_EQ(RemoveIfPresent(path), CacheFileResult::Done);
     ExpectEntry(path, kNone);
     EXPECT_TRUE(messages.requests.empty());
 }
@@ -187,7 +189,7 @@ TEST_F(CacheFilesTest, AFileRemovedForItsHolderIsGoneByNameAndLetGoWithItsHold)
     const std::string path = dir.file("old_x.qlt");
     Make(path, FileWith("x"));
     UniqueFd held;
-    EXPECT_EQ(RemoveIfPresent(path, &held), 0);
+    EXPECT_EQ(RemoveIfPresent(path, &held), CacheFileResult::Done);
     ExpectEntry(path, kNone);
     ASSERT_TRUE(held.IsOpen());
     const int fd = held.Get();
@@ -197,10 +199,10 @@ TEST_F(CacheFilesTest, AFileRemovedForItsHolderIsGoneByNameAndLetGoWithItsHold)
     }
     EXPECT_EQ(::fcntl(fd, F_GETFD), -1) << "closed once the closer's scope ends";
     // Nothing there, nothing held; a failed removal holds nothing either.
-    EXPECT_EQ(RemoveIfPresent(path, &held), 0);
+    EXPECT_EQ(RemoveIfPresent(path, &held), CacheFileResult::Done);
     EXPECT_FALSE(held.IsOpen());
     std::filesystem::create_directory(path);
-    EXPECT_EQ(RemoveIfPresent(path, &held), 1);
+    EXPECT_EQ(RemoveIfPresent(path, &held), CacheFileResult::Failed);
     EXPECT_FALSE(held.IsOpen());
     EXPECT_EQ(messages.requests.size(), 1u);
 }
