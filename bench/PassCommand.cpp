@@ -68,7 +68,7 @@ int main(int argc, char** argv)
     const std::string pass = argv[1];
     if (pass == "compare" && argc == 4) {
         const FileComparison result = Timed([&] { return CompareFiles(argv[2], argv[3]); });
-        return result.result == 0 ? 0 : 1;
+        return result.outcome == FileComparison::Outcome::Same ? 0 : 1;
     }
     std::string text;
     if (!ReadFile(argv[2], text))

@@ -18,7 +18,7 @@ using Block = std::array<char, kComparisonBlockSize>;
 FileComparison FileError(const char* what, int error, const std::string& path)
 {
     FileComparison failed;
-    failed.result = -1;
+    failed.outcome = FileComparison::Outcome::FileError;
     failed.error = Format("%s Error (%s) !\nFile: %s", what, std::strerror(error), path.c_str());
     return failed;
 }
@@ -93,7 +93,8 @@ FileComparison CompareWithBack(
             continue;
         }
         // One file empty and the other not differ at their first byte.
-        out.result = static_cast<int>(std::max(base + difference->offset, 1L));
+        out.outcome = FileComparison::Outcome::Differ;
+        out.offset = static_cast<int>(std::max(base + difference->offset, 1L));
         out.lengthsDiffer = nSent != nBack;
         out.sentRead = base + sentCount;
         out.backRead = base + backCount;
@@ -131,7 +132,7 @@ FileComparison CompareBytesWithFile(std::string_view sent, const std::string& ba
 std::string ComparisonReport(const FileComparison& c, long line, long column)
 {
     std::string report = Format(
-        "Files Differ at character offset %d (aprox. Line %ld, Col %ld).", c.result, line, column);
+        "Files Differ at character offset %d (aprox. Line %ld, Col %ld).", c.offset, line, column);
     report += c.lengthsDiffer
         ? Format("\nFile Lengths differ! (Tx:%ld/Rx:%ld).", c.sentRead, c.backRead)
         : std::string("\nMemcmp failed.");

@@ -7,10 +7,16 @@
 // blocks of 10,000 bytes with constant memory, and the report of their first difference.
 
 struct FileComparison {
-    // 0: the files are the same; above 0: their first differing byte, counted from 1 (when one
-    // is the other's start, the length of the shorter, at least 1); -1: a file error.
-    int result = 0;
-    std::string error; // "Open Error (...) !\nFile: ..." or "Read Error ..." when result is -1
+    enum class Outcome {
+        Same, // the files hold the same bytes
+        Differ, // they differ at `offset`
+        FileError, // a file could not be opened or read: `error` says which and why
+    };
+    Outcome outcome = Outcome::Same;
+    // When they differ, their first differing byte, counted from 1 (when one is the other's
+    // start, the length of the shorter, at least 1); otherwise 0.
+    int offset = 0;
+    std::string error; // "Open Error (...) !\nFile: ..." or "Read Error ..." on a file error
     bool lengthsDiffer = false; // the last blocks read differ in length
     long sentRead = 0; // bytes read from each file up to the difference
     long backRead = 0;
@@ -26,7 +32,7 @@ constexpr std::size_t kComparisonBlockSize = 10000;
 [[nodiscard]] FileComparison CompareBytesWithFile(
     std::string_view sent, const std::string& backPath);
 
-// The report of a difference (result above 0). `line` (from 1) and `column` are where the
+// The report of a difference (the outcome Differ). `line` (from 1) and `column` are where the
 // offset falls in the editor, which holds the text that was sent.
 [[nodiscard]] std::string ComparisonReport(
     const FileComparison& comparison, long line, long column);

@@ -12,18 +12,18 @@ CrossCheckResult CompareSentAndReceived(EditorView& view, StatusSink& status,
 {
     const FileComparison comparison
         = onWire ? CompareBytesWithFile(*onWire, backPath) : CompareFiles(sentPath, backPath);
-    if (comparison.result < 0) {
+    if (comparison.outcome == FileComparison::Outcome::FileError) {
         MessageBox(comparison.error, MsgButtons::Ok);
         return CrossCheckResult::Unreadable;
     }
-    if (comparison.result == 0)
+    if (comparison.outcome == FileComparison::Outcome::Same)
         return CrossCheckResult::Same;
     // The window holds the text that was sent; its offsets are near the file's, and the
     // wire's offsets are taken back to its own.
     const ByteEditor& control = view.GetRichEditCtrl();
     const long offset = onWire
-        ? OffsetInText(control.GetTextRange(0, control.GetTextLength()), comparison.result)
-        : comparison.result;
+        ? OffsetInText(control.GetTextRange(0, control.GetTextLength()), comparison.offset)
+        : comparison.offset;
     const int line = control.LineFromChar(offset);
     const long column = offset - control.LineIndex(line);
     ProgressLog::ReportFailure(status, ComparisonReport(comparison, line + 1L, column));

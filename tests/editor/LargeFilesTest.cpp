@@ -143,7 +143,7 @@ TEST(LargeFiles, LoadConvertDetabCheckSaveAndCompareKeepEveryByte)
         EXPECT_FALSE(window.doc.IsModified());
 
         const FileComparison same = CompareFiles(dir.file("out.qlt"), dir.file("expected"));
-        EXPECT_EQ(same.result, 0) << same.error;
+        EXPECT_EQ(same.outcome, FileComparison::Outcome::Same) << same.error;
         EXPECT_EQ(ReadFileBytes(dir.file("in.qlt")), c.file) << "the source file is untouched";
         // Against the file it came from, the report falls in the block of the first change:
         // at that byte when the blocks have the same length, else where the shorter ended.
@@ -153,11 +153,12 @@ TEST(LargeFiles, LoadConvertDetabCheckSaveAndCompareKeepEveryByte)
         const auto blockStart
             = static_cast<int>(firstChange / kComparisonBlockSize * kComparisonBlockSize);
         const FileComparison changed = CompareFiles(dir.file("out.qlt"), dir.file("in.qlt"));
+        EXPECT_EQ(changed.outcome, FileComparison::Outcome::Differ);
         if (changed.lengthsDiffer) {
-            EXPECT_GT(changed.result, blockStart);
-            EXPECT_LE(changed.result, blockStart + static_cast<int>(kComparisonBlockSize));
+            EXPECT_GT(changed.offset, blockStart);
+            EXPECT_LE(changed.offset, blockStart + static_cast<int>(kComparisonBlockSize));
         } else {
-            EXPECT_EQ(changed.result, static_cast<int>(firstChange + 1));
+            EXPECT_EQ(changed.offset, static_cast<int>(firstChange + 1));
         }
     }
 }

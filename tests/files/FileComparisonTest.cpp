@@ -49,7 +49,7 @@ TEST_F(FileComparisonTest, FindsTheFirstDifferenceAndTheBytesAroundIt)
         const char* why;
         std::string sent;
         std::string back;
-        int result;
+        int offset; // 0: the files are the same
         bool lengthsDiffer;
         long sentRead;
         long backRead;
@@ -88,9 +88,11 @@ TEST_F(FileComparisonTest, FindsTheFirstDifferenceAndTheBytesAroundIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         const FileComparison got = Compare(c.sent, c.back);
-        EXPECT_EQ(got.result, c.result);
+        EXPECT_EQ(got.outcome,
+            c.offset == 0 ? FileComparison::Outcome::Same : FileComparison::Outcome::Differ);
+        EXPECT_EQ(got.offset, c.offset);
         EXPECT_EQ(got.error, "");
-        if (c.result == 0)
+        if (c.offset == 0)
             continue;
         EXPECT_EQ(got.lengthsDiffer, c.lengthsDiffer);
         EXPECT_EQ(got.sentRead, c.sentRead);
@@ -104,21 +106,22 @@ TEST_F(FileComparisonTest, FileThatCannotBeOpenedOrReadIsNamedInTheError)
 {
     WriteFileBytes(sentPath, "abc");
     FileComparison got = CompareFiles(sentPath, dir.file("missing"));
-    EXPECT_EQ(got.result, -1);
+    EXPECT_EQ(got.outcome, FileComparison::Outcome::FileError);
     EXPECT_EQ(got.error, "Open Error (No such file or directory) !\nFile: " + dir.file("missing"));
 
     got = CompareFiles(dir.file("gone"), backPath);
     EXPECT_EQ(got.error, "Open Error (No such file or directory) !\nFile: " + dir.file("gone"));
 
     got = CompareFiles(sentPath, dir.path()); // a folder opens but cannot be read
-    EXPECT_EQ(got.result, -1);
+    EXPECT_EQ(got.outcome, FileComparison::Outcome::FileError);
     EXPECT_EQ(got.error, "Read Error (Is a directory) !\nFile: " + dir.path());
 }
 
 TEST(FileComparisonReport, GivesOffsetPlaceLengthsAndBothExcerptsInTextAndHex)
 {
     FileComparison content;
-    content.result = 12;
+    content.outcome = FileComparison::Outcome::Differ;
+    content.offset = 12;
     content.sentExcerpt = std::string("ab\xBA\r\n", 5);
     content.backExcerpt = "ab|\r\n";
     EXPECT_EQ(ComparisonReport(content, 2, 3),
@@ -127,7 +130,8 @@ TEST(FileComparisonReport, GivesOffsetPlaceLengthsAndBothExcerptsInTextAndHex)
         "RECEIVE\nab|\r\n\n61 62 7c 0d 0a ");
 
     FileComparison lengths;
-    lengths.result = 100;
+    lengths.outcome = FileComparison::Outcome::Differ;
+    lengths.offset = 100;
     lengths.lengthsDiffer = true;
     lengths.sentRead = 100;
     lengths.backRead = 102;

@@ -64,7 +64,7 @@ void CheckExcerpts(
     const FileComparison& comparison, const std::string& sent, const std::string& back)
 {
     FUZZ_CHECK(comparison.sentExcerpt.size() <= 20 && comparison.backExcerpt.size() <= 20);
-    const auto at = static_cast<std::size_t>(comparison.result - 1);
+    const auto at = static_cast<std::size_t>(comparison.offset - 1);
     if (at < std::min(sent.size(), back.size()) && sent[at] != back[at]) {
         FUZZ_CHECK(HoldsTheByte(sent, comparison.sentExcerpt, at));
         FUZZ_CHECK(HoldsTheByte(back, comparison.backExcerpt, at));
@@ -121,8 +121,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const MemoryFile backFile(back);
     const FileComparison comparison = CompareFiles(sentFile.path(), backFile.path());
     FUZZ_CHECK(comparison.error.empty());
-    FUZZ_CHECK(comparison.result == FirstDifference(sent, back));
-    if (comparison.result == 0)
+    const int firstDifference = FirstDifference(sent, back);
+    FUZZ_CHECK(comparison.offset == firstDifference);
+    FUZZ_CHECK((comparison.outcome == FileComparison::Outcome::Same) == (firstDifference == 0));
+    FUZZ_CHECK(comparison.outcome != FileComparison::Outcome::FileError);
+    if (comparison.outcome == FileComparison::Outcome::Same)
         return 0;
     // What was read of each file, and whether that differs in length.
     FUZZ_CHECK(comparison.sentRead <= static_cast<long>(sent.size()));
