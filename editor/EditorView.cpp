@@ -491,11 +491,11 @@ void EditorView::ReplaceAllFromDialog()
 {
     LastFind() = m_findDialog->Options();
     TextFinder finder(*m_control);
-    const int replaced = finder.ReplaceAll(LastFind());
-    if (replaced == 0)
-        TextNotFound(LastFind().findWhat);
-    else if (replaced == TextFinder::WouldPassLimit)
+    const std::optional<int> replaced = finder.ReplaceAll(LastFind());
+    if (!replaced)
         TextTooLong("Replace All", finder.RefusedLength());
+    else if (*replaced == 0)
+        TextNotFound(LastFind().findWhat);
 }
 
 void EditorView::TextTooLong(const char* command, long length)

@@ -93,7 +93,7 @@ bool TextFinder::ReplaceAndFindNext(const FindOptions& options)
     return FindNext(forward);
 }
 
-int TextFinder::ReplaceAll(const FindOptions& options)
+std::optional<int> TextFinder::ReplaceAll(const FindOptions& options)
 {
     if (options.findWhat.empty())
         return 0;
@@ -122,7 +122,7 @@ int TextFinder::ReplaceAll(const FindOptions& options)
         copied = end;
     }
     if (PassesLimit(length - (last - first) + static_cast<long>(after.size())))
-        return WouldPassLimit;
+        return std::nullopt;
     m_control.SendScintilla(
         QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<unsigned long>(first), last);
     m_control.SendScintilla(

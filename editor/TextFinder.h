@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "editor/FindOptions.h"
 
 class ByteEditor;
@@ -19,10 +21,9 @@ public:
     // replaced and RefusedLength says how long the text would have been).
     bool ReplaceAndFindNext(const FindOptions& options);
     // Replaces every match from the start, as one undoable step; gives the number replaced, or
-    // WouldPassLimit with the text untouched when the new text would not fit the control's
-    // limit (a text past it could not be read back whole).
-    int ReplaceAll(const FindOptions& options);
-    static constexpr int WouldPassLimit = -1;
+    // nothing, with the text untouched, when the new text would not fit the control's limit (a
+    // text past it could not be read back whole).
+    std::optional<int> ReplaceAll(const FindOptions& options);
     // How long the text would have been when a replacement was refused for the limit, else 0.
     long RefusedLength() const { return m_refusedLength; }
 
