@@ -39,7 +39,7 @@
 #include "ui/StatusSink.h"
 #include "ui/StatusWindow.h"
 #include "ui/TextStyleDialog.h"
-#include "ui/TransferSettingsDialog.h"
+#include "transfer/TransferSettingsDialog.h"
 
 namespace {
 // A control the user meets; the parts Qt builds inside a combo box, a text view or the
