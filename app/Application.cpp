@@ -20,6 +20,7 @@
 #include "text/Format.h"
 #include "transfer/PrintPreviewCommand.h"
 #include "transfer/TransferCommands.h"
+#include "transfer/TransferSettingsDialog.h"
 #include "ui/HelpCommand.h"
 #include "ui/MainWindow.h"
 #include "ui/MessageBox.h"
@@ -179,6 +180,9 @@ bool Application::OnCommand(Cmd id)
     case Cmd::FilePrintSetup:
         OnFilePrintSetup();
         return true;
+    case Cmd::TransferSettings:
+        EditTransferSettings(m_mainFrame.get(), AppSettings);
+        return true;
     case Cmd::HelpWindow:
         HelpCommand::OnHelpWindow(m_mainFrame.get());
         return true;
@@ -202,6 +206,7 @@ bool Application::OnUpdateCommand(Cmd id, CommandState& state)
     case Cmd::FileOpen:
     case Cmd::FtpBrowse:
     case Cmd::FilePrintSetup:
+    case Cmd::TransferSettings:
     case Cmd::HelpWindow:
     case Cmd::AppExit:
         state.enabled = true;

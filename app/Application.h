@@ -13,7 +13,8 @@ class MainWindow;
 class QPrinter;
 
 // The application object: start-up and shut-down, the last link of the command route (About,
-// New, Open, Print Setup, the recent files, Exit), the document type and the main window.
+// New, Open, Print Setup, Transfer Settings, the recent files, Exit), the document type and the
+// main window.
 class Application : public QObject, public CommandTarget {
     Q_OBJECT
 public:

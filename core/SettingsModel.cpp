@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 #include <utility>
 
 #include "core/SettingsProfile.h"
@@ -118,13 +117,11 @@ HistoryList SettingsModel::ReadHistory(const char* countKey, const char* entryKe
 
 FontRecord SettingsModel::ReadFont() const
 {
-    FontRecord font; // every member 0
-    font.lfHeight = ReadInt("lfHeight", -12);
-    font.lfWeight = ReadInt("lfWeight", 400);
-    font.lfItalic = static_cast<std::uint8_t>(ReadInt("lfItalic", 0) & 0xFF);
-    const std::string face = ReadText("lfFaceName", "Fixedsys");
-    const std::size_t kept = std::min(face.size(), sizeof font.lfFaceName - 1);
-    std::memcpy(font.lfFaceName, face.data(), kept);
+    FontRecord font; // no underline or strike-out
+    font.height = ReadInt("lfHeight", -12);
+    font.weight = ReadInt("lfWeight", 400);
+    font.italic = static_cast<std::uint8_t>(ReadInt("lfItalic", 0) & 0xFF);
+    font.faceName = KeptFaceName(ReadText("lfFaceName", "Fixedsys"));
     return font;
 }
 
@@ -173,10 +170,10 @@ void SettingsModel::WriteHistory(
 
 void SettingsModel::WriteFont(const FontRecord& font) const
 {
-    WriteInt("lfHeight", font.lfHeight);
-    WriteInt("lfWeight", font.lfWeight);
-    WriteInt("lfItalic", font.lfItalic);
-    // The face is a C string; a record filled to the last byte still gives at most 31.
-    const char* face = font.lfFaceName;
-    WriteText("lfFaceName", std::string(face, strnlen(face, sizeof font.lfFaceName - 1)));
+    // The keys keep the names they have always had in the settings file.
+    WriteInt("lfHeight", font.height);
+    WriteInt("lfWeight", font.weight);
+    WriteInt("lfItalic", font.italic);
+    // A face set longer than a stored one can be is still saved as one.
+    WriteText("lfFaceName", KeptFaceName(font.faceName));
 }

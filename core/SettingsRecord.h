@@ -1,28 +1,33 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/History.h"
 
-// The logical-font record the editor's custom style is built from. Only lfHeight, lfWeight,
-// lfItalic and lfFaceName are stored; the rest are 0 after loading.
+// The font of the editor's custom style. The height, weight, italic flag and face name are
+// stored; underline and strike-out, which the Font dialog offers, last for the run only.
 struct FontRecord {
-    std::int32_t lfHeight = 0;
-    std::int32_t lfWidth = 0;
-    std::int32_t lfEscapement = 0;
-    std::int32_t lfOrientation = 0;
-    std::int32_t lfWeight = 0;
-    std::uint8_t lfItalic = 0;
-    std::uint8_t lfUnderline = 0;
-    std::uint8_t lfStrikeOut = 0;
-    std::uint8_t lfCharSet = 0;
-    std::uint8_t lfOutPrecision = 0;
-    std::uint8_t lfClipPrecision = 0;
-    std::uint8_t lfQuality = 0;
-    std::uint8_t lfPitchAndFamily = 0;
-    char lfFaceName[32] = {}; // at most 31 characters and a terminating zero
+    // The stored face name has always been at most this many bytes.
+    static constexpr std::size_t kMaxFaceNameLength = 31;
+
+    // Logical units of a 96 dpi screen, negative for a character height; 0 for any size.
+    std::int32_t height = 0;
+    std::int32_t weight = 0; // 400 normal, 700 bold
+    std::uint8_t italic = 0; // not 0: italic; the stored byte is kept as it is
+    bool underline = false;
+    bool strikeOut = false;
+    std::string faceName; // as KeptFaceName leaves it
 };
+
+// `face` as a font record keeps it: up to its first zero byte, at most kMaxFaceNameLength bytes.
+inline std::string KeptFaceName(std::string_view face)
+{
+    face = face.substr(0, face.find('\0'));
+    return std::string(face.substr(0, FontRecord::kMaxFaceNameLength));
+}
 
 // Colours are 0x00BBGGRR: red in bits 0-7, green 8-15, blue 16-23.
 using BgrColour = std::uint32_t;

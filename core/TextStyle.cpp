@@ -1,7 +1,6 @@
 #include "core/TextStyle.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <iterator>
 
 namespace {
@@ -33,15 +32,15 @@ TextStyleLook CustomLook(const SettingsRecord& settings)
 {
     const FontRecord& font = settings.Font;
     TextStyleLook look;
-    look.format.faceName.assign(font.lfFaceName, strnlen(font.lfFaceName, sizeof font.lfFaceName));
+    look.format.faceName = font.faceName;
     // 12 twips per logical unit of height. A positive height (a cell height) counts the
     // same, and a height of 0 (any size) takes the presets' size, so the text stays visible.
-    look.format.sizeTwips = 12 * std::abs(font.lfHeight);
+    look.format.sizeTwips = 12 * std::abs(font.height);
     if (look.format.sizeTwips == 0)
         look.format.sizeTwips = PresetSizeTwips;
     look.format.colour = settings.fgColour;
-    look.format.bold = font.lfWeight > 400;
-    look.format.italic = font.lfItalic != 0;
+    look.format.bold = font.weight > 400;
+    look.format.italic = font.italic != 0;
     look.background = settings.bgColour;
     return look;
 }

@@ -6,11 +6,11 @@
 #include "editor/ByteEditor.h"
 #include "editor/Document.h"
 #include "editor/EditorView.h"
+#include "editor/PrintPreviewDialog.h"
 #include "files/PrivateFolder.h"
 #include "ui/BusyCursor.h"
 #include "ui/LinkRefusal.h"
 #include "ui/MessageBox.h"
-#include "ui/PrintPreviewDialog.h"
 #include "ui/ProgressLog.h"
 
 namespace {

@@ -27,7 +27,6 @@
 #include "ui/StatusPanes.h"
 #include "ui/TextStyleCommands.h"
 #include "ui/TransferLogWindow.h"
-#include "ui/TransferSettingsDialog.h"
 #include "ui/WindowArrangement.h"
 #include "ui/WindowListMenu.h"
 
@@ -396,9 +395,6 @@ bool MainWindow::OnCommand(Cmd id)
     case Cmd::Options:
         EditGlobalOptions(this);
         return true;
-    case Cmd::TransferSettings:
-        EditTransferSettings(this);
-        return true;
     case Cmd::ViewTransferLog:
         TransferLogWindow::Show();
         return true;
@@ -440,7 +436,6 @@ bool MainWindow::OnUpdateCommand(Cmd id, CommandState& state)
         state.enabled = false;
         return true;
     case Cmd::Options:
-    case Cmd::TransferSettings:
     case Cmd::ViewTransferLog:
     case Cmd::SelectTextStyle:
     case Cmd::Font:

@@ -8,7 +8,6 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "ui/TextStyleDialog.h"
 
@@ -92,33 +91,34 @@ bool OnBackgroundColour(QWidget* parent)
     return ChooseColour(AppSettings.bgColour, QStringLiteral("Background Colour"), parent);
 }
 
-QFont FontFromLogFont(const FontRecord& logFont)
+QFont FontFromLogFont(const FontRecord& record)
 {
-    QFont font(QString::fromLatin1(logFont.lfFaceName,
-        static_cast<qsizetype>(strnlen(logFont.lfFaceName, sizeof logFont.lfFaceName))));
-    if (logFont.lfHeight != 0)
-        font.setPointSizeF(std::abs(logFont.lfHeight) * 72.0 / 96.0);
-    if (logFont.lfWeight > 0)
-        font.setWeight(static_cast<QFont::Weight>(std::clamp(logFont.lfWeight, 1, 1000)));
-    font.setItalic(logFont.lfItalic != 0);
-    font.setUnderline(logFont.lfUnderline != 0);
-    font.setStrikeOut(logFont.lfStrikeOut != 0);
+    QFont font(QString::fromLatin1(
+        record.faceName.data(), static_cast<qsizetype>(record.faceName.size())));
+    if (record.height != 0)
+        font.setPointSizeF(std::abs(record.height) * 72.0 / 96.0);
+    if (record.weight > 0)
+        font.setWeight(static_cast<QFont::Weight>(std::clamp(record.weight, 1, 1000)));
+    font.setItalic(record.italic != 0);
+    font.setUnderline(record.underline);
+    font.setStrikeOut(record.strikeOut);
     return font;
 }
 
 FontRecord LogFontFromFont(const QFont& font)
 {
-    FontRecord logFont;
-    logFont.lfHeight = font.pointSizeF() > 0
+    FontRecord record;
+    record.height = font.pointSizeF() > 0
         ? -static_cast<std::int32_t>(std::lround(font.pointSizeF() * 96.0 / 72.0))
         : -font.pixelSize();
-    logFont.lfWeight = font.weight();
-    logFont.lfItalic = font.italic() ? 1 : 0;
-    logFont.lfUnderline = font.underline() ? 1 : 0;
-    logFont.lfStrikeOut = font.strikeOut() ? 1 : 0;
-    const QByteArray face = font.family().toLatin1().left(sizeof logFont.lfFaceName - 1);
-    std::memcpy(logFont.lfFaceName, face.constData(), static_cast<std::size_t>(face.size()));
-    return logFont;
+    record.weight = font.weight();
+    record.italic = font.italic() ? 1 : 0;
+    record.underline = font.underline();
+    record.strikeOut = font.strikeOut();
+    const QByteArray face = font.family().toLatin1();
+    record.faceName
+        = KeptFaceName(std::string_view(face.constData(), static_cast<std::size_t>(face.size())));
+    return record;
 }
 
 void InstallFaceSubstitutions()

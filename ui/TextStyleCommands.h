@@ -16,9 +16,9 @@ bool OnForegroundColour(QWidget* parent); // "Foreground Colour..."
 bool OnBackgroundColour(QWidget* parent); // "Background Colour..."
 
 // The font record and Qt's font. The record's height is in logical units of a 96 dpi
-// screen, negative for a character height: points = -lfHeight * 72 / 96. Weights share one
+// screen, negative for a character height: points = -height * 72 / 96. Weights share one
 // scale (400 normal, 700 bold).
-[[nodiscard]] QFont FontFromLogFont(const FontRecord& logFont);
+[[nodiscard]] QFont FontFromLogFont(const FontRecord& record);
 [[nodiscard]] FontRecord LogFontFromFont(const QFont& font);
 
 // Shows the classic faces "Fixedsys" and "Courier", kept by name in the settings, through

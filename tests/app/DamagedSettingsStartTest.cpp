@@ -64,7 +64,7 @@ TEST(DamagedSettingsStart, UnusableValuesStillGiveAWorkingEditorAndASoundFileAtE
         EXPECT_EQ(ReadFileBytes(files.file("typed.qlt")), "typed\r\n");
         EXPECT_EQ(AppSettings.Password, "");
         EXPECT_EQ(AppSettings.SafeSend, 1);
-        EXPECT_EQ(std::string(AppSettings.Font.lfFaceName), std::string(31, 'W'));
+        EXPECT_EQ(AppSettings.Font.faceName, std::string(31, 'W'));
         EXPECT_NE(AppSettings.FilePath, files.file("not a folder"))
             << "a cache folder that is a file is replaced";
         started = AppSettings;
@@ -77,9 +77,9 @@ TEST(DamagedSettingsStart, UnusableValuesStillGiveAWorkingEditorAndASoundFileAtE
     AppSettings = AppSettingsRecord {};
     LoadSettings();
     EXPECT_EQ(AppSettings.TextStyle, started.TextStyle);
-    EXPECT_EQ(AppSettings.Font.lfHeight, started.Font.lfHeight);
-    EXPECT_EQ(AppSettings.Font.lfItalic, started.Font.lfItalic);
-    EXPECT_STREQ(AppSettings.Font.lfFaceName, started.Font.lfFaceName);
+    EXPECT_EQ(AppSettings.Font.height, started.Font.height);
+    EXPECT_EQ(AppSettings.Font.italic, started.Font.italic);
+    EXPECT_EQ(AppSettings.Font.faceName, started.Font.faceName);
     EXPECT_EQ(AppSettings.FilePath, started.FilePath);
     EXPECT_EQ(AppSettings.fgColour, started.fgColour);
     // The negative count gave an empty list, saved as a count of 0, which seeds the next start.

@@ -26,6 +26,7 @@
 #include "editor/ChangesWindow.h"
 #include "editor/FindReplaceDialog.h"
 #include "editor/GoToLineDialog.h"
+#include "editor/PrintPreviewDialog.h"
 #include "settings/AppSettings.h"
 #include "transfer/RemoteBrowserDialog.h"
 #include "transfer/RemoteFileDialog.h"
@@ -35,11 +36,10 @@
 #include "ui/HtmlView.h"
 #include "ui/MainWindow.h"
 #include "ui/OptionsDialog.h"
-#include "ui/PrintPreviewDialog.h"
 #include "ui/StatusSink.h"
 #include "ui/StatusWindow.h"
 #include "ui/TextStyleDialog.h"
-#include "ui/TransferSettingsDialog.h"
+#include "transfer/TransferSettingsDialog.h"
 
 namespace {
 // A control the user meets; the parts Qt builds inside a combo box, a text view or the

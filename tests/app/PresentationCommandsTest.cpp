@@ -10,6 +10,7 @@
 #include "editor/ByteEditor.h"
 #include "editor/Document.h"
 #include "editor/EditorView.h"
+#include "editor/PrintPreviewDialog.h"
 #include "resources/CommandIds.h"
 #include "settings/AppSettings.h"
 #include "tests/support/ModalDialog.h"
@@ -18,7 +19,6 @@
 #include "ui/HelpWindow.h"
 #include "ui/MainWindow.h"
 #include "ui/MessageBox.h"
-#include "ui/PrintPreviewDialog.h"
 
 namespace {
 std::string CurrentDir()

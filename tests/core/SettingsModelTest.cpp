@@ -65,10 +65,10 @@ TEST_F(SettingsModelTest, EmptyStoreGivesEveryDefault)
     EXPECT_FALSE(s.NoWarnUnprint);
     EXPECT_TRUE(s.WarnLen80);
     EXPECT_EQ(s.TextStyle, 3);
-    EXPECT_EQ(s.Font.lfHeight, -12);
-    EXPECT_EQ(s.Font.lfWeight, 400);
-    EXPECT_EQ(s.Font.lfItalic, 0);
-    EXPECT_STREQ(s.Font.lfFaceName, "Fixedsys");
+    EXPECT_EQ(s.Font.height, -12);
+    EXPECT_EQ(s.Font.weight, 400);
+    EXPECT_EQ(s.Font.italic, 0);
+    EXPECT_EQ(s.Font.faceName, "Fixedsys");
     EXPECT_EQ(s.bgColour, 0u);
     EXPECT_EQ(s.fgColour, 60160u);
     EXPECT_EQ(s.ColumnGuides, "72,80");
@@ -302,19 +302,15 @@ TEST_F(SettingsModelTest, FontKeepsFourMembersAndTheLowByteOfItalic)
         SCOPED_TRACE(c.stored);
         profile.Int("lfItalic") = c.stored;
         SettingsRecord settings;
-        settings.Font.lfWidth = 7;
-        settings.Font.lfUnderline = 1;
-        settings.Font.lfCharSet = 2;
-        settings.Font.lfPitchAndFamily = 49;
+        settings.Font.underline = true;
+        settings.Font.strikeOut = true;
         model.Load(settings);
-        EXPECT_EQ(settings.Font.lfItalic, c.loaded);
-        EXPECT_EQ(settings.Font.lfHeight, -20);
-        EXPECT_EQ(settings.Font.lfWeight, 700);
-        EXPECT_STREQ(settings.Font.lfFaceName, "Courier");
-        EXPECT_EQ(settings.Font.lfWidth, 0);
-        EXPECT_EQ(settings.Font.lfUnderline, 0);
-        EXPECT_EQ(settings.Font.lfCharSet, 0);
-        EXPECT_EQ(settings.Font.lfPitchAndFamily, 0);
+        EXPECT_EQ(settings.Font.italic, c.loaded);
+        EXPECT_EQ(settings.Font.height, -20);
+        EXPECT_EQ(settings.Font.weight, 700);
+        EXPECT_EQ(settings.Font.faceName, "Courier");
+        EXPECT_FALSE(settings.Font.underline);
+        EXPECT_FALSE(settings.Font.strikeOut);
     }
 }
 
@@ -322,12 +318,12 @@ TEST_F(SettingsModelTest, FaceNameIsCutTo31Characters)
 {
     const std::string longName = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmn"; // 40
     profile.Text("lfFaceName") = longName;
-    EXPECT_EQ(std::string(Load().Font.lfFaceName), longName.substr(0, 31));
+    EXPECT_EQ(Load().Font.faceName, longName.substr(0, 31));
 
-    // A record filled to its last byte without a terminator still saves 31 characters.
+    // A face set longer than a stored one can be still saves 31 characters.
     SettingsRecord settings;
-    std::fill(std::begin(settings.Font.lfFaceName), std::end(settings.Font.lfFaceName), 'F');
-    settings.Font.lfItalic = 255;
+    settings.Font.faceName = std::string(32, 'F');
+    settings.Font.italic = 255;
     model.Save(settings);
     EXPECT_EQ(profile.FindText("lfFaceName"), std::string(31, 'F'));
     EXPECT_EQ(profile.FindInt("lfItalic"), 255);

@@ -62,10 +62,10 @@ TEST(TextStyle, CustomStyleComesFromTheFontRecordAndColours)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SettingsRecord settings;
-        std::strcpy(settings.Font.lfFaceName, "Fixedsys");
-        settings.Font.lfHeight = c.height;
-        settings.Font.lfWeight = c.weight;
-        settings.Font.lfItalic = static_cast<std::uint8_t>(c.italic);
+        settings.Font.faceName = "Fixedsys";
+        settings.Font.height = c.height;
+        settings.Font.weight = c.weight;
+        settings.Font.italic = static_cast<std::uint8_t>(c.italic);
         settings.fgColour = c.fg;
         settings.bgColour = c.bg;
         const auto look = LookOfTextStyle(0, settings);

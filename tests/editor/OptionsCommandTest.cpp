@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
-#include <QRadioButton>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -16,7 +15,6 @@
 #include "tests/support/WaitFor.h"
 #include "ui/DocumentWindow.h"
 #include "ui/OptionsDialog.h"
-#include "ui/TransferSettingsDialog.h"
 
 namespace {
 const char* const BoxNames[]
@@ -100,19 +98,5 @@ TEST_F(OptionsCommand, FromTheWindowAndFromTheFrameTheSameValuesAreShownAndStore
     ASSERT_EVENTUALLY(frame.ActiveChild() == nullptr);
     EXPECT_EQ(Run(Cmd::Options, first.path()), afterView);
     EXPECT_EQ(Stored(), first.path() + " 0 1 0 0 1 0 0");
-}
-
-TEST_F(OptionsCommand, TransferSettingsFromTheWindowEditTheSameRecord)
-{
-    ASSERT_EQ(frame.ActiveChild(), child);
-    bool shown = false;
-    WhenModal<TransferSettingsDialog>([&](TransferSettingsDialog* dialog) {
-        shown = true;
-        dialog->findChild<QRadioButton*>("passiveRadio")->click();
-        dialog->findChild<QPushButton*>("okButton")->click();
-    });
-    EXPECT_TRUE(frame.RouteCommand(Cmd::TransferSettings));
-    EXPECT_TRUE(shown);
-    EXPECT_EQ(AppSettings.DataMode, 1);
 }
 } // namespace

@@ -53,10 +53,10 @@ constexpr long Rgb(long red, long green, long blue)
 void SetFontRecord(const char* face, int height, int weight, int italic)
 {
     AppSettings.Font = FontRecord {};
-    std::strncpy(AppSettings.Font.lfFaceName, face, sizeof AppSettings.Font.lfFaceName - 1);
-    AppSettings.Font.lfHeight = height;
-    AppSettings.Font.lfWeight = weight;
-    AppSettings.Font.lfItalic = static_cast<std::uint8_t>(italic);
+    AppSettings.Font.faceName = face;
+    AppSettings.Font.height = height;
+    AppSettings.Font.weight = weight;
+    AppSettings.Font.italic = static_cast<std::uint8_t>(italic);
 }
 
 bool MeasuresFixedPitch(const QFont& font)
@@ -166,9 +166,9 @@ TEST(TextStyle, FontInOneWindowMakesOnlyThatWindowCustom)
     });
     EXPECT_TRUE(commanding.view.OnCommand(Cmd::Font));
     EXPECT_EQ(AppSettings.TextStyle, 0);
-    EXPECT_STREQ(AppSettings.Font.lfFaceName, "DejaVu Sans Mono");
-    EXPECT_EQ(AppSettings.Font.lfHeight, -16) << "12 points at 96 dpi";
-    EXPECT_EQ(AppSettings.Font.lfWeight, 700);
+    EXPECT_EQ(AppSettings.Font.faceName, "DejaVu Sans Mono");
+    EXPECT_EQ(AppSettings.Font.height, -16) << "12 points at 96 dpi";
+    EXPECT_EQ(AppSettings.Font.weight, 700);
     EXPECT_EQ(Shown(commanding.control()),
         (ShownLook {
             "DejaVu Sans Mono", 12 * 16 * 5, Rgb(255, 255, 0), Rgb(0, 0, 128), true, false }));
@@ -220,7 +220,7 @@ TEST(TextStyle, CancelInAnyDialogChangesNothing)
         WhenModal<QDialog>([](QDialog* dialog) { dialog->reject(); });
         EXPECT_TRUE(window.view.OnCommand(command));
         EXPECT_EQ(AppSettings.TextStyle, 6);
-        EXPECT_EQ(AppSettings.Font.lfHeight, -12);
+        EXPECT_EQ(AppSettings.Font.height, -12);
         EXPECT_EQ(AppSettings.fgColour, 1u);
         EXPECT_EQ(AppSettings.bgColour, 2u);
         EXPECT_EQ(Shown(window.control()), before);
@@ -379,21 +379,21 @@ TEST(TextStyle, FontRecordMapsToQtFontsAndBack)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.face);
         FontRecord record;
-        std::strcpy(record.lfFaceName, c.face);
-        record.lfHeight = c.height;
-        record.lfWeight = c.weight;
-        record.lfItalic = static_cast<std::uint8_t>(c.italic);
+        record.faceName = c.face;
+        record.height = c.height;
+        record.weight = c.weight;
+        record.italic = static_cast<std::uint8_t>(c.italic);
         const QFont font = TextStyleCommands::FontFromLogFont(record);
         EXPECT_EQ(font.family().toStdString(), c.face);
         EXPECT_DOUBLE_EQ(font.pointSizeF(), c.points);
         EXPECT_EQ(font.weight(), c.qtWeight);
         EXPECT_EQ(font.italic(), c.italic != 0);
         const FontRecord back = TextStyleCommands::LogFontFromFont(font);
-        EXPECT_STREQ(back.lfFaceName, c.face);
-        EXPECT_EQ(back.lfHeight, c.height);
-        EXPECT_EQ(back.lfWeight, c.weight);
-        EXPECT_EQ(back.lfItalic, c.italic);
-        EXPECT_EQ(back.lfWidth, 0);
-        EXPECT_EQ(back.lfCharSet, 0);
+        EXPECT_EQ(back.faceName, c.face);
+        EXPECT_EQ(back.height, c.height);
+        EXPECT_EQ(back.weight, c.weight);
+        EXPECT_EQ(back.italic, c.italic);
+        EXPECT_FALSE(back.underline);
+        EXPECT_FALSE(back.strikeOut);
     }
 }

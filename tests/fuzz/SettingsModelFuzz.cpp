@@ -83,9 +83,9 @@ HistoryList Reloaded(const HistoryList& loaded, std::size_t cap, const HistoryLi
 
 void CheckLimits(const AppSettingsRecord& settings)
 {
-    FUZZ_CHECK(settings.Font.lfFaceName[31] == '\0');
-    FUZZ_CHECK(settings.Font.lfWidth == 0 && settings.Font.lfEscapement == 0);
-    FUZZ_CHECK(settings.Font.lfUnderline == 0 && settings.Font.lfCharSet == 0);
+    FUZZ_CHECK(settings.Font.faceName.size() <= FontRecord::kMaxFaceNameLength);
+    FUZZ_CHECK(settings.Font.faceName.find('\0') == std::string::npos);
+    FUZZ_CHECK(!settings.Font.underline && !settings.Font.strikeOut);
     const auto limit = static_cast<std::size_t>(SettingsModel::kMaxHistoryEntriesRead);
     FUZZ_CHECK(settings.MachineHistory.size() <= limit);
     FUZZ_CHECK(settings.FileNameHistory.size() <= limit);
@@ -129,10 +129,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(again.ConvertPipe == loaded.ConvertPipe && again.ConvertTab == loaded.ConvertTab);
     FUZZ_CHECK(again.NoWarnUnprint == loaded.NoWarnUnprint && again.WarnLen80 == loaded.WarnLen80);
     FUZZ_CHECK(again.TextStyle == loaded.TextStyle);
-    FUZZ_CHECK(again.Font.lfHeight == loaded.Font.lfHeight);
-    FUZZ_CHECK(again.Font.lfWeight == loaded.Font.lfWeight);
-    FUZZ_CHECK(again.Font.lfItalic == loaded.Font.lfItalic);
-    FUZZ_CHECK(std::strcmp(again.Font.lfFaceName, loaded.Font.lfFaceName) == 0);
+    FUZZ_CHECK(again.Font.height == loaded.Font.height);
+    FUZZ_CHECK(again.Font.weight == loaded.Font.weight);
+    FUZZ_CHECK(again.Font.italic == loaded.Font.italic);
+    FUZZ_CHECK(again.Font.faceName == loaded.Font.faceName);
     FUZZ_CHECK(again.bgColour == loaded.bgColour && again.fgColour == loaded.fgColour);
     FUZZ_CHECK(again.MachineHistory
         == Reloaded(loaded.MachineHistory, 20, { "localhost", "ftp.gnu.org" }));

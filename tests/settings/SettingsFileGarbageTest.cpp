@@ -37,10 +37,10 @@ void ExpectSameRecord(const AppSettingsRecord& a, const AppSettingsRecord& b)
     EXPECT_EQ(a.NoWarnUnprint, b.NoWarnUnprint);
     EXPECT_EQ(a.WarnLen80, b.WarnLen80);
     EXPECT_EQ(a.TextStyle, b.TextStyle);
-    EXPECT_EQ(a.Font.lfHeight, b.Font.lfHeight);
-    EXPECT_EQ(a.Font.lfWeight, b.Font.lfWeight);
-    EXPECT_EQ(a.Font.lfItalic, b.Font.lfItalic);
-    EXPECT_STREQ(a.Font.lfFaceName, b.Font.lfFaceName);
+    EXPECT_EQ(a.Font.height, b.Font.height);
+    EXPECT_EQ(a.Font.weight, b.Font.weight);
+    EXPECT_EQ(a.Font.italic, b.Font.italic);
+    EXPECT_EQ(a.Font.faceName, b.Font.faceName);
     EXPECT_EQ(a.bgColour, b.bgColour);
     EXPECT_EQ(a.fgColour, b.fgColour);
 }
@@ -91,8 +91,8 @@ TEST_F(SettingsFileGarbage, UnusableValuesGiveTheirDefaultsAndUsableOnesAreKept)
                 EXPECT_EQ(s.GlobalUserPass, 1);
                 EXPECT_EQ(s.ConvertTab, 1);
                 EXPECT_EQ(s.TextStyle, 3);
-                EXPECT_EQ(s.Font.lfHeight, -12);
-                EXPECT_EQ(s.Font.lfWeight, 400);
+                EXPECT_EQ(s.Font.height, -12);
+                EXPECT_EQ(s.Font.weight, 400);
                 EXPECT_EQ(s.bgColour, 0u);
                 EXPECT_EQ(s.MachineHistory, kMachineSeeds);
                 EXPECT_EQ(s.WarnLen80, 0) << "blanks around a number are allowed";
@@ -104,7 +104,7 @@ TEST_F(SettingsFileGarbage, UnusableValuesGiveTheirDefaultsAndUsableOnesAreKept)
                 EXPECT_TRUE(s.FileNameHistory.empty());
                 EXPECT_EQ(s.fgColour, 60160u);
                 EXPECT_EQ(s.TextStyle, 3);
-                EXPECT_EQ(s.Font.lfHeight, -2147483647 - 1);
+                EXPECT_EQ(s.Font.height, -2147483647 - 1);
             } },
         { "huge and negative counts",
             "[Settings]\nNumMachine=2147483647\nMachine_5=kept\nNumTemplate=-7\n"
@@ -113,12 +113,10 @@ TEST_F(SettingsFileGarbage, UnusableValuesGiveTheirDefaultsAndUsableOnesAreKept)
                 ASSERT_EQ(s.MachineHistory.size(), 1000u) << "no more than the bound is read";
                 EXPECT_EQ(s.MachineHistory[1000 - 1 - 5], "kept");
                 EXPECT_TRUE(s.TemplateHistory.empty()) << "a negative count seeds nothing";
-                EXPECT_EQ(s.Font.lfItalic, 255);
+                EXPECT_EQ(s.Font.italic, 255);
             } },
         { "overlong face name", "[Settings]\nlfFaceName=" + std::string(5000, 'W') + "\n",
-            [](const AppSettingsRecord& s) {
-                EXPECT_EQ(std::string(s.Font.lfFaceName), std::string(31, 'W'));
-            } },
+            [](const AppSettingsRecord& s) { EXPECT_EQ(s.Font.faceName, std::string(31, 'W')); } },
         { "protected password that is not base64", "[Settings]\nn_map=sbx1:%%%not*base64\n",
             [](const AppSettingsRecord& s) { EXPECT_EQ(s.Password, ""); } },
         { "protected password cut short",

@@ -174,11 +174,11 @@ TEST_F(SettingsStoreTest, FaceNameKeepsEveryNonZeroByte)
             face += static_cast<char>(b);
         SCOPED_TRACE(first);
         AppSettings = AppSettingsRecord {};
-        std::copy(face.begin(), face.end(), AppSettings.Font.lfFaceName);
+        AppSettings.Font.faceName = face;
         SaveSettings();
         AppSettings = AppSettingsRecord {};
         LoadSettings();
-        EXPECT_EQ(std::string(AppSettings.Font.lfFaceName), face);
+        EXPECT_EQ(AppSettings.Font.faceName, face);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "editor/PrintPreviewDialog.h"
 #include "resources/CommandIds.h"
 #include "settings/AppSettings.h"
 #include "tests/support/FaultTestSupport.h"
@@ -16,7 +17,6 @@
 #include "tests/support/WindowSession.h"
 #include "transfer/PrintPreviewCommand.h"
 #include "transfer/TransferCommands.h"
-#include "ui/PrintPreviewDialog.h"
 
 namespace {
 const std::string kStandIn = "export PATH=/usr/bin\n"; // what the user's own file holds

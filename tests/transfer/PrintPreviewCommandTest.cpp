@@ -5,6 +5,7 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "editor/PrintPreviewDialog.h"
 #include "resources/CommandIds.h"
 #include "settings/AppSettings.h"
 #include "tests/support/EditorTestSupport.h"
@@ -12,7 +13,6 @@
 #include "tests/support/UnexpectedModals.h"
 #include "transfer/PrintPreviewCommand.h"
 #include "ui/HtmlView.h"
-#include "ui/PrintPreviewDialog.h"
 
 namespace {
 const std::string kHeaderStart = "<html><title>";

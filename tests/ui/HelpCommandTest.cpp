@@ -12,11 +12,11 @@
 #include <unistd.h>
 
 #include "settings/AppSettings.h"
+#include "tests/support/BrowserTestSupport.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/UnexpectedModals.h"
 #include "tests/support/WaitFor.h"
-#include "tests/ui/BrowserTestSupport.h"
 #include "ui/DialogUnits.h"
 #include "ui/HelpCommand.h"
 #include "ui/HelpWindow.h"

@@ -6,9 +6,9 @@
 #include <set>
 #include <string>
 
+#include "tests/support/BrowserTestSupport.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaitFor.h"
-#include "tests/ui/BrowserTestSupport.h"
 #include "ui/HelpWindow.h"
 #include "ui/HtmlView.h"
 

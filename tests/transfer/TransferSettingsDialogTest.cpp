@@ -1,5 +1,5 @@
-// The Transfer Settings dialog through the frame's command: the real dialog offscreen, real
-// files, the settings record it edits.
+// The Transfer Settings dialog over the settings record it edits: the real dialog offscreen,
+// real files.
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -19,9 +19,8 @@
 #include "tests/support/CommandPrinting.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/TempDir.h"
-#include "ui/MainWindow.h"
+#include "transfer/TransferSettingsDialog.h"
 #include "ui/MessageBox.h"
-#include "ui/TransferSettingsDialog.h"
 
 namespace {
 QRadioButton* Radio(QDialog* dialog, const char* name)
@@ -56,7 +55,6 @@ class TransferSettings : public ::testing::Test {
 protected:
     TransferSettings()
     {
-        AppSettings = AppSettingsRecord {};
         SetMessageBoxAnswerer([this](const MessageBoxRequest& request) {
             messages.push_back(request.text);
             return Answer::Ok;
@@ -64,27 +62,28 @@ protected:
     }
     ~TransferSettings() override { SetMessageBoxAnswerer({}); }
 
-    // Opens the dialog through this command; `act` works it and must end it.
-    void Open(Cmd command, std::function<void(TransferSettingsDialog*)> act)
+    // Opens the dialog over `settings`; `act` works it and must end it.
+    void Open(std::function<void(TransferSettingsDialog*)> act)
     {
         bool shown = false;
         WhenModal<TransferSettingsDialog>([&shown, act](TransferSettingsDialog* dialog) {
             shown = true;
             act(dialog);
         });
-        ASSERT_TRUE(frame.RouteCommand(command));
+        EditTransferSettings(&owner, settings);
         ASSERT_TRUE(shown);
     }
 
     TempDir files;
-    MainWindow frame;
+    QWidget owner;
+    AppSettingsRecord settings;
     std::vector<std::string> messages;
 };
 } // namespace
 
 TEST_F(TransferSettings, DefaultsShowActiveAndNoSecurity)
 {
-    Open(Cmd::TransferSettings, [](TransferSettingsDialog* dialog) {
+    Open([](TransferSettingsDialog* dialog) {
         EXPECT_EQ(dialog->windowTitle().toStdString(), "Transfer Settings");
         struct Case {
             const char* name;
@@ -116,9 +115,9 @@ TEST_F(TransferSettings, DefaultsShowActiveAndNoSecurity)
 
 TEST_F(TransferSettings, TabLandsOnEachGroupsChoiceAndTheArrowKeysChangeIt)
 {
-    AppSettings.DataMode = 1;
-    AppSettings.Security = 1;
-    Open(Cmd::TransferSettings, [](TransferSettingsDialog* dialog) {
+    settings.DataMode = 1;
+    settings.Security = 1;
+    Open([](TransferSettingsDialog* dialog) {
         auto focused = [] {
             QWidget* widget = QApplication::focusWidget();
             return widget ? widget->objectName().toStdString() : std::string("none");
@@ -135,8 +134,8 @@ TEST_F(TransferSettings, TabLandsOnEachGroupsChoiceAndTheArrowKeysChangeIt)
         EXPECT_TRUE(Radio(dialog, "activeThenPassiveRadio")->isChecked());
         Button(dialog, "okButton")->click();
     });
-    EXPECT_EQ(AppSettings.DataMode, 2);
-    EXPECT_EQ(AppSettings.Security, 0);
+    EXPECT_EQ(settings.DataMode, 2);
+    EXPECT_EQ(settings.Security, 0);
 }
 
 TEST_F(TransferSettings, OkKeepsTheChoicesAndCancelKeepsNothing)
@@ -145,19 +144,18 @@ TEST_F(TransferSettings, OkKeepsTheChoicesAndCancelKeepsNothing)
     WriteFileBytes(ca, "-----BEGIN CERTIFICATE-----\n");
     struct Case {
         const char* why;
-        Cmd command;
         const char* mode;
         int dataMode;
         const char* button;
     } cases[] = {
-        { "passive from the empty frame", Cmd::TransferSettings, "passiveRadio", 1, "okButton" },
-        { "the fallback", Cmd::TransferSettings, "activeThenPassiveRadio", 2, "okButton" },
-        { "cancelled", Cmd::TransferSettings, "passiveRadio", 0, "cancelButton" },
+        { "passive", "passiveRadio", 1, "okButton" },
+        { "the fallback", "activeThenPassiveRadio", 2, "okButton" },
+        { "cancelled", "passiveRadio", 0, "cancelButton" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        AppSettings = AppSettingsRecord {};
-        Open(c.command, [&](TransferSettingsDialog* dialog) {
+        settings = AppSettingsRecord {};
+        Open([&](TransferSettingsDialog* dialog) {
             Radio(dialog, c.mode)->click();
             Radio(dialog, "requireTlsRadio")->click();
             CaFile(dialog)->setText(QString::fromStdString(ca));
@@ -165,10 +163,10 @@ TEST_F(TransferSettings, OkKeepsTheChoicesAndCancelKeepsNothing)
             Button(dialog, c.button)->click();
         });
         const bool ok = std::string(c.button) == "okButton";
-        EXPECT_EQ(AppSettings.DataMode, c.dataMode);
-        EXPECT_EQ(AppSettings.Security, ok ? 1 : 0);
-        EXPECT_EQ(AppSettings.CaFile, ok ? ca : "");
-        EXPECT_EQ(AppSettings.CheckRemoteChange, ok ? 0 : 1);
+        EXPECT_EQ(settings.DataMode, c.dataMode);
+        EXPECT_EQ(settings.Security, ok ? 1 : 0);
+        EXPECT_EQ(settings.CaFile, ok ? ca : "");
+        EXPECT_EQ(settings.CheckRemoteChange, ok ? 0 : 1);
     }
     EXPECT_TRUE(messages.empty());
 }
@@ -177,7 +175,7 @@ TEST_F(TransferSettings, ACaFileThatCannotBeReadKeepsTheDialogOpen)
 {
     const std::string missing = files.file("missing.pem");
     bool stayedOpen = false;
-    Open(Cmd::TransferSettings, [&](TransferSettingsDialog* dialog) {
+    Open([&](TransferSettingsDialog* dialog) {
         CaFile(dialog)->setText(QString::fromStdString(missing));
         Button(dialog, "okButton")->click();
         stayedOpen = dialog->isVisible();
@@ -191,7 +189,7 @@ TEST_F(TransferSettings, ACaFileThatCannotBeReadKeepsTheDialogOpen)
         (std::vector<std::string> {
             "The CA certificate file " + missing + " is missing or cannot be read.",
             "The CA certificate file " + files.path() + " is missing or cannot be read." }));
-    EXPECT_EQ(AppSettings.CaFile, "");
+    EXPECT_EQ(settings.CaFile, "");
 }
 
 TEST_F(TransferSettings, TheItemOfBothMenusHasAPromptAndATooltip)
@@ -212,21 +210,21 @@ TEST_F(TransferSettings, ADamagedSecurityValueShowsNoChoiceAndStaysUntilOneIsMad
 {
     for (const int damaged : { AppSettingsRecord::kDamagedSecurity, 42 }) {
         SCOPED_TRACE(damaged);
-        AppSettings.Security = damaged;
-        Open(Cmd::TransferSettings, [](TransferSettingsDialog* dialog) {
+        settings.Security = damaged;
+        Open([](TransferSettingsDialog* dialog) {
             EXPECT_FALSE(Radio(dialog, "noSecurityRadio")->isChecked());
             EXPECT_FALSE(Radio(dialog, "requireTlsRadio")->isChecked());
             Radio(dialog, "passiveRadio")->click();
             Button(dialog, "okButton")->click();
         });
-        EXPECT_EQ(AppSettings.DataMode, 1);
-        EXPECT_EQ(AppSettings.Security, damaged);
+        EXPECT_EQ(settings.DataMode, 1);
+        EXPECT_EQ(settings.Security, damaged);
 
-        Open(Cmd::TransferSettings, [](TransferSettingsDialog* dialog) {
+        Open([](TransferSettingsDialog* dialog) {
             Radio(dialog, "requireTlsRadio")->click();
             Button(dialog, "okButton")->click();
         });
-        EXPECT_EQ(AppSettings.Security, 1);
+        EXPECT_EQ(settings.Security, 1);
     }
     EXPECT_TRUE(messages.empty());
 }

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <string>
 
+struct AppSettingsRecord;
 class QCheckBox;
 class QLineEdit;
 class QRadioButton;
@@ -39,5 +40,5 @@ private:
     QCheckBox* m_checkRemoteChange = nullptr;
 };
 
-// The Transfer Settings command: the dialog over AppSettings, copied back only on OK.
-void EditTransferSettings(QWidget* owner);
+// The Transfer Settings command: the dialog over `settings`, copied back only on OK.
+void EditTransferSettings(QWidget* owner, AppSettingsRecord& settings);

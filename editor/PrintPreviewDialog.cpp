@@ -1,4 +1,4 @@
-#include "ui/PrintPreviewDialog.h"
+#include "editor/PrintPreviewDialog.h"
 
 PrintPreviewDialog::PrintPreviewDialog(const std::string& htmlPath, QWidget* parent)
     : HtmlPageDialog(QStringLiteral("Quillet - Print/Preview"), "printPreviewDialog",

@@ -1,4 +1,4 @@
-#include "ui/TransferSettingsDialog.h"
+#include "transfer/TransferSettingsDialog.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -209,15 +209,15 @@ constexpr SettingField<Dlg, std::string> kFileFields[] = {
 };
 } // namespace
 
-void EditTransferSettings(QWidget* owner)
+void EditTransferSettings(QWidget* owner, AppSettingsRecord& settings)
 {
     TransferSettingsDialog dialog(owner);
-    CopyIntoDialog(kChoiceFields, AppSettings, dialog);
-    CopyIntoDialog(kSwitchFields, AppSettings, dialog);
-    CopyIntoDialog(kFileFields, AppSettings, dialog);
+    CopyIntoDialog(kChoiceFields, settings, dialog);
+    CopyIntoDialog(kSwitchFields, settings, dialog);
+    CopyIntoDialog(kFileFields, settings, dialog);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    CopyFromDialog(kChoiceFields, dialog, AppSettings);
-    CopyFromDialog(kSwitchFields, dialog, AppSettings);
-    CopyFromDialog(kFileFields, dialog, AppSettings);
+    CopyFromDialog(kChoiceFields, dialog, settings);
+    CopyFromDialog(kSwitchFields, dialog, settings);
+    CopyFromDialog(kFileFields, dialog, settings);
 }

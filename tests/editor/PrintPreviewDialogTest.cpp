@@ -10,13 +10,13 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "editor/PrintPreviewDialog.h"
+#include "tests/support/BrowserTestSupport.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaitFor.h"
-#include "tests/ui/BrowserTestSupport.h"
 #include "ui/DialogUnits.h"
 #include "ui/HtmlView.h"
-#include "ui/PrintPreviewDialog.h"
 
 namespace {
 const std::string kPage = "<html><title>'USER.SRCE(MEMBER1)'</title><body><pre>\n"
