@@ -71,13 +71,13 @@ bool OnSelectTextStyle(QWidget* parent)
 
 bool OnFont(QWidget* parent)
 {
-    QFontDialog dialog(FontFromLogFont(AppSettings.Font), parent);
+    QFontDialog dialog(FontFromRecord(AppSettings.Font), parent);
     dialog.setWindowTitle(QStringLiteral("Font"));
     dialog.setAccessibleName(QStringLiteral("Font"));
     dialog.setOption(QFontDialog::DontUseNativeDialog);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    AppSettings.Font = LogFontFromFont(dialog.selectedFont());
+    AppSettings.Font = RecordFromFont(dialog.selectedFont());
     return true;
 }
 
@@ -91,7 +91,7 @@ bool OnBackgroundColour(QWidget* parent)
     return ChooseColour(AppSettings.bgColour, QStringLiteral("Background Colour"), parent);
 }
 
-QFont FontFromLogFont(const FontRecord& record)
+QFont FontFromRecord(const FontRecord& record)
 {
     QFont font(QString::fromLatin1(
         record.faceName.data(), static_cast<qsizetype>(record.faceName.size())));
@@ -105,7 +105,7 @@ QFont FontFromLogFont(const FontRecord& record)
     return font;
 }
 
-FontRecord LogFontFromFont(const QFont& font)
+FontRecord RecordFromFont(const QFont& font)
 {
     FontRecord record;
     record.height = font.pointSizeF() > 0

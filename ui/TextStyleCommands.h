@@ -18,8 +18,8 @@ bool OnBackgroundColour(QWidget* parent); // "Background Colour..."
 // The font record and Qt's font. The record's height is in logical units of a 96 dpi
 // screen, negative for a character height: points = -height * 72 / 96. Weights share one
 // scale (400 normal, 700 bold).
-[[nodiscard]] QFont FontFromLogFont(const FontRecord& record);
-[[nodiscard]] FontRecord LogFontFromFont(const QFont& font);
+[[nodiscard]] QFont FontFromRecord(const FontRecord& record);
+[[nodiscard]] FontRecord RecordFromFont(const QFont& font);
 
 // Shows the classic faces "Fixedsys" and "Courier", kept by name in the settings, through
 // installed fixed-pitch faces. Called once at start-up, before any window shows text; a

@@ -383,12 +383,12 @@ TEST(TextStyle, FontRecordMapsToQtFontsAndBack)
         record.height = c.height;
         record.weight = c.weight;
         record.italic = static_cast<std::uint8_t>(c.italic);
-        const QFont font = TextStyleCommands::FontFromLogFont(record);
+        const QFont font = TextStyleCommands::FontFromRecord(record);
         EXPECT_EQ(font.family().toStdString(), c.face);
         EXPECT_DOUBLE_EQ(font.pointSizeF(), c.points);
         EXPECT_EQ(font.weight(), c.qtWeight);
         EXPECT_EQ(font.italic(), c.italic != 0);
-        const FontRecord back = TextStyleCommands::LogFontFromFont(font);
+        const FontRecord back = TextStyleCommands::RecordFromFont(font);
         EXPECT_EQ(back.faceName, c.face);
         EXPECT_EQ(back.height, c.height);
         EXPECT_EQ(back.weight, c.weight);
