@@ -1,6 +1,8 @@
 #include "ui/HelpCommand.h"
 
+#include <QApplication>
 #include <QFileDialog>
+#include <QPointer>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -72,6 +74,71 @@ bool FindHelpFile(QWidget* owner)
         MessageBox("Invalid Name! Please Try Again.", MsgButtons::Ok);
     }
 }
+// The one help window; none while it is closed.
+QPointer<HelpWindow>& OpenWindow()
+{
+    static QPointer<HelpWindow> window;
+    return window;
+}
+
+// While a modal dialog runs only its own windows take input: the help goes under it for that
+// time, and back to `owner` when it ends, still open where it was.
+void PlaceBeside(HelpWindow& help, QWidget* owner)
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    QWidget* parent = modal && modal != &help ? modal : owner;
+    if (help.parentWidget() != parent) {
+        const bool shown = help.isVisible();
+        const QPoint place = help.pos();
+        help.setParent(parent, help.windowFlags());
+        help.move(place);
+        if (shown)
+            help.show();
+    }
+    if (auto* dialog = qobject_cast<QDialog*>(modal); dialog && parent == modal) {
+        QPointer<QWidget> home(owner);
+        QPointer<HelpWindow> window(&help);
+        QObject::connect(
+            dialog, &QDialog::finished, &help,
+            [home, window] {
+                if (window)
+                    PlaceBeside(*window, home);
+            },
+            Qt::SingleShotConnection);
+    }
+}
+
+void BringToFront(HelpWindow& help, QWidget* owner)
+{
+    PlaceBeside(help, owner);
+    help.show();
+    help.raise();
+    help.activateWindow();
+}
+
+// A second Help brings the open window to the front instead of opening another.
+bool ShowOpenHelp(QWidget* owner, const std::string& anchor)
+{
+    HelpWindow* help = OpenWindow();
+    if (!help || !help->isVisible() || help->Url() != "file:" + HelpCommand::ShownHelpPath())
+        return false;
+    if (!anchor.empty())
+        help->ShowSection(anchor);
+    BringToFront(*help, owner);
+    return true;
+}
+
+void OpenHelp(const std::string& path, QWidget* owner, const std::string& anchor)
+{
+    if (HelpWindow* old = OpenWindow())
+        old->close();
+    auto* help = new HelpWindow(path, owner);
+    // Dismiss and Esc end it; the next Help makes a new one.
+    QObject::connect(help, &QDialog::finished, help, &QObject::deleteLater);
+    OpenWindow() = help;
+    help->ShowSection(anchor);
+    BringToFront(*help, owner);
+}
 } // namespace
 
 namespace HelpCommand {
@@ -106,8 +173,10 @@ std::string WhyUnreadable(const std::string& path)
     return {};
 }
 
-void OnHelpWindow(QWidget* owner)
+void OnHelpWindow(QWidget* owner, const std::string& anchor)
 {
+    if (ShowOpenHelp(owner, anchor))
+        return;
     for (;;) {
         const std::string path = ShownHelpPath();
         if (IsHelpFilePresent(path)) {
@@ -117,8 +186,7 @@ void OnHelpWindow(QWidget* owner)
                     MsgButtons::Ok);
                 return;
             }
-            HelpWindow help(path, owner);
-            help.exec();
+            OpenHelp(path, owner, anchor);
             return;
         }
         if (MessageBox(Format("Can't find Help File\n%s\nWould you like to try and find it?",

@@ -20,5 +20,7 @@ constexpr const char* HelpFileName = "QuilletHelp.htm";
 // Whether the chosen path ends in exactly "QuilletHelp.htm".
 [[nodiscard]] bool HasHelpFileName(const std::string& path);
 
-void OnHelpWindow(QWidget* owner);
+// Opens the help window beside `owner`'s windows, or brings the open one to the front; at the
+// section marked `anchor` when one is given (at the top when the file has no such mark).
+void OnHelpWindow(QWidget* owner, const std::string& anchor = {});
 } // namespace HelpCommand

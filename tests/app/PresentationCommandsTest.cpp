@@ -14,6 +14,7 @@
 #include "resources/CommandIds.h"
 #include "settings/AppSettings.h"
 #include "tests/support/ModalDialog.h"
+#include "tests/support/ShownHelp.h"
 #include "tests/support/TempDir.h"
 #include "ui/DocumentWindow.h"
 #include "ui/HelpWindow.h"
@@ -96,13 +97,12 @@ TEST_F(PresentationCommandsTest, HelpFromTheMenuShowsTheHelpFileWithOrWithoutAWi
             ASSERT_TRUE(frame->RouteCommand(Cmd::FileClose));
         }
         ASSERT_TRUE(Enabled(Cmd::HelpWindow));
-        std::string shown;
-        WhenModal<HelpWindow>([&](HelpWindow* help) {
-            shown = help->Url();
-            help->accept();
-        });
         frame->CommandAction(Cmd::HelpWindow)->trigger();
-        EXPECT_EQ(shown, std::string("file:") + QUILLET_HELP_FILE);
+        HelpWindow* help = ShownHelp();
+        ASSERT_NE(help, nullptr);
+        EXPECT_EQ(help->Url(), std::string("file:") + QUILLET_HELP_FILE);
+        EXPECT_EQ(help->parentWidget(), frame) << "it belongs to the main window";
+        help->accept();
     }
     EXPECT_TRUE(messages.empty());
 }

@@ -14,6 +14,7 @@
 #include "settings/AppSettings.h"
 #include "tests/support/BrowserTestSupport.h"
 #include "tests/support/ModalDialog.h"
+#include "tests/support/ShownHelp.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/UnexpectedModals.h"
 #include "tests/support/WaitFor.h"
@@ -66,6 +67,8 @@ protected:
     }
     void TearDown() override
     {
+        for (HelpWindow* help : ShownHelpWindows())
+            help->reject();
         EXPECT_EQ(CurrentDir(), cwd.path()) << "the file dialog leaves the current directory";
         ASSERT_EQ(chdir(startDir.c_str()), 0);
         AppSettings = saved;
@@ -82,17 +85,16 @@ protected:
 TEST_F(HelpCommandTest, PresentFileIsShownAtOnce)
 {
     AppSettings.HelpPath = files.file("QuilletHelp.htm");
-    std::string shownUrl;
-    bool loaded = false;
-    WhenModal<HelpWindow>([&](HelpWindow* help) {
-        shownUrl = help->Url();
-        loaded = help->Browser().Document() != nullptr;
-        help->findChild<QPushButton*>(QStringLiteral("dismissButton"))->click();
-    });
     HelpCommand::OnHelpWindow(nullptr);
     EXPECT_TRUE(messages.requests.empty());
-    EXPECT_EQ(shownUrl, "file:" + files.file("QuilletHelp.htm"));
-    EXPECT_TRUE(loaded);
+    HelpWindow* help = ShownHelp();
+    ASSERT_NE(help, nullptr);
+    EXPECT_FALSE(help->isModal());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(help->Url(), "file:" + files.file("QuilletHelp.htm"));
+    EXPECT_NE(help->Browser().Document(), nullptr);
+    help->findChild<QPushButton*>(QStringLiteral("dismissButton"))->click();
+    EXPECT_TRUE(ShownHelpWindows().empty()) << "Dismiss ends it";
 }
 
 // A help file found beside the start-up directory is this run's: shown in place of the stored
@@ -101,30 +103,23 @@ TEST_F(HelpCommandTest, ThisRunsHelpFileIsShownInPlaceOfTheStoredOne)
 {
     AppSettings.HelpPath = files.file("QuilletHelp.htm");
     AppSettings.HelpPathThisRun = files.file("other/QuilletHelp.htm");
-    std::string shownUrl;
-    WhenModal<HelpWindow>([&](HelpWindow* help) {
-        shownUrl = help->Url();
-        help->reject();
-    });
     HelpCommand::OnHelpWindow(nullptr);
-    EXPECT_EQ(shownUrl, "file:" + files.file("other/QuilletHelp.htm"));
+    ASSERT_NE(ShownHelp(), nullptr);
+    EXPECT_EQ(ShownHelp()->Url(), "file:" + files.file("other/QuilletHelp.htm"));
     EXPECT_EQ(AppSettings.HelpPath, files.file("QuilletHelp.htm"));
+    ShownHelp()->reject();
 
     // Gone meanwhile: the question names it, and the file the user finds is the help from now.
     AppSettings.HelpPathThisRun = files.file("gone/QuilletHelp.htm");
     messages.answers = { Answer::Yes };
-    WhenModal<QFileDialog>([&](QFileDialog* dialog) {
-        WhenModal<HelpWindow>([&](HelpWindow* help) {
-            shownUrl = help->Url();
-            help->reject();
-        });
-        PickInFileDialog(dialog, files.file("QuilletHelp.htm"));
-    });
+    WhenModal<QFileDialog>(
+        [&](QFileDialog* dialog) { PickInFileDialog(dialog, files.file("QuilletHelp.htm")); });
     HelpCommand::OnHelpWindow(nullptr);
     EXPECT_EQ(messages.Texts(),
         std::vector<std::string> { "Can't find Help File\n" + files.file("gone/QuilletHelp.htm")
             + "\nWould you like to try and find it?" });
-    EXPECT_EQ(shownUrl, "file:" + files.file("QuilletHelp.htm"));
+    ASSERT_NE(ShownHelp(), nullptr);
+    EXPECT_EQ(ShownHelp()->Url(), "file:" + files.file("QuilletHelp.htm"));
     EXPECT_EQ(AppSettings.HelpPath, files.file("QuilletHelp.htm"));
     EXPECT_EQ(AppSettings.HelpPathThisRun, "");
 }
@@ -159,7 +154,8 @@ TEST_F(HelpCommandTest, AHelpFileThatCannotBeReadIsToldOnceWithNoWindow)
         HelpCommand::OnHelpWindow(nullptr);
         EXPECT_EQ(messages.Texts(),
             std::vector<std::string> { "Can't read Help File\n" + c.path + "\n" + c.reason });
-        EXPECT_TRUE(modals.shown.empty()) << "no help window";
+        EXPECT_TRUE(modals.shown.empty()) << "no other dialog";
+        EXPECT_TRUE(ShownHelpWindows().empty()) << "no help window";
         EXPECT_EQ(AppSettings.HelpPath, c.path);
     }
 }
@@ -185,7 +181,8 @@ TEST_F(HelpCommandTest, MissingFileOrAFolderIsAskedForAndNoEndsTheCommand)
         EXPECT_EQ(messages.requests[0].text,
             "Can't find Help File\n" + c.helpPath + "\nWould you like to try and find it?");
         EXPECT_EQ(messages.requests[0].buttons, MsgButtons::YesNo);
-        EXPECT_TRUE(modals.shown.empty()) << "neither a file dialog nor the help";
+        EXPECT_TRUE(modals.shown.empty()) << "no file dialog";
+        EXPECT_TRUE(ShownHelpWindows().empty()) << "no help window";
         EXPECT_EQ(AppSettings.HelpPath, c.helpPath);
     }
 }
@@ -213,6 +210,7 @@ TEST_F(HelpCommandTest, WronglyNamedFileIsRefusedAndTheDialogComesBackUntilCance
         PickInFileDialog(first, files.file("other/quillethelp.htm"));
     });
     HelpCommand::OnHelpWindow(nullptr);
+    EXPECT_TRUE(ShownHelpWindows().empty());
     EXPECT_EQ(fileDialogs, 3);
     EXPECT_EQ(messages.Texts(),
         (std::vector<std::string> {
@@ -226,9 +224,10 @@ TEST_F(HelpCommandTest, CancelAtTheFirstFileDialogShowsNothing)
 {
     AppSettings.HelpPath = files.file("gone/QuilletHelp.htm");
     messages.answers = { Answer::Yes };
-    UnexpectedModals modals; // cancels the file dialog, and would catch a help window
+    UnexpectedModals modals; // cancels the file dialog
     HelpCommand::OnHelpWindow(nullptr);
     EXPECT_EQ(modals.shown, std::vector<std::string> { "QFileDialog" });
+    EXPECT_TRUE(ShownHelpWindows().empty());
     EXPECT_EQ(messages.requests.size(), 1u);
     EXPECT_EQ(AppSettings.HelpPath, files.file("gone/QuilletHelp.htm"));
 }
@@ -238,18 +237,12 @@ TEST_F(HelpCommandTest, FileFoundInAnotherFolderIsShownAndRememberedAfterARestar
     const std::string found = files.file("other/QuilletHelp.htm");
     AppSettings.HelpPath = files.file("gone/QuilletHelp.htm");
     messages.answers = { Answer::Yes };
-    std::string shownUrl;
-    WhenModal<QFileDialog>([&](QFileDialog* dialog) {
-        WhenModal<HelpWindow>([&](HelpWindow* help) {
-            shownUrl = help->Url();
-            help->reject();
-        });
-        PickInFileDialog(dialog, found);
-    });
+    WhenModal<QFileDialog>([&](QFileDialog* dialog) { PickInFileDialog(dialog, found); });
     HelpCommand::OnHelpWindow(nullptr);
     EXPECT_EQ(messages.requests.size(), 1u) << "only the first question";
     EXPECT_EQ(AppSettings.HelpPath, found);
-    EXPECT_EQ(shownUrl, "file:" + found);
+    ASSERT_NE(ShownHelp(), nullptr);
+    EXPECT_EQ(ShownHelp()->Url(), "file:" + found);
 
     SaveSettings();
     AppSettings = AppSettingsRecord();
