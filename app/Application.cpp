@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -22,6 +23,7 @@
 #include "transfer/TransferCommands.h"
 #include "transfer/TransferSettingsDialog.h"
 #include "ui/HelpCommand.h"
+#include "ui/HelpKey.h"
 #include "ui/MainWindow.h"
 #include "ui/MessageBox.h"
 #include "ui/RecentFileList.h"
@@ -79,6 +81,9 @@ bool Application::InitInstance(const std::vector<std::string>& files)
 
     m_mainFrame = std::make_unique<MainWindow>();
     m_mainFrame->SetApplicationTarget(this);
+    // F1 opens the help at the focused window's section; the menu item shows the key.
+    HelpKey::Install(*m_mainFrame);
+    m_mainFrame->CommandAction(Cmd::HelpWindow)->setShortcut(QKeySequence::HelpContents);
     m_docTemplate = std::make_unique<WindowFactory>(*m_mainFrame);
     m_docTemplate->SetViewDecorator([this](EditorView& view) {
         TransferCommands::AttachTo(view, AppSettings, *m_mainFrame);
