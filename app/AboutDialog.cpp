@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "resources/ProgramVersion.h"
 #include "ui/DialogUnits.h"
 #include "ui/Icons.h"
 
@@ -48,7 +49,8 @@ AboutDialog::AboutDialog(QWidget* parent)
     Place(this, icon, 15, 25, 20, 20);
 
     QLabel* version = CentredText(this, "versionLabel",
-        QStringLiteral("Quillet. Remote File Editor.\n( Version  1.7c)"),
+        QStringLiteral("Quillet. Remote File Editor.\n( Version  %1)")
+            .arg(QString::fromLatin1(ProgramVersion::Release)),
         QStringLiteral("Version"));
     Place(this, version, 57, 18, 97, 18);
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "resources/ProgramNames.h"
+#include "resources/ProgramVersion.h"
 
 namespace {
 // Latin-1 maps each byte to one character and back, so a file name that is not valid text in
@@ -30,8 +31,7 @@ std::string HelpText(const QCommandLineParser& parser, const std::string& progra
     const qsizetype options = text.indexOf(QStringLiteral(" [options]"));
     if (text.startsWith(QStringLiteral("Usage: ")) && options > 0)
         text = QStringLiteral("Usage: ") + FromBytes(program) + text.mid(options);
-    text += QStringLiteral("\nQt's own options (-platform, -style, -display, -geometry, ...) are "
-                           "also taken, as Qt documents them.\n");
+    text += QStringLiteral("\n") + QString::fromLatin1(kQtOptionsNote) + QStringLiteral("\n");
     return text.toLocal8Bit().toStdString();
 }
 
@@ -49,7 +49,31 @@ bool IsOneOf(std::string_view name, const auto& names)
 {
     return std::find(std::begin(names), std::end(names), name) != std::end(names);
 }
+QCommandLineOption ParserOption(const ProgramOption& option)
+{
+    QStringList names;
+    for (const std::string& name : option.names)
+        names << QString::fromStdString(name);
+    return QCommandLineOption(names, QString::fromStdString(option.description));
+}
 } // namespace
+
+const std::vector<ProgramOption>& ProgramOptions()
+{
+    static const std::vector<ProgramOption> options {
+        { { "h", "help" }, "Displays help on commandline options." },
+        { { "help-all" }, "Displays help including Qt specific options." },
+        { { "v", "version" }, "Displays version information." },
+    };
+    return options;
+}
+
+std::string ProgramDescription()
+{
+    return std::string(ProgramNames::Title)
+        + ": edits text files that live on remote machines reached by FTP, above all IBM z/OS "
+          "(MVS) members, without losing or silently changing a byte.";
+}
 
 std::vector<std::string> WithoutQtOptions(const std::vector<std::string>& arguments)
 {
@@ -82,15 +106,11 @@ std::vector<std::string> WithoutQtOptions(const std::vector<std::string>& argume
 CommandLine ParseCommandLine(const std::string& program, const std::vector<std::string>& arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "%1: edits text files that live on remote machines reached by FTP, above all IBM z/OS "
-        "(MVS) members, without losing or silently changing a byte.")
-                                         .arg(QString::fromLatin1(ProgramNames::Title)));
-    const QCommandLineOption help = parser.addHelpOption();
-    const QCommandLineOption version = parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("files"),
-        QStringLiteral("Local files to open, each in its own window."),
-        QStringLiteral("[files...]"));
+    parser.setApplicationDescription(QString::fromStdString(ProgramDescription()));
+    for (const ProgramOption& option : ProgramOptions())
+        parser.addOption(ParserOption(option));
+    parser.addPositionalArgument(QString::fromLatin1(kFilesName),
+        QString::fromLatin1(kFilesDescription), QString::fromLatin1(kFilesArgument));
 
     QStringList all { FromBytes(program) };
     for (const std::string& argument : arguments)
@@ -100,12 +120,12 @@ CommandLine ParseCommandLine(const std::string& program, const std::vector<std::
     const bool parsed = parser.parse(all);
 
     CommandLine result;
-    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
         result.action = CommandLine::Action::Help;
         result.output = HelpText(parser, program);
-    } else if (parser.isSet(version)) {
+    } else if (parser.isSet(QStringLiteral("version"))) {
         result.action = CommandLine::Action::Version;
-        result.output = std::string(ProgramNames::Title) + "\n";
+        result.output = std::string("Quillet ") + ProgramVersion::Release + "\n";
     } else if (!parsed) {
         result.action = CommandLine::Action::Error;
         result.output = program + ": " + parser.errorText().toLocal8Bit().toStdString() + "\n"

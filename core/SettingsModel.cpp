@@ -70,10 +70,12 @@ void SettingsModel::Load(SettingsRecord& settings) const
     settings.User = ReadText("User", "");
     settings.Template = ReadText("Template", "#");
 
-    settings.MachineHistory = ReadHistory("NumMachine", "Machine", { kPublicFtpHost, "localhost" });
+    settings.MachineHistory = ReadHistory("NumMachine", "Machine", { kExampleHost, "localhost" });
     settings.FileNameHistory = ReadHistory("NumFileName", "FileName", {});
+    // Examples of "#" in a template: members of two data sets of a high-level qualifier (hlq),
+    // and two file names.
     settings.TemplateHistory = ReadHistory("NumTemplate", "Template",
-        { "#.c", "#.h", "'edvp.cxxprod.srce(#)'", "'edvp.cxxprod.include(#)'" });
+        { "#.c", "#.h", "'hlq.project.source(#)'", "'hlq.project.include(#)'" });
 
     settings.FilePath = ReadText("FilePath", m_defaultFilePath);
     settings.HelpPath = ReadText("HelpPath", "");

@@ -19,8 +19,9 @@ public:
     void Save(const SettingsRecord& settings) const;
 
     static constexpr const char* kSection = "Settings";
-    // The second machine offered before any was entered: a public FTP server.
-    static constexpr const char* kPublicFtpHost = "ftp.gnu.org";
+    // The second machine offered before any was entered: a name reserved for examples, which
+    // shows the form of a host name and is nobody's server.
+    static constexpr const char* kExampleHost = "ftp.example.com";
     // Most entries saved per history.
     static constexpr int kMaxMachinesSaved = 20;
     static constexpr int kMaxFileNamesSaved = 40;

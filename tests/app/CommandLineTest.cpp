@@ -1,8 +1,13 @@
+#include <QLabel>
 #include <gtest/gtest.h>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/AboutDialog.h"
 #include "app/CommandLine.h"
+#include "app/ManPage.h"
 
 namespace {
 using Action = CommandLine::Action;
@@ -55,7 +60,7 @@ TEST(CommandLineTest, HelpAndVersionAnswerWhateverElseIsTyped)
         EXPECT_EQ(line.action, c.action);
         EXPECT_TRUE(line.files.empty());
         if (c.action == Action::Version) {
-            EXPECT_EQ(line.output, "Quillet v1.7\n");
+            EXPECT_EQ(line.output, "Quillet 1.7c\n");
         }
     }
 }
@@ -78,6 +83,67 @@ TEST(CommandLineTest, AnUnknownOptionIsAnErrorThatPointsToHelp)
     EXPECT_EQ(line.output,
         "quillet: Unknown option 'frobnicate'.\nTry 'quillet --help' for more information.\n");
     EXPECT_TRUE(line.files.empty());
+}
+
+TEST(CommandLineTest, VersionIsTheReleaseTheAboutBoxShows)
+{
+    const std::string version = ParseCommandLine("quillet", { "--version" }).output;
+    ASSERT_TRUE(version.starts_with("Quillet ") && version.ends_with("\n")) << version;
+    const std::string release = version.substr(8, version.size() - 9);
+    AboutDialog about;
+    const auto* label = about.findChild<QLabel*>(QStringLiteral("versionLabel"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(
+        label->text().toStdString(), "Quillet. Remote File Editor.\n( Version  " + release + ")");
+}
+
+// The option names of --help's "Options:" block, as "-h" and "--help".
+std::vector<std::string> HelpOptionNames(const std::string& help)
+{
+    std::vector<std::string> names;
+    std::istringstream lines(help);
+    std::string line;
+    const std::regex option(R"(^  (-[^ ,]+(, -[^ ,]+)*)  )");
+    const std::regex name(R"(-[^ ,]+)");
+    while (std::getline(lines, line)) {
+        std::smatch found;
+        if (!std::regex_search(line, found, option))
+            continue;
+        const std::string list = found[1];
+        for (auto it = std::sregex_iterator(list.begin(), list.end(), name);
+             it != std::sregex_iterator(); ++it)
+            names.push_back(it->str());
+    }
+    return names;
+}
+
+std::string RoffEscaped(std::string text)
+{
+    std::string out;
+    for (char c : text)
+        out += c == '-' ? std::string("\\-") : std::string(1, c);
+    return out;
+}
+
+TEST(CommandLineTest, ManPageListsEveryOptionHelpListsWithItsText)
+{
+    const std::string help = ParseCommandLine("quillet", { "--help" }).output;
+    const std::vector<std::string> names = HelpOptionNames(help);
+    ASSERT_EQ(names, (std::vector<std::string> { "-h", "--help", "--help-all", "-v", "--version" }))
+        << help;
+    const std::string page = ManPage();
+    for (const std::string& option : names) {
+        SCOPED_TRACE(option);
+        EXPECT_NE(page.find("\\fB" + RoffEscaped(option) + "\\fR"), std::string::npos) << page;
+    }
+    for (const char* text :
+        { "Displays help on commandline options.", "Displays help including Qt specific options.",
+            "Displays version information.", "Local files to open, each in its own window." }) {
+        SCOPED_TRACE(text);
+        EXPECT_NE(help.find(text), std::string::npos);
+        EXPECT_NE(page.find(text), std::string::npos);
+    }
+    EXPECT_TRUE(page.starts_with(".TH QUILLET 1 \"\" \"Quillet 1.7c\"")) << page;
 }
 } // namespace
 

@@ -84,6 +84,6 @@ TEST(DamagedSettingsStart, UnusableValuesStillGiveAWorkingEditorAndASoundFileAtE
     EXPECT_EQ(AppSettings.fgColour, started.fgColour);
     // The negative count gave an empty list, saved as a count of 0, which seeds the next start.
     EXPECT_TRUE(started.MachineHistory.empty());
-    EXPECT_EQ(AppSettings.MachineHistory, (HistoryList { "localhost", "ftp.gnu.org" }));
+    EXPECT_EQ(AppSettings.MachineHistory, (HistoryList { "localhost", "ftp.example.com" }));
     SetMessageBoxAnswerer({});
 }

@@ -18,9 +18,9 @@ HistoryList Numbered(int size)
     return list;
 }
 
-const HistoryList kMachineSeeds = { "localhost", SettingsModel::kPublicFtpHost };
+const HistoryList kMachineSeeds = { "localhost", "ftp.example.com" };
 const HistoryList kTemplateSeeds
-    = { "'edvp.cxxprod.include(#)'", "'edvp.cxxprod.srce(#)'", "#.h", "#.c" };
+    = { "'hlq.project.include(#)'", "'hlq.project.source(#)'", "#.h", "#.c" };
 
 struct HistoryKeys {
     const char* count;
@@ -77,6 +77,37 @@ TEST_F(SettingsModelTest, EmptyStoreGivesEveryDefault)
     EXPECT_EQ(s.Security, 0);
     EXPECT_EQ(s.CaFile, "");
     EXPECT_TRUE(s.CheckRemoteChange);
+}
+
+// A fresh settings file offers only this machine and names kept for examples (RFC 2606): no
+// server of any site is suggested to a new user, and a fresh file saves nothing else.
+TEST_F(SettingsModelTest, AFreshFileNamesNoHostButThisMachineAndReservedExamples)
+{
+    const auto reserved = [](const std::string& host) {
+        if (host == "localhost")
+            return true;
+        for (const std::string domain :
+            { ".example", ".example.com", ".example.net", ".example.org", ".invalid", ".test" }) {
+            if (host.ends_with(domain))
+                return true;
+        }
+        return false;
+    };
+    MemoryProfile saved;
+    SettingsModel(saved, "/cache").Save(Load());
+    EXPECT_EQ(saved.Text("Machine"), "localhost");
+    EXPECT_EQ(saved.Int("NumMachine"), 2);
+    for (int i = 0; i < saved.Int("NumMachine"); ++i) {
+        const std::string host = saved.Text("Machine_" + std::to_string(i));
+        EXPECT_TRUE(reserved(host)) << host;
+    }
+    EXPECT_EQ(saved.Int("NumFileName"), 0);
+    // Each template seed is an example of "#" on a generic high-level qualifier or a file type.
+    EXPECT_EQ(saved.Int("NumTemplate"), 4);
+    for (int i = 0; i < saved.Int("NumTemplate"); ++i) {
+        const std::string entry = saved.Text("Template_" + std::to_string(i));
+        EXPECT_TRUE(entry.starts_with("'hlq.") || entry.starts_with("#.")) << entry;
+    }
 }
 
 TEST_F(SettingsModelTest, EveryStoredFieldComesBackUnderItsOwnKey)

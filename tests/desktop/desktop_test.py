@@ -6,7 +6,9 @@
     desktop_test.py install BUILD_DIR
     desktop_test.py package BUILD_DIR
 """
+import gzip
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -47,7 +49,7 @@ def test_answers(build):
     # No display at all: the answers come before any window could be opened.
     version = run([program, "--version"], env=without_display())
     check(version.returncode == 0, "--version exits 0, got %d" % version.returncode)
-    check(version.stdout == "Quillet v1.7\n", "--version prints the title: %r" % version.stdout)
+    check(version.stdout == "Quillet 1.7c\n", "--version prints the release: %r" % version.stdout)
     check(version.stderr == "", "--version writes no error: %r" % version.stderr)
     for option in ("--help", "-h"):
         answer = run([program, option], env=without_display())
@@ -92,6 +94,10 @@ EXPECTED_FILES = [
     "share/icons/hicolor/scalable/apps/quillet.svg",
     "share/quillet/QuilletHelp.htm",
     "share/doc/quillet/README.md",
+    "share/doc/quillet/copyright",
+    "share/doc/quillet/changelog.Debian.gz",
+    "share/man/man1/quillet.1.gz",
+    "share/lintian/overrides/quillet",
 ] + ["share/icons/hicolor/%dx%d/apps/quillet.png" % (s, s)
      for s in (16, 22, 24, 32, 48, 64, 128, 256)]
 
@@ -142,11 +148,57 @@ def check_tree(prefix, source):
               "it finds the installed help file: %r" % help_path)
 
 
+def help_option_names(help_text):
+    """The option names --help lists, as "-h" and "--help"."""
+    names = []
+    for line in help_text.splitlines():
+        found = re.match(r"  (-[^ ,]+(?:, -[^ ,]+)*)  ", line)
+        if found:
+            names += found.group(1).split(", ")
+    return names
+
+
+def check_man_page(prefix):
+    """The installed manual page reads without a warning from man and lists every option of
+    the program's own --help."""
+    page = os.path.join(prefix, "share/man/man1/quillet.1.gz")
+    if not os.path.isfile(page):
+        return
+    env = dict(os.environ, MANWIDTH="80", LC_ALL="C.UTF-8")
+    shown = run(["man", "--warnings", "-l", page], env=env)
+    check(shown.returncode == 0 and shown.stderr == "",
+          "man reads the page without a warning: " + shown.stderr)
+    text = re.sub(".\b", "", shown.stdout)
+    help_text = run([os.path.join(prefix, "bin/quillet"), "--help"],
+                    env=without_display()).stdout
+    names = help_option_names(help_text)
+    check(len(names) >= 4, "--help lists its options: %r" % names)
+    for name in names:
+        check(re.search(r"(^|[ ,])" + re.escape(name) + r"($|[ ,])", text, re.M) is not None,
+              "the manual page lists " + name)
+    version = run([os.path.join(prefix, "bin/quillet"), "--version"],
+                  env=without_display()).stdout.split()
+    check(version[-1:] and version[-1] in text, "the manual page names the release %r" % version)
+
+
+def check_copyright_and_changelog(prefix, version):
+    doc = os.path.join(prefix, "share/doc/quillet")
+    with open(os.path.join(doc, "copyright"), encoding="utf-8") as f:
+        first = f.readline().strip()
+    check(first == "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/",
+          "a machine-readable copyright file: %r" % first)
+    with gzip.open(os.path.join(doc, "changelog.Debian.gz"), "rt", encoding="utf-8") as f:
+        head = f.readline()
+    check(head.startswith("quillet (%s) " % version),
+          "the changelog's last entry is this package's version: %r" % head)
+
+
 def test_install(build, source):
     with tempfile.TemporaryDirectory() as prefix:
         done = run(["cmake", "--install", build, "--prefix", prefix])
         check(done.returncode == 0, "cmake --install: " + done.stderr)
         check_tree(prefix, source)
+        check_man_page(prefix)
 
 
 def test_package(build, source):
@@ -172,6 +224,8 @@ def test_package(build, source):
         check(fields["Architecture"] == arch, "Architecture: %r" % fields["Architecture"])
         check(fields["Section"] == "editors", "Section: %r" % fields["Section"])
         check(fields["Maintainer"] != "", "a maintainer is named")
+        check(re.search(r"@(.*\.)?example\.", fields["Maintainer"]) is None,
+              "the maintainer's address is no made-up outside one: %r" % fields["Maintainer"])
         depends = [d.strip().split(" ")[0] for d in fields["Depends"].split(",")]
         # The libraries it links, as Debian names them; found by dpkg-shlibdeps, not listed.
         for library in ("libc6", "libstdc++6", "libcurl4", "libsodium23", "libqt6core6",
@@ -182,6 +236,16 @@ def test_package(build, source):
         unpacked = run(["dpkg-deb", "-x", deb, tree])
         check(unpacked.returncode == 0, "dpkg-deb -x: " + unpacked.stderr)
         check_tree(os.path.join(tree, "usr"), source)
+        check_man_page(os.path.join(tree, "usr"))
+        check_copyright_and_changelog(os.path.join(tree, "usr"), fields["Version"])
+        release = run([os.path.join(tree, "usr/bin/quillet"), "--version"],
+                      env=without_display()).stdout.split()[-1]
+        check(fields["Version"] == release + "-1",
+              "the package's version is the release's: %r" % fields["Version"])
+        # Lintian's errors and warnings; its information and pedantic notes are left out.
+        linted = run(["lintian", "--fail-on", "error,warning", "--tag-display-limit", "0", deb])
+        check(linted.returncode == 0 and not re.search(r"^[EW]: ", linted.stdout, re.M),
+              "lintian reports no error or warning: " + linted.stdout + linted.stderr)
 
 
 def main():

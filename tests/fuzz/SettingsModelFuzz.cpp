@@ -108,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckLimits(loaded);
     FUZZ_CHECK(loaded.PasswordKeyError.empty() && loaded.KeptStoredPassword.empty());
     if (!store.values.count("NumMachine"))
-        FUZZ_CHECK(loaded.MachineHistory == (HistoryList { "localhost", "ftp.gnu.org" }));
+        FUZZ_CHECK(loaded.MachineHistory == (HistoryList { "localhost", "ftp.example.com" }));
 
     MemoryProfile saved;
     SettingsModel(saved, "/other/default").Save(loaded);
@@ -135,10 +135,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(again.Font.faceName == loaded.Font.faceName);
     FUZZ_CHECK(again.bgColour == loaded.bgColour && again.fgColour == loaded.fgColour);
     FUZZ_CHECK(again.MachineHistory
-        == Reloaded(loaded.MachineHistory, 20, { "localhost", "ftp.gnu.org" }));
+        == Reloaded(loaded.MachineHistory, 20, { "localhost", "ftp.example.com" }));
     FUZZ_CHECK(again.FileNameHistory == Reloaded(loaded.FileNameHistory, 40, {}));
     FUZZ_CHECK(again.TemplateHistory
         == Reloaded(loaded.TemplateHistory, 30,
-            { "'edvp.cxxprod.include(#)'", "'edvp.cxxprod.srce(#)'", "#.h", "#.c" }));
+            { "'hlq.project.include(#)'", "'hlq.project.source(#)'", "#.h", "#.c" }));
     return 0;
 }

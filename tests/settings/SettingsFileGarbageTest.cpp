@@ -19,7 +19,7 @@ std::string ConfFile()
     return std::string(std::getenv("XDG_CONFIG_HOME")) + "/Harnwell/Quillet v1.7.conf";
 }
 
-const HistoryList kMachineSeeds { "localhost", "ftp.gnu.org" };
+const HistoryList kMachineSeeds { "localhost", "ftp.example.com" };
 
 void ExpectSameRecord(const AppSettingsRecord& a, const AppSettingsRecord& b)
 {

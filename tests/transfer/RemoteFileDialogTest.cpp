@@ -81,9 +81,9 @@ std::vector<std::string> Items(QComboBox* box)
     return items;
 }
 
-const HistoryList seededMachines = { "localhost", "ftp.gnu.org" };
+const HistoryList seededMachines = { "localhost", "ftp.example.com" };
 const HistoryList seededTemplates
-    = { "'edvp.cxxprod.include(#)'", "'edvp.cxxprod.srce(#)'", "#.h", "#.c" };
+    = { "'hlq.project.include(#)'", "'hlq.project.source(#)'", "#.h", "#.c" };
 
 class RemoteFileDialogTest : public ::testing::Test {
 protected:
@@ -116,13 +116,13 @@ TEST_F(RemoteFileDialogTest, FirstPromptOffersTheSeedsAndRecordsTheLoneHashTempl
         EXPECT_EQ(dialog->windowTitle(), "Remote File Specification");
         EXPECT_EQ(Shown(Box(dialog, "machineBox")), "localhost");
         EXPECT_EQ(Items(Box(dialog, "machineBox")),
-            (std::vector<std::string> { "ftp.gnu.org", "localhost" }));
+            (std::vector<std::string> { "ftp.example.com", "localhost" }));
         EXPECT_EQ(Shown(Box(dialog, "fileNameBox")), "'USER.SRCE(M\xC9MBER)'");
         EXPECT_EQ(Shown(Box(dialog, "templateBox")), "#");
         // Sorted ignoring case, "#" added to the box's list only.
         EXPECT_EQ(Items(Box(dialog, "templateBox")),
             (std::vector<std::string> {
-                "#", "#.c", "#.h", "'edvp.cxxprod.include(#)'", "'edvp.cxxprod.srce(#)'" }));
+                "#", "#.c", "#.h", "'hlq.project.include(#)'", "'hlq.project.source(#)'" }));
         EXPECT_EQ(AppSettings.TemplateHistory, seededTemplates);
         EXPECT_EQ(Edit(dialog, "passwordEdit")->echoMode(), QLineEdit::Password);
         EXPECT_EQ(Control<QTextEdit>(dialog, "directionLabel")->toPlainText(), "RECEIVE\nFILE");
@@ -195,12 +195,12 @@ TEST_F(RemoteFileDialogTest, TypedMachineEntersTheHistoryOnlyWhenNew)
         std::string typed;
         HistoryList history;
     } cases[] = {
-        { "equal to an entry", "ftp.gnu.org", seededMachines },
-        { "differing only in case", "LOCALHOST", { "LOCALHOST", "localhost", "ftp.gnu.org" } },
+        { "equal to an entry", "ftp.example.com", seededMachines },
+        { "differing only in case", "LOCALHOST", { "LOCALHOST", "localhost", "ftp.example.com" } },
         { "new, with an 8-bit byte", "h\xF6st.example.net",
-            { "h\xF6st.example.net", "localhost", "ftp.gnu.org" } },
-        { "a prefix of an entry", "local", { "local", "localhost", "ftp.gnu.org" } },
-        { "empty", "", { "", "localhost", "ftp.gnu.org" } },
+            { "h\xF6st.example.net", "localhost", "ftp.example.com" } },
+        { "a prefix of an entry", "local", { "local", "localhost", "ftp.example.com" } },
+        { "empty", "", { "", "localhost", "ftp.example.com" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -344,7 +344,7 @@ TEST_F(RemoteFileDialogTest, OkWithoutSharedLoginKeepsTheSharedValuesButGrowsHis
     EXPECT_EQ(AppSettings.Password, "s3cret");
     EXPECT_EQ(AppSettings.Template, "#");
     EXPECT_EQ(AppSettings.MachineHistory,
-        (HistoryList { "own.example.com", "localhost", "ftp.gnu.org" }));
+        (HistoryList { "own.example.com", "localhost", "ftp.example.com" }));
     EXPECT_EQ(AppSettings.FileNameHistory, (HistoryList { "prog.c", "prog" }));
     EXPECT_EQ(AppSettings.TemplateHistory, seededTemplates);
 }
@@ -354,7 +354,7 @@ TEST_F(RemoteFileDialogTest, EnterInAnyControlLeavesTheDialogOpenAndTheTextAsTyp
     RemoteFileSpec remote = NewWindowSpec();
     WhenModal([](QWidget* dialog) {
         TypeInBox(dialog, "machineBox", "LOCALHOST");
-        TypeInBox(dialog, "fileNameBox", "ftp.gnu.org");
+        TypeInBox(dialog, "fileNameBox", "ftp.example.com");
         QSignalSpy finished(static_cast<QDialog*>(dialog), &QDialog::finished);
         const std::vector<QWidget*> controls = { Box(dialog, "machineBox")->lineEdit(),
             Box(dialog, "machineBox"), Edit(dialog, "userIdEdit"), Edit(dialog, "passwordEdit"),
@@ -375,7 +375,7 @@ TEST_F(RemoteFileDialogTest, EnterInAnyControlLeavesTheDialogOpenAndTheTextAsTyp
     ASSERT_EQ(PromptForRemoteFile(remote, TransferDirection::Receive, AppSettings, NoStatusSink()),
         RemoteFileAnswer::Accepted);
     EXPECT_EQ(remote.Machine, "LOCALHOST");
-    EXPECT_EQ(remote.FileName, "ftp.gnu.org");
+    EXPECT_EQ(remote.FileName, "ftp.example.com");
 }
 
 TEST_F(RemoteFileDialogTest, HelpButtonShowsTheHelpTextAndChangesNothing)
