@@ -71,6 +71,7 @@ DocumentWindow* WindowFactory::CreateNewFrame(Document* document, WindowDocument
     child->SetActivationHandler([view](bool active) { view->OnActivateView(active); });
     QObject::connect(document, &Document::titleChanged, child,
         [child, document] { child->SetTitle(document->GetTitle()); });
+    QObject::connect(document, &Document::modifiedChanged, child, &DocumentWindow::SetModified);
     ReportStateChanges(*view, *document);
     if (m_viewDecorator)
         m_viewDecorator(*view);
@@ -94,6 +95,7 @@ void WindowFactory::ReportStateChanges(EditorView& view, Document& document)
 void WindowFactory::InitialUpdateFrame(DocumentWindow* child, Document* document)
 {
     child->SetTitle(document->GetTitle());
+    child->SetModified(document->IsModified());
     document->GetView()->OnInitialUpdate();
     // A new window takes most of the client area, as document windows traditionally open;
     // before the frame is first shown, its layout has to be worked out for that.

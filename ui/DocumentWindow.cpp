@@ -42,8 +42,16 @@ bool DocumentWindow::QueryClose()
 void DocumentWindow::SetTitle(const std::string& title)
 {
     m_title = title;
-    setWindowTitle(CaptionText(title));
+    setWindowTitle(CaptionText(title) + QStringLiteral("[*]"));
     setAccessibleName(Latin1Text(title));
+}
+
+void DocumentWindow::SetModified(bool modified)
+{
+    if (modified == isWindowModified())
+        return;
+    setWindowModified(modified);
+    emit modifiedChanged(modified);
 }
 
 bool DocumentWindow::OnCommand(Cmd id)

@@ -28,12 +28,17 @@ public:
     bool QueryClose();
     void WithdrawCloseApproval() { m_closeApproved = false; }
 
-    // The caption: the document's 8-bit title.
+    // The caption: the document's 8-bit title, and a mark while the document has unsaved
+    // changes (the main window's caption shows it too).
     void SetTitle(const std::string& title);
     std::string Title() const { return m_title; }
+    void SetModified(bool modified);
 
     bool OnCommand(Cmd id) override;
     bool OnUpdateCommand(Cmd id, CommandState& state) override;
+
+signals:
+    void modifiedChanged(bool modified);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -48,5 +53,5 @@ private:
 };
 
 // A caption for a Qt window: Qt reads "[*]" as the modified-mark placeholder, so a title's own
-// "[*]" is doubled to show as it is.
+// "[*]" is doubled to show as it is. The window's own mark goes after it.
 [[nodiscard]] QString CaptionText(const std::string& title);

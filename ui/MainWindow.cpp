@@ -38,12 +38,25 @@ QString AppShortTitle()
     return Latin1Text(StringTable::Text(StringTable::AppShortTitle));
 }
 
-// The caption as the window system shows it: a window title doubles each "[*]" that is to show
-// (a single one would be Qt's modified-mark placeholder).
-QString ShownCaption(const QString& title)
+// The caption as the window system shows it: of each run of "[*]", a pair shows as one "[*]"
+// and an odd one left over is the modified-mark placeholder, a "*" while the window is marked.
+QString ShownCaption(const QString& title, bool modified)
 {
-    QString shown = title;
-    return shown.replace(QStringLiteral("[*][*]"), QStringLiteral("[*]"));
+    static const QString placeholder = QStringLiteral("[*]");
+    QString shown;
+    qsizetype from = 0;
+    for (qsizetype at = title.indexOf(placeholder); at != -1;
+         at = title.indexOf(placeholder, from)) {
+        shown += title.mid(from, at - from);
+        qsizetype count = 0;
+        for (from = at; title.mid(from, placeholder.size()) == placeholder;
+             from += placeholder.size())
+            ++count;
+        shown += placeholder.repeated(count / 2);
+        if (count % 2 != 0 && modified)
+            shown += QLatin1Char('*');
+    }
+    return shown + title.mid(from);
 }
 } // namespace
 
@@ -251,6 +264,7 @@ void MainWindow::AddChildFrame(DocumentWindow* child)
     m_mdiArea->addSubWindow(child);
     connect(child, &QWidget::windowTitleChanged, this, &MainWindow::UpdateFrameTitle);
     connect(child, &QWidget::windowTitleChanged, this, &MainWindow::CommandStateChanged);
+    connect(child, &DocumentWindow::modifiedChanged, this, &MainWindow::UpdateFrameTitle);
     // Queued: the area changes the caption itself while it maximises or restores a window.
     connect(child, &QMdiSubWindow::windowStateChanged, this, &MainWindow::UpdateFrameTitle,
         Qt::QueuedConnection);
@@ -376,11 +390,24 @@ void MainWindow::UpdateFrameTitle()
         // caption the frame sets, so the frame sets its own title alone.
         if (windowTitle() != own + QStringLiteral(" - [") + child->windowTitle() + QLatin1Char(']'))
             setWindowTitle(own);
-        return;
+    } else {
+        const QString title = child ? own + QStringLiteral(" - ") + child->windowTitle() : own;
+        if (windowTitle() != title)
+            setWindowTitle(title);
     }
-    const QString title = child ? own + QStringLiteral(" - ") + child->windowTitle() : own;
-    if (windowTitle() != title)
-        setWindowTitle(title);
+    ShowModifiedMark();
+}
+
+void MainWindow::ShowModifiedMark()
+{
+    // The active window's title brings the mark's placeholder into the caption; the mark shows
+    // while its document has unsaved changes. (A caption without the placeholder, "Quillet"
+    // alone, takes no mark.)
+    const DocumentWindow* child = m_mdiArea ? ActiveChild() : nullptr;
+    const bool marked
+        = child && child->isWindowModified() && windowTitle().contains(QStringLiteral("[*]"));
+    if (marked != isWindowModified())
+        setWindowModified(marked);
 }
 
 bool MainWindow::ToggleBar(QWidget* bar)
@@ -473,10 +500,12 @@ bool MainWindow::event(QEvent* event)
         m_panes->ShowPrompt(static_cast<QStatusTipEvent*>(event)->tip());
         return true;
     }
-    // The window's name for a screen reader is its caption, whoever set it (the document area
-    // sets it while a document window is maximised).
+    // The window's name for a screen reader is its caption as shown, whoever set it (the
+    // document area sets it while a document window is maximised), with the modified mark.
     if (event->type() == QEvent::WindowTitleChange)
-        setAccessibleName(ShownCaption(windowTitle()));
+        ShowModifiedMark();
+    if (event->type() == QEvent::WindowTitleChange || event->type() == QEvent::ModifiedChange)
+        setAccessibleName(ShownCaption(windowTitle(), isWindowModified()));
     return QMainWindow::event(event);
 }
 

@@ -102,6 +102,7 @@ private:
     void OnChildActivated();
     void UpdateMenuBar();
     void UpdateFrameTitle();
+    void ShowModifiedMark();
     void UpdateAction(QAction* action);
     void UpdateMenu(QMenu* menu);
     void UpdateToolBar();

@@ -18,11 +18,21 @@ QString IdleText()
     return Latin1Text(StringTable::Text(StringTable::IdleMessage));
 }
 
-// A new accessible name raises the accessibility event that tells assistive technology.
+// The pane's accessible name is its text. A new name raises the accessibility event
+// (NameChanged, carrying the new text) that tells a screen reader; so does a label's new text
+// while the label has no name, so the name is changed on the side that raises one event only.
+// An unchanged text raises none.
 void SetPaneText(QLabel* pane, const QString& text)
 {
-    pane->setText(text);
-    pane->setAccessibleName(text);
+    if (pane->text() == text && pane->accessibleName() == text)
+        return;
+    if (text.isEmpty()) {
+        pane->setText(text);
+        pane->setAccessibleName(text);
+    } else {
+        pane->setAccessibleName(text);
+        pane->setText(text);
+    }
 }
 
 QLabel* NewPane(const QString& objectName, const char* description)
@@ -109,7 +119,7 @@ void StatusPanes::ShowPosition(long line, int column, int size)
 
 void StatusPanes::ShowRecordFormat(const std::string& text)
 {
-    m_recordFormatPane->setText(Latin1Text(text));
+    SetPaneText(m_recordFormatPane, Latin1Text(text));
 }
 
 void StatusPanes::ShowIndicators(const std::array<bool, IndicatorCount>& lit)

@@ -1,5 +1,6 @@
 #include "ui/TransferLogWindow.h"
 
+#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QKeySequence>
 #include <QPlainTextEdit>
@@ -19,11 +20,29 @@ QPointer<TransferLogWindow>& TheWindow()
     static QPointer<TransferLogWindow> window;
     return window;
 }
+
+// A plain top-level widget reads as a "filler" to a screen reader; the log is a window.
+QAccessibleInterface* LogWindowAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("TransferLogWindow") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    return nullptr;
+}
+
+void AnnounceAsWindow()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(LogWindowAccessible);
+        return true;
+    }();
+    (void)installed;
+}
 } // namespace
 
 TransferLogWindow::TransferLogWindow()
     : QWidget(nullptr, Qt::Window)
 {
+    AnnounceAsWindow();
     setWindowTitle(QStringLiteral("Quillet - Transfer Log"));
     setObjectName(QStringLiteral("transferLogWindow"));
     setAccessibleName(windowTitle());

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
+#include <QWindow>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -134,7 +135,7 @@ TEST_F(ApplicationTest, StartsWithOneEmptyUntitledWindowAndTheCacheFolderAsCurre
     EXPECT_EQ(document->GetPathName(), "");
     EXPECT_FALSE(document->IsModified());
     EXPECT_EQ(ViewText(document), "");
-    EXPECT_EQ(frame->windowTitle().toStdString(), "Quillet - Untitled");
+    EXPECT_EQ(frame->windowHandle()->title().toStdString(), "Quillet - Untitled");
     EXPECT_EQ(frame->ShownMenu(), 129);
 
     // No stored settings: the usual cache folder, made private, and no message.
@@ -166,7 +167,7 @@ TEST_F(ApplicationTest, OpensEachFileNamedOnTheCommandLineInItsOwnWindowRelative
     EXPECT_EQ(documents[1]->GetPathName(), files.file("notes.txt"));
     EXPECT_EQ(ViewText(documents[1]), notes);
     EXPECT_EQ(ActiveDocument(), documents[1]) << "the last one named is in front";
-    EXPECT_EQ(theApp->GetMainWnd()->windowTitle().toStdString(), "Quillet - notes.txt");
+    EXPECT_EQ(theApp->GetMainWnd()->windowHandle()->title().toStdString(), "Quillet - notes.txt");
     EXPECT_EQ(RecentFiles().Entries(),
         (std::vector<std::string> { files.file("notes.txt"), files.file("job.qlt") }));
     EXPECT_EQ(AppSettings.WorkingDir, files.path());

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "resources/CommandIds.h"
+#include "tests/support/AccessibilityEvents.h"
 #include "tests/support/CommandPrinting.h"
 #include "tests/support/WaitFor.h"
 #include "ui/DocumentWindow.h"
@@ -864,4 +866,103 @@ TEST_F(MainWindowTest, RecordFormatPaneIsClearedWhenAnotherWindowBecomesActive)
     frame.mdiArea()->closeAllSubWindows();
     ASSERT_EVENTUALLY(frame.ActiveChild() == nullptr);
     EXPECT_EQ(frame.RecordFormatText(), "");
+}
+
+TEST_F(MainWindowTest, EachPaneChangeIsAnnouncedWithTheNewText)
+{
+    KeyboardLocks locks;
+    frame.SetKeyboardLockSource([&] { return locks; });
+    QLabel* recordFormat = frame.findChild<QLabel*>(QStringLiteral("recordFormatPane"));
+    ASSERT_NE(recordFormat, nullptr);
+    AccessibilityEvents events;
+    frame.ShowStatusText("Receiving File...");
+    frame.ShowStatusText("Receiving File..."); // unchanged: nothing new to read
+    frame.ShowStatusText("Received OK.\xBA");
+    QStatusTipEvent prompt(QStringLiteral("Open an existing document"));
+    QApplication::sendEvent(&frame, &prompt);
+    QStatusTipEvent gone { QString() };
+    QApplication::sendEvent(&frame, &gone);
+    frame.ShowPositionText(3, 1, 0);
+    frame.ShowPositionText(12, -1, 4096);
+    locks.caps = true;
+    frame.UpdateCommandUI();
+    locks.caps = false;
+    frame.UpdateCommandUI();
+    frame.ShowRecordFormatText("FB 80");
+    frame.ShowRecordFormatText({});
+
+    const auto announced
+        = [&](QObject* pane) { return events.Names(pane, QAccessible::NameChanged); };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(announced(Pane(0)),
+        (Names { "Receiving File...", "Received OK.\xBA", "Open an existing document", "Ready" }));
+    EXPECT_EQ(announced(Pane(1)), (Names { "Ln 3,Col 1", "Lns 12, 4k" }));
+    EXPECT_EQ(announced(Pane(2)), (Names { "CAP", "" }));
+    EXPECT_EQ(announced(Pane(3)), Names {});
+    EXPECT_EQ(announced(recordFormat), (Names { "FB 80", "" }));
+    EXPECT_EQ(AccessibleName(recordFormat), "");
+    EXPECT_EQ(Text(recordFormat->accessibleDescription()), "Record format");
+}
+
+TEST_F(MainWindowTest, RecentFileItemsAreReadAsTheyShow)
+{
+    RecentFiles().Add("/tmp/old.txt");
+    RecentFiles().Add("/tmp/R&D notes.qlt");
+    for (bool withDocument : { false, true }) {
+        SCOPED_TRACE(withDocument ? "menu 129" : "menu 128");
+        if (withDocument)
+            AddChild("a.txt");
+        QMenu* file = frame.menuBar()->actions().front()->menu();
+        emit file->aboutToShow();
+        QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(file);
+        ASSERT_NE(menu, nullptr);
+        std::vector<std::string> recent;
+        for (int i = 0; i < menu->childCount(); ++i) {
+            QAccessibleInterface* item = menu->child(i);
+            const std::string name = Text(item->text(QAccessible::Name));
+            if (item->role() == QAccessible::MenuItem && name.find("/tmp/") != std::string::npos)
+                recent.push_back(name);
+        }
+        // What the menu shows: the number (its underlined key) and the path, "&" as itself.
+        EXPECT_EQ(recent, (std::vector<std::string> { "1 /tmp/R&D notes.qlt", "2 /tmp/old.txt" }));
+    }
+}
+
+TEST_F(MainWindowTest, CaptionMarksTheActiveWindowWhileItsDocumentIsModified)
+{
+    const auto caption = [&] { return Text(frame.windowHandle()->title()); };
+    DocumentWindow* first = AddChild("a.txt");
+    DocumentWindow* second = AddChild("b[*].txt");
+    AccessibilityEvents events;
+    EXPECT_EQ(caption(), "Quillet - b[*].txt");
+    second->SetModified(true);
+    EXPECT_EQ(caption(), "Quillet - b[*].txt*");
+    EXPECT_EQ(AccessibleName(&frame), caption());
+    EXPECT_EQ(events.Names(&frame, QAccessible::NameChanged).back(), "Quillet - b[*].txt*");
+
+    frame.mdiArea()->setActiveSubWindow(first);
+    EXPECT_EQ(caption(), "Quillet - a.txt");
+    first->SetModified(true);
+    EXPECT_EQ(caption(), "Quillet - a.txt*");
+    first->SetModified(false);
+    EXPECT_EQ(caption(), "Quillet - a.txt");
+    frame.mdiArea()->setActiveSubWindow(second);
+    EXPECT_EQ(caption(), "Quillet - b[*].txt*");
+
+    second->showMaximized();
+    ASSERT_EVENTUALLY(caption() == std::string("Quillet - [b[*].txt*]"));
+    second->SetModified(false);
+    EXPECT_EQ(caption(), "Quillet - [b[*].txt]");
+    EXPECT_EQ(AccessibleName(&frame), caption());
+    second->SetModified(true);
+    second->showNormal();
+    ASSERT_EVENTUALLY(caption() == std::string("Quillet - b[*].txt*"));
+    // The window list names the documents without any mark.
+    EXPECT_EQ(second->Title(), "b[*].txt");
+
+    second->close();
+    first->close();
+    ASSERT_EVENTUALLY(caption() == std::string("Quillet"));
+    EXPECT_FALSE(frame.isWindowModified());
+    EXPECT_EQ(AccessibleName(&frame), "Quillet");
 }
