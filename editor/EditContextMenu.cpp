@@ -6,6 +6,7 @@
 
 #include "resources/CommandIds.h"
 #include "resources/MenuResources.h"
+#include "ui/CommandActions.h"
 #include "ui/CommandTarget.h"
 
 namespace {
@@ -48,6 +49,9 @@ QMenu* Create(CommandTarget& route, QWidget* parent)
         QAction* action = menu->addAction(
             QString::fromLatin1(item.text.data(), static_cast<qsizetype>(item.text.size())));
         action->setData(CommandNumber(id));
+        // The same keys as the Edit menu shows; they are the window's to carry out.
+        CommandActions::ShowKeys(*action, id);
+        action->setShortcutVisibleInContextMenu(true);
         action->setEnabled(IsEnabled(route, id));
         QObject::connect(action, &QAction::triggered, menu, [&route, id] {
             if (IsEnabled(route, id))

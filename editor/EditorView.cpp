@@ -291,6 +291,9 @@ bool EditorView::OnUpdateCommand(Cmd id, CommandState& state)
     case Cmd::EditUndo:
         state.enabled = m_control->CanUndo();
         return true;
+    case Cmd::EditRedo:
+        state.enabled = m_control->isRedoAvailable();
+        return true;
     case Cmd::EditCut:
     case Cmd::EditCopy:
         m_control->GetSel(start, end);
@@ -334,6 +337,9 @@ bool EditorView::OnEditCommand(Cmd id)
     switch (id) {
     case Cmd::EditUndo:
         m_control->undo();
+        return true;
+    case Cmd::EditRedo:
+        m_control->redo();
         return true;
     case Cmd::EditCut:
         m_control->cut();

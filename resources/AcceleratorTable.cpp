@@ -4,13 +4,23 @@
 
 namespace {
 // Alt+Enter (properties of an embedded object) is left out: plain text holds no such objects.
+// A command's first key is the one its menu item shows.
 constexpr Accelerator kMainFrame[] = {
     { "Ctrl+N", Cmd::FileNew },
     { "Ctrl+O", Cmd::FileOpen },
+    { "Ctrl+W", Cmd::FileClose },
+    { "Ctrl+F4", Cmd::FileClose },
     { "Ctrl+S", Cmd::FileSave },
+    { "F5", Cmd::FtpReceive },
+    { "Shift+F5", Cmd::FtpAutoReceive },
+    { "F6", Cmd::FtpSend },
+    { "Shift+F6", Cmd::FtpAutoSend },
+    { "Ctrl+B", Cmd::FtpBrowse },
     { "Ctrl+P", Cmd::FilePrintPreview },
     { "Ctrl+Z", Cmd::EditUndo },
     { "Alt+Backspace", Cmd::EditUndo },
+    { "Ctrl+Shift+Z", Cmd::EditRedo },
+    { "Ctrl+Y", Cmd::EditRedo },
     { "Ctrl+X", Cmd::EditCut },
     { "Shift+Del", Cmd::EditCut },
     { "Ctrl+C", Cmd::EditCopy },
@@ -22,6 +32,7 @@ constexpr Accelerator kMainFrame[] = {
     { "F3", Cmd::EditRepeat },
     { "Ctrl+H", Cmd::EditReplace },
     { "Ctrl+G", Cmd::GoToLine },
+    { "Ctrl+Q", Cmd::AppExit },
 };
 } // namespace
 

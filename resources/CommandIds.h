@@ -51,6 +51,7 @@ enum class Cmd : int {
     EditReplace = 57641,
     EditSelectAll = 57642,
     EditUndo = 57643,
+    EditRedo = 57644,
     WindowNew = 57648,
     WindowArrange = 57649,
     WindowCascade = 57650,

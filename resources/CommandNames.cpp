@@ -43,6 +43,7 @@ constexpr NamedCommand kNames[] = {
     { Cmd::EditReplace, "replace" },
     { Cmd::EditSelectAll, "selectAll" },
     { Cmd::EditUndo, "undo" },
+    { Cmd::EditRedo, "redo" },
     { Cmd::WindowNew, "newWindow" },
     { Cmd::WindowArrange, "arrangeIcons" },
     { Cmd::WindowCascade, "cascadeWindows" },

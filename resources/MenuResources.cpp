@@ -9,28 +9,28 @@ std::vector<MenuItem> ViewMenu()
 {
     return { M::Command("&Toolbar", Cmd::ViewToolbar),
         M::Command("&Status Bar", Cmd::ViewStatusBar),
-        M::Command("Transfer Log", Cmd::ViewTransferLog) };
+        M::Command("Transfer &Log", Cmd::ViewTransferLog) };
 }
 
 std::vector<MenuItem> DocumentViewMenu()
 {
     std::vector<MenuItem> items = ViewMenu();
     items.push_back(M::Separator());
-    items.push_back(M::Command("Column Guides...", Cmd::ViewColumnGuides));
-    items.push_back(M::Command("Show Line Ends and Tabs", Cmd::ViewShowWhitespace));
+    items.push_back(M::Command("&Column Guides...", Cmd::ViewColumnGuides));
+    items.push_back(M::Command("Show Line &Ends and Tabs", Cmd::ViewShowWhitespace));
     items.push_back(M::Separator());
-    items.push_back(M::Command("Changes Since Receive...", Cmd::ViewChangesSinceReceive));
-    items.push_back(M::Command("Changes Since Old Copy...", Cmd::ViewChangesSinceOldCopy));
+    items.push_back(M::Command("Changes Since &Receive...", Cmd::ViewChangesSinceReceive));
+    items.push_back(M::Command("Changes Since &Old Copy...", Cmd::ViewChangesSinceOldCopy));
     return items;
 }
 
 MenuItem DefineTextStyle()
 {
-    return M::Popup("Define Text Style", "defineTextStyleMenu",
+    return M::Popup("&Define Text Style", "defineTextStyleMenu",
         {
-            M::Command("Font...", Cmd::Font),
-            M::Command("Foreground Colour...", Cmd::ForegroundColour),
-            M::Command("Background Colour...", Cmd::BackgroundColour),
+            M::Command("&Font...", Cmd::Font),
+            M::Command("Fo&reground Colour...", Cmd::ForegroundColour),
+            M::Command("&Background Colour...", Cmd::BackgroundColour),
         });
 }
 
@@ -49,22 +49,22 @@ MenuResource BuildNoDocumentMenu()
     return {
         M::Popup("&File", "fileMenu",
             {
-                M::Command("&New\tCtrl+N", Cmd::FileNew),
-                M::Command("&Open...\tCtrl+O", Cmd::FileOpen),
+                M::Command("&New", Cmd::FileNew),
+                M::Command("&Open...", Cmd::FileOpen),
                 M::Separator(),
-                M::Command("FTP Browse...", Cmd::FtpBrowse),
+                M::Command("FTP &Browse...", Cmd::FtpBrowse),
                 M::Separator(),
                 M::Command("Recent File", Cmd::RecentFileFirst),
                 M::Separator(),
                 M::Command("E&xit", Cmd::AppExit),
             }),
         M::Popup("&View", "viewMenu", ViewMenu()),
-        M::Popup("Settings", "settingsMenu",
+        M::Popup("&Settings", "settingsMenu",
             {
-                M::Command("Options...", Cmd::Options),
-                M::Command("Transfer Settings...", Cmd::TransferSettings),
+                M::Command("&Options...", Cmd::Options),
+                M::Command("&Transfer Settings...", Cmd::TransferSettings),
                 M::Separator(),
-                M::Command("Select Text Style...", Cmd::SelectTextStyle),
+                M::Command("&Select Text Style...", Cmd::SelectTextStyle),
                 DefineTextStyle(),
             }),
         HelpMenu(),
@@ -76,19 +76,19 @@ MenuResource BuildDocumentMenu()
     return {
         M::Popup("&File", "fileMenu",
             {
-                M::Command("&New\tCtrl+N", Cmd::FileNew),
-                M::Command("&Open...\tCtrl+O", Cmd::FileOpen),
+                M::Command("&New", Cmd::FileNew),
+                M::Command("&Open...", Cmd::FileOpen),
                 M::Command("&Close", Cmd::FileClose),
-                M::Command("&Save\tCtrl+S", Cmd::FileSave),
+                M::Command("&Save", Cmd::FileSave),
                 M::Command("Save &As...", Cmd::FileSaveAs),
                 M::Separator(),
-                M::Command("FTP Receive...", Cmd::FtpReceive),
-                M::Command("FTP Auto Receive", Cmd::FtpAutoReceive),
-                M::Command("FTP Send...", Cmd::FtpSend),
-                M::Command("FTP Auto Send", Cmd::FtpAutoSend),
-                M::Command("FTP Browse...", Cmd::FtpBrowse),
+                M::Command("FTP &Receive...", Cmd::FtpReceive),
+                M::Command("FTP A&uto Receive", Cmd::FtpAutoReceive),
+                M::Command("FTP S&end...", Cmd::FtpSend),
+                M::Command("FTP Auto Sen&d", Cmd::FtpAutoSend),
+                M::Command("FTP &Browse...", Cmd::FtpBrowse),
                 M::Separator(),
-                M::Command("&Print/Preview...\tCtrl+P", Cmd::FilePrintPreview),
+                M::Command("&Print/Preview...", Cmd::FilePrintPreview),
                 M::Separator(),
                 M::Command("Recent File", Cmd::RecentFileFirst),
                 M::Separator(),
@@ -96,18 +96,19 @@ MenuResource BuildDocumentMenu()
             }),
         M::Popup("&Edit", "editMenu",
             {
-                M::Command("&Undo\tCtrl+Z", Cmd::EditUndo),
+                M::Command("&Undo", Cmd::EditUndo),
+                M::Command("&Redo", Cmd::EditRedo),
                 M::Separator(),
-                M::Command("Cu&t\tCtrl+X", Cmd::EditCut),
-                M::Command("&Copy\tCtrl+C", Cmd::EditCopy),
-                M::Command("&Paste\tCtrl+V", Cmd::EditPaste),
-                M::Command("Select A&ll\tCtrl+A", Cmd::EditSelectAll),
+                M::Command("Cu&t", Cmd::EditCut),
+                M::Command("&Copy", Cmd::EditCopy),
+                M::Command("&Paste", Cmd::EditPaste),
+                M::Command("Select A&ll", Cmd::EditSelectAll),
                 M::Separator(),
-                M::Command("&Find...\tCtrl+F", Cmd::EditFind),
-                M::Command("F&ind Next\tF3", Cmd::EditRepeat),
-                M::Command("R&eplace\tCtrl+H", Cmd::EditReplace),
+                M::Command("&Find...", Cmd::EditFind),
+                M::Command("F&ind Next", Cmd::EditRepeat),
+                M::Command("R&eplace", Cmd::EditReplace),
                 M::Separator(),
-                M::Command("&Go To Line\tCtrl+G", Cmd::GoToLine),
+                M::Command("&Go To Line", Cmd::GoToLine),
             }),
         M::Popup("&View", "viewMenu", DocumentViewMenu()),
         M::Popup("&Window", "windowMenu",
@@ -116,15 +117,15 @@ MenuResource BuildDocumentMenu()
                 M::Command("&Tile", Cmd::WindowTile),
                 M::Command("&Arrange Icons", Cmd::WindowArrange),
             }),
-        M::Popup("Settings", "settingsMenu",
+        M::Popup("&Settings", "settingsMenu",
             {
-                M::Command("Options...", Cmd::Options),
-                M::Command("Transfer Settings...", Cmd::TransferSettings),
+                M::Command("&Options...", Cmd::Options),
+                M::Command("&Transfer Settings...", Cmd::TransferSettings),
                 M::Separator(),
-                M::Command("Select Text Style...", Cmd::SelectTextStyle),
+                M::Command("&Select Text Style...", Cmd::SelectTextStyle),
                 DefineTextStyle(),
                 M::Separator(),
-                M::Command("Detab Now", Cmd::DetabNow),
+                M::Command("Detab &Now", Cmd::DetabNow),
             }),
         HelpMenu(),
     };

@@ -6,9 +6,10 @@
 #include "resources/CommandIds.h"
 
 // A menu resource as data: each top-level entry is a popup; items are commands, separators or
-// nested popups. The text after a tab is the accelerator's text shown beside the item. A popup
-// carries the object name its menu gets ("fileMenu"); a command's widgets are named after the
-// command (resources/CommandNames.h).
+// nested popups. A "&" marks the mnemonic letter, no letter twice in one menu; the keys shown
+// beside an item are its accelerators (resources/AcceleratorTable.h), never part of the text.
+// A popup carries the object name its menu gets ("fileMenu"); a command's widgets are named
+// after the command (resources/CommandNames.h).
 struct MenuItem {
     enum class Kind { Command, Separator, Popup };
     Kind kind = Kind::Separator;

@@ -44,6 +44,7 @@ constexpr Entry kEntries[] = {
     { Cmd::FilePrintPreview, "Print/Preview the Active Document\nPrint/Preview" },
     { Cmd::AppExit, "Quit the application; prompts to save documents\nExit" },
     { Cmd::EditUndo, "Undo the last action\nUndo" },
+    { Cmd::EditRedo, "Redo the previously undone action\nRedo" },
     { Cmd::EditCut, "Cut the selection and put it on the Clipboard\nCut" },
     { Cmd::EditCopy, "Copy the selection and put it on the Clipboard\nCopy" },
     { Cmd::EditPaste, "Insert Clipboard contents\nPaste" },

@@ -1,8 +1,10 @@
 #include "ui/CommandActions.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QKeySequence>
 #include <QWidget>
+#include <algorithm>
 
 #include "resources/AcceleratorTable.h"
 #include "resources/CommandIds.h"
@@ -28,6 +30,29 @@ template <typename Visit> void ForEachCommand(const std::vector<MenuItem>& items
 QKeySequence KeyOf(const Accelerator& accelerator)
 {
     return QKeySequence(Latin1Text(accelerator.key), QKeySequence::PortableText);
+}
+
+// Commands the desktop has a key of its own for: its keys join the table's, after them.
+QKeySequence::StandardKey StandardKeyOf(Cmd id)
+{
+    switch (id) {
+    case Cmd::EditRedo:
+        return QKeySequence::Redo;
+    case Cmd::FileClose:
+        return QKeySequence::Close;
+    case Cmd::AppExit:
+        return QKeySequence::Quit;
+    default:
+        return QKeySequence::UnknownKey;
+    }
+}
+
+bool TableBindsToAnother(const QKeySequence& key, Cmd id)
+{
+    for (const Accelerator& accelerator : AcceleratorTable::ForMainWindow())
+        if (accelerator.id != id && KeyOf(accelerator) == key)
+            return true;
+    return false;
 }
 
 // A menu shows "&" as a mnemonic marker, so a path's own "&" is doubled.
@@ -73,8 +98,9 @@ void CommandActions::CreateCommands()
         ForEachCommand(MenuResources::Menu(menuId), [this](const MenuItem& item) {
             if (item.id == Cmd::RecentFileFirst || m_commands.count(item.id))
                 return;
-            // The text keeps its tab: the menu shows what follows it as the key.
             QAction* action = NewAction(item.id, Latin1Text(item.text));
+            ShowKeys(*action, item.id);
+            action->installEventFilter(this);
             const std::string tooltip = StringTable::Tooltip(item.id);
             if (!tooltip.empty())
                 action->setToolTip(Latin1Text(tooltip));
@@ -111,26 +137,70 @@ void CommandActions::ShowRecentFiles(const RecentFileList& list)
     }
 }
 
-QList<QKeySequence> CommandActions::AcceleratorKeys()
+QList<QKeySequence> CommandActions::KeysOf(Cmd id)
 {
     QList<QKeySequence> keys;
     for (const Accelerator& accelerator : AcceleratorTable::ForMainWindow())
-        keys.append(KeyOf(accelerator));
+        if (accelerator.id == id)
+            keys.append(KeyOf(accelerator));
+    if (const QKeySequence::StandardKey standard = StandardKeyOf(id);
+        standard != QKeySequence::UnknownKey)
+        for (const QKeySequence& key : QKeySequence::keyBindings(standard))
+            if (!keys.contains(key) && !TableBindsToAnother(key, id))
+                keys.append(key);
     return keys;
+}
+
+void CommandActions::ShowKeys(QAction& action, Cmd id)
+{
+    // The window's accelerators carry the keys out; an item only shows them and tells them to
+    // screen readers. As a widget shortcut an item's key is live only while the menu bar itself
+    // has the focus, and then either of the two may get the key: both take the route.
+    action.setShortcuts(KeysOf(id));
+    action.setShortcutContext(Qt::WidgetShortcut);
+}
+
+bool CommandActions::eventFilter(QObject* watched, QEvent* event)
+{
+    // A key goes to one of the actions bound to it, flagged as ambiguous when two are live; it
+    // takes the route once either way, and the route asks the command's state.
+    if (event->type() == QEvent::Shortcut) {
+        if (const auto* action = qobject_cast<QAction*>(watched)) {
+            emit commandTriggered(CommandOf(action));
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+QList<QKeySequence> CommandActions::AcceleratorKeys()
+{
+    QList<QKeySequence> keys;
+    for (Cmd id : AcceleratorCommands())
+        keys.append(KeysOf(id));
+    return keys;
+}
+
+std::vector<Cmd> CommandActions::AcceleratorCommands()
+{
+    std::vector<Cmd> ids;
+    for (const Accelerator& accelerator : AcceleratorTable::ForMainWindow())
+        if (std::find(ids.begin(), ids.end(), accelerator.id) == ids.end())
+            ids.push_back(accelerator.id);
+    return ids;
 }
 
 void CommandActions::CreateAccelerators(QWidget* owner)
 {
-    std::map<Cmd, QList<QKeySequence>> keys;
-    for (const Accelerator& accelerator : AcceleratorTable::ForMainWindow())
-        keys[accelerator.id].append(KeyOf(accelerator));
-    for (const auto& [id, sequences] : keys) {
+    for (Cmd id : AcceleratorCommands()) {
+        const QList<QKeySequence> sequences = KeysOf(id);
         auto* key = new QAction(this);
         key->setObjectName(CommandObjectName(id, "Shortcut"));
         key->setData(CommandNumber(id));
         key->setShortcuts(sequences);
         key->setShortcutContext(Qt::WindowShortcut);
-        connect(key, &QAction::triggered, this, [this, id = id] { emit commandTriggered(id); });
+        key->installEventFilter(this);
+        connect(key, &QAction::triggered, this, [this, id] { emit commandTriggered(id); });
         owner->addAction(key);
     }
 }

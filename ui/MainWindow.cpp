@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -166,6 +167,22 @@ void MainWindow::CreateMenus()
     for (const BuiltMenu& built : m_menus)
         for (QMenu* menu : built.all)
             connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenu(menu); });
+    CreateMenuBarKey();
+}
+
+void MainWindow::CreateMenuBarKey()
+{
+    // F10 opens the first menu of the bar, from where the arrow keys reach the others.
+    auto* key = new QAction(this);
+    key->setObjectName(QStringLiteral("openMenuBarShortcut"));
+    key->setShortcut(QKeySequence(Qt::Key_F10));
+    key->setShortcutContext(Qt::WindowShortcut);
+    connect(key, &QAction::triggered, this, [this] {
+        const QList<QAction*> menus = menuBar()->actions();
+        if (!menus.isEmpty())
+            menuBar()->setActiveAction(menus.first());
+    });
+    addAction(key);
 }
 
 void MainWindow::WatchStateChanges()
@@ -262,6 +279,7 @@ std::string MainWindow::PositionText() const
 void MainWindow::AddChildFrame(DocumentWindow* child)
 {
     m_mdiArea->addSubWindow(child);
+    LeaveKeysToAccelerators(*child);
     connect(child, &QWidget::windowTitleChanged, this, &MainWindow::UpdateFrameTitle);
     connect(child, &QWidget::windowTitleChanged, this, &MainWindow::CommandStateChanged);
     connect(child, &DocumentWindow::modifiedChanged, this, &MainWindow::UpdateFrameTitle);
@@ -270,6 +288,22 @@ void MainWindow::AddChildFrame(DocumentWindow* child)
         Qt::QueuedConnection);
     // The area reports no activation when its last window goes, so look again once it is gone.
     connect(child, &QObject::destroyed, this, &MainWindow::OnChildActivated, Qt::QueuedConnection);
+}
+
+void MainWindow::LeaveKeysToAccelerators(QMdiSubWindow& child)
+{
+    // The window's own menu binds the desktop's close key (Ctrl+W) as well: two bindings of one
+    // key cancel each other, so the key is left to File - Close alone.
+    QMenu* menu = child.systemMenu();
+    if (!menu)
+        return;
+    const QList<QKeySequence> keys = CommandActions::AcceleratorKeys();
+    for (QAction* action : menu->actions()) {
+        QList<QKeySequence> own = action->shortcuts();
+        own.removeIf([&keys](const QKeySequence& key) { return keys.contains(key); });
+        if (own.size() != action->shortcuts().size())
+            action->setShortcuts(own);
+    }
 }
 
 DocumentWindow* MainWindow::ActiveChild() const

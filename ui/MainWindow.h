@@ -93,6 +93,8 @@ private:
     void CreateToolBar();
     void CreateStatusBar();
     void CreateMenus();
+    void CreateMenuBarKey();
+    static void LeaveKeysToAccelerators(QMdiSubWindow& child);
     void WatchStateChanges();
     void SetInitialSize();
     void ScheduleUpdate(bool readLocks);

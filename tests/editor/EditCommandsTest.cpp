@@ -103,6 +103,7 @@ TEST(EditCommands, StateFollowsSelectionClipboardAndUndo)
     EditorWindow window;
     QApplication::clipboard()->clear();
     EXPECT_FALSE(Enabled(window.view, Cmd::EditUndo));
+    EXPECT_FALSE(Enabled(window.view, Cmd::EditRedo));
     EXPECT_FALSE(Enabled(window.view, Cmd::EditCut));
     EXPECT_FALSE(Enabled(window.view, Cmd::EditCopy));
     EXPECT_FALSE(Enabled(window.view, Cmd::EditPaste));
@@ -136,6 +137,12 @@ TEST(EditCommands, UndoCutCopyPasteAndSelectAll)
     EXPECT_EQ(window.Text(), "onethree");
     EXPECT_TRUE(window.view.OnCommand(Cmd::EditUndo));
     EXPECT_EQ(window.Text(), std::string("one\rtwo\n\0three", 14));
+    ASSERT_TRUE(Enabled(window.view, Cmd::EditRedo));
+    EXPECT_TRUE(window.view.OnCommand(Cmd::EditRedo));
+    EXPECT_EQ(window.Text(), "onethree") << "redo takes back the last undo";
+    EXPECT_TRUE(window.view.OnCommand(Cmd::EditRedo));
+    EXPECT_EQ(window.Text(), std::string("onethree\rtwo\n\0", 14));
+    EXPECT_FALSE(Enabled(window.view, Cmd::EditRedo)) << "nothing left to redo";
 }
 
 TEST(EditCommands, PasteByCommandStopsAtTheTextLimit)
@@ -413,6 +420,7 @@ TEST_F(EditKeysInAFrame, KeysOfDisabledCommandsDoNothing)
             Cmd::EditCut },
         { "Copy without a selection", Qt::Key_C, Qt::ControlModifier, Cmd::EditCopy },
         { "Undo with nothing to undo", Qt::Key_Z, Qt::ControlModifier, Cmd::EditUndo },
+        { "Redo with nothing to redo", Qt::Key_Y, Qt::ControlModifier, Cmd::EditRedo },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -439,10 +447,16 @@ TEST_F(EditKeysInAFrame, UndoAndSelectAllByKeyRedoAndCaretKeysAsUsual)
     Key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Text(), "first\r\nsecond");
     Key(Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_EQ(Text(), "firstXY\r\nsecond") << "redo stays the control's own key";
+    EXPECT_EQ(Text(), "firstXY\r\nsecond");
     Key(Qt::Key_Backspace, Qt::AltModifier);
     EXPECT_EQ(Text(), "first\r\nsecond");
-    EXPECT_EQ(routed, (std::vector<Cmd> { Cmd::EditUndo, Cmd::EditUndo }));
+    Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Text(), "firstXY\r\nsecond");
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Text(), "first\r\nsecond");
+    EXPECT_EQ(routed,
+        (std::vector<Cmd> {
+            Cmd::EditUndo, Cmd::EditRedo, Cmd::EditUndo, Cmd::EditRedo, Cmd::EditUndo }));
 
     Key(Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(Selection(control()), std::make_pair(0L, 13L));

@@ -57,6 +57,17 @@ struct RightClickedWindow : EditorWindow {
 };
 } // namespace
 
+namespace {
+// An item as the menu draws it: its text, then the key Qt shows beside it.
+QString ShownText(const QAction& action)
+{
+    const QKeySequence key = action.shortcut();
+    if (key.isEmpty() || !action.isShortcutVisibleInContextMenu())
+        return action.text();
+    return action.text() + QLatin1Char('\t') + key.toString(QKeySequence::PortableText);
+}
+} // namespace
+
 TEST(EditContextMenu, IsTheWindowsEditMenuWithTheStatesOfTheRoute)
 {
     RightClickedWindow window;
@@ -68,17 +79,18 @@ TEST(EditContextMenu, IsTheWindowsEditMenuWithTheStatesOfTheRoute)
     ASSERT_NE(menu, nullptr);
     QStringList texts;
     for (QAction* action : menu->actions())
-        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        texts << (action->isSeparator() ? QStringLiteral("-") : ShownText(*action));
     EXPECT_EQ(texts,
-        (QStringList { "&Undo\tCtrl+Z", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V",
-            "Select A&ll\tCtrl+A", "-", "&Find...\tCtrl+F", "F&ind Next\tF3", "R&eplace\tCtrl+H",
-            "-", "&Go To Line\tCtrl+G" }))
+        (QStringList { "&Undo\tCtrl+Z", "&Redo\tCtrl+Shift+Z", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C",
+            "&Paste\tCtrl+V", "Select A&ll\tCtrl+A", "-", "&Find...\tCtrl+F", "F&ind Next\tF3",
+            "R&eplace\tCtrl+H", "-", "&Go To Line\tCtrl+G" }))
         << "the program's own items, not the editor component's";
     struct Case {
         Cmd id;
         bool enabled;
     } cases[] = {
         { Cmd::EditUndo, false },
+        { Cmd::EditRedo, false },
         { Cmd::EditCut, true },
         { Cmd::EditCopy, true },
         { Cmd::EditPaste, false },

@@ -35,10 +35,18 @@ QPushButton* Button(QDialog* dialog, const char* name)
 
 // The command of the menu item with this text, nested popups included; Cmd::None when there is
 // none.
+// A menu text without its mnemonic marker.
+std::string WithoutMnemonic(std::string_view text)
+{
+    std::string plain(text);
+    std::erase(plain, '&');
+    return plain;
+}
+
 Cmd CommandOfItem(const std::vector<MenuItem>& items, std::string_view text)
 {
     for (const MenuItem& item : items) {
-        if (item.kind == MenuItem::Kind::Command && item.text == text)
+        if (item.kind == MenuItem::Kind::Command && WithoutMnemonic(item.text) == text)
             return item.id;
         if (const Cmd nested = CommandOfItem(item.items, text); nested != Cmd::None)
             return nested;

@@ -62,6 +62,15 @@ std::string Text(const QString& text)
     return text.toLatin1().toStdString();
 }
 
+// An item as the menu draws it: its text, then the key Qt shows beside it.
+QString ShownText(const QAction& action)
+{
+    const QKeySequence key = action.shortcut();
+    if (key.isEmpty())
+        return action.text();
+    return action.text() + QLatin1Char('\t') + key.toString(QKeySequence::PortableText);
+}
+
 // The menu as lines: "> popup", "item id", "-" for a separator, two blanks per level; hidden
 // items left out, greyed ones marked.
 void DumpMenu(const QList<QAction*>& actions, int depth, std::vector<std::string>& out)
@@ -76,7 +85,7 @@ void DumpMenu(const QList<QAction*>& actions, int depth, std::vector<std::string
             out.push_back(indent + "> " + Text(action->text()));
             DumpMenu(action->menu()->actions(), depth + 1, out);
         } else
-            out.push_back(indent + Text(action->text()) + " "
+            out.push_back(indent + Text(ShownText(*action)) + " "
                 + std::to_string(action->data().toInt()) + (action->isEnabled() ? "" : " (grey)"));
     }
 }
@@ -166,24 +175,24 @@ TEST_F(MainWindowTest, MenusListEveryItemWithItsIdSeparatorsAndSubmenu)
         "  &New\tCtrl+N 57600",
         "  &Open...\tCtrl+O 57601",
         "  -",
-        "  FTP Browse... 32824",
+        "  FTP &Browse...\tCtrl+B 32824",
         "  -",
         "  Recent File 57616 (grey)",
         "  -",
-        "  E&xit 57665",
+        "  E&xit\tCtrl+Q 57665",
         "> &View",
         "  &Toolbar 59392",
         "  &Status Bar 59393",
-        "  Transfer Log 32802",
-        "> Settings",
-        "  Options... 32781",
-        "  Transfer Settings... 32801",
+        "  Transfer &Log 32802",
+        "> &Settings",
+        "  &Options... 32781",
+        "  &Transfer Settings... 32801",
         "  -",
-        "  Select Text Style... 32784",
-        "  > Define Text Style",
-        "    Font... 32786",
-        "    Foreground Colour... 32787",
-        "    Background Colour... 32790",
+        "  &Select Text Style... 32784",
+        "  > &Define Text Style",
+        "    &Font... 32786",
+        "    Fo&reground Colour... 32787",
+        "    &Background Colour... 32790",
         "> &Help",
         "  Help and Overview... 32792",
         "  -",
@@ -193,23 +202,24 @@ TEST_F(MainWindowTest, MenusListEveryItemWithItsIdSeparatorsAndSubmenu)
         "> &File",
         "  &New\tCtrl+N 57600",
         "  &Open...\tCtrl+O 57601",
-        "  &Close 57602",
+        "  &Close\tCtrl+W 57602",
         "  &Save\tCtrl+S 57603",
         "  Save &As... 57604",
         "  -",
-        "  FTP Receive... 32771",
-        "  FTP Auto Receive 32775",
-        "  FTP Send... 32772",
-        "  FTP Auto Send 32776",
-        "  FTP Browse... 32824",
+        "  FTP &Receive...\tF5 32771",
+        "  FTP A&uto Receive\tShift+F5 32775",
+        "  FTP S&end...\tF6 32772",
+        "  FTP Auto Sen&d\tShift+F6 32776",
+        "  FTP &Browse...\tCtrl+B 32824",
         "  -",
         "  &Print/Preview...\tCtrl+P 57607 (grey)", // no view here answers for it
         "  -",
         "  Recent File 57616 (grey)",
         "  -",
-        "  E&xit 57665",
+        "  E&xit\tCtrl+Q 57665",
         "> &Edit",
         "  &Undo\tCtrl+Z 57643",
+        "  &Redo\tCtrl+Shift+Z 57644",
         "  -",
         "  Cu&t\tCtrl+X 57635",
         "  &Copy\tCtrl+C 57634",
@@ -224,28 +234,28 @@ TEST_F(MainWindowTest, MenusListEveryItemWithItsIdSeparatorsAndSubmenu)
         "> &View",
         "  &Toolbar 59392",
         "  &Status Bar 59393",
-        "  Transfer Log 32802",
+        "  Transfer &Log 32802",
         "  -",
-        "  Column Guides... 32820",
-        "  Show Line Ends and Tabs 32821",
+        "  &Column Guides... 32820",
+        "  Show Line &Ends and Tabs 32821",
         "  -",
-        "  Changes Since Receive... 32822",
-        "  Changes Since Old Copy... 32823",
+        "  Changes Since &Receive... 32822",
+        "  Changes Since &Old Copy... 32823",
         "> &Window",
         "  &Cascade 57650",
         "  &Tile 57651",
         "  &Arrange Icons 57649",
-        "> Settings",
-        "  Options... 32781",
-        "  Transfer Settings... 32801",
+        "> &Settings",
+        "  &Options... 32781",
+        "  &Transfer Settings... 32801",
         "  -",
-        "  Select Text Style... 32784",
-        "  > Define Text Style",
-        "    Font... 32786",
-        "    Foreground Colour... 32787",
-        "    Background Colour... 32790",
+        "  &Select Text Style... 32784",
+        "  > &Define Text Style",
+        "    &Font... 32786",
+        "    Fo&reground Colour... 32787",
+        "    &Background Colour... 32790",
         "  -",
-        "  Detab Now 32783",
+        "  Detab &Now 32783",
         "> &Help",
         "  Help and Overview... 32792",
         "  -",
@@ -296,8 +306,8 @@ TEST_F(MainWindowTest, RecentFilesReplaceThePlaceholderInBothFileMenus)
         std::vector<std::string> shown;
         DumpMenu(file->actions(), 0, shown);
         const std::vector<std::string> tail(shown.end() - 5, shown.end());
-        const std::vector<std::string> expected
-            = { "-", "&1 /tmp/R&&D notes.qlt 57616", "&2 /tmp/old.txt 57617", "-", "E&xit 57665" };
+        const std::vector<std::string> expected = { "-", "&1 /tmp/R&&D notes.qlt 57616",
+            "&2 /tmp/old.txt 57617", "-", "E&xit\tCtrl+Q 57665" };
         EXPECT_EQ(tail, expected);
     }
 }
@@ -655,6 +665,16 @@ TEST_F(MainWindowTest, AcceleratorKeysCarryOutTheirCommands)
         { Qt::Key_F3, Qt::NoModifier, Cmd::EditRepeat },
         { Qt::Key_H, Qt::ControlModifier, Cmd::EditReplace },
         { Qt::Key_G, Qt::ControlModifier, Cmd::GoToLine },
+        { Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, Cmd::EditRedo },
+        { Qt::Key_Y, Qt::ControlModifier, Cmd::EditRedo },
+        { Qt::Key_W, Qt::ControlModifier, Cmd::FileClose },
+        { Qt::Key_F4, Qt::ControlModifier, Cmd::FileClose },
+        { Qt::Key_Q, Qt::ControlModifier, Cmd::AppExit },
+        { Qt::Key_F5, Qt::NoModifier, Cmd::FtpReceive },
+        { Qt::Key_F5, Qt::ShiftModifier, Cmd::FtpAutoReceive },
+        { Qt::Key_F6, Qt::NoModifier, Cmd::FtpSend },
+        { Qt::Key_F6, Qt::ShiftModifier, Cmd::FtpAutoSend },
+        { Qt::Key_B, Qt::ControlModifier, Cmd::FtpBrowse },
     };
     QApplication::setActiveWindow(&frame);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
