@@ -9,8 +9,9 @@
 
 namespace {
 // Qt names a combo box by its current text on Linux and leaves the label to a relation, so a
-// screen reader announces "localhost" for the machine box. A box given a name is announced by
-// that name; its value, children and popup action stay as Qt's own.
+// screen reader announces "localhost" for the machine box. Here a box is named by its
+// accessible name or its label, and only a box with neither by its text, as Qt does; its
+// value, children and popup action stay as Qt's own.
 class NamedComboBox : public QAccessibleWidget {
 public:
     explicit NamedComboBox(QComboBox* box)
@@ -21,7 +22,10 @@ public:
     {
         if (kind == QAccessible::Value)
             return Box()->currentText();
-        return QAccessibleWidget::text(kind);
+        const QString text = QAccessibleWidget::text(kind);
+        if (kind == QAccessible::Name && text.isEmpty())
+            return Box()->currentText();
+        return text;
     }
 
     int childCount() const override { return Box()->isEditable() ? 2 : 1; }
@@ -68,7 +72,7 @@ private:
 QAccessibleInterface* NamedComboBoxFactory(const QString& className, QObject* object)
 {
     auto* box = qobject_cast<QComboBox*>(object);
-    if (className != QLatin1String("QComboBox") || !box || box->accessibleName().isEmpty())
+    if (className != QLatin1String("QComboBox") || !box)
         return nullptr;
     return new NamedComboBox(box);
 }

@@ -16,6 +16,6 @@ void NameByLabel(QLabel& label, QWidget& field);
 // Names a control by its own text as shown, without the mnemonic's "&".
 void NameByOwnText(QWidget& control, const QString& text);
 
-// Combo boxes with an accessible name are announced by it rather than by their current text.
-// Called before the first combo box of a dialog is made: Qt keeps the first interface it gives.
+// Combo boxes are announced by their accessible name or label rather than by their current
+// text. Called before the first combo box is made: Qt keeps the first interface it gives.
 void AnnounceComboBoxesByName();

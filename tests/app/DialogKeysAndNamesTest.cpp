@@ -30,6 +30,7 @@
 #include "transfer/RemoteBrowserDialog.h"
 #include "transfer/RemoteFileDialog.h"
 #include "transfer/TransferSettingsDialog.h"
+#include "ui/FieldNames.h"
 #include "ui/HelpWindow.h"
 #include "ui/OptionsDialog.h"
 #include "ui/StatusSink.h"
@@ -188,6 +189,23 @@ TEST(DialogFieldNames, ABoxsValueStaysItsValue)
     ASSERT_NE(face->actionInterface(), nullptr);
     EXPECT_TRUE(face->actionInterface()->actionNames().contains(
         QAccessibleActionInterface::showMenuAction()));
+}
+
+// A box is named by its label's buddy link alone too; one with no name and no label keeps
+// Qt's own name, its text.
+TEST(DialogFieldNames, ABoxIsNamedByItsBuddyLabelOrElseByItsText)
+{
+    AnnounceComboBoxesByName();
+    QWidget dialog;
+    auto* labelled = new QComboBox(&dialog);
+    labelled->addItem(QStringLiteral("Fixed"));
+    auto* label = new QLabel(QStringLiteral("&Kind:"), &dialog);
+    label->setBuddy(labelled);
+    auto* bare = new QComboBox(&dialog);
+    bare->addItem(QStringLiteral("Fixed"));
+    EXPECT_EQ(AccessibleText(labelled, QAccessible::Name).toStdString(), "Kind:");
+    EXPECT_EQ(AccessibleText(bare, QAccessible::Name).toStdString(), "Fixed");
+    EXPECT_EQ(AccessibleRole(bare), QAccessible::ComboBox);
 }
 
 TEST(DialogFieldNames, NoFieldOfAnyDialogIsAnnouncedByItsValueOrByNothing)
