@@ -10,15 +10,24 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "ui/FieldNames.h"
 #include "ui/Latin1Text.h"
 
 namespace {
-QLineEdit* NamedEdit(const char* objectName, const QString& name, QWidget* parent)
+QLineEdit* NewEdit(const char* objectName, QWidget* parent)
 {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(objectName));
-    edit->setAccessibleName(name);
     return edit;
+}
+
+// A form row whose label names its field, for the Alt letter and for screen readers.
+void AddNamedRow(QFormLayout& fields, const QString& text, QLineEdit* field, const char* labelName)
+{
+    fields.addRow(text, field);
+    auto* label = qobject_cast<QLabel*>(fields.labelForField(field));
+    label->setObjectName(QString::fromLatin1(labelName));
+    NameByLabel(*label, *field);
 }
 } // namespace
 
@@ -33,20 +42,18 @@ FindReplaceDialog::FindReplaceDialog(bool findOnly, QWidget* parent)
     setModal(false);
 
     auto* fields = new QFormLayout;
-    m_findWhat = NamedEdit("findWhatEdit", QStringLiteral("Find what"), this);
-    fields->addRow(QStringLiteral("Fi&nd what:"), m_findWhat);
-    fields->labelForField(m_findWhat)->setObjectName(QStringLiteral("findWhatLabel"));
+    m_findWhat = NewEdit("findWhatEdit", this);
+    AddNamedRow(*fields, QStringLiteral("Fi&nd what:"), m_findWhat, "findWhatLabel");
     if (!findOnly) {
-        m_replaceWith = NamedEdit("replaceWithEdit", QStringLiteral("Replace with"), this);
-        fields->addRow(QStringLiteral("Re&place with:"), m_replaceWith);
-        fields->labelForField(m_replaceWith)->setObjectName(QStringLiteral("replaceWithLabel"));
+        m_replaceWith = NewEdit("replaceWithEdit", this);
+        AddNamedRow(*fields, QStringLiteral("Re&place with:"), m_replaceWith, "replaceWithLabel");
     }
     m_wholeWord = new QCheckBox(QStringLiteral("Match &whole word only"), this);
     m_wholeWord->setObjectName(QStringLiteral("wholeWordCheck"));
     m_matchCase = new QCheckBox(QStringLiteral("Match &case"), this);
     m_matchCase->setObjectName(QStringLiteral("matchCaseCheck"));
-    m_wholeWord->setAccessibleName(QStringLiteral("Match whole word only"));
-    m_matchCase->setAccessibleName(QStringLiteral("Match case"));
+    NameByOwnText(*m_wholeWord, m_wholeWord->text());
+    NameByOwnText(*m_matchCase, m_matchCase->text());
 
     auto* left = new QVBoxLayout;
     left->addLayout(fields);
@@ -64,8 +71,8 @@ FindReplaceDialog::FindReplaceDialog(bool findOnly, QWidget* parent)
         m_down->setObjectName(QStringLiteral("downRadio"));
         m_down->setChecked(true);
         direction->setAccessibleName(QStringLiteral("Direction"));
-        m_up->setAccessibleName(QStringLiteral("Up"));
-        m_down->setAccessibleName(QStringLiteral("Down"));
+        NameByOwnText(*m_up, m_up->text());
+        NameByOwnText(*m_down, m_down->text());
         auto* directions = new QHBoxLayout(direction);
         directions->addWidget(m_up);
         directions->addWidget(m_down);
@@ -86,9 +93,10 @@ FindReplaceDialog::FindReplaceDialog(bool findOnly, QWidget* parent)
         buttons->addWidget(replace);
         buttons->addWidget(all);
     }
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    // "C" is Match case's.
+    auto* cancel = new QPushButton(QStringLiteral("Canc&el"), this);
     cancel->setObjectName(QStringLiteral("cancelButton"));
-    cancel->setAccessibleName(QStringLiteral("Cancel"));
+    NameByOwnText(*cancel, cancel->text());
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(cancel);
     buttons->addStretch();
@@ -105,7 +113,7 @@ QPushButton* FindReplaceDialog::AddButton(const QString& text, const char* objec
 {
     auto* button = new QPushButton(text, this);
     button->setObjectName(QString::fromLatin1(objectName));
-    button->setAccessibleName(QString(text).remove(QLatin1Char('&')));
+    NameByOwnText(*button, text);
     m_needText << button;
     return button;
 }

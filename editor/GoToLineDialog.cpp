@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/LineNumberField.h"
+#include "ui/FieldNames.h"
 #include "ui/Icons.h"
 #include "ui/Latin1Text.h"
 #include "ui/MessageBox.h"
@@ -20,16 +21,17 @@ GoToLineDialog::GoToLineDialog(QWidget* parent)
     setAccessibleName(windowTitle());
     setWindowIcon(AppIcon());
 
-    auto* label = new QLabel(QStringLiteral("Go To Which Line ?"), this);
+    auto* label = new QLabel(QStringLiteral("&Go To Which Line ?"), this);
     label->setObjectName(QStringLiteral("lineNumberLabel"));
-    label->setBuddy(m_field);
     m_field->setObjectName(QStringLiteral("lineNumberEdit"));
-    m_field->setAccessibleName(label->text());
+    NameByLabel(*label, *m_field);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("okButton"));
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&OK"));
     buttons->button(QDialogButtonBox::Ok)->setAccessibleName(QStringLiteral("OK"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cancelButton"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("&Cancel"));
     buttons->button(QDialogButtonBox::Cancel)->setAccessibleName(QStringLiteral("Cancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &GoToLineDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -16,6 +16,7 @@
 #include "text/VisibleControlBytes.h"
 #include "transfer/OpenTransferConnection.h"
 #include "ui/BusyCursor.h"
+#include "ui/FieldNames.h"
 #include "ui/MessageBox.h"
 #include "ui/StatusWindow.h"
 
@@ -57,12 +58,16 @@ RemoteBrowserDialog::RemoteBrowserDialog(const RemoteFileSpec& remote,
     m_model = new BrowseRowsModel(this);
     m_rows = new QTreeView(this);
     m_rows->setObjectName(QStringLiteral("entriesView"));
+    m_rows->setAccessibleName(QStringLiteral("Entries"));
     m_rows->setRootIsDecorated(false);
     m_rows->setUniformRowHeights(true);
     m_rows->setModel(m_model);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Open | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Open)->setObjectName(QStringLiteral("openButton"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cancelButton"));
+    // The platform's own texts may lack a letter, or bring one the fields already use.
+    buttons->button(QDialogButtonBox::Open)->setText(QStringLiteral("&Open"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("&Cancel"));
     // Enter belongs to the field or row that has the focus: a default button would open the
     // first row of the folder just entered as well.
     for (QAbstractButton* button : buttons->buttons())
@@ -76,7 +81,7 @@ RemoteBrowserDialog::RemoteBrowserDialog(const RemoteFileSpec& remote,
     // as the underlined letter rather than as itself.
     auto* placeLabel = new QLabel(QStringLiteral("&Place:"), this);
     placeLabel->setObjectName(QStringLiteral("placeLabel"));
-    placeLabel->setBuddy(m_placeField);
+    NameByLabel(*placeLabel, *m_placeField);
     placeRow->addWidget(placeLabel);
     placeRow->addWidget(m_placeField, 1);
     placeRow->addWidget(list);
@@ -84,7 +89,7 @@ RemoteBrowserDialog::RemoteBrowserDialog(const RemoteFileSpec& remote,
     auto* filterRow = new QHBoxLayout;
     auto* filterLabel = new QLabel(QStringLiteral("&Filter:"), this);
     filterLabel->setObjectName(QStringLiteral("filterLabel"));
-    filterLabel->setBuddy(m_filter);
+    NameByLabel(*filterLabel, *m_filter);
     filterRow->addWidget(filterLabel);
     filterRow->addWidget(m_filter, 1);
     auto* layout = new QVBoxLayout(this);

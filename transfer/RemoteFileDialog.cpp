@@ -18,6 +18,7 @@
 #include "transfer/RemoteFileHelpDialog.h"
 #include "transfer/UnsendableText.h"
 #include "ui/DialogUnits.h"
+#include "ui/FieldNames.h"
 #include "ui/Icons.h"
 #include "ui/Latin1Text.h"
 
@@ -39,21 +40,22 @@ void PlaceBox(QComboBox* box, int x, int y, int width)
         DialogUnits::ToPixelsX(dialog, width), box->sizeHint().height());
 }
 
+// The label names its field: its letter moves the focus there and a screen reader says it.
 void AddStatic(
     QWidget* dialog, const char* objectName, const QString& text, QWidget* buddy, int x, int y)
 {
     auto* label = new QLabel(text, dialog);
     label->setObjectName(QString::fromLatin1(objectName));
-    label->setBuddy(buddy);
+    NameByLabel(*label, *buddy);
     label->move(DialogUnits::ToPixelsX(dialog, x), DialogUnits::ToPixelsY(dialog, y));
     label->resize(label->sizeHint());
 }
 
-QComboBox* NewBox(QWidget* dialog, const char* objectName, const QString& name, int listItems)
+QComboBox* NewBox(QWidget* dialog, const char* objectName, int listItems)
 {
+    AnnounceComboBoxesByName();
     auto* box = new QComboBox(dialog);
     box->setObjectName(QString::fromLatin1(objectName));
-    box->setAccessibleName(name);
     box->setEditable(true);
     // The box never adds what is typed to its list, and never completes it either: the value
     // is passed on exactly as typed.
@@ -63,11 +65,10 @@ QComboBox* NewBox(QWidget* dialog, const char* objectName, const QString& name, 
     return box;
 }
 
-QLineEdit* NewEdit(QWidget* dialog, const char* objectName, const QString& name)
+QLineEdit* NewEdit(QWidget* dialog, const char* objectName)
 {
     auto* edit = new QLineEdit(dialog);
     edit->setObjectName(QString::fromLatin1(objectName));
-    edit->setAccessibleName(name);
     return edit;
 }
 
@@ -75,7 +76,7 @@ QPushButton* NewButton(QWidget* dialog, const char* objectName, const QString& t
 {
     auto* button = new QPushButton(text, dialog);
     button->setObjectName(QString::fromLatin1(objectName));
-    button->setAccessibleName(text);
+    NameByOwnText(*button, text);
     // No button is ever the default one, so Enter cannot press any of them.
     button->setAutoDefault(false);
     button->setDefault(false);
@@ -174,23 +175,23 @@ RemoteFileDialog::~RemoteFileDialog()
 
 void RemoteFileDialog::CreateControls()
 {
-    m_machineBox = NewBox(this, "machineBox", QStringLiteral("Machine"), 6);
+    m_machineBox = NewBox(this, "machineBox", 6);
     PlaceBox(m_machineBox, 39, 7, 114);
-    m_userEdit = NewEdit(this, "userIdEdit", QStringLiteral("User ID"));
+    m_userEdit = NewEdit(this, "userIdEdit");
     Place(m_userEdit, 40, 30, 55, 14);
-    m_passwordEdit = NewEdit(this, "passwordEdit", QStringLiteral("Password"));
+    m_passwordEdit = NewEdit(this, "passwordEdit");
     m_passwordEdit->setEchoMode(QLineEdit::Password);
     Place(m_passwordEdit, 40, 53, 55, 14);
-    m_fileNameBox = NewBox(this, "fileNameBox", QStringLiteral("File Name"), 11);
+    m_fileNameBox = NewBox(this, "fileNameBox", 11);
     PlaceBox(m_fileNameBox, 40, 76, 143);
-    m_templateBox = NewBox(this, "templateBox", QStringLiteral("Template"), 8);
+    m_templateBox = NewBox(this, "templateBox", 8);
     PlaceBox(m_templateBox, 40, 99, 143);
 
-    m_okButton = NewButton(this, "okButton", QStringLiteral("OK"));
+    m_okButton = NewButton(this, "okButton", QStringLiteral("&OK"));
     Place(m_okButton, 7, 121, 50, 14);
-    m_helpButton = NewButton(this, "helpButton", QStringLiteral("Help"));
+    m_helpButton = NewButton(this, "helpButton", QStringLiteral("&Help"));
     Place(m_helpButton, 115, 53, 50, 14);
-    m_cancelButton = NewButton(this, "cancelButton", QStringLiteral("Cancel"));
+    m_cancelButton = NewButton(this, "cancelButton", QStringLiteral("&Cancel"));
     Place(m_cancelButton, 132, 121, 50, 14);
     connect(m_okButton, &QPushButton::clicked, this, &RemoteFileDialog::OnOK);
     connect(m_helpButton, &QPushButton::clicked, this, &RemoteFileDialog::OnHelp);
@@ -211,11 +212,11 @@ void RemoteFileDialog::CreateControls()
     m_directionLabel->viewport()->setAutoFillBackground(false);
     Place(m_directionLabel, 115, 30, 50, 17);
 
-    AddStatic(this, "machineLabel", QStringLiteral("Machine"), m_machineBox, 5, 10);
-    AddStatic(this, "userIdLabel", QStringLiteral("User ID"), m_userEdit, 5, 33);
-    AddStatic(this, "passwordLabel", QStringLiteral("Password"), m_passwordEdit, 5, 56);
-    AddStatic(this, "fileNameLabel", QStringLiteral("File Name"), m_fileNameBox, 5, 79);
-    AddStatic(this, "templateLabel", QStringLiteral("Template"), m_templateBox, 5, 102);
+    AddStatic(this, "machineLabel", QStringLiteral("&Machine"), m_machineBox, 5, 10);
+    AddStatic(this, "userIdLabel", QStringLiteral("&User ID"), m_userEdit, 5, 33);
+    AddStatic(this, "passwordLabel", QStringLiteral("&Password"), m_passwordEdit, 5, 56);
+    AddStatic(this, "fileNameLabel", QStringLiteral("&File Name"), m_fileNameBox, 5, 79);
+    AddStatic(this, "templateLabel", QStringLiteral("&Template"), m_templateBox, 5, 102);
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("appIcon"));
     icon->setAccessibleName(QStringLiteral("Quillet"));

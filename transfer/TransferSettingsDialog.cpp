@@ -17,6 +17,7 @@
 #include "settings/AppSettings.h"
 #include "text/Format.h"
 #include "ui/EnterOnButtons.h"
+#include "ui/FieldNames.h"
 #include "ui/Icons.h"
 #include "ui/Latin1Text.h"
 #include "ui/MessageBox.h"
@@ -28,7 +29,7 @@ QPushButton* NewPushButton(const char* name, const char* text, QWidget* parent)
 {
     auto* button = new QPushButton(QString::fromLatin1(text), parent);
     button->setObjectName(QString::fromLatin1(name));
-    button->setAccessibleName(button->text());
+    NameByOwnText(*button, button->text());
     // None is the default button: Enter in the field must not close the dialog.
     button->setAutoDefault(false);
     button->setDefault(false);
@@ -39,7 +40,7 @@ QRadioButton* NewRadio(const char* name, const char* text, const char* tip, QWid
 {
     auto* radio = new QRadioButton(QString::fromLatin1(text), parent);
     radio->setObjectName(QString::fromLatin1(name));
-    radio->setAccessibleName(radio->text());
+    NameByOwnText(*radio, radio->text());
     radio->setToolTip(QString::fromLatin1(tip));
     return radio;
 }
@@ -85,10 +86,10 @@ void TransferSettingsDialog::CreateControls()
     auto* dataGroup = new QGroupBox(QStringLiteral("Data Connection"), this);
     dataGroup->setObjectName(QStringLiteral("dataConnectionGroup"));
     m_dataModes[0] = NewRadio(
-        "activeRadio", "Active", "The host connects back to this machine (PORT/EPRT).", dataGroup);
-    m_dataModes[1] = NewRadio("passiveRadio", "Passive",
+        "activeRadio", "&Active", "The host connects back to this machine (PORT/EPRT).", dataGroup);
+    m_dataModes[1] = NewRadio("passiveRadio", "&Passive",
         "This machine connects to the host (EPSV, then PASV): for NAT and firewalls.", dataGroup);
-    m_dataModes[2] = NewRadio("activeThenPassiveRadio", "Active, then passive",
+    m_dataModes[2] = NewRadio("activeThenPassiveRadio", "Active, &then passive",
         "Active; once more in passive mode when the host refuses the active connection or "
         "never makes it.",
         dataGroup);
@@ -98,19 +99,18 @@ void TransferSettingsDialog::CreateControls()
 
     auto* securityGroup = new QGroupBox(QStringLiteral("Security"), this);
     securityGroup->setObjectName(QStringLiteral("securityGroup"));
-    m_securities[0] = NewRadio("noSecurityRadio", "None", "Plain FTP.", securityGroup);
-    m_securities[1] = NewRadio("requireTlsRadio", "Require TLS",
+    m_securities[0] = NewRadio("noSecurityRadio", "&None", "Plain FTP.", securityGroup);
+    m_securities[1] = NewRadio("requireTlsRadio", "&Require TLS",
         "AUTH TLS before the login and protected data connections; a host without TLS, or "
         "whose certificate fails verification, is refused.",
         securityGroup);
     auto* caLabel = new QLabel(
-        QStringLiteral("CA certificate file (empty: the system's trust store):"), securityGroup);
+        QStringLiteral("CA certificate &file (empty: the system's trust store):"), securityGroup);
     caLabel->setObjectName(QStringLiteral("caFileLabel"));
     m_caFile = new QLineEdit(securityGroup);
     m_caFile->setObjectName(QStringLiteral("caFileEdit"));
-    m_caFile->setAccessibleName(caLabel->text());
-    caLabel->setBuddy(m_caFile);
-    QPushButton* browse = NewPushButton("caFileBrowseButton", "Browse...", securityGroup);
+    NameByLabel(*caLabel, *m_caFile);
+    QPushButton* browse = NewPushButton("caFileBrowseButton", "&Browse...", securityGroup);
     connect(browse, &QPushButton::clicked, this, &TransferSettingsDialog::OnBrowse);
     auto* caRow = new QHBoxLayout;
     caRow->addWidget(m_caFile);
@@ -124,15 +124,15 @@ void TransferSettingsDialog::CreateControls()
     TabToCheckedButton({ std::begin(m_securities), std::end(m_securities) });
 
     m_checkRemoteChange
-        = new QCheckBox(QStringLiteral("Check for Remote Changes Before Send"), this);
+        = new QCheckBox(QStringLiteral("Check for Remote Changes Before &Send"), this);
     m_checkRemoteChange->setObjectName(QStringLiteral("checkRemoteChangeCheck"));
-    m_checkRemoteChange->setAccessibleName(m_checkRemoteChange->text());
+    NameByOwnText(*m_checkRemoteChange, m_checkRemoteChange->text());
     m_checkRemoteChange->setToolTip(
         QStringLiteral("Before sending over a file this window received or sent, fetch it and "
                        "ask when it changed on the host meanwhile."));
 
-    QPushButton* ok = NewPushButton("okButton", "OK", this);
-    QPushButton* cancel = NewPushButton("cancelButton", "Cancel", this);
+    QPushButton* ok = NewPushButton("okButton", "&OK", this);
+    QPushButton* cancel = NewPushButton("cancelButton", "&Cancel", this);
     connect(ok, &QPushButton::clicked, this, &TransferSettingsDialog::OnOK);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;

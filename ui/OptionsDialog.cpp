@@ -18,6 +18,7 @@
 #include "text/Format.h"
 #include "ui/DialogUnits.h"
 #include "ui/EnterOnButtons.h"
+#include "ui/FieldNames.h"
 #include "ui/Icons.h"
 #include "ui/Latin1Text.h"
 #include "ui/MessageBox.h"
@@ -28,7 +29,7 @@ QCheckBox* NewCheckBox(const char* name, const char* text, QWidget* parent)
 {
     auto* box = new QCheckBox(QString::fromLatin1(text), parent);
     box->setObjectName(QString::fromLatin1(name));
-    box->setAccessibleName(box->text());
+    NameByOwnText(*box, box->text());
     return box;
 }
 
@@ -36,7 +37,7 @@ QPushButton* NewPushButton(const char* name, const char* text, QWidget* parent)
 {
     auto* button = new QPushButton(QString::fromLatin1(text), parent);
     button->setObjectName(QString::fromLatin1(name));
-    button->setAccessibleName(button->text());
+    NameByOwnText(*button, button->text());
     // Neither is the default button: Enter in a field or on a box must not close the dialog.
     button->setAutoDefault(false);
     button->setDefault(false);
@@ -68,12 +69,11 @@ void OptionsDialog::CreateControls()
     auto* fileGroup = new QGroupBox(QStringLiteral("File Options"), this);
     fileGroup->setObjectName(QStringLiteral("fileOptionsGroup"));
     auto* folderLabel
-        = new QLabel(QStringLiteral("Cache Files in the following Local Directory/Folder."), this);
+        = new QLabel(QStringLiteral("Cache &Files in the following Local Directory/Folder."), this);
     folderLabel->setObjectName(QStringLiteral("cacheFolderLabel"));
     m_filePath = new QLineEdit(this);
     m_filePath->setObjectName(QStringLiteral("cacheFolderEdit"));
-    m_filePath->setAccessibleName(folderLabel->text());
-    folderLabel->setBuddy(m_filePath);
+    NameByLabel(*folderLabel, *m_filePath);
     auto* fileLayout = new QVBoxLayout(fileGroup);
     fileLayout->addWidget(folderLabel);
     fileLayout->addWidget(m_filePath);
@@ -81,9 +81,9 @@ void OptionsDialog::CreateControls()
     auto* transferGroup = new QGroupBox(QStringLiteral("Transfer Options"), this);
     transferGroup->setObjectName(QStringLiteral("transferOptionsGroup"));
     m_globalUserPass = NewCheckBox("sameUserForAllCheck",
-        "Default to Same User ID and Password for All Windows.", transferGroup);
+        "&Default to Same User ID and Password for All Windows.", transferGroup);
     m_safeSend
-        = NewCheckBox("safeSendCheck", "Prompt Before Auto Send (Safe Send).", transferGroup);
+        = NewCheckBox("safeSendCheck", "&Prompt Before Auto Send (Safe Send).", transferGroup);
     auto* transferLayout = new QVBoxLayout(transferGroup);
     transferLayout->addWidget(m_globalUserPass);
     transferLayout->addWidget(m_safeSend);
@@ -94,17 +94,17 @@ void OptionsDialog::CreateControls()
     inner->setObjectName(QStringLiteral("unprintableFrame"));
     inner->setFrameShape(QFrame::Box);
     m_convertUnprint
-        = NewCheckBox("convertUnprintableCheck", "Convert Unprintable Characters to @.", inner);
+        = NewCheckBox("convertUnprintableCheck", "Convert &Unprintable Characters to @.", inner);
     m_convertPipe = NewCheckBox(
-        "convertBadPipeCheck", "Convert MVS 'bad Pipe' (Ascii 0xBA) to Real Pipe.", inner);
+        "convertBadPipeCheck", "Convert MVS '&bad Pipe' (Ascii 0xBA) to Real Pipe.", inner);
     m_noWarnUnprint
-        = NewCheckBox("workSilentlyCheck", "Work Silently (switch Warnings off as well).", inner);
+        = NewCheckBox("workSilentlyCheck", "&Work Silently (switch Warnings off as well).", inner);
     auto* innerLayout = new QVBoxLayout(inner);
     innerLayout->addWidget(m_convertUnprint);
     innerLayout->addWidget(m_convertPipe);
     innerLayout->addWidget(m_noWarnUnprint);
     m_convertTab = NewCheckBox(
-        "convertTabsCheck", "Convert TAB chars to Eight (8) Spaces.", conversionGroup);
+        "convertTabsCheck", "Convert &TAB chars to Eight (8) Spaces.", conversionGroup);
     auto* conversionLayout = new QVBoxLayout(conversionGroup);
     conversionLayout->addWidget(inner);
     conversionLayout->addWidget(m_convertTab);
@@ -112,12 +112,12 @@ void OptionsDialog::CreateControls()
     auto* linesGroup = new QGroupBox(QStringLiteral("Lines"), this);
     linesGroup->setObjectName(QStringLiteral("linesGroup"));
     m_warnLen80 = NewCheckBox(
-        "warnLongLinesCheck", "Issue Warning for Lines Longer than 80 chars.", linesGroup);
+        "warnLongLinesCheck", "&Issue Warning for Lines Longer than 80 chars.", linesGroup);
     auto* linesLayout = new QVBoxLayout(linesGroup);
     linesLayout->addWidget(m_warnLen80);
 
-    QPushButton* ok = NewPushButton("okButton", "OK", this);
-    QPushButton* cancel = NewPushButton("cancelButton", "Cancel", this);
+    QPushButton* ok = NewPushButton("okButton", "&OK", this);
+    QPushButton* cancel = NewPushButton("cancelButton", "&Cancel", this);
     connect(ok, &QPushButton::clicked, this, &OptionsDialog::OnOK);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* icon = new QLabel(this);

@@ -16,6 +16,7 @@
 #include "settings/AppSettings.h"
 #include "tests/support/ClipboardBytes.h"
 #include "tests/support/EditorTestSupport.h"
+#include "tests/support/Mnemonics.h"
 #include "tests/support/WaitFor.h"
 #include "ui/DocumentWindow.h"
 
@@ -341,9 +342,9 @@ TEST_F(KeysInAFrame, GoToLineDialogOpensWithZeroAndItsTexts)
         EXPECT_EQ(dialog->windowTitle(), "Goto Line");
         EXPECT_EQ(dialog->objectName(), "gotoLineDialog");
         EXPECT_NE(dialog->findChild<QLabel*>(), nullptr);
-        EXPECT_EQ(dialog->findChild<QLabel*>()->text(), "Go To Which Line ?");
+        EXPECT_EQ(ShownText(dialog->findChild<QLabel*>()->text()), "Go To Which Line ?");
         EXPECT_EQ(dialog->findChild<QLineEdit*>("lineNumberEdit")->text(), "0");
-        EXPECT_EQ(dialog->findChild<QPushButton*>("cancelButton")->text(), "Cancel");
+        EXPECT_EQ(ShownText(dialog->findChild<QPushButton*>("cancelButton")->text()), "Cancel");
         dialog->findChild<QPushButton*>("cancelButton")->click();
     });
     Key(Qt::Key_G, Qt::ControlModifier);

@@ -17,6 +17,7 @@
 #include "resources/StringTable.h"
 #include "settings/AppSettings.h"
 #include "tests/support/CommandPrinting.h"
+#include "tests/support/Mnemonics.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/TempDir.h"
 #include "transfer/TransferSettingsDialog.h"
@@ -108,14 +109,14 @@ TEST_F(TransferSettings, DefaultsShowActiveAndNoSecurity)
             SCOPED_TRACE(c.name);
             QRadioButton* radio = Radio(dialog, c.name);
             ASSERT_NE(radio, nullptr);
-            EXPECT_EQ(radio->text().toStdString(), c.text);
+            EXPECT_EQ(ShownText(radio->text()).toStdString(), c.text);
             EXPECT_EQ(radio->isChecked(), c.checked);
             EXPECT_FALSE(radio->toolTip().isEmpty());
         }
         EXPECT_TRUE(CaFile(dialog)->text().isEmpty());
         auto* check = dialog->findChild<QCheckBox*>("checkRemoteChangeCheck");
         ASSERT_NE(check, nullptr);
-        EXPECT_EQ(check->text().toStdString(), "Check for Remote Changes Before Send");
+        EXPECT_EQ(ShownText(check->text()).toStdString(), "Check for Remote Changes Before Send");
         EXPECT_TRUE(check->isChecked());
         Button(dialog, "cancelButton")->click();
     });

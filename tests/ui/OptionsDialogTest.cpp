@@ -12,6 +12,7 @@
 
 #include "resources/CommandIds.h"
 #include "settings/AppSettings.h"
+#include "tests/support/Mnemonics.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/UnsafeFolders.h"
@@ -124,7 +125,7 @@ TEST_F(GlobalOptions, DialogShowsItsTemplateInTabOrder)
         for (const Switch& s : Switches) {
             SCOPED_TRACE(s.name);
             ASSERT_NE(Box(dialog, s.name), nullptr);
-            EXPECT_EQ(Box(dialog, s.name)->text().toStdString(), s.text);
+            EXPECT_EQ(ShownText(Box(dialog, s.name)->text()).toStdString(), s.text);
         }
         std::vector<std::string> groups;
         for (const QObject* child : dialog->children())
@@ -136,7 +137,8 @@ TEST_F(GlobalOptions, DialogShowsItsTemplateInTabOrder)
         bool labelled = false;
         for (const QLabel* label : dialog->findChildren<QLabel*>())
             labelled = labelled
-                || label->text() == "Cache Files in the following Local Directory/Folder.";
+                || ShownText(label->text())
+                    == "Cache Files in the following Local Directory/Folder.";
         EXPECT_TRUE(labelled);
         EXPECT_NE(dialog->findChild<QLabel*>("documentIcon"), nullptr)
             << "the icon between the buttons";
@@ -145,8 +147,8 @@ TEST_F(GlobalOptions, DialogShowsItsTemplateInTabOrder)
             EXPECT_FALSE(Button(dialog, name)->isDefault()) << name;
             EXPECT_FALSE(Button(dialog, name)->autoDefault()) << name;
         }
-        EXPECT_EQ(Button(dialog, "okButton")->text(), "OK");
-        EXPECT_EQ(Button(dialog, "cancelButton")->text(), "Cancel");
+        EXPECT_EQ(ShownText(Button(dialog, "okButton")->text()), "OK");
+        EXPECT_EQ(ShownText(Button(dialog, "cancelButton")->text()), "Cancel");
         EXPECT_EQ(dialog->focusWidget(), Folder(dialog));
 
         const std::vector<std::string> order = { "cacheFolderEdit", "sameUserForAllCheck",
