@@ -245,8 +245,10 @@ std::string FtpConnection::ErrorText(CURLcode code) const
     if (!m_replies.Last().empty())
         text += "\n" + VisibleControlBytes(m_replies.Last());
     // The host never made the data connection asked of it: a firewall or NAT in between
-    // usually stops it, and a passive one goes the other way.
-    if ((code == CURLE_FTP_ACCEPT_TIMEOUT || code == CURLE_FTP_ACCEPT_FAILED) && !m_passive)
+    // usually stops it, and a passive one goes the other way. ("Active, then passive" has
+    // already tried that.)
+    if ((code == CURLE_FTP_ACCEPT_TIMEOUT || code == CURLE_FTP_ACCEPT_FAILED)
+        && m_settings.dataMode == FtpDataMode::Active && !m_passive)
         text += "\nThe host could not connect back for the data (active mode): try \"Active, "
                 "then passive\" or \"Passive\" in Settings > Transfer Settings.";
     return text;
