@@ -527,9 +527,12 @@ CharacterCheckSettings CheckSettings(const AppSettingsRecord& settings)
 
 CharacterCheckCounts EditorView::CheckAndConvertBytes(std::string& text) const
 {
-    return CheckAndConvertText(text, CheckSettings(m_settings), [this](long byte) {
-        ProgressLog::ShowStatus(m_status, Format("Char Convert/Check (%ld)...", byte));
-    });
+    const CharacterCheckCounts counts
+        = CheckAndConvertText(text, CheckSettings(m_settings), [this](long byte) {
+              ProgressLog::ShowStatus(m_status, Format("Char Convert/Check (%ld)...", byte));
+          });
+    ShowPassEnded();
+    return counts;
 }
 
 void EditorView::TellCharacterCheck(CharacterCheckCounts counts, bool silent) const

@@ -114,6 +114,8 @@ private:
     void OnColumnGuides();
     void OnShowWhitespace();
     void OnDetabNow();
+    // A pass over the text is over: the message pane goes back to its idle text.
+    void ShowPassEnded() const;
     void OnEditFindReplace(bool findOnly);
     void OnEditRepeat();
     void FindNextFromDialog();

@@ -3,6 +3,7 @@
 #include "editor/ByteEditor.h"
 #include "editor/EditorView.h"
 #include "editor/GetWholeText.h"
+#include "resources/StringTable.h"
 #include "text/Format.h"
 #include "text/LineLengths.h"
 #include "text/TabExpansion.h"
@@ -33,6 +34,8 @@ TabExpansionResult EditorView::ExpandTabs()
     if (!GetWholeText(text, *m_control, m_status))
         return TabExpansionResult::GaveUp;
     TabExpansion expansion = ExpandTabsInText(text, DetabbingLineInto(m_status));
+    if (expansion.outcome != TabExpansion::Outcome::Expanded)
+        ShowPassEnded();
     switch (expansion.outcome) {
     case TabExpansion::Outcome::NoTabs:
         return TabExpansionResult::NoTabs;
@@ -45,9 +48,15 @@ TabExpansionResult EditorView::ExpandTabs()
             ProgressLog::ShowStatus(m_status, "Resetting Document Text, wait...");
         text.clear();
         m_control->SetWindowText(expansion.text);
+        ShowPassEnded();
         return TabExpansionResult::Expanded;
     }
     return TabExpansionResult::GaveUp;
+}
+
+void EditorView::ShowPassEnded() const
+{
+    ProgressLog::ShowStatus(m_status, std::string(StringTable::Text(StringTable::IdleMessage)));
 }
 
 void EditorView::TakeBackExpansion(const ByteEditor::ViewPlace& before)
@@ -64,6 +73,7 @@ LineLengthCheck EditorView::CheckLineLengths()
     if (!GetWholeText(text, *m_control, m_status))
         return LineLengthCheck::Stop;
     const std::optional<int> longLine = FirstLongLine(text, LengthCheckingLineInto(m_status));
+    ShowPassEnded();
     if (!longLine)
         return LineLengthCheck::GoOn;
     const Answer answer = MessageBox(

@@ -53,10 +53,14 @@ CURLMcode NoMultiCleanup(CURLM*)
 {
     return CURLM_BAD_HANDLE;
 }
+CURLcode NoEasyGetinfo(CURL*, CURLINFO, ...)
+{
+    return CURLE_FAILED_INIT;
+}
 
 constexpr CurlLibrary kMissing { NoGlobalInitMem, NoStrerror, NoSlistAppend, NoSlistFreeAll,
     NoEasyInit, NoEasySetopt, NoEasyCleanup, NoMultiInit, NoMultiHandle, NoMultiHandle,
-    NoMultiPerform, NoMultiPoll, NoMultiInfoRead, NoMultiCleanup };
+    NoMultiPerform, NoMultiPoll, NoMultiInfoRead, NoMultiCleanup, NoEasyGetinfo };
 
 // The library's function of that name, or the stand-in when the name is missing.
 template <typename Function> void Bind(void* library, const char* name, Function& function)
@@ -85,6 +89,7 @@ CurlLibrary Load()
     Bind(library, "curl_multi_poll", curl.multiPoll);
     Bind(library, "curl_multi_info_read", curl.multiInfoRead);
     Bind(library, "curl_multi_cleanup", curl.multiCleanup);
+    Bind(library, "curl_easy_getinfo", curl.easyGetinfo);
     return curl;
 }
 } // namespace

@@ -23,6 +23,7 @@ struct CurlLibrary {
     decltype(&curl_multi_poll) multiPoll;
     decltype(&curl_multi_info_read) multiInfoRead;
     decltype(&curl_multi_cleanup) multiCleanup;
+    decltype(&curl_easy_getinfo) easyGetinfo;
 };
 
 // The functions, loaded on the first call; stand-ins that fail when the library is missing.

@@ -161,6 +161,7 @@ RemoteResult FtpConnection::Connect()
         return { RemoteOutcome::Error, m_stopReason };
     if (rc == CURLE_ABORTED_BY_CALLBACK)
         return { RemoteOutcome::Cancelled, {} };
+    m_unreached = UnreachedReason(rc);
     return ErrorOf(rc);
 }
 
@@ -169,6 +170,7 @@ CURLcode FtpConnection::Perform()
     m_replies.Begin();
     m_stopReason.clear();
     m_cancelled = false;
+    m_connected = false;
     m_errorBuffer[0] = '\0';
     CURLM* multi = m_multi.get();
     CURL* easy = m_easy.get();
@@ -434,8 +436,10 @@ int FtpConnection::OnDebug(CURL*, curl_infotype type, char* data, size_t size, v
     auto* connection = static_cast<FtpConnection*>(self);
     switch (type) {
     case CURLINFO_TEXT:
-        if (std::string_view(data, size).starts_with("Connected to"))
+        if (std::string_view(data, size).starts_with("Connected to")) {
+            connection->m_connected = true;
             connection->Status(InternetStatus::ConnectedToServer);
+        }
         if (std::optional<std::string> stop = ReplyStopInTrace(std::string_view(data, size)))
             connection->StopCall(std::move(*stop));
         break;

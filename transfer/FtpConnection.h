@@ -38,6 +38,7 @@ public:
     RemoteResult Store(const std::string& remoteName, std::string_view bytes) override;
     const std::vector<std::string>& LastReplies() const override { return m_replies.All(); }
     const std::string& LastReply() const override { return m_replies.Last(); }
+    const std::string& Unreached() const override { return m_unreached; }
     void Close() override;
     bool IsOpen() const override { return m_easy != nullptr; }
 
@@ -61,6 +62,11 @@ private:
     RemoteResult ResultOf(CURLcode code) const;
     RemoteResult ErrorOf(CURLcode code) const { return { RemoteOutcome::Error, ErrorText(code) }; }
     std::string ErrorText(CURLcode code) const;
+    // For a failed Connect: the host, its port and why it was never reached, or empty when it
+    // answered (if only to refuse the login or TLS, whose own texts say more).
+    std::string UnreachedReason(CURLcode code) const;
+    // How long the host was given to answer, in words ("15 s").
+    std::string AnswerWait() const;
     // Why this side stopped the last call (a foreign data connection, a host sending without
     // end), or empty: the call's one message.
     void StopCall(std::string reason);
@@ -95,10 +101,13 @@ private:
     // them, whose peer is the only one a data connection may come from.
     std::vector<int> m_openSockets;
     std::string m_stopReason;
+    std::string m_unreached;
     char m_errorBuffer[CURL_ERROR_SIZE] = {};
     // The data connections of this connection are passive (by the mode, or after a fallback).
     bool m_passive = false;
     bool m_resolving = false;
+    // The control connection of the last call got as far as a connected socket.
+    bool m_connected = false;
     // The events asked the call to stop.
     bool m_cancelled = false;
     // The direction of the transfer in progress.

@@ -1,5 +1,9 @@
 // The libcurl options of an FTP connection: the login, the hooks, the time-outs, TLS and the
 // data connection, and the words of its errors.
+#include <cerrno>
+#include <cstring>
+
+#include "text/Format.h"
 #include "text/VisibleControlBytes.h"
 #include "transfer/FtpConnection.h"
 
@@ -41,6 +45,29 @@ void SetDataTimeout(OptionSetter& set, long milliseconds)
     set(CURLOPT_ACCEPTTIMEOUT_MS, milliseconds);
     set(CURLOPT_LOW_SPEED_LIMIT, 1L);
     set(CURLOPT_LOW_SPEED_TIME, WholeSeconds(milliseconds));
+}
+
+// Why a connect to the host failed, from the system's error for it.
+std::string ConnectFailureWords(long osError)
+{
+    switch (osError) {
+    case ECONNREFUSED:
+        return "connection refused";
+    case EHOSTUNREACH:
+        return "host unreachable";
+    case ENETUNREACH:
+        return "network unreachable";
+    case 0:
+        return "could not connect";
+    default:
+        return Format("could not connect (%s)", std::strerror(static_cast<int>(osError)));
+    }
+}
+
+// Seconds as a person reads them: "15", "0.3".
+std::string Seconds(long milliseconds)
+{
+    return Format("%g", static_cast<double>(milliseconds) / 1000.0);
 }
 
 // Failures of TLS, whose reason (the certificate check that failed) libcurl gives only in its
@@ -217,5 +244,41 @@ std::string FtpConnection::ErrorText(CURLcode code) const
             : "\nThe host does not offer TLS: the user ID and password were not sent.";
     if (!m_replies.Last().empty())
         text += "\n" + VisibleControlBytes(m_replies.Last());
+    // The host never made the data connection asked of it: a firewall or NAT in between
+    // usually stops it, and a passive one goes the other way. ("Active, then passive" has
+    // already tried that.)
+    if ((code == CURLE_FTP_ACCEPT_TIMEOUT || code == CURLE_FTP_ACCEPT_FAILED)
+        && m_settings.dataMode == FtpDataMode::Active && !m_passive)
+        text += "\nThe host could not connect back for the data (active mode): try \"Active, "
+                "then passive\" or \"Passive\" in Settings > Transfer Settings.";
     return text;
+}
+
+std::string FtpConnection::AnswerWait() const
+{
+    long waitMs = m_timeouts.connectMs;
+    // Once connected, the greeting is a reply: its own wait (whole seconds) may end first.
+    const long replyMs = WholeSeconds(m_timeouts.controlReceiveMs) * 1000;
+    if (m_connected && replyMs > 0 && (waitMs <= 0 || replyMs < waitMs))
+        waitMs = replyMs;
+    return waitMs > 0 ? "no answer within " + Seconds(waitMs) + " s" : "no answer";
+}
+
+std::string FtpConnection::UnreachedReason(CURLcode code) const
+{
+    std::string reason;
+    if (code == CURLE_COULDNT_RESOLVE_HOST)
+        reason = "host name not known";
+    else if (code == CURLE_OPERATION_TIMEDOUT && m_replies.All().empty())
+        reason = AnswerWait();
+    else if (code == CURLE_COULDNT_CONNECT) {
+        long osError = 0;
+        if (Curl().easyGetinfo(m_easy.get(), CURLINFO_OS_ERRNO, &osError) != CURLE_OK)
+            osError = 0;
+        reason = osError == ETIMEDOUT ? AnswerWait() : ConnectFailureWords(osError);
+    }
+    if (reason.empty())
+        return {};
+    const std::string host = m_address.ipv6 ? "[" + m_address.host + "]" : m_address.host;
+    return Format("Host %s, port %d: %s.", host.c_str(), m_address.port, reason.c_str());
 }

@@ -117,6 +117,7 @@ bool FtpSession::SetupTimeouts()
 FtpConnectResult FtpSession::GetFtpConnection(
     const std::string& machine, const std::string& user, const std::string& password)
 {
+    m_unreached.clear();
     const std::optional<FtpAddress> address = ParseMachine(machine);
     if (!address)
         return { FtpResult::Failed, nullptr };
@@ -133,8 +134,10 @@ FtpConnectResult FtpSession::GetFtpConnection(
     std::unique_ptr<TransferConnection> connection(new TransferConnection(*this, *address));
     m_connections.push_back(connection.get());
     const FtpResult result = connection->Open(user, password, m_settings, TimeoutsSet());
-    if (result != FtpResult::Ok)
+    if (result != FtpResult::Ok) {
+        m_unreached = connection->Unreached();
         return { result, nullptr };
+    }
     return { FtpResult::Ok, std::move(connection) };
 }
 

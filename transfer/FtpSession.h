@@ -29,7 +29,8 @@ private:
 
 struct FtpConnectResult {
     // Ok with a connection; Failed: none, nothing shown yet (the caller's "Could Not Establish
-    // FTP Connection!"); Exception: none, the error box has been shown.
+    // FTP Connection!", with the session's Unreached() as its second line when the host was
+    // never reached); Exception: none, the error box has been shown.
     FtpResult result = FtpResult::Failed;
     std::unique_ptr<TransferConnection> connection;
 };
@@ -70,13 +71,19 @@ public:
     // (port 21 when none is given).
     //
     // A machine that is no host (and port) gives Failed: nothing was tried and nothing shown.
-    // Every failure of the connect and login itself (name not resolved, refused, time-out,
-    // login denied) is the internet exception: one error box with libcurl's text and the
-    // server's last reply, so a wrong password ends with that one clear message.
+    // A host never reached (name not known, connection refused, no answer in time) gives
+    // Failed too, nothing shown, and Unreached() says why. Every other failure of the connect
+    // and login (login denied, TLS refused, a reply cut short) is the internet exception: one
+    // error box with libcurl's text and the server's last reply, so a wrong password ends with
+    // that one clear message.
     // A user ID or password that cannot be sent as typed (UnsendableBytes) is reported and
     // refused before anything is sent, with the exception's result.
     FtpConnectResult GetFtpConnection(
         const std::string& machine, const std::string& user, const std::string& password);
+
+    // Why the last GetFtpConnection could not reach its host: its host and port and the reason
+    // in plain words, one line; empty when it was reached (or never tried).
+    const std::string& Unreached() const { return m_unreached; }
 
     // Closes the connections still open. The session stays usable for new connections.
     void Close();
@@ -118,4 +125,5 @@ private:
     StatusWindow* m_statusWindow = nullptr;
     std::array<std::optional<long>, 9> m_options {};
     std::vector<TransferConnection*> m_connections;
+    std::string m_unreached;
 };

@@ -20,7 +20,11 @@ std::unique_ptr<TransferConnection> OpenTransferConnection(FtpSession& session,
     FtpConnectResult connect = session.GetFtpConnection(remote.Machine, remote.User, password);
     WipeSecret(password);
     // Only a plain refusal is told here; the internet exception has shown its own box.
-    if (connect.result == FtpResult::Failed)
-        ProgressLog::ReportFailure(status.Sink(), "Could Not Establish FTP Connection!");
+    if (connect.result == FtpResult::Failed) {
+        std::string text = "Could Not Establish FTP Connection!";
+        if (!session.Unreached().empty())
+            text += "\n" + session.Unreached();
+        ProgressLog::ReportFailure(status.Sink(), text);
+    }
     return connect.result == FtpResult::Ok ? std::move(connect.connection) : nullptr;
 }

@@ -1,11 +1,15 @@
 #include "transfer/PromptForRemoteFile.h"
 
+#include "core/History.h"
 #include "settings/AppSettings.h"
 #include "transfer/RemoteFileDialog.h"
 
 RemoteFileAnswer PromptForRemoteFile(RemoteFileSpec& remote, TransferDirection direction,
-    AppSettingsRecord& settings, StatusSink& status, QWidget* parent)
+    AppSettingsRecord& settings, StatusSink& status, QWidget* parent, bool* machineAdded)
 {
+    const std::size_t machinesBefore = settings.MachineHistory.size();
+    if (machineAdded)
+        *machineAdded = false;
     if (settings.GlobalUserPass) {
         remote.Machine = settings.Machine;
         remote.User = settings.User;
@@ -28,6 +32,8 @@ RemoteFileAnswer PromptForRemoteFile(RemoteFileSpec& remote, TransferDirection d
     remote.User = dialog.m_strUser;
     remote.Password = dialog.m_strPassword;
     remote.Template = dialog.m_strTemplate;
+    if (machineAdded)
+        *machineAdded = settings.MachineHistory.size() > machinesBefore;
     if (settings.GlobalUserPass) {
         settings.Machine = remote.Machine;
         settings.User = remote.User;
@@ -35,4 +41,11 @@ RemoteFileAnswer PromptForRemoteFile(RemoteFileSpec& remote, TransferDirection d
         settings.Template = remote.Template;
     }
     return RemoteFileAnswer::Accepted;
+}
+
+void ForgetUnreachedMachine(
+    AppSettingsRecord& settings, const RemoteFileSpec& remote, bool machineAdded, bool unreached)
+{
+    if (machineAdded && unreached)
+        TakeBackNewest(settings.MachineHistory, remote.Machine);
 }

@@ -23,6 +23,13 @@ enum class RemoteFileAnswer {
 // shared machine, user ID and password of the settings, even if the user then cancels, and the
 // values accepted become the shared ones. The dialog offers and extends the settings' histories. A
 // field that cannot be sent as typed is refused in a box and in `status`'s message pane.
+// `machineAdded`, when given, tells whether the machine accepted was new to the history (so a
+// command that then cannot reach it takes it back out).
 [[nodiscard]] RemoteFileAnswer PromptForRemoteFile(RemoteFileSpec& remote,
     TransferDirection direction, AppSettingsRecord& settings, StatusSink& status,
-    QWidget* parent = nullptr);
+    QWidget* parent = nullptr, bool* machineAdded = nullptr);
+
+// After a command that prompted (and so added the machine when `machineAdded`) and then could
+// not reach the host: the machine leaves the history again, a mistyped host is not offered.
+void ForgetUnreachedMachine(
+    AppSettingsRecord& settings, const RemoteFileSpec& remote, bool machineAdded, bool unreached);

@@ -42,14 +42,16 @@ bool ShowStoppedLoad(Document& document, StatusWindow& status, const std::string
 }
 
 // Steps 7 to 13 of a receive: time-outs, connection, fetch, rotation, reading and checking.
-// Gives true when the window now holds the received file.
-bool FetchAndLoad(const TransferWindow& window, StatusWindow& status)
+// Gives true when the window now holds the received file; `unreached` when the host could not
+// be reached.
+bool FetchAndLoad(const TransferWindow& window, StatusWindow& status, bool& unreached)
 {
     const AppSettingsRecord& settings = window.settings;
     const RemoteFileSpec& remote = window.session.remote;
     FtpSession session(window.status);
     const std::unique_ptr<TransferConnection> opened
         = OpenTransferConnection(session, remote, status, ConnectionSettingsFrom(window.settings));
+    unreached = !session.Unreached().empty();
     if (!opened)
         return false;
     TransferConnection& connection = *opened;
@@ -108,30 +110,9 @@ bool FetchAndLoad(const TransferWindow& window, StatusWindow& status)
     NoteTransferred(window, std::move(received), std::nullopt, format);
     return true;
 }
-} // namespace
 
-void OnFtpReceive(const TransferWindow& window, RemoteNamePrompt prompt)
-{
-    Document& document = *window.view.GetDocument();
-    if (document.IsModified()
-        && MessageBox(
-               "This will OVERWRITE your changes.\nDo you wish to continue?", MsgButtons::YesNo)
-            != Answer::Yes) {
-        ShowStatus(window.status, "FTP: User Aborted.");
-        return;
-    }
-
-    RemoteFileSpec& remote = window.session.remote;
-    remote.FileName = DecodeCacheName(StripCacheExtension(document.GetTitle()));
-    if (prompt == RemoteNamePrompt::Ask
-        && PromptForRemoteFile(
-               remote, TransferDirection::Receive, window.settings, window.status, &window.view)
-            != RemoteFileAnswer::Accepted)
-        return;
-    ReceiveRemoteFile(window);
-}
-
-bool ReceiveRemoteFile(const TransferWindow& window)
+// Steps 6 to 14, once the remote file is known.
+bool Receive(const TransferWindow& window, bool& unreached)
 {
     // Nothing is sent that would not reach the server as it stands.
     if (!CheckSendable(window.status, window.session.remote))
@@ -147,11 +128,42 @@ bool ReceiveRemoteFile(const TransferWindow& window)
     bool received = false;
     {
         BusyCursor busy;
-        received = FetchAndLoad(window, status);
+        received = FetchAndLoad(window, status, unreached);
     }
     if (received)
         ReportStep(status, "Received OK.");
     return received;
+}
+} // namespace
+
+void OnFtpReceive(const TransferWindow& window, RemoteNamePrompt prompt)
+{
+    Document& document = *window.view.GetDocument();
+    if (document.IsModified()
+        && MessageBox(
+               "This will OVERWRITE your changes.\nDo you wish to continue?", MsgButtons::YesNo)
+            != Answer::Yes) {
+        ShowStatus(window.status, "FTP: User Aborted.");
+        return;
+    }
+
+    RemoteFileSpec& remote = window.session.remote;
+    remote.FileName = DecodeCacheName(StripCacheExtension(document.GetTitle()));
+    bool machineAdded = false;
+    if (prompt == RemoteNamePrompt::Ask
+        && PromptForRemoteFile(remote, TransferDirection::Receive, window.settings, window.status,
+               &window.view, &machineAdded)
+            != RemoteFileAnswer::Accepted)
+        return;
+    bool unreached = false;
+    Receive(window, unreached);
+    ForgetUnreachedMachine(window.settings, remote, machineAdded, unreached);
+}
+
+bool ReceiveRemoteFile(const TransferWindow& window)
+{
+    bool unreached = false;
+    return Receive(window, unreached);
 }
 
 void OnFtpAutoReceive(const TransferWindow& window)

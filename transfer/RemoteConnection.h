@@ -58,6 +58,10 @@ public:
 
     // Connects and logs in.
     virtual RemoteResult Connect() = 0;
+    // After a Connect that ended in Error without reaching the host (no answer, connection
+    // refused, name not known): its host and port and the reason in plain words, one line.
+    // Empty when the host answered, if only to refuse.
+    virtual const std::string& Unreached() const = 0;
     // Lists a remote place (empty: where the last listing stood, at first the login place):
     // the listing's bytes as the host sends them, and the host's own name for the place.
     virtual RemoteResult List(

@@ -63,9 +63,10 @@ bool RefusedAsPartlyLoaded(EditorView& view)
 }
 
 // Steps 3 to 6: the text passes the settings ask for, the remote name and the prompt. False
-// when the send stops here (each step has told the user what it had to).
+// when the send stops here (each step has told the user what it had to). `machineAdded`: the
+// prompt put a new machine into the history.
 bool PrepareText(const TransferWindow& window, RemoteNamePrompt prompt, StatusWindow& status,
-    std::optional<BusyCursor>& busy)
+    std::optional<BusyCursor>& busy, bool& machineAdded)
 {
     EditorView& view = window.view;
     const AppSettingsRecord& settings = window.settings;
@@ -91,7 +92,7 @@ bool PrepareText(const TransferWindow& window, RemoteNamePrompt prompt, StatusWi
     if (prompt == RemoteNamePrompt::Ask) {
         busy.reset(); // the prompt is answered with the ordinary pointer
         const RemoteFileAnswer answer = PromptForRemoteFile(
-            remote, TransferDirection::Send, window.settings, window.status, &view);
+            remote, TransferDirection::Send, window.settings, window.status, &view, &machineAdded);
         if (answer != RemoteFileAnswer::Accepted) {
             // Nothing was sent: the window is left as the user had it, not with its TABs
             // expanded for a send that did not happen.
@@ -173,15 +174,17 @@ bool RemoteUnchangedOrOverwrite(
 }
 
 // Steps 10 to 16: time-outs, connection, upload, fetch back and comparison. True when the
-// copy on the server is proven to hold exactly the bytes sent.
-bool SendAndCompare(
-    const TransferWindow& window, StatusWindow& status, const std::string& localFile)
+// copy on the server is proven to hold exactly the bytes sent; `unreached` when the host could
+// not be reached.
+bool SendAndCompare(const TransferWindow& window, StatusWindow& status,
+    const std::string& localFile, bool& unreached)
 {
     const RemoteFileSpec& remote = window.session.remote;
     const std::string& folder = window.settings.FilePath;
     FtpSession session(window.status);
     const std::unique_ptr<TransferConnection> opened
         = OpenTransferConnection(session, remote, status, ConnectionSettingsFrom(window.settings));
+    unreached = !session.Unreached().empty();
     if (!opened)
         return false;
     TransferConnection& connection = *opened;
@@ -252,20 +255,24 @@ void OnFtpSend(const TransferWindow& window, RemoteNamePrompt prompt)
     StatusWindow status(window.status);
     status.Create();
     bool verified = false;
+    bool machineAdded = false;
+    bool unreached = false;
     {
         std::optional<BusyCursor> busy(std::in_place);
         std::string localFile;
-        if (!PrepareText(window, prompt, status, busy) || !SaveLocalFile(window, status, localFile))
+        if (!PrepareText(window, prompt, status, busy, machineAdded)
+            || !SaveLocalFile(window, status, localFile))
             return;
         ReportStep(status, "FTP: Establishing Internet Session...");
         if (!window.session.connectNoted) {
             window.session.connectNoted = true;
             status.AddLine("(Initial connection on Win95 may be slow !?)");
         }
-        verified = SendAndCompare(window, status, localFile);
+        verified = SendAndCompare(window, status, localFile, unreached);
         // Long done by now: the file the save replaced was let go during the transfers.
         view.GetDocument()->ReleaseReplacedFile();
     }
+    ForgetUnreachedMachine(window.settings, window.session.remote, machineAdded, unreached);
     if (verified)
         ReportStep(status, "Sent and Compared OK.");
 }

@@ -40,7 +40,13 @@ FtpResult TransferConnection::Open(const std::string& user, const std::string& p
     const ConnectionSettings& settings, const FtpTimeouts& timeouts)
 {
     m_connection = MakeFtpConnection(m_address, user, password, settings, timeouts, *this);
-    return Reported(m_connection->Connect());
+    const RemoteResult connected = m_connection->Connect();
+    // A host never reached: no error box, the caller tells it after its own first line.
+    if (connected.outcome == RemoteOutcome::Error && !m_connection->Unreached().empty()) {
+        m_unreached = m_connection->Unreached();
+        return FtpResult::Failed;
+    }
+    return Reported(connected);
 }
 
 const std::vector<std::string>& TransferConnection::LastReplies() const

@@ -88,8 +88,11 @@ public:
 private:
     friend class FtpSession;
     TransferConnection(FtpSession& session, FtpAddress address);
+    // Failed when the host was never reached (Unreached says why); the other failures are
+    // reported as every call's are.
     FtpResult Open(const std::string& user, const std::string& password,
         const ConnectionSettings& settings, const FtpTimeouts& timeouts);
+    const std::string& Unreached() const { return m_unreached; }
 
     // How a call of this name ends before it starts (closed, unsendable), or none.
     std::optional<FtpResult> RefuseCall(const std::string& name) const;
@@ -111,6 +114,8 @@ private:
     std::unique_ptr<RemoteConnection> m_connection;
     // The remote file of the call in progress, for the Transfer Log.
     std::string m_remoteName;
+    // Why Open could not reach the host, or empty.
+    std::string m_unreached;
     int m_localError = 0;
     std::string m_uploadReply;
     std::string m_sentBytes;

@@ -1,5 +1,5 @@
 // The status texts a large text's passes show as they walk it: the passes report how far they
-// are, and the window words it.
+// are, the window words it, and the pane goes back to its idle text at the end.
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
@@ -68,6 +68,9 @@ TEST(PassProgressText, EachPassOfALargeTextShowsHowFarItHasCome)
     for (long end = 99992; end <= kLarge + 7; end += 99992)
         cases[2].texts.push_back(Format("Detabbing Line %ld...", (end - 7) / kLine + 1));
     cases[2].texts.push_back("Resetting Document Text, wait...");
+    // Once a pass is over the pane keeps none of its texts.
+    for (Case& c : cases)
+        c.texts.push_back("Ready");
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pass);

@@ -34,7 +34,8 @@ TEST_F(TextChecks, DetabNowExpandsEveryTabAndSaysDone)
     DetabNow();
     EXPECT_EQ(window.Text(), "ab      c\r\n        d");
     EXPECT_EQ(status.texts,
-        (std::vector<std::string> { "Searching for and Converting TABS...", "TABS Done." }));
+        (std::vector<std::string> {
+            "Searching for and Converting TABS...", "Ready", "TABS Done." }));
     EXPECT_TRUE(window.doc.IsModified());
     EXPECT_TRUE(window.control().CanUndo());
     EXPECT_EQ(frame.StatusText(), "TABS Done.");

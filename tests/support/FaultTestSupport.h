@@ -52,6 +52,14 @@ inline std::string TestNameOf(const std::string& what)
     return name;
 }
 
+// A message part with "{port}" replaced by the server's port.
+inline std::string WithPort(std::string part, int port)
+{
+    if (const std::size_t at = part.find("{port}"); at != std::string::npos)
+        part.replace(at, 6, std::to_string(port));
+    return part;
+}
+
 // Short enough for a quick test, long enough for a healthy step under the sanitizers.
 inline FtpTimeouts ShortTimeouts()
 {

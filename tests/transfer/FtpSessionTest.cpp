@@ -592,18 +592,46 @@ TEST_F(FtpSessionTest, ANameToResolveShowsResolving)
     EXPECT_EQ(session.infos.front(), "localhost");
 }
 
-TEST_F(FtpSessionTest, NoServerListeningIsReportedOnceAsTheInternetException)
+// A host never reached is no internet exception: the caller's message says where and why.
+TEST_F(FtpSessionTest, AnUnreachedHostGivesNoConnectionAndSaysWhereAndWhy)
 {
     const RefusingPort port;
+    const std::string refusedPort = port.machine().substr(port.machine().find(':') + 1);
+    struct Case {
+        const char* what;
+        std::string machine;
+        std::string unreached;
+    } cases[] = {
+        { "nothing listening", port.machine(),
+            "Host 127.0.0.1, port " + refusedPort + ": connection refused." },
+        { "a name no resolver knows", "nonexistent.invalid:2121",
+            "Host nonexistent.invalid, port 2121: host name not known." },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.clear();
+        RecordingSession session(frame);
+        ASSERT_TRUE(session.SetupTimeouts());
+        const FtpConnectResult connect
+            = session.GetFtpConnection(c.machine, server.user(), server.password());
+        EXPECT_EQ(connect.result, FtpResult::Failed);
+        EXPECT_FALSE(connect.connection);
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(session.Unreached(), c.unreached);
+    }
+}
+
+// A host that answered was reached, even to refuse: its refusal stays the error box.
+TEST_F(FtpSessionTest, ARefusedLoginIsTheInternetExceptionWithNothingUnreached)
+{
     RecordingSession session(frame);
     ASSERT_TRUE(session.SetupTimeouts());
     const FtpConnectResult connect
-        = session.GetFtpConnection(port.machine(), server.user(), server.password());
+        = session.GetFtpConnection(server.machine(), server.user(), "not-the-password");
     EXPECT_EQ(connect.result, FtpResult::Exception);
-    EXPECT_FALSE(connect.connection);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "Couldn't connect to server");
-    EXPECT_EQ(boxes[0].icon, MsgIcon::Exclamation);
+    EXPECT_EQ(boxes[0].text.rfind("Login denied\n530 ", 0), 0u) << boxes[0].text;
+    EXPECT_EQ(session.Unreached(), "");
 }
 
 TEST_F(FtpSessionTest, AMachineThatIsNoHostGivesNoConnectionAndNoMessage)
@@ -631,9 +659,10 @@ TEST(FtpStall, AServerThatNeverGreetsMeetsTheConnectTimeout)
     RecordingSession session(NoStatusSink(), timeouts);
     ASSERT_TRUE(session.SetupTimeouts());
     const FtpConnectResult connect = session.GetFtpConnection(server.machine(), "joe", "secret");
-    EXPECT_EQ(connect.result, FtpResult::Exception);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "Timeout was reached");
+    EXPECT_EQ(connect.result, FtpResult::Failed);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(session.Unreached(),
+        "Host 127.0.0.1, port " + std::to_string(server.port()) + ": no answer within 0.3 s.");
 }
 
 TEST(FtpStall, AnUnansweredRetrMeetsTheControlTimeoutWhileEventsGoOn)

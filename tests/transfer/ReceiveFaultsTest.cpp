@@ -32,7 +32,8 @@ FtpServer::Options Server(std::string fault = {}, std::string stall = {}, std::s
 struct Fault {
     const char* what;
     FtpServer::Options server;
-    // A part of the one message the failure shows, and whether it is the internet error box.
+    // A part of the one message the failure shows ("{port}" stands for the server's port), and
+    // whether it is the internet error box.
     std::string messagePart;
     bool errorBox;
     // The last Status window line: the step the failure met.
@@ -53,6 +54,11 @@ std::vector<Fault> ReceiveFaultTable()
             "FTP: Downloading File..." },
         { "server never connects back in active mode", Server("never-connects-back"),
             "FTP: Accepting server connect has timed out", true, "FTP: Downloading File..." },
+        // The way out is told in a line of its own, with the dialog's names for the choices.
+        { "server never connects back in active mode: what to try", Server("never-connects-back"),
+            "\nThe host could not connect back for the data (active mode): try \"Active, then "
+            "passive\" or \"Passive\" in Settings > Transfer Settings.",
+            true, "FTP: Downloading File..." },
         { "PORT and EPRT refused (504)", Server("port-refused"), "FTP: command PORT failed", true,
             "FTP: Downloading File..." },
         // libcurl takes a 421 for the server's time-out, at once, and the reply is shown.
@@ -64,8 +70,11 @@ std::vector<Fault> ReceiveFaultTable()
         { "control connection dropped without a reply during RETR",
             Server("close-silently", {}, "RETR"), "Failure when receiving data from the peer", true,
             "FTP: Downloading File..." },
-        { "banner never sent", Server({}, "GREETING"), "Timeout was reached", true,
-            "FTP: Opening Connection..." },
+        // Nothing of the host came back: where it was looked for, and for how long.
+        { "banner never sent", Server({}, "GREETING"),
+            "Could Not Establish FTP Connection!\nHost 127.0.0.1, port {port}: no answer within "
+            "1.5 s.",
+            false, "FTP: Opening Connection..." },
         { "RETR never answered", Server({}, "RETR"), "Timeout was reached", true,
             "FTP: Downloading File..." },
         { "wrong password (530)", Server(), "Login denied\n530 ", true,
@@ -184,7 +193,8 @@ TEST_P(ReceiveFaults, IsToldOnceAndLeavesTheWindowAndTheCacheAsTheyWere)
         EXPECT_EQ(DescriptorsLeftOpen(descriptors), std::vector<std::string> {});
         const std::vector<MessageBoxRequest> shown = FailureMessages();
         ASSERT_EQ(shown.size(), 1u) << ::testing::PrintToString(watch.messages.Texts());
-        EXPECT_NE(shown[0].text.find(fault.messagePart), std::string::npos) << shown[0].text;
+        EXPECT_NE(shown[0].text.find(WithPort(fault.messagePart, server.port())), std::string::npos)
+            << shown[0].text;
         EXPECT_EQ(shown[0].icon == MsgIcon::Exclamation, fault.errorBox) << shown[0].text;
         EXPECT_EQ(window->Text(), "local edits\r\n");
         EXPECT_TRUE(window->doc.IsModified());

@@ -258,18 +258,18 @@ TEST_F(Receive, ANameWithALineBreakIsRefusedBeforeAnyConnection)
 // The ways out that leave the window and the cache as they were.
 TEST_F(Receive, FailuresLeaveTheDocumentAndTheCacheFilesAlone)
 {
+    const RefusingPort refusing;
     struct Case {
         const char* what;
         std::function<void(RemoteFileSpec&)> arrange;
         std::string remoteName;
         std::vector<std::string> messageStarts;
     } cases[] = {
-        { "no server listening",
-            [](RemoteFileSpec& r) {
-                static const RefusingPort port;
-                r.Machine = port.machine();
-            },
-            "prog.c", { "Couldn't connect to server" } },
+        { "no server listening", [&](RemoteFileSpec& r) { r.Machine = refusing.machine(); },
+            "prog.c",
+            { "Could Not Establish FTP Connection!\nHost 127.0.0.1, port "
+                + refusing.machine().substr(refusing.machine().find(':') + 1)
+                + ": connection refused." } },
         { "wrong password", [](RemoteFileSpec& r) { r.Password = "wrong"; }, "prog.c",
             { "Login denied" } },
         { "missing remote file", [](RemoteFileSpec&) {}, "missing.c",

@@ -45,7 +45,8 @@ enum class Remote { Untouched, Sent, Gone, Other };
 struct Fault {
     const char* what;
     FtpServer::Options server;
-    // A part of each message shown, in order, and whether the last is the internet error box.
+    // A part of each message shown, in order ("{port}" stands for the server's port), and
+    // whether the last is the internet error box.
     std::vector<std::string> messageParts;
     bool errorBox;
     // The last Status window line: the step the failure met.
@@ -90,6 +91,11 @@ std::vector<Fault> SendFaultTable()
         // The server opened the file for STOR before it waited for the data.
         { "server never connects back in active mode", Server("never-connects-back"),
             { "FTP: Accepting server connect has timed out" }, true, kSending, Remote::Other },
+        // The way out is told in a line of its own, with the dialog's names for the choices.
+        { "server never connects back in active mode: what to try", Server("never-connects-back"),
+            { "\nThe host could not connect back for the data (active mode): try \"Active, then "
+              "passive\" or \"Passive\" in Settings > Transfer Settings." },
+            true, kSending, Remote::Other },
         { "PORT and EPRT refused (504)", Server("port-refused"), { "FTP: command PORT failed" },
             true, kSending, Remote::Untouched },
         { "control connection closed (421) during STOR", Server({}, {}, "STOR"),
@@ -103,8 +109,11 @@ std::vector<Fault> SendFaultTable()
             true, kSending, Remote::Untouched },
         { "STOR never answered", Server({}, "STOR"), { "Timeout was reached" }, true, kSending,
             Remote::Other },
-        { "banner never sent", Server({}, "GREETING"), { "Timeout was reached" }, true,
-            "FTP: Opening Connection...", Remote::Untouched },
+        // Nothing of the host came back: where it was looked for, and for how long.
+        { "banner never sent", Server({}, "GREETING"),
+            { "Could Not Establish FTP Connection!\nHost 127.0.0.1, port {port}: no answer "
+              "within 1.5 s." },
+            false, "FTP: Opening Connection...", Remote::Untouched },
         { "wrong password (530)", Server(), { "Login denied\n530 " }, true,
             "FTP: Opening Connection...", Remote::Untouched, true },
         // The reply shown must not show the password the server echoed: a reply to PASS keeps
@@ -221,7 +230,8 @@ TEST_P(SendFaults, NeverPassesForAVerifiedSendAndIsToldOnce)
         ASSERT_EQ(shown.size(), fault.messageParts.size())
             << ::testing::PrintToString(watch.messages.Texts());
         for (std::size_t i = 0; i < shown.size(); ++i)
-            EXPECT_NE(shown[i].text.find(fault.messageParts[i]), std::string::npos)
+            EXPECT_NE(shown[i].text.find(WithPort(fault.messageParts[i], server.port())),
+                std::string::npos)
                 << shown[i].text;
         EXPECT_EQ(shown.back().icon == MsgIcon::Exclamation, fault.errorBox) << shown.back().text;
         for (const std::string& text : watch.recorded.texts)

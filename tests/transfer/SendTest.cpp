@@ -436,6 +436,8 @@ TEST_F(Send, TabsAreExpandedBeforeSendingAndALongLineCanBeDeclined)
     EXPECT_FALSE(FileExists(server.file("long.c")));
     EXPECT_EQ(IndexOf(server.commands(), "STOR long.c"), server.commands().size());
     EXPECT_TRUE(doc().IsModified());
+    // The check is over: the pane no longer says it is checking.
+    EXPECT_EQ(frame.StatusText(), "Ready");
     ExpectCommandCleanedUp();
 }
 
