@@ -53,14 +53,19 @@ DocumentWindow* ChildFrameOf(EditorView& view)
 void OnFtpBrowse(MainWindow& frame, WindowFactory& docTemplate)
 {
     RemoteFileSpec remote = LoginOfActiveWindow(frame);
+    bool machineAdded = false;
     if (remote.Machine.empty()
-        && PromptForRemoteFile(remote, TransferDirection::Receive, AppSettings, frame, &frame)
+        && PromptForRemoteFile(
+               remote, TransferDirection::Receive, AppSettings, frame, &frame, &machineAdded)
             != RemoteFileAnswer::Accepted)
         return;
     std::string picked;
     {
         RemoteBrowserDialog browse(remote, AppSettings, frame, &frame);
-        if (!browse.ListPlace({}))
+        const bool listed = browse.ListPlace({});
+        // A mistyped host is not offered again: it leaves the history it was just added to.
+        ForgetUnreachedMachine(AppSettings, remote, machineAdded, !browse.Unreached().empty());
+        if (!listed)
             browse.PlaceField()->setFocus();
         if (browse.exec() != QDialog::Accepted)
             return;

@@ -40,6 +40,8 @@ public:
     const std::string& PickedName() const { return m_picked; }
     // Where the rows shown were listed, as the host names it.
     const std::string& Place() const { return m_place; }
+    // The host was never reached (why, in plain words), or empty.
+    std::string Unreached() const { return m_session.Unreached(); }
 
     // The rows shown (the filter's alone), over a BrowseRowsModel.
     QTreeView* Rows() const { return m_rows; }

@@ -1,5 +1,7 @@
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTreeView>
@@ -18,10 +20,12 @@
 #include "tests/support/FtpServer.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/ModalDialog.h"
+#include "tests/support/RefusingPort.h"
 #include "tests/support/ServerSettings.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaitFor.h"
 #include "transfer/RemoteBrowserDialog.h"
+#include "transfer/RemoteFileDialog.h"
 #include "ui/MainWindow.h"
 
 namespace {
@@ -278,4 +282,34 @@ TEST_F(FtpBrowse, AFilePickedIsReceivedByItsWholeNameEvenWhenItEndsLikeACacheFil
     EXPECT_EQ(server.arguments("RETR").back(), "/notes.qlt");
     ASSERT_EQ(docTemplate.Documents().size(), 1u);
     EXPECT_EQ(docTemplate.Documents().front()->GetTitle(), "/notes.qlt");
+}
+
+TEST_F(FtpBrowse, AHostTypedForBrowseThatCannotBeReachedLeavesTheMachineHistory)
+{
+    const RefusingPort refusing;
+    const HistoryList seeds = { "seen.example", "localhost" };
+    struct Case {
+        const char* what;
+        std::string machine;
+        HistoryList after;
+    } cases[] = {
+        { "not reached: taken back out", refusing.machine(), seeds },
+        { "reached: kept, newest first", server.machine(),
+            { server.machine(), "seen.example", "localhost" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AppSettings.Machine.clear();
+        AppSettings.MachineHistory = seeds;
+        WindowFactory docTemplate(frame);
+        WhenModal<RemoteFileDialog>([&c](RemoteFileDialog* dialog) {
+            dialog->findChild<QComboBox*>("machineBox")
+                ->setEditText(QString::fromLatin1(c.machine.c_str()));
+            dialog->findChild<QPushButton*>("okButton")->click();
+        });
+        WhenModal<RemoteBrowserDialog>([](RemoteBrowserDialog* browse) { browse->reject(); });
+        OnFtpBrowse(frame, docTemplate);
+        EXPECT_EQ(AppSettings.MachineHistory, c.after);
+        EXPECT_TRUE(docTemplate.Documents().empty());
+    }
 }
