@@ -12,30 +12,12 @@
 #include "resources/CommandIds.h"
 #include "settings/AppSettings.h"
 #include "tests/support/AllBytes.h"
+#include "tests/support/DocumentChecks.h"
 #include "tests/support/EditorTestSupport.h"
 #include "tests/support/TempDir.h"
 #include "text/Format.h"
 
 namespace {
-bool Modified(Document& doc)
-{
-    CommandState state;
-    EXPECT_TRUE(doc.OnUpdateCommand(Cmd::FileSave, state));
-    EXPECT_EQ(state.enabled, doc.IsModified()) << "Save is enabled exactly when modified";
-    return doc.IsModified();
-}
-
-// Large texts compared without a character-by-character report of every difference.
-::testing::AssertionResult SameBytes(const std::string& actual, const std::string& expected)
-{
-    if (actual == expected)
-        return ::testing::AssertionSuccess();
-    const auto differ
-        = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
-    return ::testing::AssertionFailure()
-        << actual.size() << " bytes where " << expected.size() << " were expected, first apart at "
-        << (differ.first - actual.begin());
-}
 
 // Answers yes when the Save As dialog asks whether to replace the file chosen.
 void ReplaceWhenAsked(QFileDialog* dialog)

@@ -11,6 +11,7 @@
 #include "editor/Document.h"
 #include "resources/CommandIds.h"
 #include "tests/support/AllBytes.h"
+#include "tests/support/DocumentChecks.h"
 #include "tests/support/EditorTestSupport.h"
 #include "tests/support/ScriptedDocumentPrompts.h"
 #include "tests/support/TempDir.h"
@@ -46,26 +47,6 @@ std::vector<std::string> FilesIn(const std::string& folder)
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
-}
-
-bool Modified(Document& doc)
-{
-    CommandState state;
-    EXPECT_TRUE(doc.OnUpdateCommand(Cmd::FileSave, state));
-    EXPECT_EQ(state.enabled, doc.IsModified()) << "Save is enabled exactly when modified";
-    return doc.IsModified();
-}
-
-// Large texts compared without a character-by-character report of every difference.
-::testing::AssertionResult SameBytes(const std::string& actual, const std::string& expected)
-{
-    if (actual == expected)
-        return ::testing::AssertionSuccess();
-    const auto differ
-        = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
-    return ::testing::AssertionFailure()
-        << actual.size() << " bytes where " << expected.size() << " were expected, first apart at "
-        << (differ.first - actual.begin());
 }
 
 // Lowers the file size limit for the length of a test, so writes beyond it fail with EFBIG

@@ -10,6 +10,7 @@
 #include "editor/ByteEditor.h"
 #include "resources/CommandIds.h"
 #include "settings/AppSettings.h"
+#include "tests/support/DocumentChecks.h"
 #include "tests/support/EditorTestSupport.h"
 #include "tests/support/FtpServer.h"
 #include "tests/support/RefusingPort.h"
@@ -68,14 +69,6 @@ protected:
 
 const std::string kProgram = "int main()\r\n{\r\n    return 0;\r\n}\r\n";
 
-// Large texts compared without a character-by-character report of every difference.
-::testing::AssertionResult SameBytes(const std::string& actual, const std::string& expected)
-{
-    if (actual == expected)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-        << actual.size() << " bytes where " << expected.size() << " were expected";
-}
 } // namespace
 
 TEST_F(Receive, FirstReceiveCachesTheBytesAndOpensThemUnderTheRemoteName)
