@@ -16,6 +16,7 @@ constexpr Accelerator kMainFrame[] = {
     { "F6", Cmd::FtpSend },
     { "Shift+F6", Cmd::FtpAutoSend },
     { "Ctrl+B", Cmd::FtpBrowse },
+    { "F7", Cmd::FileSubmitJob },
     { "Ctrl+P", Cmd::FilePrintPreview },
     { "Ctrl+Z", Cmd::EditUndo },
     { "Alt+Backspace", Cmd::EditUndo },

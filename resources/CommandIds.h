@@ -1,7 +1,7 @@
 #pragma once
 
 // Command and resource numbers. Each command is one Cmd, keeping the number the menus, toolbar
-// and accelerators are built from; the program's own are 32771 to 32824, the framework's 57600
+// and accelerators are built from; the program's own are 32771 to 32841, the framework's 57600
 // up. The status-bar indicators are asked along the command route like commands.
 enum class Cmd : int {
     // No command: a gap between toolbar buttons, a menu separator.
@@ -29,6 +29,9 @@ enum class Cmd : int {
     ViewChangesSinceOldCopy = 32823,
     // Browse the remote machine and receive the file picked.
     FtpBrowse = 32824,
+    // Submit the window's text as a job to JES, and the host's list of jobs and their output.
+    FileSubmitJob = 32840,
+    ViewJobs = 32841,
     // The transfers' settings and their log.
     TransferSettings = 32801,
     ViewTransferLog = 32802,

@@ -26,6 +26,8 @@ constexpr NamedCommand kNames[] = {
     { Cmd::ViewChangesSinceReceive, "changesSinceReceive" },
     { Cmd::ViewChangesSinceOldCopy, "changesSinceOldCopy" },
     { Cmd::FtpBrowse, "browse" },
+    { Cmd::FileSubmitJob, "submitJob" },
+    { Cmd::ViewJobs, "jobs" },
     { Cmd::TransferSettings, "transferSettings" },
     { Cmd::ViewTransferLog, "transferLog" },
     { Cmd::FileNew, "newFile" },

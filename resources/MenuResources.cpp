@@ -21,6 +21,8 @@ std::vector<MenuItem> DocumentViewMenu()
     items.push_back(M::Separator());
     items.push_back(M::Command("Changes Since &Receive...", Cmd::ViewChangesSinceReceive));
     items.push_back(M::Command("Changes Since &Old Copy...", Cmd::ViewChangesSinceOldCopy));
+    items.push_back(M::Separator());
+    items.push_back(M::Command("&Jobs...", Cmd::ViewJobs));
     return items;
 }
 
@@ -87,6 +89,7 @@ MenuResource BuildDocumentMenu()
                 M::Command("FTP S&end...", Cmd::FtpSend),
                 M::Command("FTP Auto Sen&d", Cmd::FtpAutoSend),
                 M::Command("FTP &Browse...", Cmd::FtpBrowse),
+                M::Command("Submit &Job", Cmd::FileSubmitJob),
                 M::Separator(),
                 M::Command("&Print/Preview...", Cmd::FilePrintPreview),
                 M::Separator(),

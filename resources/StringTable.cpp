@@ -41,6 +41,8 @@ constexpr Entry kEntries[] = {
     { Cmd::FtpAutoReceive, "Auto Receive document from Remote Machine\nAuto Receive" },
     { Cmd::FtpSend, "Send active document to Remote Machine\nSend" },
     { Cmd::FtpAutoSend, "Auto Send active document to Remote Machine\nAuto Send" },
+    { Cmd::FileSubmitJob, "Submit the active document's JCL as a job to the Remote Machine\nSubmit Job" },
+    { Cmd::ViewJobs, "Show your jobs on the Remote Machine, follow them and read their output\nJobs" },
     { Cmd::FilePrintPreview, "Print/Preview the Active Document\nPrint/Preview" },
     { Cmd::AppExit, "Quit the application; prompts to save documents\nExit" },
     { Cmd::EditUndo, "Undo the last action\nUndo" },

@@ -338,6 +338,42 @@ RemoteResult FtpConnection::AskFeatures(std::vector<std::string>& features)
     return ResultOf(rc);
 }
 
+RemoteResult FtpConnection::SendCommand(const std::string& line)
+{
+    if (!IsOpen())
+        return Refused();
+    if (line.empty() || UnsendableBytes(RemoteField::FileName, line))
+        return Refused();
+    // "*": a refusal is a reply like any other here, and leaves the login as it was.
+    CurlList quote(Curl().slistAppend(nullptr, ("*" + line).c_str()));
+    if (!quote)
+        return Refused();
+    m_sinkFailed = false;
+    CURLcode rc = SetListingOptions(quote.get(), nullptr);
+    if (rc == CURLE_OK)
+        rc = Perform();
+    ClearListingOptions();
+    return ResultOf(rc);
+}
+
+RemoteResult FtpConnection::ListBy(const std::string& commandLine, std::string& text)
+{
+    if (!IsOpen())
+        return Refused();
+    if (commandLine.empty() || UnsendableBytes(RemoteField::FileName, commandLine))
+        return Refused();
+    m_uploading = false;
+    m_sinkFailed = false;
+    std::string listing;
+    m_listing.emplace(listing);
+    CURLcode rc = SetListingOptions(nullptr, commandLine.c_str());
+    if (rc == CURLE_OK)
+        rc = PerformTransfer();
+    ClearListingOptions();
+    text = std::move(listing);
+    return ResultOf(rc);
+}
+
 RemoteResult FtpConnection::ResultOf(CURLcode code) const
 {
     if (!m_stopReason.empty())

@@ -35,6 +35,8 @@ public:
         std::string& where) override;
     RemoteResult AskFeatures(std::vector<std::string>& features) override;
     RemoteResult Fetch(const std::string& remoteName, ByteSink& sink, std::int64_t limit) override;
+    RemoteResult SendCommand(const std::string& line) override;
+    RemoteResult ListBy(const std::string& commandLine, std::string& text) override;
     RemoteResult Store(const std::string& remoteName, std::string_view bytes) override;
     const std::vector<std::string>& LastReplies() const override { return m_replies.All(); }
     const std::string& LastReply() const override { return m_replies.Last(); }

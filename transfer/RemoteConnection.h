@@ -75,6 +75,22 @@ public:
         = 0;
     // Stores these bytes as the remote file, as they are.
     virtual RemoteResult Store(const std::string& remoteName, std::string_view bytes) = 0;
+    // Sends one command line on the control connection (a SITE, STAT or DELE) and takes its
+    // reply, whatever its code: the caller reads LastReplies(). A connection that has no such
+    // commands refuses it.
+    virtual RemoteResult SendCommand(const std::string& line)
+    {
+        (void)line;
+        return { RemoteOutcome::Refused, {} };
+    }
+    // A listing asked for by this whole command line ("LIST JOB01234"), in the place where
+    // the session stands, its bytes as the host sends them.
+    virtual RemoteResult ListBy(const std::string& commandLine, std::string& text)
+    {
+        (void)commandLine;
+        (void)text;
+        return { RemoteOutcome::Refused, {} };
+    }
     // Every reply of the last call, in order, the password masked; the host's bytes otherwise.
     virtual const std::vector<std::string>& LastReplies() const = 0;
     // The last reply of the last call (empty: none).

@@ -135,6 +135,68 @@ FtpResult TransferConnection::ListPlace(
     return Reported(m_connection->List(place, command, text, where));
 }
 
+FtpResult TransferConnection::SendCommand(const std::string& line)
+{
+    if (const std::optional<FtpResult> refused = RefuseCall(line))
+        return *refused;
+    m_remoteName.clear();
+    return Reported(m_connection->SendCommand(line));
+}
+
+FtpResult TransferConnection::ListBy(const std::string& commandLine, std::string& text)
+{
+    if (const std::optional<FtpResult> refused = RefuseCall(commandLine))
+        return *refused;
+    m_remoteName.clear();
+    return Reported(m_connection->ListBy(commandLine, text));
+}
+
+FtpResult TransferConnection::StoreText(const std::string& remoteName, std::string_view text)
+{
+    if (const std::optional<FtpResult> refused = RefuseCall(remoteName))
+        return *refused;
+    m_remoteName = remoteName;
+    m_uploadReply.clear();
+    const std::optional<std::string> wire = TextTypeWireForm(text);
+    const RemoteResult stored = m_connection->Store(remoteName, wire ? *wire : text);
+    m_uploadReply = VisibleControlBytes(m_connection->LastReply());
+    return Reported(stored);
+}
+
+namespace {
+// A fetch into memory, up to its limit.
+class StringSink : public ByteSink {
+public:
+    explicit StringSink(std::string& text)
+        : m_text(text)
+    { }
+    bool Take(std::string_view bytes) override
+    {
+        m_text.append(bytes);
+        return true;
+    }
+    bool Restart() override
+    {
+        m_text.clear();
+        return true;
+    }
+
+private:
+    std::string& m_text;
+};
+} // namespace
+
+FtpResult TransferConnection::FetchText(
+    const std::string& remoteName, std::string& text, std::int64_t limit)
+{
+    if (const std::optional<FtpResult> refused = RefuseCall(remoteName))
+        return *refused;
+    m_remoteName = remoteName;
+    text.clear();
+    StringSink sink(text);
+    return Reported(m_connection->Fetch(remoteName, sink, limit));
+}
+
 FtpResult TransferConnection::AskFeatures(std::vector<std::string>& features)
 {
     if (!IsOpen())

@@ -70,6 +70,15 @@ public:
         const std::string& place, ListCommand command, std::string& text, std::string& where);
     // Asks the host what it offers (FEAT; a host without FEAT offers nothing beyond the base).
     FtpResult AskFeatures(std::vector<std::string>& features);
+    // Sends one command line (SITE, STAT, DELE) and takes whatever the host answers: Ok once it
+    // has answered; its reply is the last of LastReplies().
+    FtpResult SendCommand(const std::string& line);
+    // The listing this whole command line asks for ("LIST JOB01234"), where the session stands.
+    FtpResult ListBy(const std::string& commandLine, std::string& text);
+    // Stores these bytes as they are, in the text type (lone LFs going as CR LF).
+    FtpResult StoreText(const std::string& remoteName, std::string_view text);
+    // Fetches a remote file into memory, at most `limit` bytes of it.
+    FtpResult FetchText(const std::string& remoteName, std::string& text, std::int64_t limit);
     // Logs out and closes the connection; calls after it fail. Safe to call more than once.
     void Close();
 

@@ -77,6 +77,11 @@ void FtpServer::Start()
         args << "--no-mlsd";
     if (m_options.hostList)
         args << "--host-list";
+    if (m_options.jesLevel)
+        args << "--jes" << QString::number(m_options.jesLevel) << "--jes-step"
+             << QString::number(m_options.jesStepSeconds);
+    if (m_options.jesShortIds)
+        args << "--jes-short-ids";
     if (m_options.throttle > 0)
         args << "--throttle" << QString::number(m_options.throttle);
     if (!m_options.tlsSubjectAltName.empty())

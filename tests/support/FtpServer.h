@@ -44,6 +44,13 @@ public:
         bool hostList = false;
         // Bytes a second of file data, both ways; 0: as fast as it goes.
         int throttle = 0;
+        // The JES interface of a z/OS host at this level (1 or 2; 0: none): jobs are submitted,
+        // listed, fetched and purged under SITE FILETYPE=JES (tests/support/jes_host.py).
+        int jesLevel = 0;
+        // How long a job stays INPUT and then ACTIVE before it is OUTPUT.
+        double jesStepSeconds = 0;
+        // Job ids such as J0000101 in place of JOB00101.
+        bool jesShortIds = false;
     };
 
     FtpServer();

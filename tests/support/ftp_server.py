@@ -36,6 +36,10 @@ is one, in place of pyftpdlib's own lines: a test gives it a z/OS data set or me
 certificate for SAN ("IP:127.0.0.1", "DNS:name") issued by a CA made for this run, whose
 certificate is written to --tls-ca.
 
+--jes LEVEL adds the JES interface of a z/OS host at that level (1 or 2); --jes-step SECONDS is
+how long a job stays INPUT and then ACTIVE, --jes-short-ids gives ids such as J0000101 (see
+jes_host.py).
+
 --password-file PATH reads the user's password from a file of mode 0600 (refused when others
 could read it), so that it never stands on the command line, where `ps` shows it to every user;
 --password is for passwords that need not be kept.
@@ -106,8 +110,22 @@ def rewrite(path, change):
         f.write(change(data))
 
 
+def command_logger(log_file):
+    """Writes one command to the log: verb and argument, the password masked."""
+
+    def log_command(cmd, arg):
+        shown = "****" if cmd == "PASS" else arg
+        entry = cmd if not shown else cmd + " " + shown
+        log_file.write(entry.encode(*ENCODING) + b"\n")
+        log_file.flush()
+
+    return log_command
+
+
 def make_handler(log_file, raw_log_file, stall, close, fault, fault_bytes, scratch, retr_recfm="",
                  host_list=False):
+    log_command = command_logger(log_file)
+
     class LoggingHandler(FTPHandler):
         unicode_errors = "surrogateescape"
         # A refused login answers at once; the default waits three seconds.
@@ -217,10 +235,7 @@ def make_handler(log_file, raw_log_file, stall, close, fault, fault_bytes, scrat
             super().found_terminator()
 
         def pre_process_command(self, line, cmd, arg):
-            shown = "****" if cmd == "PASS" else arg
-            entry = cmd if not shown else cmd + " " + shown
-            log_file.write(entry.encode(*ENCODING) + b"\n")
-            log_file.flush()
+            log_command(cmd, arg)
             if cmd == stall:
                 return
             if fault == "list-refused" and cmd in ("LIST", "MLSD", "NLST"):
@@ -378,6 +393,9 @@ def main():
     parser.add_argument("--throttle", type=int, default=0, help="bytes a second of file data")
     parser.add_argument("--no-mlsd", action="store_true", help="no MLSD, no MLST")
     parser.add_argument("--host-list", action="store_true", help="LIST sends .host-list")
+    parser.add_argument("--jes", type=int, default=0, choices=[0, 1, 2], help="JES level")
+    parser.add_argument("--jes-step", type=float, default=0, help="seconds INPUT, then ACTIVE")
+    parser.add_argument("--jes-short-ids", action="store_true", help="ids such as J0000101")
     parser.add_argument("--tls", default="", help="the certificate's subjectAltName")
     parser.add_argument("--tls-ca", default="", help="file that receives the CA certificate")
     args = parser.parse_args()
@@ -404,6 +422,10 @@ def main():
     if args.no_mlsd:
         handler.proto_cmds = {k: v for k, v in handler.proto_cmds.items()
                               if k not in ("MLSD", "MLST")}
+    if args.jes:
+        import jes_host
+        handler = jes_host.with_jes(handler, args.jes, args.jes_step, args.jes_short_ids,
+                                    command_logger(log_file))
     if args.active:
         handler = refusing_active(handler, args.active)
     if args.throttle:

@@ -211,6 +211,7 @@ TEST_F(MainWindowTest, MenusListEveryItemWithItsIdSeparatorsAndSubmenu)
         "  FTP S&end...\tF6 32772",
         "  FTP Auto Sen&d\tShift+F6 32776",
         "  FTP &Browse...\tCtrl+B 32824",
+        "  Submit &Job\tF7 32840",
         "  -",
         "  &Print/Preview...\tCtrl+P 57607 (grey)", // no view here answers for it
         "  -",
@@ -241,6 +242,8 @@ TEST_F(MainWindowTest, MenusListEveryItemWithItsIdSeparatorsAndSubmenu)
         "  -",
         "  Changes Since &Receive... 32822",
         "  Changes Since &Old Copy... 32823",
+        "  -",
+        "  &Jobs... 32841",
         "> &Window",
         "  &Cascade 57650",
         "  &Tile 57651",
