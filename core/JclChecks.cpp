@@ -48,36 +48,16 @@ std::optional<std::string> JobCardName(std::string_view jcl)
     return name;
 }
 
-std::vector<int> LinesLongerThan(std::string_view text, std::size_t length)
+std::vector<LineRange> LinesWithTextPastColumn72(std::string_view text)
 {
-    std::vector<int> lines;
+    std::vector<LineRange> lines;
     ForEachLine(text, [&](int number, std::string_view line) {
-        if (line.size() > length)
-            lines.push_back(number);
+        if (line.size() <= 72 || IsBlank(line.substr(72)))
+            return;
+        if (!lines.empty() && lines.back().last + 1 == number)
+            lines.back().last = number;
+        else
+            lines.push_back({ number, number });
     });
     return lines;
-}
-
-std::vector<int> LinesWithTextPastColumn72(std::string_view text)
-{
-    std::vector<int> lines;
-    ForEachLine(text, [&](int number, std::string_view line) {
-        if (line.size() > 72 && !IsBlank(line.substr(72)))
-            lines.push_back(number);
-    });
-    return lines;
-}
-
-std::string LineNumbersInWords(const std::vector<int>& lines, std::size_t shown)
-{
-    const std::size_t listed = lines.size() > shown ? shown : lines.size();
-    std::string words;
-    for (std::size_t i = 0; i < listed; ++i) {
-        if (i > 0)
-            words += i + 1 == listed && lines.size() == listed ? " and " : ", ";
-        words += std::to_string(lines[i]);
-    }
-    if (lines.size() > listed)
-        words += " and " + std::to_string(lines.size() - listed) + " more";
-    return words;
 }

@@ -85,8 +85,9 @@ JesResult JesClient::Submit(std::string_view jcl, std::string& jobId)
         result = Ended(m_connection.StoreText("QUILLET.JCL", jcl));
         if (result.outcome == JesOutcome::NotFound)
             result.outcome = JesOutcome::Refused;
+        m_submitReplies = m_connection.LastReplies();
         if (result.Ok())
-            jobId = JobIdOfSubmitReplies(m_connection.LastReplies()).value_or("");
+            jobId = JobIdOfSubmitReplies(m_submitReplies).value_or("");
     }
     Leave();
     return result;

@@ -45,6 +45,8 @@ public:
     // Submits the text as a job (STOR in the text type); `jobId` is the id the host gave, empty
     // when its replies name none (then the replies are the caller's to show).
     JesResult Submit(std::string_view jcl, std::string& jobId);
+    // The host's replies to the last submit's STOR, as they came.
+    const std::vector<std::string>& SubmitReplies() const { return m_submitReplies; }
     // The jobs the filter shows (level 2) or every job the host shows (level 1).
     JesResult ListJobs(const JobFilter& filter, JobListing& listing);
     // One job and its spool files (level 2; at level 1 the job line alone, from the list).
@@ -63,6 +65,7 @@ private:
 
     TransferConnection& m_connection;
     std::optional<int> m_level;
+    std::vector<std::string> m_submitReplies;
 };
 
 // The message for a failed JES call, one per failure; `what` names the job or the list

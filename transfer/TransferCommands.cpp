@@ -5,9 +5,13 @@
 #include "editor/GetWholeText.h"
 #include "resources/CommandIds.h"
 #include "settings/AppSettings.h"
+#include "transfer/JobsWindow.h"
 #include "transfer/OldCopyChanges.h"
+#include "transfer/PromptForRemoteFile.h"
 #include "transfer/Receive.h"
 #include "transfer/Send.h"
+#include "transfer/SubmitJob.h"
+#include "transfer/UnsendableText.h"
 #include "ui/MessageBox.h"
 
 TransferCommands& TransferCommands::AttachTo(
@@ -56,6 +60,12 @@ bool TransferCommands::OnCommand(Cmd id)
     case Cmd::FtpAutoSend:
         OnFtpAutoSend(Window());
         return true;
+    case Cmd::FileSubmitJob:
+        OnSubmitJob();
+        return true;
+    case Cmd::ViewJobs:
+        OnViewJobs();
+        return true;
     case Cmd::ViewChangesSinceReceive:
         OnChangesSinceReceive();
         return true;
@@ -74,6 +84,8 @@ bool TransferCommands::OnUpdateCommand(Cmd id, CommandState& state)
     case Cmd::FtpAutoReceive:
     case Cmd::FtpSend:
     case Cmd::FtpAutoSend:
+    case Cmd::FileSubmitJob:
+    case Cmd::ViewJobs:
         state.enabled = true;
         return true;
     case Cmd::ViewChangesSinceReceive:
@@ -85,6 +97,33 @@ bool TransferCommands::OnUpdateCommand(Cmd id, CommandState& state)
     default:
         return false;
     }
+}
+
+void TransferCommands::OnSubmitJob()
+{
+    const std::optional<SubmittedJob> job = ::OnSubmitJob(Window());
+    if (job)
+        OpenJobsWindow()->Follow(job->id, job->name);
+}
+
+void TransferCommands::OnViewJobs()
+{
+    RemoteFileSpec& remote = m_session.remote;
+    if (remote.Machine.empty()
+        && PromptForRemoteFile(remote, TransferDirection::Receive, m_settings, m_status, &m_view)
+            != RemoteFileAnswer::Accepted)
+        return;
+    if (!CheckSendable(m_status, remote))
+        return;
+    JobsWindow* jobs = OpenJobsWindow();
+    if (!jobs->Following())
+        jobs->Refresh();
+}
+
+JobsWindow* TransferCommands::OpenJobsWindow()
+{
+    return JobsWindow::Open(
+        m_session.remote, ConnectionSettingsFrom(m_settings), m_status, m_view.window());
 }
 
 void TransferCommands::OnChangesSinceReceive()

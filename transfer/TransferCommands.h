@@ -8,6 +8,7 @@
 #include "ui/StatusSink.h"
 
 class EditorView;
+class JobsWindow;
 struct AppSettingsRecord;
 
 // The transfer commands of one editor window and the window's remote session. It lives as a
@@ -34,6 +35,10 @@ private:
     TransferCommands(EditorView& view, AppSettingsRecord& settings, StatusSink& status);
     // "Changes Since Receive...": the text now against the transferred text.
     void OnChangesSinceReceive();
+    // File > Submit Job, then the Jobs window following the job; View > Jobs.
+    void OnSubmitJob();
+    void OnViewJobs();
+    JobsWindow* OpenJobsWindow();
 
     EditorView& m_view;
     AppSettingsRecord& m_settings;

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSetupDialog>
@@ -89,6 +90,13 @@ QVariant HtmlView::loadResource(int type, const QUrl& name)
     const QByteArray bytes = file.readAll();
     m_loaded = true;
     return QString::fromLatin1(bytes);
+}
+
+void HtmlView::ShowPlainText(const QString& text)
+{
+    setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    setPlainText(text);
+    m_loaded = true;
 }
 
 void HtmlView::Print()

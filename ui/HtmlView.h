@@ -19,6 +19,8 @@ public:
     // Starts showing the page at `url` ("file:" followed by a local path, the path taken as it
     // is written).
     void Navigate(const std::string& url);
+    // Shows a plain text of its own in a fixed-pitch font, in place of a page; Print prints it.
+    void ShowPlainText(const QString& text);
     // The loaded page; null while nothing is loaded.
     QTextDocument* Document();
 

@@ -25,22 +25,14 @@ TEST(JclChecks, TheJobCardNamesTheJob)
     }
 }
 
-TEST(JclChecks, LongLinesAndTextPastColumn72AreFound)
+TEST(JclChecks, TextPastColumn72IsFound)
 {
     const std::string col72(72, 'A');
     const std::string text = col72 + "\n" // 1: exactly 72
         + col72 + "        \n" // 2: blanks after 72
         + col72 + "00000010\n" // 3: a sequence number
         + std::string(81, 'B') + "\r\n" // 4: over 80
-        + "//SHORT\n";
-    EXPECT_EQ(LinesWithTextPastColumn72(text), (std::vector<int> { 3, 4 }));
-    EXPECT_EQ(LinesLongerThan(text, 80), (std::vector<int> { 4 }));
-}
-
-TEST(JclChecks, LineNumbersReadAsWords)
-{
-    EXPECT_EQ(LineNumbersInWords({ 3 }), "3");
-    EXPECT_EQ(LineNumbersInWords({ 3, 7 }), "3 and 7");
-    EXPECT_EQ(LineNumbersInWords({ 3, 7, 12 }), "3, 7 and 12");
-    EXPECT_EQ(LineNumbersInWords({ 1, 2, 3, 4 }, 2), "1, 2 and 2 more");
+        + "//SHORT\n" // 5
+        + col72 + "X\n"; // 6: one character past
+    EXPECT_EQ(LinesWithTextPastColumn72(text), (std::vector<LineRange> { { 3, 4 }, { 6, 6 } }));
 }
