@@ -29,6 +29,8 @@ constexpr Section kSections[] = {
     { "changesDialog", "changes" },
     { "transferLogWindow", "transferlog" },
     { "printPreviewDialog", "print" },
+    { "jobsWindow", "jobs" },
+    { "jobOutputWindow", "jobs" },
 };
 
 const char* AnchorOf(const QWidget& widget)
