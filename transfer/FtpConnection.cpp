@@ -323,19 +323,10 @@ RemoteResult FtpConnection::List(
 
 RemoteResult FtpConnection::AskFeatures(std::vector<std::string>& features)
 {
-    if (!IsOpen())
-        return Refused();
-    // "*": a host that does not know FEAT answers 500, which is no failure here.
-    CurlList quote(Curl().slistAppend(nullptr, "*FEAT"));
-    if (!quote)
-        return Refused();
-    m_sinkFailed = false;
-    CURLcode rc = SetListingOptions(quote.get(), nullptr);
-    if (rc == CURLE_OK)
-        rc = Perform();
-    ClearListingOptions();
+    // A host that does not know FEAT answers 500, which is no failure here.
+    const RemoteResult result = SendCommand("FEAT");
     features = m_replies.All();
-    return ResultOf(rc);
+    return result;
 }
 
 RemoteResult FtpConnection::SendCommand(const std::string& line)
@@ -344,7 +335,8 @@ RemoteResult FtpConnection::SendCommand(const std::string& line)
         return Refused();
     if (line.empty() || UnsendableBytes(RemoteField::FileName, line))
         return Refused();
-    // "*": a refusal is a reply like any other here, and leaves the login as it was.
+    // "*": a refusal (500 and the like) is a reply like any other here, and leaves the login as
+    // it was.
     CurlList quote(Curl().slistAppend(nullptr, ("*" + line).c_str()));
     if (!quote)
         return Refused();

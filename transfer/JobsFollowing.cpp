@@ -12,15 +12,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace {
-std::string Upper(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    return text;
-}
-} // namespace
-
 void JobsWindow::Follow(const std::string& jobId, const std::string& jobName)
 {
     CancelFollowing();
@@ -68,7 +59,7 @@ void JobsWindow::Poll()
             title.c_str(), m_remote.Machine.c_str()));
         return;
     }
-    const std::string user = Upper(m_remote.User);
+    const std::string user = UserId();
     if (m_level < 2 && !job.name.empty() && !VisibleAtLevelOne(job.name, user)) {
         ProgressLog::ReportFailure(m_status, LevelOneRuleText(job.name, user));
         StopFollowing("Not following " + title + ": level 1 does not show it.");

@@ -108,7 +108,7 @@ JobsWindow::~JobsWindow() = default;
 
 void JobsWindow::BuildControls()
 {
-    const std::string user = Upper(m_remote.User);
+    const std::string user = UserId();
     m_nameFilter = new QLineEdit(Latin1Text(user + "*"), this);
     m_nameFilter->setObjectName(QStringLiteral("jobNameFilter"));
     m_ownerFilter = new QLineEdit(Latin1Text(user), this);
@@ -175,6 +175,12 @@ void JobsWindow::BuildControls()
     connect(close, &QPushButton::clicked, this, &QDialog::close);
     connect(m_jobList, &QTreeWidget::currentItemChanged, this, &JobsWindow::UpdateButtons);
     connect(m_spoolList, &QTreeWidget::currentItemChanged, this, &JobsWindow::UpdateButtons);
+}
+
+std::string JobsWindow::UserId() const
+{
+    // z/OS user IDs and job names are upper case, whatever the login was typed as.
+    return Upper(m_remote.User);
 }
 
 bool JobsWindow::SameLogin(const RemoteFileSpec& remote) const

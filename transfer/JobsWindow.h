@@ -68,6 +68,7 @@ private:
         StatusSink& status, QWidget* parent);
     void BuildControls();
     bool SameLogin(const RemoteFileSpec& remote) const;
+    std::string UserId() const;
     // One call over a connection of its own, with a Status window saying `step`; false when
     // no connection was made or the call failed (told already).
     bool WithJes(const std::string& step, const std::function<JesResult(JesClient&)>& call);

@@ -101,7 +101,7 @@ protected:
 
 TEST_F(Jobs, ASubmittedJobIsFollowedUntilItsOutputIsThere)
 {
-    Start(Jes(2, 0.3));
+    ASSERT_NO_FATAL_FAILURE(Start(Jes(2, 0.3)));
     Submit(kJcl);
     EXPECT_TRUE(status.Holds("Job Name: JOE1"));
     EXPECT_TRUE(status.Holds("Job Submitted: JOE1 JOB00101"));
@@ -126,7 +126,7 @@ TEST_F(Jobs, ASubmittedJobIsFollowedUntilItsOutputIsThere)
 
 TEST_F(Jobs, ASpoolFileOpensReadOnlyWithFindAndPrintAndTheJobIsPurged)
 {
-    Start(Jes(2, 0));
+    ASSERT_NO_FATAL_FAILURE(Start(Jes(2, 0)));
     Submit(kJcl);
     JobsWindow* jobs = JobsShown();
     ASSERT_TRUE(jobs);
@@ -177,7 +177,7 @@ TEST_F(Jobs, ASpoolFileOpensReadOnlyWithFindAndPrintAndTheJobIsPurged)
 
 TEST_F(Jobs, CardsJesCannotReadAreCaughtBeforeAnythingIsSent)
 {
-    Start(Jes(2, 0));
+    ASSERT_NO_FATAL_FAILURE(Start(Jes(2, 0)));
     struct Case {
         std::string text;
         std::vector<Answer> answers;
@@ -207,7 +207,7 @@ TEST_F(Jobs, CardsJesCannotReadAreCaughtBeforeAnythingIsSent)
 
 TEST_F(Jobs, TabsAreExpandedAsForSend)
 {
-    Start(Jes(2, 0));
+    ASSERT_NO_FATAL_FAILURE(Start(Jes(2, 0)));
     Submit("//JOE1 JOB 1\n//S1\tEXEC PGM=IEFBR14\n");
     EXPECT_EQ(window->Text(), "//JOE1 JOB 1\n//S1    EXEC PGM=IEFBR14\n");
     EXPECT_TRUE(status.Holds("Checking for and Converting TABS..."));
@@ -216,7 +216,7 @@ TEST_F(Jobs, TabsAreExpandedAsForSend)
 
 TEST_F(Jobs, AHostWithoutJesIsOneMessage)
 {
-    Start({});
+    ASSERT_NO_FATAL_FAILURE(Start({}));
     Submit(kJcl);
     ASSERT_EQ(messages.requests.size(), 1u);
     EXPECT_NE(messages.requests[0].text.find("offers no JES interface"), std::string::npos)
@@ -228,7 +228,7 @@ TEST_F(Jobs, AHostWithoutJesIsOneMessage)
 
 TEST_F(Jobs, ALevelOneHostHidesJobsNotNamedAfterTheUser)
 {
-    Start(Jes(1, 0));
+    ASSERT_NO_FATAL_FAILURE(Start(Jes(1, 0)));
     Submit("//PAYROLL JOB 1\n//S1 EXEC PGM=IEFBR14\n");
     EXPECT_TRUE(status.Holds("Job Submitted: PAYROLL JOB00101"));
     ASSERT_EQ(messages.requests.size(), 1u);
@@ -256,7 +256,7 @@ TEST_F(Jobs, ALevelOneHostHidesJobsNotNamedAfterTheUser)
 
 TEST_F(Jobs, AJobTheHostDoesNotKnowIsOneMessage)
 {
-    Start(Jes(2, 0));
+    ASSERT_NO_FATAL_FAILURE(Start(Jes(2, 0)));
     ASSERT_TRUE(window->view.OnCommand(Cmd::ViewJobs));
     JobsWindow* jobs = JobsShown();
     ASSERT_TRUE(jobs);
@@ -270,7 +270,7 @@ TEST_F(Jobs, AJobTheHostDoesNotKnowIsOneMessage)
 
 TEST_F(Jobs, CancelStopsFollowingButNeverTheJob)
 {
-    Start(Jes(2, 30));
+    ASSERT_NO_FATAL_FAILURE(Start(Jes(2, 30)));
     Submit(kJcl);
     JobsWindow* jobs = JobsShown();
     ASSERT_TRUE(jobs);
@@ -287,7 +287,7 @@ TEST_F(Jobs, CancelStopsFollowingButNeverTheJob)
 
 TEST_F(Jobs, ADroppedConnectionWhileFollowingIsOneMessage)
 {
-    Start(Jes(2, 30));
+    ASSERT_NO_FATAL_FAILURE(Start(Jes(2, 30)));
     Submit(kJcl);
     JobsWindow* jobs = JobsShown();
     ASSERT_TRUE(jobs);
