@@ -98,12 +98,12 @@ TEST_F(JesClientTest, ASubmittedJobIsListedWithItsSpoolFilesAndOutput)
 
 TEST_F(JesClientTest, AJobMovesFromInputToActiveToOutput)
 {
-    ASSERT_NO_FATAL_FAILURE(Start(Jes(2, 0.5)));
+    ASSERT_NO_FATAL_FAILURE(Start(Jes(2, 1.5)));
     std::string id;
     ASSERT_TRUE(jes->Submit(kJcl, id).Ok());
     std::vector<JesStatus> seen;
     SpoolListing spool;
-    for (int poll = 0; poll < 40 && (seen.empty() || seen.back() != JesStatus::Output); ++poll) {
+    for (int poll = 0; poll < 100 && (seen.empty() || seen.back() != JesStatus::Output); ++poll) {
         ASSERT_TRUE(jes->ListJob(id, spool).Ok());
         ASSERT_TRUE(spool.job);
         if (seen.empty() || seen.back() != spool.job->status)

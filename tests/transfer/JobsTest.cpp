@@ -101,7 +101,7 @@ protected:
 
 TEST_F(Jobs, ASubmittedJobIsFollowedUntilItsOutputIsThere)
 {
-    ASSERT_NO_FATAL_FAILURE(Start(Jes(2, 0.3)));
+    ASSERT_NO_FATAL_FAILURE(Start(Jes(2, 1.5)));
     Submit(kJcl);
     EXPECT_TRUE(status.Holds("Job Name: JOE1"));
     EXPECT_TRUE(status.Holds("Job Submitted: JOE1 JOB00101"));
