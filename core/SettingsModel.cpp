@@ -102,6 +102,7 @@ void SettingsModel::Load(SettingsRecord& settings) const
     settings.CaFile = ReadText("CaFile", "");
     settings.CheckRemoteChange = ReadFlag("CheckRemoteChange", true);
     settings.LanguageChoices = ReadNameChoices("NumLanguageChoice", "LanguageChoice");
+    settings.PrintInColour = ReadFlag("PrintInColour", false);
 }
 
 // Each entry is a name key and a value key, newest first; at most the cap is read back.
@@ -189,6 +190,7 @@ void SettingsModel::Save(const SettingsRecord& settings) const
     WriteText("CaFile", settings.CaFile);
     WriteFlag("CheckRemoteChange", settings.CheckRemoteChange);
     WriteNameChoices(settings.LanguageChoices, "NumLanguageChoice", "LanguageChoice");
+    WriteFlag("PrintInColour", settings.PrintInColour);
 }
 
 void SettingsModel::WriteHistory(

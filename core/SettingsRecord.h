@@ -75,6 +75,8 @@ struct SettingsRecord {
     // The language the user chose in View > Language per remote file name (or local path),
     // "Plain Text" for one turned off; names not held take the language of their name or text.
     NameChoices LanguageChoices;
+    // Print/Preview shows a coloured language's colours (off: plain text, as always).
+    bool PrintInColour = false;
     std::string WorkingDir; // not stored
     // The help file Help shows this run in place of HelpPath (one found beside the start-up
     // directory); empty when it shows HelpPath. Not stored.

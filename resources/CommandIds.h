@@ -29,6 +29,14 @@ enum class Cmd : int {
     ViewChangesSinceOldCopy = 32823,
     // Browse the remote machine and receive the file picked.
     FtpBrowse = 32824,
+    // The languages of View > Language: plain text, or one whose columns are coloured.
+    LanguagePlain = 32840,
+    LanguageJcl = 32841,
+    LanguageCobol = 32842,
+    LanguageAssembler = 32843,
+    LanguageRexx = 32844,
+    // Print/Preview in the language's colours, or plain.
+    PrintInColour = 32845,
     // The transfers' settings and their log.
     TransferSettings = 32801,
     ViewTransferLog = 32802,
