@@ -97,7 +97,7 @@ MenuResource BuildDocumentMenu()
                 M::Command("FTP &Browse...", Cmd::FtpBrowse),
                 M::Separator(),
                 M::Command("&Print/Preview...", Cmd::FilePrintPreview),
-                M::Command("Print in Colou&r", Cmd::PrintInColour),
+                M::Command("Print in Co&lour", Cmd::PrintInColour),
                 M::Separator(),
                 M::Command("Recent File", Cmd::RecentFileFirst),
                 M::Separator(),

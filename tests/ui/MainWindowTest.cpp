@@ -213,7 +213,7 @@ TEST_F(MainWindowTest, MenusListEveryItemWithItsIdSeparatorsAndSubmenu)
         "  FTP &Browse...\tCtrl+B 32824",
         "  -",
         "  &Print/Preview...\tCtrl+P 57607 (grey)", // no view here answers for it
-        "  Print in Colou&r 32845",
+        "  Print in Co&lour 32845",
         "  -",
         "  Recent File 57616 (grey)",
         "  -",
