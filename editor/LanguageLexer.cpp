@@ -70,8 +70,10 @@ void LanguageLexer::styleText(int start, int end)
         const std::size_t lineEnd = LineEnd(text, at, next);
         state = styler.StyleLine(text.substr(at, lineEnd - at), state, m_styles);
         m_styles.append(next - lineEnd, static_cast<char>(LexStyle::Plain));
-        control->SendScintilla(
-            Sci::SCI_SETLINESTATE, static_cast<unsigned long>(line), static_cast<long>(state));
+        // Set only when it changed: each change is a notification of its own.
+        const auto number = static_cast<unsigned long>(line);
+        if (control->SendScintilla(Sci::SCI_GETLINESTATE, number) != static_cast<long>(state))
+            control->SendScintilla(Sci::SCI_SETLINESTATE, number, static_cast<long>(state));
         ++line;
         at = next;
     }
