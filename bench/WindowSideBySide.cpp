@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/CacheNames.h"
+#include "core/ColumnLanguage.h"
 #include "editor/ByteEditor.h"
 #include "editor/Document.h"
 #include "editor/EditorView.h"
@@ -133,6 +134,86 @@ struct Ftp {
     }
 };
 
+// A JCL text of about `size` bytes: job, steps, DD statements with continuations, comments,
+// in-stream data and sequence numbers, 80 columns a line.
+std::string JclText(std::size_t size)
+{
+    const char* lines[] = {
+        "//STEP%04d EXEC PGM=IEBGENER,REGION=0M",
+        "//SYSUT1   DD DSN=USER.DATA.SET%04d(MEMBER),DISP=SHR,",
+        "//            UNIT=SYSDA,SPACE=(TRK,(5,1))",
+        "//* COPY STEP %04d",
+        "//SYSIN    DD *",
+        "  SORT FIELDS=(1,8,CH,A) %04d",
+        "/*",
+    };
+    std::string text = "//BENCHJOB JOB (ACCT),'QUILLET',CLASS=A\r\n";
+    for (int n = 0; text.size() < size; ++n) {
+        for (const char* pattern : lines) {
+            char line[96];
+            std::snprintf(line, sizeof line, pattern, n % 10000);
+            std::string card(line);
+            card.resize(72, ' ');
+            std::snprintf(line, sizeof line, "%08d", n);
+            text += card + line + "\r\n";
+        }
+    }
+    text.resize(size);
+    return text;
+}
+
+// A JCL text in a window coloured as JCL, beside the same text in a window in plain text:
+// opening it (load and first paint) and typing into it (each key painted at once).
+void LanguageRows(const std::string& file, std::size_t size, int reps)
+{
+    const std::string jcl = file + ".jcl";
+    WriteSyncRename(jcl, JclText(size));
+    struct Window {
+        WindowDocumentPrompts prompts;
+        Document doc { prompts, NoStatusSink() };
+        EditorView view { &doc, AppSettings };
+        Window(Language language)
+        {
+            view.OnInitialUpdate();
+            doc.OnNewDocument();
+            view.TextLanguage().Set(language);
+            view.resize(800, 600);
+            view.show();
+        }
+        void Type()
+        {
+            ByteEditor& control = view.GetRichEditCtrl();
+            for (int i = 0; i < 50; ++i) {
+                control.SendScintilla(QsciScintillaBase::SCI_ADDTEXT, 1UL, "A");
+                // What a paint asks for (an offscreen paint may ask nothing): the lines shown.
+                const long shown = control.SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN);
+                const long end = control.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE,
+                    static_cast<unsigned long>(control.GetFirstVisibleLine() + shown + 1));
+                control.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, end);
+                control.viewport()->repaint();
+            }
+        }
+    };
+    Window coloured(Language::Jcl);
+    Window plain(Language::Plain);
+    Row(
+        "open a JCL text coloured as JCL and show it", "the same text in plain text", 1.2, reps,
+        [&] {
+            coloured.doc.OnOpenDocument(jcl);
+            coloured.view.repaint();
+        },
+        [&] {
+            plain.doc.OnOpenDocument(jcl);
+            plain.view.repaint();
+        },
+        [&] { coloured.doc.OnNewDocument(); }, [&] { plain.doc.OnNewDocument(); });
+    coloured.doc.OnOpenDocument(jcl);
+    plain.doc.OnOpenDocument(jcl);
+    Row(
+        "type 50 keys into a JCL text coloured as JCL", "the same text in plain text", 1.2, reps,
+        [&] { coloured.Type(); }, [&] { plain.Type(); });
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -171,6 +252,8 @@ int main(int argc, char** argv)
     Row(
         "save that document", "one write, fsync, rename", 1.5, reps,
         [&] { doc.OnSaveDocument(saved); }, [&] { WriteSyncRename(saved + ".floor", text); });
+
+    LanguageRows(file, text.size(), reps);
 
     if (argc < 7)
         return 0;

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/ColouredHtml.h"
 #include "files/PrivateFolder.h"
 #include "files/UniqueFd.h"
 #include "text/Format.h"
@@ -66,7 +67,8 @@ void AppendHtmlEscaped(std::string_view chunk, std::string& out)
 }
 
 HtmlConversionResult ConvertTextFileToHtml(const std::string& textPath, const std::string& htmlPath,
-    std::string_view title, const HtmlConversionReport& report, FilePlace place)
+    std::string_view title, const HtmlConversionReport& report, FilePlace place,
+    ColouredHtml* colour)
 {
     UniqueFd text = OpenText(textPath, place);
     if (!text.IsOpen()) {
@@ -93,7 +95,17 @@ HtmlConversionResult ConvertTextFileToHtml(const std::string& textPath, const st
             return HtmlConversionResult::Failed;
         }
         output.clear();
-        AppendHtmlEscaped(std::string_view(chunk, got), output);
+        if (!colour)
+            AppendHtmlEscaped(std::string_view(chunk, got), output);
+        else if (got > 0)
+            colour->Append(std::string_view(chunk, got), output);
+        else
+            colour->Finish(output);
     } while (got > 0);
+    // A coloured page's last line, held until the text was seen to end.
+    if (const int error = output.empty() ? 0 : WriteAll(html.Get(), output)) {
+        report(IoError(error, htmlPath));
+        return HtmlConversionResult::Failed;
+    }
     return HtmlConversionResult::Converted;
 }

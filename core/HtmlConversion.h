@@ -7,6 +7,8 @@
 
 #include "files/PrivateFolder.h"
 
+class ColouredHtml;
+
 // The minimal HTML page the print preview shows: a text file turned into one <pre> block, byte
 // for byte, with no character set declared.
 
@@ -33,8 +35,9 @@ enum class HtmlConversionResult {
 // An existing HTML file is truncated. Each failure is told once through `report` ("Open Error"
 // naming the file that would not open, "I/O Error" naming the file being read or written).
 // Both files are closed whatever the result. In the own folder (the cache folder) neither file
-// is opened through a link, and a new page is the user's alone (0600).
+// is opened through a link, and a new page is the user's alone (0600). With `colour`, the text
+// is written in its language's colours instead of as it is.
 using HtmlConversionReport = std::function<void(const std::string&)>;
 [[nodiscard]] HtmlConversionResult ConvertTextFileToHtml(const std::string& textPath,
     const std::string& htmlPath, std::string_view title, const HtmlConversionReport& report,
-    FilePlace place = FilePlace::OwnFolder);
+    FilePlace place = FilePlace::OwnFolder, ColouredHtml* colour = nullptr);

@@ -101,6 +101,36 @@ void SettingsModel::Load(SettingsRecord& settings) const
     settings.Security = ReadSecurity();
     settings.CaFile = ReadText("CaFile", "");
     settings.CheckRemoteChange = ReadFlag("CheckRemoteChange", true);
+    settings.LanguageChoices = ReadNameChoices("NumLanguageChoice", "LanguageChoice");
+    settings.PrintInColour = ReadFlag("PrintInColour", false);
+}
+
+// Each entry is a name key and a value key, newest first; at most the cap is read back.
+NameChoices SettingsModel::ReadNameChoices(const char* countKey, const char* entryKey) const
+{
+    NameChoices choices;
+    const int count = std::min(ReadInt(countKey, 0), kMaxHistoryEntriesRead);
+    const std::string valueKey = std::string(entryKey) + "Value";
+    for (int i = 0; i < count; ++i) {
+        const std::string name = ReadText(IndexedKey(entryKey, i).c_str(), "");
+        const std::string value = ReadText(IndexedKey(valueKey.c_str(), i).c_str(), "");
+        if (!name.empty())
+            choices.AddOlder(name, value);
+    }
+    return choices;
+}
+
+void SettingsModel::WriteNameChoices(
+    const NameChoices& choices, const char* countKey, const char* entryKey) const
+{
+    const std::string valueKey = std::string(entryKey) + "Value";
+    const auto& entries = choices.Entries();
+    WriteInt(countKey, static_cast<int>(entries.size()));
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const int index = static_cast<int>(i);
+        WriteText(IndexedKey(entryKey, index), entries[i].name);
+        WriteText(IndexedKey(valueKey.c_str(), index), entries[i].value);
+    }
 }
 
 HistoryList SettingsModel::ReadHistory(const char* countKey, const char* entryKey,
@@ -159,6 +189,8 @@ void SettingsModel::Save(const SettingsRecord& settings) const
     WriteInt("Security", settings.Security);
     WriteText("CaFile", settings.CaFile);
     WriteFlag("CheckRemoteChange", settings.CheckRemoteChange);
+    WriteNameChoices(settings.LanguageChoices, "NumLanguageChoice", "LanguageChoice");
+    WriteFlag("PrintInColour", settings.PrintInColour);
 }
 
 void SettingsModel::WriteHistory(

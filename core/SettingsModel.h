@@ -46,6 +46,9 @@ private:
         std::initializer_list<const char*> seedsBackToFront) const;
     void WriteHistory(
         const HistoryList& history, int cap, const char* countKey, const char* entryKey) const;
+    NameChoices ReadNameChoices(const char* countKey, const char* entryKey) const;
+    void WriteNameChoices(
+        const NameChoices& choices, const char* countKey, const char* entryKey) const;
     FontRecord ReadFont() const;
     void WriteFont(const FontRecord& font) const;
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/History.h"
+#include "core/NameChoices.h"
 
 // The font of the editor's custom style. The height, weight, italic flag and face name are
 // stored; underline and strike-out, which the Font dialog offers, last for the run only.
@@ -71,6 +72,11 @@ struct SettingsRecord {
     // Before a Send over a file this window received or sent in this run, fetch it and ask
     // when it has changed meanwhile (the default) or not.
     bool CheckRemoteChange = true;
+    // The language the user chose in View > Language per remote file name (or local path),
+    // "Plain Text" for one turned off; names not held take the language of their name or text.
+    NameChoices LanguageChoices;
+    // Print/Preview shows a coloured language's colours (off: plain text, as always).
+    bool PrintInColour = false;
     std::string WorkingDir; // not stored
     // The help file Help shows this run in place of HelpPath (one found beside the start-up
     // directory); empty when it shows HelpPath. Not stored.

@@ -48,6 +48,7 @@ EditorView::EditorView(
     , m_status(status)
     , m_control(new ByteEditor(status, this))
     , m_textStore(*m_control)
+    , m_language(*m_control, settings, [this] { ApplyTextStyle(m_settings.TextStyle, false); })
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -89,6 +90,8 @@ void EditorView::OnInitialUpdate()
     m_control->LimitText(TextSizes::TextLimit);
     ApplyTextStyle(m_settings.TextStyle, false);
     ApplyColumnSettings();
+    if (m_document)
+        m_language.ChooseFor(m_document->GetPathName());
     m_rectMargin = QMargins(PrintMarginTwips, PrintMarginTwips, PrintMarginTwips, PrintMarginTwips);
 }
 
@@ -259,11 +262,12 @@ void EditorView::ApplyTextStyle(int style, bool restyleExisting)
     // text as well, without touching the selection.
     m_control->SetDefaultCharFormat(look->format);
     m_control->SetBackgroundColor(look->background);
+    m_language.ApplyLook(*look);
 }
 
 bool EditorView::OnCommand(Cmd id)
 {
-    if (OnEditCommand(id) || OnStyleCommand(id) || OnViewCommand(id))
+    if (OnEditCommand(id) || OnStyleCommand(id) || OnViewCommand(id) || m_language.OnCommand(id))
         return true;
     // Options and Transfer Settings are left to the route: the frame shows the same dialog,
     // with the same effect, whether a document window is active or not.
@@ -324,6 +328,8 @@ bool EditorView::OnUpdateCommand(Cmd id, CommandState& state)
         state.checked = m_settings.ShowWhitespace;
         return true;
     default:
+        if (m_language.OnUpdateCommand(id, state))
+            return true;
         break;
     }
     for (CommandTarget* handler : m_handlers)

@@ -10,6 +10,7 @@
 #include "editor/ByteEditor.h"
 #include "editor/Document.h"
 #include "editor/EditorTextStore.h"
+#include "editor/ViewLanguage.h"
 #include "settings/AppSettings.h"
 #include "text/CharacterCheck.h"
 #include "text/RecordFormat.h"
@@ -90,6 +91,9 @@ public:
     bool OnCommand(Cmd id) override;
     bool OnUpdateCommand(Cmd id, CommandState& state) override;
 
+    // The language the text is coloured in (View > Language), chosen again for a new name.
+    ViewLanguage& TextLanguage() { return m_language; }
+
     // Typing replaces the character at the caret (Insert switches it).
     bool IsOverwriteMode() const { return m_bOverwrite; }
 
@@ -135,4 +139,5 @@ private:
     bool m_findDialogSteppedAside = false;
     std::optional<RecordFormat> m_recordFormat;
     bool m_bOverwrite = false;
+    ViewLanguage m_language;
 };

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "core/ColouredHtml.h"
 #include "core/HtmlConversion.h"
 #include "editor/ByteEditor.h"
 #include "editor/Document.h"
@@ -36,7 +37,13 @@ bool MakeHtmlFile(EditorView& view, const std::string& folder, const std::string
     }
     ProgressLog::ShowStatus(view.Status(), "Converting Temporary File to HTML...");
     const auto report = [](const std::string& text) { MessageBox(text, MsgButtons::Ok); };
-    if (ConvertTextFileToHtml(textPath, PrintTempHtmlPath(folder), pageTitle, report)
+    // Plain text unless the user asked for the language's colours.
+    const Language language = view.TextLanguage().Current();
+    std::optional<ColouredHtml> colour;
+    if (view.Settings().PrintInColour && language != Language::Plain)
+        colour.emplace(language);
+    if (ConvertTextFileToHtml(textPath, PrintTempHtmlPath(folder), pageTitle, report,
+            FilePlace::OwnFolder, colour ? &*colour : nullptr)
         != HtmlConversionResult::Converted) {
         MessageBox("HTML Convert Failed.", MsgButtons::Ok);
         return false;

@@ -32,6 +32,14 @@ enum class Cmd : int {
     // Submit the window's text as a job to JES, and the host's list of jobs and their output.
     FileSubmitJob = 32840,
     ViewJobs = 32841,
+    // The languages of View > Language: plain text, or one whose columns are coloured.
+    LanguagePlain = 32850,
+    LanguageJcl = 32851,
+    LanguageCobol = 32852,
+    LanguageAssembler = 32853,
+    LanguageRexx = 32854,
+    // Print/Preview in the language's colours, or plain.
+    PrintInColour = 32855,
     // The transfers' settings and their log.
     TransferSettings = 32801,
     ViewTransferLog = 32802,

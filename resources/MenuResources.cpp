@@ -18,6 +18,14 @@ std::vector<MenuItem> DocumentViewMenu()
     items.push_back(M::Separator());
     items.push_back(M::Command("&Column Guides...", Cmd::ViewColumnGuides));
     items.push_back(M::Command("Show Line &Ends and Tabs", Cmd::ViewShowWhitespace));
+    items.push_back(M::Popup("Lan&guage", "languageMenu",
+        {
+            M::Command("&Plain Text", Cmd::LanguagePlain),
+            M::Command("&JCL", Cmd::LanguageJcl),
+            M::Command("&COBOL", Cmd::LanguageCobol),
+            M::Command("&Assembler", Cmd::LanguageAssembler),
+            M::Command("&REXX", Cmd::LanguageRexx),
+        }));
     items.push_back(M::Separator());
     items.push_back(M::Command("Changes Since &Receive...", Cmd::ViewChangesSinceReceive));
     items.push_back(M::Command("Changes Since &Old Copy...", Cmd::ViewChangesSinceOldCopy));
@@ -92,6 +100,7 @@ MenuResource BuildDocumentMenu()
                 M::Command("Submit &Job", Cmd::FileSubmitJob),
                 M::Separator(),
                 M::Command("&Print/Preview...", Cmd::FilePrintPreview),
+                M::Command("Print in Co&lour", Cmd::PrintInColour),
                 M::Separator(),
                 M::Command("Recent File", Cmd::RecentFileFirst),
                 M::Separator(),

@@ -14,4 +14,5 @@ void NoteTransferred(const TransferWindow& window, std::string text,
     session.hostCopy = std::move(hostCopy);
     session.recordFormat = format;
     window.view.SetRecordFormat(format);
+    window.view.TextLanguage().ChooseFor(session.remote.FileName);
 }

@@ -393,3 +393,24 @@ TEST_F(SettingsModelTest, ASecurityTextThatIsNoNumberReadsDamagedAndAMissingOneA
     profile.Clear();
     EXPECT_EQ(Load().Security, 0);
 }
+
+TEST_F(SettingsModelTest, LanguageChoicesRoundTripNewestFirstAndBounded)
+{
+    SettingsRecord settings;
+    settings.LanguageChoices.Choose("'U.DATA(JOB1)'", "JCL");
+    settings.LanguageChoices.Choose("'U.JCL(X)'", "Plain Text");
+    model.Save(settings);
+    EXPECT_EQ(profile.FindInt("NumLanguageChoice"), 2);
+    EXPECT_EQ(Load().LanguageChoices, settings.LanguageChoices);
+    EXPECT_EQ(Load().LanguageChoices.Entries().front().name, "'U.JCL(X)'");
+
+    // A damaged count reads no more than the cap.
+    profile.WriteProfileInt(SettingsModel::kSection, "NumLanguageChoice", 5000);
+    for (int i = 0; i < 300; ++i) {
+        profile.WriteProfileString(
+            SettingsModel::kSection, "LanguageChoice_" + std::to_string(i), std::to_string(i));
+        profile.WriteProfileString(
+            SettingsModel::kSection, "LanguageChoiceValue_" + std::to_string(i), "JCL");
+    }
+    EXPECT_EQ(Load().LanguageChoices.Entries().size(), NameChoices::kDefaultCap);
+}

@@ -243,3 +243,28 @@ TEST_F(PrintPreviewCommandTest, FailuresAreToldAndEndWithoutPreviewAndWithAnEmpt
         EXPECT_EQ(frame.StatusText(), "");
     }
 }
+
+TEST_F(PrintPreviewCommandTest, ALanguageIsPrintedInColourOnlyWhenAskedFor)
+{
+    const std::string job = "//MYJOB JOB (A)\r\n//S EXEC PGM=X\r\n";
+    SetText(job);
+    window.view.TextLanguage().ChooseFor("'USER.JCL(MYJOB)'");
+    ASSERT_EQ(window.view.TextLanguage().Current(), Language::Jcl);
+    AppSettings.PrintInColour = false;
+    const Preview plain = Run();
+    EXPECT_EQ(plain.page.substr(plain.page.find(kHeaderEnd) + kHeaderEnd.size()), job);
+
+    ASSERT_TRUE(window.view.OnCommand(Cmd::PrintInColour));
+    EXPECT_TRUE(AppSettings.PrintInColour);
+    const Preview coloured = Run();
+    EXPECT_NE(coloured.page.find("<span style=\"color:#800000;font-weight:bold\">//MYJOB</span>"),
+        std::string::npos)
+        << coloured.page;
+    // The page still shows the text as it is.
+    EXPECT_EQ(coloured.shownText, plain.shownText);
+
+    // A window in plain text prints plain whatever the option.
+    ASSERT_TRUE(window.view.OnCommand(Cmd::LanguagePlain));
+    const Preview off = Run();
+    EXPECT_EQ(off.page, plain.page);
+}

@@ -526,3 +526,13 @@ TEST_F(Receive, ACacheFileThatGrewPastTheLoadLimitBeforeItsReadingFailsTheReceiv
     EXPECT_TRUE(SameBytes(ReadFileBytes(cache.file("prog.c.qlt")), grown));
     ExpectCommandCleanedUp();
 }
+
+TEST_F(Receive, TheRemoteNameChoosesTheWindowsLanguage)
+{
+    // Nothing in the text tells: the name does.
+    ServerFile("u/joe/sort.jcl", "  SORT FIELDS=(1,8,CH,A)\r\n");
+    AcceptPrompt("/u/joe/sort.jcl");
+    Command(Cmd::FtpReceive);
+    EXPECT_EQ(doc().GetTitle(), "/u/joe/sort.jcl");
+    EXPECT_EQ(view().TextLanguage().Current(), Language::Jcl);
+}
