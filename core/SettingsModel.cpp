@@ -101,6 +101,7 @@ void SettingsModel::Load(SettingsRecord& settings) const
     settings.Security = ReadSecurity();
     settings.CaFile = ReadText("CaFile", "");
     settings.CheckRemoteChange = ReadFlag("CheckRemoteChange", true);
+    settings.HostCodePage = ReadText("HostCodePage", "");
 }
 
 HistoryList SettingsModel::ReadHistory(const char* countKey, const char* entryKey,
@@ -159,6 +160,7 @@ void SettingsModel::Save(const SettingsRecord& settings) const
     WriteInt("Security", settings.Security);
     WriteText("CaFile", settings.CaFile);
     WriteFlag("CheckRemoteChange", settings.CheckRemoteChange);
+    WriteText("HostCodePage", settings.HostCodePage);
 }
 
 void SettingsModel::WriteHistory(

@@ -71,6 +71,9 @@ struct SettingsRecord {
     // Before a Send over a file this window received or sent in this run, fetch it and ask
     // when it has changed meanwhile (the default) or not.
     bool CheckRemoteChange = true;
+    // The code page the host keeps its files in ("IBM-273"), which its FTP server is asked to
+    // convert from and to in the text type; empty: the host's own default, nothing asked.
+    std::string HostCodePage;
     std::string WorkingDir; // not stored
     // The help file Help shows this run in place of HelpPath (one found beside the start-up
     // directory); empty when it shows HelpPath. Not stored.

@@ -72,6 +72,11 @@ constexpr Entry kEntries[] = {
     { Cmd::ViewColumnGuides, "Set the columns at which thin guides are drawn\nColumn Guides" },
     { Cmd::ViewShowWhitespace,
         "Show or hide markers for line ends, tabs and spaces\nLine Ends and Tabs" },
+    { Cmd::ViewEncodingLatin1,
+        "Show each byte as one character, as a host sends text (the bytes stay as they are)\n"
+        "Latin-1" },
+    { Cmd::ViewEncodingUtf8,
+        "Show the bytes as UTF-8 characters; bytes that are not UTF-8 stay as they are\nUTF-8" },
     { Cmd::ViewChangesSinceReceive,
         "Show the lines changed since this window last received or sent its text\nChanges" },
     { Cmd::ViewChangesSinceOldCopy,

@@ -15,7 +15,8 @@ enum class TransferDirection {
 // How the user left the dialog.
 enum class RemoteFileAnswer {
     Accepted, // with OK: the remote file spec holds the accepted values
-    Cancelled, // with Cancel or by closing it: the remote file is as it was (but for the shared login)
+    Cancelled, // with Cancel or by closing it: the remote file is as it was (but for the shared
+               // login)
 };
 
 // Asks the user to confirm or change where a window's text lives remotely, in dialog 130. With one
