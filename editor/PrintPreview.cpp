@@ -36,7 +36,9 @@ bool MakeHtmlFile(EditorView& view, const std::string& folder, const std::string
     }
     ProgressLog::ShowStatus(view.Status(), "Converting Temporary File to HTML...");
     const auto report = [](const std::string& text) { MessageBox(text, MsgButtons::Ok); };
-    if (ConvertTextFileToHtml(textPath, PrintTempHtmlPath(folder), pageTitle, report)
+    // A UTF-8 window's characters go into the page as character references.
+    if (ConvertTextFileToHtml(textPath, PrintTempHtmlPath(folder), pageTitle, report,
+            FilePlace::OwnFolder, view.Encoding())
         != HtmlConversionResult::Converted) {
         MessageBox("HTML Convert Failed.", MsgButtons::Ok);
         return false;

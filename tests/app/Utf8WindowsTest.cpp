@@ -5,10 +5,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
+#include <Qsci/qsciscintilla.h>
 #include <gtest/gtest.h>
 
 #include "app/WindowFactory.h"
 #include "editor/ByteEditor.h"
+#include "editor/ChangesWindow.h"
 #include "editor/Document.h"
 #include "editor/EditorView.h"
 #include "editor/FindReplaceDialog.h"
@@ -168,4 +170,21 @@ TEST_F(Utf8Windows, FindTakesTheTypedTextAsTheWindowsBytes)
     dialog.SetOptions({}, TextEncoding::Latin1);
     dialog.findChild<QLineEdit*>("findWhatEdit")->setText(QString::fromUtf8("é"));
     EXPECT_EQ(dialog.Options().findWhat, "\xE9");
+}
+
+TEST_F(Utf8Windows, ChangesShowTheLinesAsTheWindowShowsThem)
+{
+    const std::string before = "caf\xC3\xA9\r\n";
+    const std::string now = "caf\xC3\xA9 \xE2\x82\xAC\r\n";
+    for (const TextEncoding encoding : { TextEncoding::Utf8, TextEncoding::Latin1 }) {
+        ChangesWindow* changes = ChangesWindow::Show(before, now, "Changes", nullptr, encoding);
+        auto* rows = changes->findChild<QsciScintilla*>("changedLinesView");
+        ASSERT_NE(rows, nullptr);
+        const std::string bytes = changes->RowsText();
+        EXPECT_NE(bytes.find(now.substr(0, now.size() - 2)), std::string::npos)
+            << "the bytes byte for byte";
+        EXPECT_EQ(
+            rows->text().contains(QString::fromUtf8("café €")), encoding == TextEncoding::Utf8);
+        changes->close();
+    }
 }

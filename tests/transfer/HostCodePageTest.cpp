@@ -91,6 +91,20 @@ FtpServer::Options SiteRefused()
     return options;
 }
 
+FtpServer::Options AlteringCopies()
+{
+    FtpServer::Options options;
+    options.fault = "retr-alters-byte";
+    return options;
+}
+
+class AlteringHost : public HostCodePage {
+protected:
+    AlteringHost()
+        : HostCodePage(AlteringCopies())
+    { }
+};
+
 class RefusingHostCodePage : public HostCodePage {
 protected:
     RefusingHostCodePage()
@@ -195,4 +209,20 @@ TEST_F(RefusingHostCodePage, ARefusedSiteCommandIsNamedWithTheReplyAndNothingMov
     EXPECT_EQ(messages.requests.size(), 1u);
     EXPECT_TRUE(server.arguments("STOR").empty());
     EXPECT_EQ(ReadFileBytes(server.file(kMember)), kInIbm273);
+}
+
+TEST_F(AlteringHost, TheCrossCheckOfAUtf8WindowCountsCharactersAndShowsThem)
+{
+    AppSettings.HostCodePage = "";
+    view().SetEncoding(TextEncoding::Utf8);
+    // The host's copy comes back with its first "x" turned into "y": the eighth byte, the
+    // fourth character (a Latin-1 window would say column 8).
+    window->control().SetWindowText("\xE2\x82\xAC\xE2\x82\xAC x\r\n");
+    Send();
+    ASSERT_FALSE(messages.requests.empty());
+    const MessageBoxRequest& report = messages.requests[0];
+    EXPECT_NE(report.text.find("Files Differ at character offset 8 (aprox. Line 1, Col 4)."),
+        std::string::npos)
+        << report.text;
+    EXPECT_EQ(report.encoding, TextEncoding::Utf8) << "the excerpts show as UTF-8";
 }
