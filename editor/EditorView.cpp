@@ -530,8 +530,9 @@ void EditorView::TextTooLong(const char* command, long length)
 
 void EditorView::TextNotFound(const std::string& findWhat)
 {
-    MessageBox(Format("Cannot find the string '%s'.", findWhat.c_str()), MsgButtons::Ok,
-        MsgIcon::Information);
+    // The text shows as the window shows it.
+    MessageBox(MessageBoxRequest { Format("Cannot find the string '%s'.", findWhat.c_str()),
+        MsgButtons::Ok, MsgIcon::Information, Encoding() });
 }
 
 namespace {

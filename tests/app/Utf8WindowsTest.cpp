@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <Qsci/qsciscintilla.h>
 #include <gtest/gtest.h>
@@ -187,4 +188,36 @@ TEST_F(Utf8Windows, ChangesShowTheLinesAsTheWindowShowsThem)
             rows->text().contains(QString::fromUtf8("café €")), encoding == TextEncoding::Utf8);
         changes->close();
     }
+}
+
+TEST_F(Utf8Windows, FindInAUtf8WindowFindsTheTypedCharacters)
+{
+    EditorView& view = Open("x CAF\xC3\x89 \xE2\x82\xAC\r\n");
+    ASSERT_TRUE(view.OnCommand(Cmd::EditFind));
+    auto* dialog = view.findChild<FindReplaceDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    // Letters beyond ASCII match as typed; ASCII letters whatever their case.
+    dialog->findChild<QLineEdit*>("findWhatEdit")->setText(QString::fromUtf8("caFÉ"));
+    dialog->findChild<QPushButton*>("findNextButton")->click();
+    long start = 0;
+    long end = 0;
+    control().GetSel(start, end);
+    EXPECT_EQ(start, 2);
+    EXPECT_EQ(end, 7) << "four characters, five bytes";
+    EXPECT_TRUE(messages.requests.empty()) << messages.Texts().front();
+    dialog->close();
+}
+
+TEST_F(Utf8Windows, TextNotFoundNamesTheTextAsTheWindowShowsIt)
+{
+    EditorView& view = Open(kUtf8Text);
+    ASSERT_TRUE(view.OnCommand(Cmd::EditFind));
+    auto* dialog = view.findChild<FindReplaceDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QLineEdit*>("findWhatEdit")->setText(QString::fromUtf8("€€"));
+    dialog->findChild<QPushButton*>("findNextButton")->click();
+    ASSERT_EQ(messages.requests.size(), 1u);
+    EXPECT_EQ(messages.requests[0].text, "Cannot find the string '\xE2\x82\xAC\xE2\x82\xAC'.");
+    EXPECT_EQ(messages.requests[0].encoding, TextEncoding::Utf8);
+    dialog->close();
 }
