@@ -8,6 +8,7 @@
 #include "editor/ByteEditor.h"
 #include "editor/Document.h"
 #include "editor/EditorView.h"
+#include "text/Utf8.h"
 #include "ui/BusyCursor.h"
 #include "ui/CascadePlace.h"
 #include "ui/DocumentWindow.h"
@@ -46,9 +47,15 @@ Document* WindowFactory::OpenDocumentFile(const std::string& path)
         ready = document->OnNewDocument();
     } else {
         BusyCursor busy;
-        ready = document->OnOpenDocument(fullPath);
-        if (ready)
+        // A file in UTF-8 shows its characters; any other shows its bytes as Latin-1.
+        TextEncoding encoding = TextEncoding::Latin1;
+        ready = document->OnOpenDocument(
+            fullPath, [&encoding](std::string& text) { encoding = EncodingOfLocalText(text); });
+        if (ready) {
             document->SetPathName(fullPath);
+            if (EditorView* view = document->GetView())
+                view->SetEncoding(encoding);
+        }
     }
     if (!ready) {
         // Nothing to save: the window goes without asking.

@@ -26,9 +26,10 @@ void OpenSpan(LexStyle style, std::string& out)
 }
 } // namespace
 
-ColouredHtml::ColouredHtml(Language language)
+ColouredHtml::ColouredHtml(Language language, TextEncoding encoding)
     : m_language(language)
-    , m_styler(language, false)
+    , m_encoding(encoding)
+    , m_styler(language, encoding == TextEncoding::Utf8)
 { }
 
 void ColouredHtml::Append(std::string_view chunk, std::string& out)
@@ -70,7 +71,11 @@ void ColouredHtml::AppendLine(std::string_view line, std::string& out)
         const bool plain = style == LexStyle::Plain;
         if (!plain)
             OpenSpan(style, out);
-        AppendHtmlEscaped(line.substr(run, end - run), out);
+        // A run never cuts a character: the styler gives each byte of one the same style.
+        if (m_encoding == TextEncoding::Utf8)
+            AppendHtmlEscapedUtf8(line.substr(run, end - run), out, true);
+        else
+            AppendHtmlEscaped(line.substr(run, end - run), out);
         if (!plain)
             out += "</span>";
         run = end;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "files/PrivateFolder.h"
+#include "text/Utf8.h"
 
 class ColouredHtml;
 
@@ -24,6 +25,11 @@ constexpr std::size_t ChunkSize = 5000;
 // Appends a chunk of text to `out`: "<" as "&lt;", ">" as "&gt;", "&" as "&amp;", every other
 // byte as it is, so the page shows the text as typed.
 void AppendHtmlEscaped(std::string_view chunk, std::string& out);
+// The same for a UTF-8 text: each valid sequence of two to four bytes becomes its character
+// reference ("&#8364;"), so the page, read a byte a character, shows the character; every
+// other byte stays as it is. Gives how many bytes of `chunk` it took: all but a sequence cut
+// at the chunk's end, unless `last`.
+std::size_t AppendHtmlEscapedUtf8(std::string_view chunk, std::string& out, bool last);
 
 // What making the page came to.
 enum class HtmlConversionResult {
@@ -40,4 +46,5 @@ enum class HtmlConversionResult {
 using HtmlConversionReport = std::function<void(const std::string&)>;
 [[nodiscard]] HtmlConversionResult ConvertTextFileToHtml(const std::string& textPath,
     const std::string& htmlPath, std::string_view title, const HtmlConversionReport& report,
-    FilePlace place = FilePlace::OwnFolder, ColouredHtml* colour = nullptr);
+    FilePlace place = FilePlace::OwnFolder, TextEncoding encoding = TextEncoding::Latin1,
+    ColouredHtml* colour = nullptr);

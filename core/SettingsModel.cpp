@@ -103,6 +103,7 @@ void SettingsModel::Load(SettingsRecord& settings) const
     settings.CheckRemoteChange = ReadFlag("CheckRemoteChange", true);
     settings.LanguageChoices = ReadNameChoices("NumLanguageChoice", "LanguageChoice");
     settings.PrintInColour = ReadFlag("PrintInColour", false);
+    settings.HostCodePage = ReadText("HostCodePage", "");
 }
 
 // Each entry is a name key and a value key, newest first; at most the cap is read back.
@@ -189,6 +190,7 @@ void SettingsModel::Save(const SettingsRecord& settings) const
     WriteInt("Security", settings.Security);
     WriteText("CaFile", settings.CaFile);
     WriteFlag("CheckRemoteChange", settings.CheckRemoteChange);
+    WriteText("HostCodePage", settings.HostCodePage);
     WriteNameChoices(settings.LanguageChoices, "NumLanguageChoice", "LanguageChoice");
     WriteFlag("PrintInColour", settings.PrintInColour);
 }

@@ -77,6 +77,9 @@ struct SettingsRecord {
     NameChoices LanguageChoices;
     // Print/Preview shows a coloured language's colours (off: plain text, as always).
     bool PrintInColour = false;
+    // The code page the host keeps its files in ("IBM-273"), which its FTP server is asked to
+    // convert from and to in the text type; empty: the host's own default, nothing asked.
+    std::string HostCodePage;
     std::string WorkingDir; // not stored
     // The help file Help shows this run in place of HelpPath (one found beside the start-up
     // directory); empty when it shows HelpPath. Not stored.

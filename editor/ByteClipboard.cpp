@@ -5,8 +5,14 @@
 #include <algorithm>
 
 #include "text/Format.h"
+#include "ui/Latin1Text.h"
 #include "ui/ProgressLog.h"
 #include "ui/StatusSink.h"
+
+namespace {
+// A UTF-8 window's copy, its bytes whole.
+const QString kUtf8Bytes = QStringLiteral("application/x-quillet-utf8-bytes");
+} // namespace
 
 int IncomingBytes::ReplacedWithin(qsizetype kept) const
 {
@@ -28,28 +34,40 @@ void ByteClipboard::Refresh()
     m_hasText = mime && mime->hasText();
 }
 
-void ByteClipboard::Put(const QByteArray& bytes)
+void ByteClipboard::Put(const QByteArray& bytes, TextEncoding encoding)
 {
-    QApplication::clipboard()->setMimeData(MimeDataOf(bytes));
+    QApplication::clipboard()->setMimeData(MimeDataOf(bytes, encoding));
 }
 
-IncomingBytes ByteClipboard::Take(QClipboard::Mode mode)
+IncomingBytes ByteClipboard::Take(QClipboard::Mode mode, TextEncoding encoding)
 {
     const QMimeData* mime = QApplication::clipboard()->mimeData(mode);
     if (!mime || !mime->hasText())
         return {};
-    return BytesOf(*mime);
+    return BytesOf(*mime, encoding);
 }
 
-QMimeData* ByteClipboard::MimeDataOf(const QByteArray& bytes)
+QMimeData* ByteClipboard::MimeDataOf(const QByteArray& bytes, TextEncoding encoding)
 {
     auto* mime = new QMimeData;
-    mime->setText(QString::fromLatin1(bytes));
+    if (encoding == TextEncoding::Latin1) {
+        mime->setText(QString::fromLatin1(bytes));
+        return mime;
+    }
+    mime->setText(
+        ShownText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+            TextEncoding::Utf8));
+    mime->setData(kUtf8Bytes, bytes);
     return mime;
 }
 
-IncomingBytes ByteClipboard::BytesOf(const QMimeData& mime)
+IncomingBytes ByteClipboard::BytesOf(const QMimeData& mime, TextEncoding encoding)
 {
+    if (encoding == TextEncoding::Utf8) {
+        if (mime.hasFormat(kUtf8Bytes))
+            return { mime.data(kUtf8Bytes), {} };
+        return { mime.text().toUtf8(), {} };
+    }
     const QString text = mime.text();
     IncomingBytes incoming;
     incoming.bytes.reserve(text.size());

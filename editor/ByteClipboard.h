@@ -5,6 +5,8 @@
 #include <QObject>
 #include <vector>
 
+#include "text/Utf8.h"
+
 class QMimeData;
 class StatusSink;
 
@@ -30,13 +32,19 @@ public:
 
     [[nodiscard]] bool HasText() const { return m_hasText; }
 
-    static void Put(const QByteArray& bytes);
+    // A UTF-8 window's bytes go as their characters (ShownText), and whole beside them for
+    // another UTF-8 window, so that bytes that are not UTF-8 come back as they went. In UTF-8
+    // nothing becomes "?".
+    static void Put(const QByteArray& bytes, TextEncoding encoding = TextEncoding::Latin1);
     // Nothing when the clipboard holds no text.
-    [[nodiscard]] static IncomingBytes Take(QClipboard::Mode mode);
+    [[nodiscard]] static IncomingBytes Take(
+        QClipboard::Mode mode, TextEncoding encoding = TextEncoding::Latin1);
 
-    // The data of a copy or a drag: the bytes, each as one character.
-    [[nodiscard]] static QMimeData* MimeDataOf(const QByteArray& bytes);
-    [[nodiscard]] static IncomingBytes BytesOf(const QMimeData& mime);
+    // The data of a copy or a drag: the bytes, each as one character (or as UTF-8).
+    [[nodiscard]] static QMimeData* MimeDataOf(
+        const QByteArray& bytes, TextEncoding encoding = TextEncoding::Latin1);
+    [[nodiscard]] static IncomingBytes BytesOf(
+        const QMimeData& mime, TextEncoding encoding = TextEncoding::Latin1);
 
 private:
     void Refresh();

@@ -20,7 +20,8 @@ QMimeData* ByteDragDrop::DragData(const QByteArray& text)
     QByteArray bytes(selected.data(), static_cast<qsizetype>(selected.size()));
     QByteArray damaged = bytes;
     damaged.replace('\0', ' ');
-    QMimeData* mime = ByteClipboard::MimeDataOf(damaged == text ? bytes : text);
+    QMimeData* mime
+        = ByteClipboard::MimeDataOf(damaged == text ? bytes : text, m_control.Encoding());
     m_outgoing = mime;
     return mime;
 }
@@ -48,7 +49,7 @@ void ByteDragDrop::Drop(QDropEvent& event)
         event.ignore();
         return;
     }
-    IncomingBytes incoming = ByteClipboard::BytesOf(*mime);
+    IncomingBytes incoming = ByteClipboard::BytesOf(*mime, m_control.Encoding());
     QByteArray& bytes = incoming.bytes;
     long position = PositionOf(event);
 

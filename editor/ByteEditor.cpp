@@ -167,7 +167,7 @@ int ByteEditor::PasteFrom(QClipboard::Mode mode)
 {
     if (isReadOnly())
         return 0;
-    IncomingBytes incoming = ByteClipboard::Take(mode);
+    IncomingBytes incoming = ByteClipboard::Take(mode, m_encoding);
     QByteArray& bytes = incoming.bytes;
     long start = 0;
     long end = 0;
@@ -197,7 +197,8 @@ void ByteEditor::copy()
     const std::string selected = GetSelText();
     if (selected.empty())
         return;
-    ByteClipboard::Put(QByteArray(selected.data(), static_cast<qsizetype>(selected.size())));
+    ByteClipboard::Put(
+        QByteArray(selected.data(), static_cast<qsizetype>(selected.size())), m_encoding);
 }
 
 void ByteEditor::cut()
@@ -259,6 +260,17 @@ bool ByteEditor::IsWhitespaceVisible()
 void ByteEditor::SetWordWrap(bool wrap)
 {
     SendScintilla(SCI_SETWRAPMODE, static_cast<unsigned long>(wrap ? SC_WRAP_WORD : SC_WRAP_NONE));
+}
+
+void ByteEditor::SetEncoding(TextEncoding encoding)
+{
+    if (encoding == m_encoding)
+        return;
+    m_encoding = encoding;
+    // The code page only changes how the buffer's bytes are read: they stay as they are.
+    setUtf8(encoding == TextEncoding::Utf8);
+    m_columnMarks->MarkSoon();
+    emit encodingChanged();
 }
 
 void ByteEditor::SetOverwrite(bool overwrite)
@@ -438,7 +450,7 @@ QByteArray ByteEditor::fromMimeData(const QMimeData* source, bool& rectangular) 
 {
     // There are no rectangles here: a rectangle from elsewhere arrives as its stream.
     rectangular = false;
-    return ByteClipboard::BytesOf(*source).bytes;
+    return ByteClipboard::BytesOf(*source, m_encoding).bytes;
 }
 
 QMimeData* ByteEditor::toMimeData(const QByteArray& text, bool rectangular) const

@@ -12,6 +12,7 @@
 #include "editor/ByteDragDrop.h"
 #include "editor/WindowKeyHandOff.h"
 #include "settings/AppSettings.h"
+#include "text/Utf8.h"
 #include "ui/StatusSink.h"
 
 class ByteClipboard;
@@ -86,6 +87,13 @@ public:
 
     void SetWordWrap(bool wrap);
 
+    // How the control shows the bytes: Latin-1 (one byte a character, the default) or UTF-8,
+    // where a valid sequence shows as its character, any other byte as a labelled blob, and
+    // typing and pasting insert UTF-8. Switching never changes a byte. A column is a
+    // character either way. (Lexers and other column counters ask Encoding().)
+    void SetEncoding(TextEncoding encoding);
+    [[nodiscard]] TextEncoding Encoding() const { return m_encoding; }
+
     // Thin guides after these columns (none when empty); whatever the guides, the part of a
     // line beyond column 80 is marked faintly.
     void SetColumnGuides(const std::vector<int>& columns);
@@ -127,6 +135,8 @@ signals:
     // The user asked for the context menu (right button, menu key). The control shows none of
     // its own: the commands of the window's route make it.
     void contextMenuRequested(const QPoint& globalPosition);
+    // SetEncoding switched how the bytes are shown.
+    void encodingChanged();
     // A left button press has been handled (the caret stands where it put it).
     void leftButtonPressed();
 
@@ -149,6 +159,7 @@ private:
     void OnModified(int position, int type, const char* text, int length);
 
     StatusSink& m_status;
+    TextEncoding m_encoding = TextEncoding::Latin1;
     TextLimitGuard m_limit;
     WindowKeyHandOff m_windowKeys;
     ByteClipboard* m_clipboard;

@@ -104,16 +104,16 @@ void ShowRows(QsciScintilla& view, const LineDiff& diff)
 }
 } // namespace
 
-ChangesWindow* ChangesWindow::Show(
-    std::string_view before, std::string_view now, const std::string& caption, QWidget* parent)
+ChangesWindow* ChangesWindow::Show(std::string_view before, std::string_view now,
+    const std::string& caption, QWidget* parent, TextEncoding encoding)
 {
-    auto* dialog = new ChangesWindow(before, now, caption, parent);
+    auto* dialog = new ChangesWindow(before, now, caption, parent, encoding);
     dialog->show();
     return dialog;
 }
 
-ChangesWindow::ChangesWindow(
-    std::string_view before, std::string_view now, const std::string& caption, QWidget* parent)
+ChangesWindow::ChangesWindow(std::string_view before, std::string_view now,
+    const std::string& caption, QWidget* parent, TextEncoding encoding)
     : QDialog(parent)
     , m_summary(new QLabel(this))
     , m_rows(new QsciScintilla(this))
@@ -124,6 +124,7 @@ ChangesWindow::ChangesWindow(
     m_summary->setObjectName(QStringLiteral("summaryLabel"));
     m_rows->setObjectName(QStringLiteral("changedLinesView"));
     SetUpStyles(*m_rows);
+    m_rows->setUtf8(encoding == TextEncoding::Utf8);
     const LineDiff diff = DiffLines(before, now);
     m_summary->setText(Latin1Text(DiffSummary(diff)));
     ShowRows(*m_rows, diff);

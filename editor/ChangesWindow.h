@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/Utf8.h"
+
 class QLabel;
 class QsciScintilla;
 
@@ -13,9 +15,10 @@ class QsciScintilla;
 class ChangesWindow : public QDialog {
     Q_OBJECT
 public:
-    // Opens the window over the diff of before and now, with this caption.
-    static ChangesWindow* Show(
-        std::string_view before, std::string_view now, const std::string& caption, QWidget* parent);
+    // Opens the window over the diff of before and now, with this caption; the lines show as
+    // the editor window shows them (in UTF-8, valid sequences as their characters).
+    static ChangesWindow* Show(std::string_view before, std::string_view now,
+        const std::string& caption, QWidget* parent, TextEncoding encoding = TextEncoding::Latin1);
 
     std::string SummaryText() const;
     // The rows as shown, one text per row.
@@ -25,8 +28,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    ChangesWindow(
-        std::string_view before, std::string_view now, const std::string& caption, QWidget* parent);
+    ChangesWindow(std::string_view before, std::string_view now, const std::string& caption,
+        QWidget* parent, TextEncoding encoding);
 
     QLabel* m_summary;
     QsciScintilla* m_rows;

@@ -105,7 +105,10 @@ void ColumnMarks::MarkLine(long line)
     const long lineEnd = m_control.SendScintilla(Sci::SCI_GETLINEENDPOSITION, at);
     if (lineEnd == lineStart)
         return;
-    const long markFrom = std::min(lineStart + kMarkedAfterColumn, lineEnd);
+    // Characters, not bytes: in a UTF-8 window a sequence is one column (0: past the end).
+    const long after = m_control.SendScintilla(
+        Sci::SCI_POSITIONRELATIVE, static_cast<unsigned long>(lineStart), kMarkedAfterColumn);
+    const long markFrom = after == 0 ? lineEnd : std::min(after, lineEnd);
     if (UnmarkedUpTo(lineStart) >= markFrom && MarkedUpTo(markFrom) >= lineEnd)
         return;
     m_control.SendScintilla(

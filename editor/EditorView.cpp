@@ -111,6 +111,7 @@ void EditorView::OnActivateView(bool activate)
         // Another window may have changed the settings meanwhile.
         ApplyColumnSettings();
         ShowRecordFormat();
+        ShowEncoding();
         m_status.ShowPositionText(
             m_control->GetLineCount(), -1, static_cast<int>(m_control->GetTextLength()));
     }
@@ -153,6 +154,12 @@ void EditorView::UpdateCaretPosition(long& line, int& column)
     const CaretPlace place = PlaceOfCaret(selection);
     line = place.line;
     column = static_cast<int>(place.column);
+    // In a UTF-8 window the column counts the characters before the caret on its line.
+    if (Encoding() == TextEncoding::Utf8 && column > 0) {
+        const long caretAt = selection.caretLineStart + place.column;
+        column = static_cast<int>(CharacterCount(
+            m_control->GetTextRange(selection.caretLineStart, caretAt), TextEncoding::Utf8));
+    }
     m_status.ShowPositionText(line + 1, column + 1, 0);
 }
 
@@ -327,6 +334,11 @@ bool EditorView::OnUpdateCommand(Cmd id, CommandState& state)
     case Cmd::ViewShowWhitespace:
         state.checked = m_settings.ShowWhitespace;
         return true;
+    case Cmd::ViewEncodingLatin1:
+    case Cmd::ViewEncodingUtf8:
+        state.enabled = true;
+        state.checked = EncodingOfCommand(id) == Encoding();
+        return true;
     default:
         if (m_language.OnUpdateCommand(id, state))
             return true;
@@ -411,6 +423,10 @@ bool EditorView::OnViewCommand(Cmd id)
     case Cmd::ViewShowWhitespace:
         OnShowWhitespace();
         return true;
+    case Cmd::ViewEncodingLatin1:
+    case Cmd::ViewEncodingUtf8:
+        SetEncoding(EncodingOfCommand(id));
+        return true;
     default:
         return false;
     }
@@ -464,7 +480,7 @@ void EditorView::OnEditFindReplace(bool findOnly)
     const std::string selected = m_control->GetSelText();
     if (!selected.empty() && selected.find_first_of("\r\n") == std::string::npos)
         options.findWhat = selected;
-    m_findDialog->SetOptions(options);
+    m_findDialog->SetOptions(options, Encoding());
     m_findDialog->show();
     m_findDialog->raise();
     m_findDialog->activateWindow();
@@ -520,21 +536,22 @@ void EditorView::TextTooLong(const char* command, long length)
 
 void EditorView::TextNotFound(const std::string& findWhat)
 {
-    MessageBox(Format("Cannot find the string '%s'.", findWhat.c_str()), MsgButtons::Ok,
-        MsgIcon::Information);
+    // The text shows as the window shows it.
+    MessageBox(MessageBoxRequest { Format("Cannot find the string '%s'.", findWhat.c_str()),
+        MsgButtons::Ok, MsgIcon::Information, Encoding() });
 }
 
 namespace {
-CharacterCheckSettings CheckSettings(const AppSettingsRecord& settings)
+CharacterCheckSettings CheckSettings(const AppSettingsRecord& settings, TextEncoding encoding)
 {
-    return { settings.ConvertUnprint, settings.ConvertPipe };
+    return { settings.ConvertUnprint, settings.ConvertPipe, encoding == TextEncoding::Utf8 };
 }
 } // namespace
 
 CharacterCheckCounts EditorView::CheckAndConvertBytes(std::string& text) const
 {
     const CharacterCheckCounts counts
-        = CheckAndConvertText(text, CheckSettings(m_settings), [this](long byte) {
+        = CheckAndConvertText(text, CheckSettings(m_settings, Encoding()), [this](long byte) {
               ProgressLog::ShowStatus(m_status, Format("Char Convert/Check (%ld)...", byte));
           });
     ShowPassEnded();
@@ -544,5 +561,6 @@ CharacterCheckCounts EditorView::CheckAndConvertBytes(std::string& text) const
 void EditorView::TellCharacterCheck(CharacterCheckCounts counts, bool silent) const
 {
     if (!silent && (counts.nonPrintable > 0 || counts.badPipes > 0))
-        MessageBox(CharacterCheckWarning(counts, CheckSettings(m_settings)), MsgButtons::Ok);
+        MessageBox(
+            CharacterCheckWarning(counts, CheckSettings(m_settings, Encoding())), MsgButtons::Ok);
 }

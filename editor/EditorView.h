@@ -88,6 +88,13 @@ public:
     void SetRecordFormat(const std::optional<RecordFormat>& format);
     const std::optional<RecordFormat>& GetRecordFormat() const { return m_recordFormat; }
 
+    // How the window shows its bytes (View > Encoding), shown in the status bar's encoding
+    // pane; switching changes no byte. A received text is Latin-1 unless the window was UTF-8;
+    // a local file opens as EncodingOfLocalText says. Lexers and column counters ask
+    // Encoding() (or GetRichEditCtrl().Encoding()) whether a column is a UTF-8 character.
+    void SetEncoding(TextEncoding encoding);
+    [[nodiscard]] TextEncoding Encoding() const { return m_control->Encoding(); }
+
     bool OnCommand(Cmd id) override;
     bool OnUpdateCommand(Cmd id, CommandState& state) override;
 
@@ -115,6 +122,8 @@ private:
     bool OnStyleCommand(Cmd id);
     bool OnViewCommand(Cmd id);
     void ShowRecordFormat() const;
+    void ShowEncoding() const;
+    static TextEncoding EncodingOfCommand(Cmd id);
     void OnColumnGuides();
     void OnShowWhitespace();
     void OnDetabNow();

@@ -124,12 +124,13 @@ void FindReplaceDialog::UpdateButtons()
         button->setEnabled(!m_findWhat->text().isEmpty());
 }
 
-void FindReplaceDialog::SetOptions(const FindOptions& options)
+void FindReplaceDialog::SetOptions(const FindOptions& options, TextEncoding encoding)
 {
-    m_findWhat->setText(Latin1Text(options.findWhat));
+    m_encoding = encoding;
+    m_findWhat->setText(ShownText(options.findWhat, encoding));
     m_findWhat->selectAll();
     if (m_replaceWith)
-        m_replaceWith->setText(Latin1Text(options.replaceWith));
+        m_replaceWith->setText(ShownText(options.replaceWith, encoding));
     m_wholeWord->setChecked(options.wholeWord);
     m_matchCase->setChecked(options.matchCase);
     if (m_up)
@@ -139,9 +140,9 @@ void FindReplaceDialog::SetOptions(const FindOptions& options)
 FindOptions FindReplaceDialog::Options() const
 {
     FindOptions options;
-    options.findWhat = Latin1Bytes(m_findWhat->text());
+    options.findWhat = BytesOfText(m_findWhat->text(), m_encoding);
     options.replaceWith
-        = m_replaceWith ? Latin1Bytes(m_replaceWith->text()) : LastFind().replaceWith;
+        = m_replaceWith ? BytesOfText(m_replaceWith->text(), m_encoding) : LastFind().replaceWith;
     options.wholeWord = m_wholeWord->isChecked();
     options.matchCase = m_matchCase->isChecked();
     options.down = m_down ? m_down->isChecked() : true;

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include "editor/FindOptions.h"
+#include "text/Utf8.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -17,7 +18,8 @@ public:
     FindReplaceDialog(bool findOnly, QWidget* parent);
 
     bool IsFindOnly() const { return m_findOnly; }
-    void SetOptions(const FindOptions& options);
+    // The texts as bytes of the window's encoding: "é" is E9 in Latin-1, C3 A9 in UTF-8.
+    void SetOptions(const FindOptions& options, TextEncoding encoding = TextEncoding::Latin1);
     FindOptions Options() const;
 
 signals:
@@ -30,6 +32,7 @@ private:
     void UpdateButtons();
 
     bool m_findOnly;
+    TextEncoding m_encoding = TextEncoding::Latin1;
     QLineEdit* m_findWhat = nullptr;
     QLineEdit* m_replaceWith = nullptr;
     QCheckBox* m_wholeWord = nullptr;

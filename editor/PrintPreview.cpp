@@ -37,13 +37,14 @@ bool MakeHtmlFile(EditorView& view, const std::string& folder, const std::string
     }
     ProgressLog::ShowStatus(view.Status(), "Converting Temporary File to HTML...");
     const auto report = [](const std::string& text) { MessageBox(text, MsgButtons::Ok); };
-    // Plain text unless the user asked for the language's colours.
+    // Plain text unless the user asked for the language's colours; a UTF-8 window's characters
+    // go into the page as character references.
     const Language language = view.TextLanguage().Current();
     std::optional<ColouredHtml> colour;
     if (view.Settings().PrintInColour && language != Language::Plain)
-        colour.emplace(language);
+        colour.emplace(language, view.Encoding());
     if (ConvertTextFileToHtml(textPath, PrintTempHtmlPath(folder), pageTitle, report,
-            FilePlace::OwnFolder, colour ? &*colour : nullptr)
+            FilePlace::OwnFolder, view.Encoding(), colour ? &*colour : nullptr)
         != HtmlConversionResult::Converted) {
         MessageBox("HTML Convert Failed.", MsgButtons::Ok);
         return false;

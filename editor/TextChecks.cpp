@@ -33,7 +33,7 @@ TabExpansionResult EditorView::ExpandTabs()
     std::string text;
     if (!GetWholeText(text, *m_control, m_status))
         return TabExpansionResult::GaveUp;
-    TabExpansion expansion = ExpandTabsInText(text, DetabbingLineInto(m_status));
+    TabExpansion expansion = ExpandTabsInText(text, DetabbingLineInto(m_status), Encoding());
     if (expansion.outcome != TabExpansion::Outcome::Expanded)
         ShowPassEnded();
     switch (expansion.outcome) {
@@ -72,7 +72,8 @@ LineLengthCheck EditorView::CheckLineLengths()
     std::string text;
     if (!GetWholeText(text, *m_control, m_status))
         return LineLengthCheck::Stop;
-    const std::optional<int> longLine = FirstLongLine(text, LengthCheckingLineInto(m_status));
+    const std::optional<int> longLine
+        = FirstLongLine(text, LengthCheckingLineInto(m_status), Encoding());
     ShowPassEnded();
     if (!longLine)
         return LineLengthCheck::GoOn;

@@ -27,6 +27,9 @@ enum class Cmd : int {
     ViewShowWhitespace = 32821,
     ViewChangesSinceReceive = 32822,
     ViewChangesSinceOldCopy = 32823,
+    // How the window shows its bytes (View > Encoding): one byte a character, or UTF-8.
+    ViewEncodingLatin1 = 32830,
+    ViewEncodingUtf8 = 32831,
     // Browse the remote machine and receive the file picked.
     FtpBrowse = 32824,
     // Submit the window's text as a job to JES, and the host's list of jobs and their output.

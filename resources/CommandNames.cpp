@@ -23,6 +23,8 @@ constexpr NamedCommand kNames[] = {
     { Cmd::GoToLine, "goToLine" },
     { Cmd::ViewColumnGuides, "columnGuides" },
     { Cmd::ViewShowWhitespace, "showWhitespace" },
+    { Cmd::ViewEncodingLatin1, "encodingLatin1" },
+    { Cmd::ViewEncodingUtf8, "encodingUtf8" },
     { Cmd::ViewChangesSinceReceive, "changesSinceReceive" },
     { Cmd::ViewChangesSinceOldCopy, "changesSinceOldCopy" },
     { Cmd::FtpBrowse, "browse" },

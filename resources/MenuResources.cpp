@@ -26,6 +26,11 @@ std::vector<MenuItem> DocumentViewMenu()
             M::Command("&Assembler", Cmd::LanguageAssembler),
             M::Command("&REXX", Cmd::LanguageRexx),
         }));
+    items.push_back(M::Popup("E&ncoding", "encodingMenu",
+        {
+            M::Command("&Latin-1", Cmd::ViewEncodingLatin1),
+            M::Command("&UTF-8", Cmd::ViewEncodingUtf8),
+        }));
     items.push_back(M::Separator());
     items.push_back(M::Command("Changes Since &Receive...", Cmd::ViewChangesSinceReceive));
     items.push_back(M::Command("Changes Since &Old Copy...", Cmd::ViewChangesSinceOldCopy));

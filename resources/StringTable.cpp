@@ -83,6 +83,11 @@ constexpr Entry kEntries[] = {
     { Cmd::LanguageRexx, "Colour the text as REXX\nREXX" },
     { Cmd::PrintInColour,
         "Print and preview in the colours of the window's language\nPrint in Colour" },
+    { Cmd::ViewEncodingLatin1,
+        "Show each byte as one character, as a host sends text (the bytes stay as they are)\n"
+        "Latin-1" },
+    { Cmd::ViewEncodingUtf8,
+        "Show the bytes as UTF-8 characters; bytes that are not UTF-8 stay as they are\nUTF-8" },
     { Cmd::ViewChangesSinceReceive,
         "Show the lines changed since this window last received or sent its text\nChanges" },
     { Cmd::ViewChangesSinceOldCopy,

@@ -6,6 +6,7 @@
 
 #include "text/Format.h"
 #include "text/TextSizes.h"
+#include "text/Utf8.h"
 
 namespace {
 constexpr unsigned char kBadPipe = 0xBA;
@@ -91,6 +92,32 @@ void CheckByte(char& byte, CharacterCheckSettings settings, CharacterCheckCounts
     ConvertByte(byte, kind, settings);
 }
 
+// The UTF-8 walk from `at` to at least `to`: chunks of plain ASCII at once, then byte by byte
+// past the valid sequences. A sequence across `to` is taken whole; gives where it stopped.
+std::size_t CheckUtf8Bytes(std::string& text, std::size_t at, std::size_t to,
+    CharacterCheckSettings settings, CharacterCheckCounts& counts)
+{
+    const std::string_view view(text);
+    while (at < to) {
+        if (at + kChunk <= to) {
+            Chunk v;
+            std::memcpy(&v, text.data() + at, kChunk);
+            if (AllLanes((Chunk)((v - 0x20) < 0x5F))) {
+                at += kChunk;
+                continue;
+            }
+        }
+        const std::size_t length = Utf8SequenceLength(view, at);
+        if (length > 1) {
+            at += length;
+            continue;
+        }
+        CheckByte(text[at], settings, counts);
+        ++at;
+    }
+    return at;
+}
+
 void CheckBytes(
     char* begin, char* end, CharacterCheckSettings settings, CharacterCheckCounts& counts)
 {
@@ -112,10 +139,16 @@ CharacterCheckCounts CheckAndConvertText(
     const std::size_t size = text.size();
     // One progress report per block of bytes, naming the block's first byte (counted from 1).
     const std::size_t block = showProgress ? kProgressEvery : std::max<std::size_t>(size, 1);
-    for (std::size_t at = 0; at < size; at += block) {
+    for (std::size_t at = 0; at < size;) {
         if (showProgress)
             progress(static_cast<long>(at + 1));
-        CheckBytes(begin + at, begin + std::min(size, at + block), settings, counts);
+        const std::size_t to = std::min(size, at + block);
+        if (settings.utf8) {
+            at = CheckUtf8Bytes(text, at, to, settings, counts);
+            continue;
+        }
+        CheckBytes(begin + at, begin + to, settings, counts);
+        at = to;
     }
     return counts;
 }

@@ -16,6 +16,9 @@ enum class ByteClass { Accepted, BadPipe, NonPrintable };
 struct CharacterCheckSettings {
     bool convertUnprint = false; // non-printable bytes (and unconverted bad pipes) become "@"
     bool convertPipe = false; // bad pipes become "|"
+    // A UTF-8 text: a valid sequence of two to four bytes is one accepted character (0xBA
+    // inside one is no bad pipe); any other byte above 0x7F is checked as in Latin-1.
+    bool utf8 = false;
 };
 
 struct CharacterCheckCounts {

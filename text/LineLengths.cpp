@@ -16,7 +16,8 @@ const char* NextLineFeed(const char* from, const char* end)
 
 // Line by line rather than byte by byte: a line's length is the distance to its LF, less the
 // CR just before it.
-std::optional<int> FirstLongLine(std::string_view text, const LineLengthProgress& progress)
+std::optional<int> FirstLongLine(
+    std::string_view text, const LineLengthProgress& progress, TextEncoding encoding)
 {
     const bool showProgress
         = progress && text.size() > static_cast<std::size_t>(TextSizes::LargeText);
@@ -29,6 +30,10 @@ std::optional<int> FirstLongLine(std::string_view text, const LineLengthProgress
         long length = lineFeed - start;
         if (lineFeed != end && length > 0 && lineFeed[-1] == '\r')
             --length;
+        // A line of at most 80 bytes holds at most 80 characters: only longer ones are counted.
+        if (length > kMaxLineLength && encoding == TextEncoding::Utf8)
+            length = static_cast<long>(
+                CharacterCount({ start, static_cast<std::size_t>(length) }, encoding));
         if (length > kMaxLineLength)
             return line;
         if (lineFeed == end)

@@ -90,7 +90,8 @@ void ReportBlocksOfUnchangedText(std::string_view text, const TabExpansionProgre
 }
 } // namespace
 
-TabExpansion ExpandTabsInText(std::string_view text, const TabExpansionProgress& progress)
+TabExpansion ExpandTabsInText(
+    std::string_view text, const TabExpansionProgress& progress, TextEncoding encoding)
 {
     // Most texts hold no TAB: they are only walked for their progress lines, never copied.
     if (text.find('\t') == std::string_view::npos) {
@@ -103,21 +104,29 @@ TabExpansion ExpandTabsInText(std::string_view text, const TabExpansionProgress&
     const char* const end = p + text.size();
     const char* lineFeed = Find(p, end, '\n');
     long lineStart = 0; // output offset of the line's first byte, for the column
+    // In UTF-8 the column counts characters: each sequence's bytes after its first are taken
+    // off. Only the line's own bytes so far are counted, so the walk stays one pass.
+    long extraBytes = 0;
     bool tabSeen = false;
     bool fits = true;
     while (fits && p < end) {
         const char* tab = Find(p, lineFeed, '\t');
+        if (encoding == TextEncoding::Utf8) {
+            const std::string_view plain(p, static_cast<std::size_t>(tab - p));
+            extraBytes += static_cast<long>(plain.size() - CharacterCount(plain, encoding));
+        }
         fits = out.AddPlain(p, static_cast<std::size_t>(tab - p));
         if (!fits)
             break;
         if (tab != lineFeed) {
             tabSeen = true;
-            const long column = static_cast<long>(result.text.size()) - lineStart;
+            const long column = static_cast<long>(result.text.size()) - lineStart - extraBytes;
             fits = out.AddSpaces(SpacesToNextTabStop(column));
             p = tab + 1;
         } else if (lineFeed != end) {
             fits = out.AddLineFeed();
             lineStart = static_cast<long>(result.text.size());
+            extraBytes = 0;
             p = lineFeed + 1;
             lineFeed = Find(p, end, '\n');
         } else {

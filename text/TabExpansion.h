@@ -4,7 +4,10 @@
 #include <string>
 #include <string_view>
 
-// Tab stops every 8 columns; a column is the count of bytes since the last LF (a CR counts).
+#include "text/Utf8.h"
+
+// Tab stops every 8 columns; a column is the count of characters since the last LF (a CR
+// counts): of bytes in a Latin-1 text, of UTF-8 characters in a UTF-8 one.
 
 // Receives the number (from 1) of the line reached each time a block is handed on, for the
 // caller's progress text.
@@ -24,8 +27,8 @@ struct TabExpansion {
 // in blocks of about 100,000 bytes; the limit is checked each time a block is about to be
 // added, so an expanded text may pass TextSizes::TextLimit by less than one block. Texts
 // longer than TextSizes::LargeText report the line reached per block.
-[[nodiscard]] TabExpansion ExpandTabsInText(
-    std::string_view text, const TabExpansionProgress& progress = {});
+[[nodiscard]] TabExpansion ExpandTabsInText(std::string_view text,
+    const TabExpansionProgress& progress = {}, TextEncoding encoding = TextEncoding::Latin1);
 
 // Spaces that a TAB typed at `column` becomes: 1 to 8.
 [[nodiscard]] constexpr int SpacesToNextTabStop(long column)

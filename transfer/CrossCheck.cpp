@@ -25,7 +25,11 @@ CrossCheckResult CompareSentAndReceived(EditorView& view, StatusSink& status,
         ? OffsetInText(control.GetTextRange(0, control.GetTextLength()), comparison.offset)
         : comparison.offset;
     const int line = control.LineFromChar(offset);
-    const long column = offset - control.LineIndex(line);
-    ProgressLog::ReportFailure(status, ComparisonReport(comparison, line + 1L, column));
+    const long lineStart = control.LineIndex(line);
+    // In a UTF-8 window the column counts characters, and the excerpts show as its text does.
+    const TextEncoding encoding = view.Encoding();
+    const long column
+        = static_cast<long>(CharacterCount(control.GetTextRange(lineStart, offset), encoding));
+    ProgressLog::ReportFailure(status, ComparisonReport(comparison, line + 1L, column), encoding);
     return CrossCheckResult::Differ;
 }

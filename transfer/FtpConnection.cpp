@@ -126,6 +126,10 @@ void FtpConnection::Configure(const std::string& user, const std::string& passwo
     m_multi.reset(Curl().multiInit());
     m_easy.reset(Curl().easyInit());
     m_prequote.reset(Curl().slistAppend(nullptr, "TYPE A"));
+    // Appending to a list gives back its head, or null (the list as it was) when out of memory.
+    for (const std::string& command : m_settings.codePageCommands)
+        if (m_prequote && !Curl().slistAppend(m_prequote.get(), command.c_str()))
+            m_prequote.reset();
     if (!m_multi || !m_easy || !m_prequote) {
         m_unusable
             = RemoteResult { RemoteOutcome::Error, Curl().easyStrerror(CURLE_OUT_OF_MEMORY) };
@@ -473,6 +477,8 @@ int FtpConnection::OnDebug(CURL*, curl_infotype type, char* data, size_t size, v
         break;
     case CURLINFO_HEADER_OUT:
         connection->m_lastVerb = VerbOf(std::string_view(data, size));
+        if (connection->m_lastVerb == "SITE")
+            connection->m_lastSiteCommand = TrimLineEnd(data, size);
         {
             std::string line = TrimLineEnd(data, size);
             connection->m_events->OnCommandSent(line);

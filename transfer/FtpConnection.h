@@ -98,6 +98,8 @@ private:
     std::string m_password;
     // The verb of the last command sent ("PASS", "PROT", ...), and the replies of this call.
     std::string m_lastVerb;
+    // The last SITE command sent (a code page's conversion), to name it when refused.
+    std::string m_lastSiteCommand;
     CallReplies m_replies;
     // The sockets this connection opened and has not closed: the control connection among
     // them, whose peer is the only one a data connection may come from.

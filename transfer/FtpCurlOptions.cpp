@@ -231,6 +231,10 @@ std::string FtpConnection::ErrorText(CURLcode code) const
 {
     // Not libcurl's error buffer: in active mode it can hold a stray "inet_ntop() failed"
     // that hides the real cause.
+    // A refused code page conversion: the command and the host's reply, and no transfer.
+    if (code == CURLE_QUOTE_ERROR && m_lastVerb == "SITE")
+        return Format("The host refused the command \"%s\":\n%s", m_lastSiteCommand.c_str(),
+            VisibleControlBytes(m_replies.Last()).c_str());
     std::string text = Curl().easyStrerror(code);
     // The error buffer can name what the host's certificate holds: shown as the replies are.
     if (IsTlsFailure(code) && m_errorBuffer[0] != '\0')

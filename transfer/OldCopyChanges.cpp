@@ -53,6 +53,6 @@ void Show(EditorView& view, const std::string& cacheFolder)
     std::string now;
     if (!GetWholeText(now, view.GetRichEditCtrl(), view.Status()))
         return;
-    ChangesWindow::Show(old, now, "Quillet - Changes Since Old Copy", &view);
+    ChangesWindow::Show(old, now, "Quillet - Changes Since Old Copy", &view, view.Encoding());
 }
 } // namespace OldCopyChanges

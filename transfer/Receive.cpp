@@ -49,8 +49,11 @@ bool FetchAndLoad(const TransferWindow& window, StatusWindow& status, bool& unre
     const AppSettingsRecord& settings = window.settings;
     const RemoteFileSpec& remote = window.session.remote;
     FtpSession session(window.status);
+    const std::optional<ConnectionSettings> connectWith = WindowConnectionSettings(window);
+    if (!connectWith)
+        return false;
     const std::unique_ptr<TransferConnection> opened
-        = OpenTransferConnection(session, remote, status, ConnectionSettingsFrom(window.settings));
+        = OpenTransferConnection(session, remote, status, *connectWith);
     unreached = !session.Unreached().empty();
     if (!opened)
         return false;

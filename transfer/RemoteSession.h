@@ -26,6 +26,9 @@ struct RemoteSession {
     std::optional<std::string> hostCopy;
     // What the host said of the remote file's records, or nothing when it said nothing.
     std::optional<RecordFormat> recordFormat;
+    // The host code page the window last received or sent with (empty: the host's default);
+    // nothing before any receive or send, when the settings' applies.
+    std::optional<std::string> hostCodePage;
 
     // Byte for byte as the host holds the transferred text; null before any receive or send.
     [[nodiscard]] const std::string* HostCopyOfTransferredText() const

@@ -182,8 +182,11 @@ bool SendAndCompare(const TransferWindow& window, StatusWindow& status,
     const RemoteFileSpec& remote = window.session.remote;
     const std::string& folder = window.settings.FilePath;
     FtpSession session(window.status);
+    const std::optional<ConnectionSettings> connectWith = WindowConnectionSettings(window);
+    if (!connectWith)
+        return false;
     const std::unique_ptr<TransferConnection> opened
-        = OpenTransferConnection(session, remote, status, ConnectionSettingsFrom(window.settings));
+        = OpenTransferConnection(session, remote, status, *connectWith);
     unreached = !session.Unreached().empty();
     if (!opened)
         return false;

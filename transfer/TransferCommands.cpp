@@ -136,6 +136,6 @@ void TransferCommands::OnChangesSinceReceive()
     std::string now;
     if (!GetWholeText(now, m_view.GetRichEditCtrl(), m_status))
         return;
-    ChangesWindow::Show(
-        *m_session.transferredText, now, "Quillet - Changes Since Receive", &m_view);
+    ChangesWindow::Show(*m_session.transferredText, now, "Quillet - Changes Since Receive", &m_view,
+        m_view.Encoding());
 }

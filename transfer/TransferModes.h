@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct AppSettingsRecord;
 
@@ -33,6 +34,9 @@ struct ConnectionSettings {
     // The CA certificate file the host's certificate is verified against; empty: the system's
     // trust store.
     std::string caFile;
+    // Sent after "TYPE A" before each transfer, in order: the host's conversion for the
+    // window's code page and encoding (CodePageCommands); none for the host's default.
+    std::vector<std::string> codePageCommands;
 
     // TLS is asked for (a damaged value asks for it too: nothing less safe is ever made).
     bool RequiresTls() const { return security != FtpSecurity::None; }

@@ -1,6 +1,7 @@
 #include "transfer/TransferSettingsDialog.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -14,8 +15,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/HostCodePage.h"
 #include "settings/AppSettings.h"
 #include "text/Format.h"
+#include "text/VisibleControlBytes.h"
 #include "ui/EnterOnButtons.h"
 #include "ui/FieldNames.h"
 #include "ui/Icons.h"
@@ -131,6 +134,23 @@ void TransferSettingsDialog::CreateControls()
         QStringLiteral("Before sending over a file this window received or sent, fetch it and "
                        "ask when it changed on the host meanwhile."));
 
+    auto* codePageLabel
+        = new QLabel(QStringLiteral("&Host code page (empty: the host's default):"), this);
+    codePageLabel->setObjectName(QStringLiteral("hostCodePageLabel"));
+    m_hostCodePage = new QComboBox(this);
+    m_hostCodePage->setObjectName(QStringLiteral("hostCodePageCombo"));
+    m_hostCodePage->setEditable(true);
+    m_hostCodePage->setInsertPolicy(QComboBox::NoInsert);
+    // Each choice shows its countries; what is kept is the name before them.
+    for (const HostCodePageChoice& choice : CommonHostCodePages())
+        m_hostCodePage->addItem(QString::fromLatin1(choice.name) + QStringLiteral(" (")
+            + QString::fromLatin1(choice.description) + QStringLiteral(")"));
+    m_hostCodePage->setToolTip(
+        QStringLiteral("The code page the z/OS host keeps its files in: its FTP server converts "
+                       "from it to Latin-1 or UTF-8 (SITE SBDATACONN, MBDATACONN). Leave it "
+                       "empty for a Unix host or the host's default conversion."));
+    NameByLabel(*codePageLabel, *m_hostCodePage);
+
     QPushButton* ok = NewPushButton("okButton", "&OK", this);
     QPushButton* cancel = NewPushButton("cancelButton", "&Cancel", this);
     connect(ok, &QPushButton::clicked, this, &TransferSettingsDialog::OnOK);
@@ -144,6 +164,8 @@ void TransferSettingsDialog::CreateControls()
     layout->addWidget(dataGroup);
     layout->addWidget(securityGroup);
     layout->addWidget(m_checkRemoteChange);
+    layout->addWidget(codePageLabel);
+    layout->addWidget(m_hostCodePage);
     layout->addStretch();
     layout->addLayout(buttons);
 }
@@ -156,9 +178,13 @@ void TransferSettingsDialog::DoDataExchange(bool save)
     if (save) {
         m_strCaFile = Latin1Bytes(m_caFile->text());
         m_bCheckRemoteChange = m_checkRemoteChange->isChecked();
+        // A chosen entry's name, without the countries after it.
+        const QString typed = m_hostCodePage->currentText().trimmed();
+        m_strHostCodePage = Latin1Bytes(typed.section(QLatin1Char(' '), 0, 0));
     } else {
         m_caFile->setText(Latin1Text(m_strCaFile));
         m_checkRemoteChange->setChecked(m_bCheckRemoteChange);
+        m_hostCodePage->setEditText(Latin1Text(m_strHostCodePage));
     }
 }
 
@@ -191,6 +217,14 @@ void TransferSettingsDialog::OnOK()
             MsgButtons::Ok);
         return;
     }
+    if (!IsValidHostCodePage(m_strHostCodePage)) {
+        MessageBox(Format("The host code page \"%s\" is not a code page name: use only letters, "
+                          "digits, '-' and '_' (at most %d), as in IBM-273.",
+                       VisibleControlBytes(m_strHostCodePage).c_str(),
+                       static_cast<int>(kMaxHostCodePageLength)),
+            MsgButtons::Ok);
+        return;
+    }
     accept();
 }
 
@@ -204,8 +238,9 @@ constexpr SettingField<Dlg, int> kChoiceFields[] = {
 constexpr SettingField<Dlg, bool> kSwitchFields[] = {
     { &Settings::CheckRemoteChange, &Dlg::m_bCheckRemoteChange },
 };
-constexpr SettingField<Dlg, std::string> kFileFields[] = {
+constexpr SettingField<Dlg, std::string> kTextFields[] = {
     { &Settings::CaFile, &Dlg::m_strCaFile },
+    { &Settings::HostCodePage, &Dlg::m_strHostCodePage },
 };
 } // namespace
 
@@ -214,10 +249,10 @@ void EditTransferSettings(QWidget* owner, AppSettingsRecord& settings)
     TransferSettingsDialog dialog(owner);
     CopyIntoDialog(kChoiceFields, settings, dialog);
     CopyIntoDialog(kSwitchFields, settings, dialog);
-    CopyIntoDialog(kFileFields, settings, dialog);
+    CopyIntoDialog(kTextFields, settings, dialog);
     if (dialog.exec() != QDialog::Accepted)
         return;
     CopyFromDialog(kChoiceFields, dialog, settings);
     CopyFromDialog(kSwitchFields, dialog, settings);
-    CopyFromDialog(kFileFields, dialog, settings);
+    CopyFromDialog(kTextFields, dialog, settings);
 }

@@ -155,6 +155,16 @@ std::string MainWindow::RecordFormatText() const
     return m_panes->RecordFormatText();
 }
 
+void MainWindow::ShowEncodingText(const std::string& text)
+{
+    m_panes->ShowEncoding(text);
+}
+
+std::string MainWindow::EncodingText() const
+{
+    return m_panes->EncodingText();
+}
+
 void MainWindow::CreateMenus()
 {
     for (std::size_t i = 0; i < m_menus.size(); ++i) {
@@ -395,6 +405,7 @@ void MainWindow::OnChildActivated()
         m_activeChild = child;
         // The window that becomes active shows its own record format, if any.
         ShowRecordFormatText({});
+        ShowEncodingText({});
         if (child)
             child->NotifyActivation(true);
     }

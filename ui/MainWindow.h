@@ -43,6 +43,8 @@ public:
     // The last pane: the active window's host record format ("FB 80"), or nothing.
     void ShowRecordFormatText(const std::string& text) override;
     std::string RecordFormatText() const;
+    void ShowEncodingText(const std::string& text) override;
+    std::string EncodingText() const;
 
     // What the panes show now (8-bit texts).
     std::string StatusText() const;

@@ -34,15 +34,22 @@ void SetMessageBoxAnswerer(MessageBoxAnswerer answerer)
 
 Answer MessageBox(const std::string& text, MsgButtons buttons, MsgIcon icon)
 {
+    return MessageBox(MessageBoxRequest { text, buttons, icon });
+}
+
+Answer MessageBox(const MessageBoxRequest& request)
+{
     if (Answerer())
-        return Answerer()(MessageBoxRequest { text, buttons, icon });
+        return Answerer()(request);
+    const MsgButtons buttons = request.buttons;
     QMessageBox::StandardButtons shown = QMessageBox::Ok;
     if (buttons == MsgButtons::YesNo)
         shown = QMessageBox::Yes | QMessageBox::No;
     else if (buttons == MsgButtons::YesNoCancel)
         shown = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     const QString caption = QString::fromLatin1(ProgramNames::Title);
-    QMessageBox box(QtIcon(icon), caption, Latin1Text(text), shown, QApplication::activeWindow());
+    QMessageBox box(QtIcon(request.icon), caption, ShownText(request.text, request.encoding), shown,
+        QApplication::activeWindow());
     box.setAccessibleName(caption);
     // Names in the texts may hold "<" or "&": they are shown as they are, never as markup.
     box.setTextFormat(Qt::PlainText);

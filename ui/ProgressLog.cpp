@@ -28,9 +28,9 @@ void ReportStep(StatusWindow& status, const std::string& text)
     status.AddLine(text);
 }
 
-void ReportFailure(StatusSink& sink, const std::string& text)
+void ReportFailure(StatusSink& sink, const std::string& text, TextEncoding encoding)
 {
-    MessageBox(text, MsgButtons::Ok);
+    MessageBox(MessageBoxRequest { text, MsgButtons::Ok, MsgIcon::Warning, encoding });
     std::string oneLine = text;
     std::replace(oneLine.begin(), oneLine.end(), '\n', ' ');
     ShowStatus(sink, oneLine);

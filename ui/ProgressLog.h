@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "text/Utf8.h"
+
 class StatusWindow;
 class StatusSink;
 
@@ -16,7 +18,8 @@ void ShowStatus(StatusSink& sink, const std::string& text);
 // The pane of the sink the Status window was made with first, then a line in the window.
 void ReportStep(StatusWindow& status, const std::string& text);
 // A message box (OK); then the text, line feeds as blanks, into the sink's pane.
-void ReportFailure(StatusSink& sink, const std::string& text);
+void ReportFailure(
+    StatusSink& sink, const std::string& text, TextEncoding encoding = TextEncoding::Latin1);
 
 // Test seam: while one lives it keeps, in order, every text given to the message pane (with or
 // without a main window to show it) and every line added to any Status window. Several may live

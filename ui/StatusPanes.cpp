@@ -53,6 +53,7 @@ StatusPanes::StatusPanes(QStatusBar* bar)
     CreatePositionPane(bar);
     CreateIndicators(bar);
     CreateRecordFormatPane(bar);
+    CreateEncodingPane(bar);
 }
 
 const std::array<Cmd, StatusPanes::IndicatorCount>& StatusPanes::IndicatorIds()
@@ -95,6 +96,22 @@ void StatusPanes::CreateRecordFormatPane(QStatusBar* bar)
 {
     m_recordFormatPane = NewPane(QStringLiteral("recordFormatPane"), "Record format");
     bar->addPermanentWidget(m_recordFormatPane);
+}
+
+void StatusPanes::CreateEncodingPane(QStatusBar* bar)
+{
+    m_encodingPane = NewPane(QStringLiteral("encodingPane"), "Encoding");
+    bar->addPermanentWidget(m_encodingPane);
+}
+
+void StatusPanes::ShowEncoding(const std::string& text)
+{
+    SetPaneText(m_encodingPane, Latin1Text(text));
+}
+
+std::string StatusPanes::EncodingText() const
+{
+    return Latin1Bytes(m_encodingPane->text());
 }
 
 void StatusPanes::ShowMessage(const std::string& text)

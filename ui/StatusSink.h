@@ -15,6 +15,9 @@ public:
     virtual void ShowPositionText(long line, int column, int size) = 0;
     // The last pane: the active window's host record format ("FB 80"), or nothing.
     virtual void ShowRecordFormatText(const std::string& text) = 0;
+    // The encoding pane: how the active window shows its bytes ("Latin-1", "UTF-8"), or
+    // nothing. A sink without that pane shows nothing.
+    virtual void ShowEncodingText(const std::string& text) { (void)text; }
 };
 
 // A sink that shows nothing (texts still reach ProgressLog's recorders).

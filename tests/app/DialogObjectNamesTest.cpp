@@ -31,6 +31,7 @@
 #include "transfer/RemoteBrowserDialog.h"
 #include "transfer/RemoteFileDialog.h"
 #include "transfer/RemoteFileHelpDialog.h"
+#include "transfer/TransferSettingsDialog.h"
 #include "ui/CommandActions.h"
 #include "ui/HelpWindow.h"
 #include "ui/HtmlView.h"
@@ -39,7 +40,6 @@
 #include "ui/StatusSink.h"
 #include "ui/StatusWindow.h"
 #include "ui/TextStyleDialog.h"
-#include "transfer/TransferSettingsDialog.h"
 
 namespace {
 // A control the user meets; the parts Qt builds inside a combo box, a text view or the
@@ -215,7 +215,7 @@ TEST(MainWindowObjectNames, EveryButtonPaneMenuAndActionHasADescriptiveNameOfIts
         "autoSendButton", "receiveButton", "autoReceiveButton", "browseButton", "detabNowButton" };
     EXPECT_EQ(Names(ToolbarButtons(frame)), buttons);
     const std::vector<std::string> panes = { "messagePane", "positionPane", "capsLockPane",
-        "numLockPane", "scrollLockPane", "overwritePane", "recordFormatPane" };
+        "numLockPane", "scrollLockPane", "overwritePane", "recordFormatPane", "encodingPane" };
     EXPECT_EQ(Names(Panes(frame)), panes);
     EXPECT_EQ(frame.ToolBar()->objectName().toStdString(), "toolbar");
     EXPECT_EQ(frame.statusBar()->objectName().toStdString(), "statusBar");

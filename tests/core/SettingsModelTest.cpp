@@ -77,6 +77,7 @@ TEST_F(SettingsModelTest, EmptyStoreGivesEveryDefault)
     EXPECT_EQ(s.Security, 0);
     EXPECT_EQ(s.CaFile, "");
     EXPECT_TRUE(s.CheckRemoteChange);
+    EXPECT_EQ(s.HostCodePage, "") << "the host's default conversion";
 }
 
 // A fresh settings file offers only this machine and names kept for examples (RFC 2606): no
@@ -123,6 +124,7 @@ TEST_F(SettingsModelTest, EveryStoredFieldComesBackUnderItsOwnKey)
         { "HelpPath", &SettingsRecord::HelpPath },
         { "ColumnGuides", &SettingsRecord::ColumnGuides },
         { "CaFile", &SettingsRecord::CaFile },
+        { "HostCodePage", &SettingsRecord::HostCodePage },
     };
     struct IntCase {
         const char* key;

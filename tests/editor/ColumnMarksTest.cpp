@@ -180,3 +180,19 @@ TEST_F(ColumnMarksTest, BytesAboveTildeShowAsLabelsWhateverTheSetting)
         EXPECT_STREQ(label, c.label);
     }
 }
+
+TEST_F(ColumnMarksTest, InAUtf8WindowTheMarkStartsAfterEightyCharacters)
+{
+    ShowWindow();
+    ByteEditor& control = window.control();
+    // 79 euro signs (237 bytes), then "abc": the characters past column 80 are "bc".
+    std::string text;
+    for (int i = 0; i < 79; ++i)
+        text += "\xE2\x82\xAC";
+    text += "abc\r\n";
+    control.LoadText(text);
+    window.view.SetEncoding(TextEncoding::Utf8);
+    ASSERT_EVENTUALLY(MarkedOffsets(control) == Range(238, 240));
+    window.view.SetEncoding(TextEncoding::Latin1);
+    ASSERT_EVENTUALLY(MarkedOffsets(control) == Range(80, 240)) << "bytes are columns again";
+}

@@ -68,7 +68,7 @@ TEST_F(SettingsStoreTest, SaveWritesEveryKeyToTheUsersConfFile)
         "Template_2", "Template_3", "FilePath", "HelpPath", "SafeSend", "GlobalUserPass",
         "ConvertUnprint", "ConvertPipe", "ConvertTab", "NoWarnUnprint", "WarnLen80", "TextStyle",
         "lfHeight", "lfWeight", "lfItalic", "lfFaceName", "bgColour", "fgColour", "ColumnGuides",
-        "ShowWhitespace", "DataMode", "Security", "CaFile", "CheckRemoteChange",
+        "ShowWhitespace", "DataMode", "Security", "CaFile", "CheckRemoteChange", "HostCodePage",
         "NumLanguageChoice", "PrintInColour" };
     EXPECT_EQ(KeysInSettingsGroup(), expected);
 

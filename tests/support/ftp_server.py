@@ -40,6 +40,12 @@ certificate is written to --tls-ca.
 how long a job stays INPUT and then ACTIVE, --jes-short-ids gives ids such as J0000101 (see
 jes_host.py).
 
+SITE SBDATACONN=(<host>,<client>), SITE ENCODING=MBCS|SBCS and SITE MBDATACONN=(<host>,UTF-8)
+are answered as a z/OS host does, and from then on a transfer in the text type converts as
+they say: the files on disk are in the host code page ("IBM-273" is Python's cp273), the wire
+carries ISO8859-1 (single byte) or UTF-8 (with ENCODING=MBCS). A code page Python has no codec
+for is refused with 501; --fault site-refused answers every SITE command 500.
+
 --password-file PATH reads the user's password from a file of mode 0600 (refused when others
 could read it), so that it never stands on the command line, where `ps` shows it to every user;
 --password is for passwords that need not be kept.
@@ -78,6 +84,7 @@ FAULTS = {
     "replies-echo-arguments": "every reply ends with the argument of the command it answers",
     "list-refused": "LIST, MLSD and NLST are answered 550",
     "prot-refused": "PROT is answered 534 (with --tls: after the login, over TLS)",
+    "site-refused": "every SITE command is answered 500",
 }
 
 CLOSING = "421 Service not available, closing control connection."
@@ -101,6 +108,33 @@ def odd_reply(resp):
     """The same reply as a multi-line one: "ccc-" lines first, then the "ccc text" line."""
     code, text = resp[:3], resp[4:]
     return "%s%s\r\n%s-\r\n%s %s%s\r\n" % (code, ODD_LINE, code, code, text, ODD_END)
+
+
+def codec_of(name):
+    """Python's codec for a code page as a host names it ("IBM-273", "ISO8859-1", "UTF-8"), or
+    None when Python has none."""
+    import codecs
+    upper = name.upper()
+    candidates = [upper]
+    if upper.startswith("IBM-"):
+        candidates.insert(0, "cp" + upper[4:])
+    if upper.startswith("ISO8859-"):
+        candidates.insert(0, "iso8859_" + upper[8:])
+    for candidate in candidates:
+        try:
+            return codecs.lookup(candidate).name
+        except LookupError:
+            pass
+    return None
+
+
+def site_pair(argument):
+    """"SBDATACONN=(IBM-273,ISO8859-1)" gives ("IBM-273", "ISO8859-1"), or None."""
+    value = argument.split("=", 1)[1].strip()
+    if not (value.startswith("(") and value.endswith(")")) or value.count(",") != 1:
+        return None
+    host, client = (part.strip() for part in value[1:-1].split(","))
+    return host, client
 
 
 def rewrite(path, change):
@@ -175,7 +209,50 @@ def make_handler(log_file, raw_log_file, stall, close, fault, fault_bytes, scrat
                 time.sleep(0.002)
             return None
 
+        # The conversion SITE asked for: (host codec, single-byte client codec, UTF-8 codec) and
+        # whether ENCODING=MBCS is in force.
+        host_codec = None
+        sb_client = None
+        mbcs = False
+
+        def site(self, argument):
+            words = argument.strip()
+            key = words.split("=", 1)[0].upper()
+            if fault == "site-refused":
+                self.respond("500 unknown command SITE")
+                return
+            if key == "ENCODING":
+                value = words.split("=", 1)[1].strip().upper() if "=" in words else ""
+                if value not in ("MBCS", "SBCS"):
+                    self.respond("501 Invalid ENCODING value")
+                    return
+                self.mbcs = value == "MBCS"
+                self.respond("200 SITE command was accepted")
+                return
+            if key in ("SBDATACONN", "MBDATACONN") and "=" in words:
+                pair = site_pair(words)
+                if pair is None or codec_of(pair[0]) is None or codec_of(pair[1]) is None:
+                    self.respond("501 Data set conversion pair %s is not known" % words)
+                    return
+                self.host_codec = codec_of(pair[0])
+                if key == "SBDATACONN":
+                    self.sb_client = codec_of(pair[1])
+                self.respond("200 SITE command was accepted")
+                return
+            self.respond("501 SITE option not known: %s" % words)
+
+        def client_codec(self):
+            if self.mbcs:
+                return "utf-8"
+            return self.sb_client
+
+        def converting(self):
+            return self._current_type == "a" and self.host_codec and self.client_codec()
+
         def on_file_received(self, file):
+            if self.converting():
+                host, client = self.host_codec, self.client_codec()
+                rewrite(file, lambda data: data.decode(client).encode(host))
             if fault == "stor-alters-byte":
                 rewrite(file, altered_byte)
             elif fault == "stor-cuts-lines-at-80":
@@ -195,6 +272,9 @@ def make_handler(log_file, raw_log_file, stall, close, fault, fault_bytes, scrat
 
         def ftp_RETR(self, file):
             self.retr_name = os.path.basename(file)
+            if self.converting():
+                host, client = self.host_codec, self.client_codec()
+                file = self.scratch_copy(file, lambda data: data.decode(host).encode(client))
             if fault == "retr-alters-byte":
                 file = self.scratch_copy(file, altered_byte)
             elif fault == "retr-drops-after-bytes":
@@ -237,6 +317,10 @@ def make_handler(log_file, raw_log_file, stall, close, fault, fault_bytes, scrat
         def pre_process_command(self, line, cmd, arg):
             log_command(cmd, arg)
             if cmd == stall:
+                return
+            if cmd == "SITE" and arg.split("=", 1)[0].strip().upper() in (
+                    "SBDATACONN", "MBDATACONN", "ENCODING") or (cmd == "SITE" and fault == "site-refused"):
+                self.site(arg)
                 return
             if fault == "list-refused" and cmd in ("LIST", "MLSD", "NLST"):
                 self.respond("550 Listing not allowed here.")

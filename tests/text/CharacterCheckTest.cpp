@@ -187,3 +187,58 @@ TEST(CharacterCheck, SaysWhetherTheConversionChangedAnyByte)
         EXPECT_EQ(ConversionChangedBytes(c.counts, c.settings), c.changed);
     }
 }
+
+TEST(CharacterCheck, InUtf8ValidSequencesAreLeftAloneAndOtherBytesChecked)
+{
+    constexpr CharacterCheckSettings kUtf8Both { true, true, true };
+    struct Case {
+        const char* why;
+        std::string input;
+        std::string converted;
+        int nonPrintable;
+        int badPipes;
+    } cases[] = {
+        { "0xBA inside a sequence is no bad pipe", "\xC2\xBA \xE2\x80\xBA", "\xC2\xBA \xE2\x80\xBA",
+            0, 0 },
+        { "accents and the euro sign", "caf\xC3\xA9 10 \xE2\x82\xAC", "caf\xC3\xA9 10 \xE2\x82\xAC",
+            0, 0 },
+        { "a lone 0xBA is a bad pipe",
+            "a\xBA"
+            "b",
+            "a|b", 0, 1 },
+        { "a Latin-1 byte is not printable", "caf\xE9!", "caf@!", 1, 0 },
+        { "control bytes are still found", std::string("\x01\xC3\xA9\0", 4), "@\xC3\xA9@", 2, 0 },
+        { "a cut sequence at the end", "ok\xE2\x82", "ok@@", 2, 0 },
+        { "long plain runs around a sequence",
+            std::string(40, 'x') + "\xC3\xA9" + std::string(40, 'y'),
+            std::string(40, 'x') + "\xC3\xA9" + std::string(40, 'y'), 0, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::string text = c.input;
+        const CharacterCheckCounts counts = CheckAndConvertText(text, kUtf8Both);
+        EXPECT_EQ(text, c.converted);
+        EXPECT_EQ(counts.nonPrintable, c.nonPrintable);
+        EXPECT_EQ(counts.badPipes, c.badPipes);
+    }
+    // The same bytes in a Latin-1 text: 0xC2 and 0xBA are one non-printable byte and a pipe.
+    std::string latin1 = "\xC2\xBA";
+    const CharacterCheckCounts counts = CheckAndConvertText(latin1, kBoth);
+    EXPECT_EQ(latin1, "@|");
+    EXPECT_EQ(counts.badPipes, 1);
+}
+
+TEST(CharacterCheck, InUtf8ASequenceAcrossAProgressBlockIsKeptWhole)
+{
+    // A large text is checked in blocks of 100,000 bytes: a sequence across the first one's end.
+    std::string text(99999, 'x');
+    text += "\xE2\x82\xAC";
+    text += std::string(1100000, 'y');
+    const std::string before = text;
+    std::vector<long> reached;
+    const CharacterCheckCounts counts = CheckAndConvertText(
+        text, { true, true, true }, [&reached](long byte) { reached.push_back(byte); });
+    EXPECT_EQ(text, before);
+    EXPECT_EQ(counts.nonPrintable, 0);
+    EXPECT_FALSE(reached.empty());
+}

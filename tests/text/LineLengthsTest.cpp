@@ -37,6 +37,31 @@ TEST(LineLengths, FirstLineOverEightyCharactersIsFound)
     }
 }
 
+TEST(LineLengths, InAUtf8TextCharactersAreCountedNotBytes)
+{
+    const std::string euro = "\xE2\x82\xAC";
+    std::string eightyEuros;
+    for (int i = 0; i < 80; ++i)
+        eightyEuros += euro;
+    struct Case {
+        const char* why;
+        std::string text;
+        std::optional<int> utf8;
+        std::optional<int> latin1;
+    } cases[] = {
+        { "80 euro signs are 80 characters", eightyEuros + "\r\n", std::nullopt, 1 },
+        { "81 characters", "x" + eightyEuros + "\n", 1, 1 },
+        { "79 plain and one accent", Chars(79) + "\xC3\xA9\r\n", std::nullopt, 1 },
+        { "invalid bytes count one each", Chars(79) + "\xFF\xFE", 1, 1 },
+        { "second line", "a\n" + Chars(78) + euro + euro + euro, 2, 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(FirstLongLine(c.text, {}, TextEncoding::Utf8), c.utf8);
+        EXPECT_EQ(FirstLongLine(c.text), c.latin1);
+    }
+}
+
 TEST(LineLengths, LargeTextsReportEveryTenThousandthLineReached)
 {
     struct Case {

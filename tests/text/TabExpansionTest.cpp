@@ -42,6 +42,31 @@ TEST(TabExpansion, TabsBecomeSpacesToTheNextStopCountedFromTheLastLineFeed)
     }
 }
 
+TEST(TabExpansion, InAUtf8TextEachCharacterIsOneColumn)
+{
+    const std::string euro = "\xE2\x82\xAC";
+    struct Case {
+        const char* why;
+        std::string input;
+        std::string expected;
+    } cases[] = {
+        { "a three-byte euro sign is one column", euro + "\tx", euro + Spaces(7) + "x" },
+        { "two accents, then a tab at column 2", "\xC3\xA9\xC3\xA9\t",
+            "\xC3\xA9\xC3\xA9" + Spaces(6) },
+        { "columns count from the line's start only", euro + "\n\t", euro + "\n" + Spaces(8) },
+        { "between two tabs", "\ta" + euro + "\t", Spaces(8) + "a" + euro + Spaces(6) },
+        { "a stray byte is a column of its own", "\xFF\xC3\xA9\t", "\xFF\xC3\xA9" + Spaces(6) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const TabExpansion result = ExpandTabsInText(c.input, {}, TextEncoding::Utf8);
+        EXPECT_EQ(result.outcome, Outcome::Expanded);
+        EXPECT_EQ(result.text, c.expected);
+    }
+    // The same bytes in a Latin-1 text are three columns.
+    EXPECT_EQ(ExpandTabsInText(euro + "\t").text, euro + Spaces(5));
+}
+
 TEST(TabExpansion, TextWithoutTabsIsLeftAsItIs)
 {
     for (const std::string& input :

@@ -57,7 +57,7 @@ protected:
         WriteFileBytes(server.file("in.txt"), kText);
         FtpSession session(frame, ShortTimeouts());
         EXPECT_TRUE(session.SetupTimeouts());
-        session.SetConnectionSettings({ mode, FtpSecurity::None, {} });
+        session.SetConnectionSettings({ mode, FtpSecurity::None, {}, {} });
         StatusWindow status(frame);
         status.Create();
         session.SetStatusWindow(&status);

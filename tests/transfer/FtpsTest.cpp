@@ -29,7 +29,7 @@ protected:
         const std::string& caFile, FtpDataMode mode = FtpDataMode::Passive)
     {
         EXPECT_TRUE(session.SetupTimeouts());
-        session.SetConnectionSettings({ mode, FtpSecurity::RequireTls, caFile });
+        session.SetConnectionSettings({ mode, FtpSecurity::RequireTls, caFile, {} });
         return session.GetFtpConnection(server.machine(), server.user(), server.password());
     }
 

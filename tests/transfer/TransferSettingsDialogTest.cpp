@@ -2,6 +2,7 @@
 // real files.
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -236,4 +237,50 @@ TEST_F(TransferSettings, ADamagedSecurityValueShowsNoChoiceAndStaysUntilOneIsMad
         EXPECT_EQ(settings.Security, 1);
     }
     EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(TransferSettings, TheHostCodePageIsChosenFromTheListOrTypedAndOnlyANameIsKept)
+{
+    settings.HostCodePage = "IBM-1141";
+    std::string shown;
+    Open([&](TransferSettingsDialog* dialog) {
+        auto* combo = dialog->findChild<QComboBox*>("hostCodePageCombo");
+        ASSERT_NE(combo, nullptr);
+        shown = combo->currentText().toStdString();
+        const int german = combo->findText("IBM-273", Qt::MatchStartsWith);
+        ASSERT_GE(german, 0);
+        combo->setCurrentIndex(german);
+        Button(dialog, "okButton")->click();
+    });
+    EXPECT_EQ(shown, "IBM-1141");
+    EXPECT_EQ(settings.HostCodePage, "IBM-273") << "the name, without its countries";
+
+    Open([&](TransferSettingsDialog* dialog) {
+        dialog->findChild<QComboBox*>("hostCodePageCombo")->setEditText("  ibm-500  ");
+        Button(dialog, "okButton")->click();
+    });
+    EXPECT_EQ(settings.HostCodePage, "ibm-500") << "free entry";
+
+    Open([&](TransferSettingsDialog* dialog) {
+        dialog->findChild<QComboBox*>("hostCodePageCombo")->setEditText("");
+        Button(dialog, "okButton")->click();
+    });
+    EXPECT_EQ(settings.HostCodePage, "") << "empty: the host's default";
+}
+
+TEST_F(TransferSettings, AHostCodePageThatIsNoNameKeepsTheDialogOpen)
+{
+    settings.HostCodePage = "IBM-273";
+    bool stayedOpen = false;
+    Open([&](TransferSettingsDialog* dialog) {
+        dialog->findChild<QComboBox*>("hostCodePageCombo")->setEditText("IBM-273,UTF-8)");
+        Button(dialog, "okButton")->click();
+        stayedOpen = dialog->isVisible();
+        Button(dialog, "cancelButton")->click();
+    });
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("\"IBM-273,UTF-8)\" is not a code page name"), std::string::npos)
+        << messages[0];
+    EXPECT_EQ(settings.HostCodePage, "IBM-273");
 }

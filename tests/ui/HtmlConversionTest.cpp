@@ -199,3 +199,48 @@ TEST(HtmlConversion, FailuresNameTheFileAndReasonOnceAndCloseBothFiles)
     EXPECT_EQ(ReadFileBytes(dir.file("out2.html")), kHeaderStart + "TITLE" + kHeaderEnd)
         << "the page holds what was written before the read failed";
 }
+
+TEST(HtmlConversion, InUtf8ValidSequencesBecomeCharacterReferencesAndOtherBytesStay)
+{
+    struct Case {
+        const char* why;
+        std::string chunk;
+        bool last;
+        std::string html;
+        std::size_t taken;
+    } cases[] = {
+        { "accent and euro sign", "caf\xC3\xA9 \xE2\x82\xAC", true, "caf&#233; &#8364;", 9 },
+        { "four bytes", "\xF0\x9F\x98\x80", true, "&#128512;", 4 },
+        { "markup is still escaped", "<\xC3\xA9>&", true, "&lt;&#233;&gt;&amp;", 5 },
+        { "a stray byte stays a byte", "a\xFF\xBA", true, "a\xFF\xBA", 3 },
+        { "a sequence cut at the chunk's end waits", "ab\xE2\x82", false, "ab", 2 },
+        { "a lead byte of E0 alone waits too", "ab\xE0", false, "ab", 2 },
+        { "at the text's end a cut sequence stays bytes", "ab\xE2\x82", true, "ab\xE2\x82", 4 },
+        { "bytes that can begin nothing do not wait", "ab\xC0", false, "ab\xC0", 3 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::string out;
+        EXPECT_EQ(AppendHtmlEscapedUtf8(c.chunk, out, c.last), c.taken);
+        EXPECT_EQ(out, c.html);
+    }
+}
+
+TEST(HtmlConversion, AUtf8SequenceAcrossTwoChunksIsOneCharacter)
+{
+    TempDir dir;
+    // The euro sign's three bytes start two bytes before the first chunk ends.
+    const std::string text
+        = std::string(HtmlConversion::ChunkSize - 2, 'x') + "\xE2\x82\xAC" + "y\xFF";
+    WriteFileBytes(dir.file("t"), text);
+    std::vector<std::string> reports;
+    ASSERT_EQ(ConvertTextFileToHtml(
+                  dir.file("t"), dir.file("t.html"), "",
+                  [&](const std::string& r) { reports.push_back(r); }, FilePlace::OwnFolder,
+                  TextEncoding::Utf8),
+        HtmlConversionResult::Converted);
+    EXPECT_EQ(ReadFileBytes(dir.file("t.html")),
+        kHeaderStart + kHeaderEnd + std::string(HtmlConversion::ChunkSize - 2, 'x')
+            + "&#8364;y\xFF");
+    EXPECT_TRUE(reports.empty());
+}
