@@ -5,9 +5,10 @@
 #include "core/ColouredHtml.h"
 
 namespace {
-std::string Page(Language language, std::string_view text, std::size_t chunk)
+std::string Page(Language language, std::string_view text, std::size_t chunk,
+    TextEncoding encoding = TextEncoding::Latin1)
 {
-    ColouredHtml colour(language);
+    ColouredHtml colour(language, encoding);
     std::string out;
     for (std::size_t at = 0; at < text.size(); at += chunk)
         colour.Append(text.substr(at, chunk), out);
@@ -35,4 +36,14 @@ TEST(ColouredHtml, ChunksCuttingLinesGiveTheSamePage)
     }
     EXPECT_NE(whole.find("data &lt;\r\n"), std::string::npos); // in-stream data stays plain
     EXPECT_NE(whole.find("font-weight:bold\">//S1</span>"), std::string::npos);
+}
+
+TEST(ColouredHtml, AUtf8TextShowsItsCharactersAndKeepsBytesThatAreNot)
+{
+    // "say 'é€'" then a stray 0xFF: the string's run holds whole characters, the stray byte
+    // is escaped as on the plain page.
+    const std::string text = "say '\xC3\xA9\xE2\x82\xAC' \xFF";
+    const std::string page = Page(Language::Rexx, text, 3, TextEncoding::Utf8);
+    EXPECT_NE(page.find(">'&#233;&#8364;'</span>"), std::string::npos) << page;
+    EXPECT_EQ(page.substr(page.size() - 2), " \xFF");
 }
