@@ -3,7 +3,8 @@
 
 Each comparison runs both sides in turn (A B A B ...) in the same run, several times, and
 reports the medians and the median of the per-pair ratios (Quillet / other). Inputs are
-generated into a temporary folder. Usage:
+generated into a temporary folder. Every window is a real one, on an X server of the run's own
+(Xvfb), never the offscreen platform. Usage:
 
   side_by_side.py BUILD_DIR [--quick] [--out RESULTS.md]
 """
@@ -129,17 +130,21 @@ def pass_rows(build, files, scratch, reps):
                 return run(["expand", path], stdout=dst)
 
         table = [
-            ("character check and conversion", lambda: pass_time([tool, "check", path, out_a]), "tr", tr, 0.5),
-            ("tab expansion", lambda: pass_time([tool, "detab", path, out_a]), "expand", expand, 0.5),
-            ("line length check", lambda: pass_time([tool, "lines", path]), "awk",
+            ("character check and conversion", ["check", path, out_a], "tr", tr, 0.5),
+            ("tab expansion", ["detab", path, out_a], "expand", expand, 0.5),
+            ("line length check", ["lines", path], "awk",
              lambda: run(["awk", "length > 80 { print NR; exit }", path]), 0.5),
             # Both sides read the two files here: the comparison is a pass over files.
-            ("comparison of two equal files", lambda: pass_time([tool, "compare", path, copy]), "cmp",
+            ("comparison of two equal files", ["compare", path, copy], "cmp",
              lambda: run(["cmp", path, copy]), 1.0),
         ]
-        for work, quillet, other, other_run, target in table:
-            a_ms, b_ms = alternate(quillet, other_run, reps)
-            rows.append(summarise(work, name, other, target, a_ms, b_ms))
+        for work, args, other, other_run, target in table:
+            # The pass on bytes in memory (what the editor pays), then the pass command as a
+            # whole process reading and writing its files, each beside the whole Unix tool.
+            a_ms, b_ms = alternate(lambda: pass_time([tool] + args), other_run, reps)
+            rows.append(summarise(work + " (the pass in memory)", name, other, target, a_ms, b_ms))
+            a_ms, b_ms = alternate(lambda: run([tool] + args), other_run, reps)
+            rows.append(summarise(work + " (whole process)", name, other, 1.0, a_ms, b_ms))
     return rows
 
 
@@ -164,18 +169,41 @@ class FtpServer:
         self.process.wait(timeout=10)
 
 
-def private_env(folder):
-    """Offscreen, with settings and cache folders of the run's own."""
-    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
-    for var in ("XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"):
+class Display:
+    """An X server of the run's own (Xvfb, no window manager), for as long as it is used: the
+    windows measured are real ones, drawn and shown, not the offscreen platform's."""
+
+    def __init__(self):
+        read_end, write_end = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "2560x1024x24", "-nolisten", "tcp"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as f:
+            number = f.readline().strip()
+        if not number:
+            raise RuntimeError("Xvfb did not start")
+        self.name = ":" + number
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait(timeout=10)
+
+
+def private_env(folder, display):
+    """On the run's X server, with settings and cache folders of the run's own."""
+    env = dict(os.environ, QT_QPA_PLATFORM="xcb", DISPLAY=display.name)
+    env.pop("WAYLAND_DISPLAY", None)
+    for var in ("XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"):
         path = os.path.join(folder, var)
-        os.makedirs(path, exist_ok=True)
+        os.makedirs(path, mode=0o700, exist_ok=True)
         env[var] = path
     return env
 
 
-def window_rows(build, files, folder, reps):
-    """Rows measured inside one Qt program (load, save, receive, send): it prints JSON lines."""
+def window_rows(build, files, folder, display, reps):
+    """Rows measured through the program's main window (open, receive, send): one Qt program
+    prints them as JSON lines."""
     program = os.path.join(build, "bench", "WindowSideBySide")
     rows = []
     server = FtpServer(folder)
@@ -185,7 +213,11 @@ def window_rows(build, files, folder, reps):
             cache = os.path.join(folder, "cache")
             os.makedirs(cache, exist_ok=True)
             cmd = [program, path, str(reps), server.machine, "bench", "bench-only", cache]
-            result = subprocess.run(cmd, capture_output=True, text=True, env=private_env(folder), check=True)
+            result = subprocess.run(cmd, capture_output=True, text=True, env=private_env(folder, display), check=True)
+            # Its own complaints (a road that did not run as measured) end the run.
+            own = [l for l in result.stderr.splitlines() if "did not" in l or "failed" in l or "could not" in l]
+            if own:
+                raise RuntimeError("WindowSideBySide: " + "; ".join(own))
             for line in result.stdout.splitlines():
                 if line.startswith("{"):
                     sample = json.loads(line)
@@ -242,33 +274,47 @@ def idle_cpu(quillet, document, env, folder):
     return (after - before) / 1e6 / 2.0
 
 
-def program_rows(build, files, folder, reps):
-    """Start-up, memory with a large document open, and the CPU used while idle."""
+def program_rows(build, files, folder, display, reps):
+    """Start-up, memory with large documents open, and the CPU used while idle."""
     quillet = os.path.join(build, "quillet")
     minimal = os.path.join(build, "bench", "MinimalWindow")
-    env = private_env(folder)
+    env = private_env(folder, display)
     quit_now = dict(env, QUILLET_BENCH_QUIT_AFTER_MS="0")
     start_a, start_b = alternate(lambda: time_to_shown([quillet], quit_now, folder),
-                                 lambda: time_to_shown([minimal], quit_now, folder), reps)
-    rows = [summarise("start-up to a shown main window", "-", "bare QMainWindow program", 1.5, start_a, start_b)]
-    # For scale, not a target: the same bare window with one status text, against the bare one.
-    text_a, text_b = alternate(lambda: time_to_shown([minimal, "--status-text"], quit_now, folder),
+                                 lambda: time_to_shown([minimal, "--one-line"], quit_now, folder), reps)
+    rows = [summarise("start-up to the first painted frame", "-", "Qt window showing one line of text", 1.3,
+                      start_a, start_b)]
+    # For scale, not a target: the bare QMainWindow with nothing to read.
+    bare_a, bare_b = alternate(lambda: time_to_shown([quillet], quit_now, folder),
                                lambda: time_to_shown([minimal], quit_now, folder), reps)
-    rows[-1]["note"] = ("For scale: the bare QMainWindow program showing one status bar text takes %.2f ms, "
-                        "%.2f times the bare window (median of %d alternating runs): the first text drawn "
-                        "loads the font configuration and a font." % (
-                            statistics.median(text_a), statistics.median([a / b for a, b in zip(text_a, text_b)]), reps))
+    rows[-1]["note"] = ("For scale: against a bare QMainWindow showing no text (%.2f ms) the start-up is %.2f "
+                        "times (median of %d alternating runs)." % (
+                            statistics.median(bare_b), statistics.median([a / b for a, b in zip(bare_a, bare_b)]),
+                            reps))
 
-    large = files[-1][1]
-    peaks_doc, peaks_empty = alternate(lambda: run_child([quillet, large], quit_now, folder)[1],
-                                       lambda: run_child([quillet], quit_now, folder)[1], max(3, reps // 3))
-    growth = statistics.median(peaks_doc) - statistics.median(peaks_empty)
-    rows.append({"work": "memory: peak resident size", "input": files[-1][0], "quillet": statistics.median(peaks_doc),
-                 "other_name": "Quillet with one empty window", "other": statistics.median(peaks_empty),
-                 "ratio": growth, "target": 40.0, "met": growth <= 40.0, "unit": "MiB", "ratio_label": "+%.1f MiB"})
+    name, large = files[-1]
+    copies = []
+    for i in range(10):
+        copies.append(os.path.join(folder, "window-%d.txt" % i))
+        shutil.copyfile(large, copies[-1])
+    runs = max(3, reps // 3)
+    peaks_ten, peaks_one, peaks_empty = [], [], []
+    for _ in range(runs):
+        peaks_ten.append(run_child([quillet] + copies, quit_now, folder)[1])
+        peaks_one.append(run_child([quillet, copies[0]], quit_now, folder)[1])
+        peaks_empty.append(run_child([quillet], quit_now, folder)[1])
+    empty = statistics.median(peaks_empty)
+    ten = statistics.median(peaks_ten) - empty
+    one = statistics.median(peaks_one) - empty
+    rows.append({"work": "memory: growth of the peak resident size with ten windows", "input": name,
+                 "quillet": ten, "other_name": "ten times the growth with one window", "other": 10 * one,
+                 "ratio": ten / (10 * one), "target": 1.0, "met": ten <= 10 * one, "unit": "MiB",
+                 "note": "Memory: the peak resident size of a run with one empty window is %.1f MiB; one %s "
+                         "window adds %.1f MiB, ten add %.1f MiB (medians of %d runs; the columns are MiB)."
+                         % (empty, name, one, ten, runs)})
 
     per_second = idle_cpu(quillet, large, env, folder)
-    rows.append({"work": "CPU while idle with the document open", "input": files[-1][0],
+    rows.append({"work": "CPU while idle with the document window focused", "input": name,
                  "quillet": per_second, "other_name": "(nothing happening for 2 s)", "other": 0.0,
                  "ratio": per_second, "target": 2.0, "met": per_second <= 2.0, "ratio_label": "%.2f ms CPU/s"})
     return rows
@@ -309,8 +355,12 @@ def main():
         os.mkdir(scratch)
         files = inputs(folder, args.quick)
         rows = pass_rows(args.build, files, scratch, reps)
-        rows += window_rows(args.build, files[:2], folder, reps)
-        rows += program_rows(args.build, files[:2], folder, reps)
+        display = Display()
+        try:
+            rows += window_rows(args.build, files[:2], folder, display, reps)
+            rows += program_rows(args.build, files[:2], folder, display, reps)
+        finally:
+            display.close()
     text = "# Benchmark results\n\nMachine: %s.\n\n%s" % (machine(), table(rows, reps))
     print(text)
     if args.out:
