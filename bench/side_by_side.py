@@ -327,6 +327,85 @@ def machine():
         os.cpu_count(), mem_kb / 1024 / 1024, platform.machine(), datetime.date.today().isoformat())
 
 
+HOW = """## How each row is measured
+
+- Byte passes: each input is generated into a temporary folder. "The pass in memory" is the time
+  quillet-pass prints for the pass alone, on bytes already read (what the editor pays); "whole
+  process" is the wall time of the quillet-pass command as a process reading its input file and
+  writing its output file. Both stand beside the wall time of the Unix tool as a whole process.
+- Windows: every window is real, on an Xvfb server the run starts for itself (no window
+  manager, no screen reader), never the offscreen platform. WindowSideBySide starts the program
+  as a user does (Application, main window, one maximized document window) and puts a bare
+  QScintilla window beside it. A row's time runs from the key press (Shift+F5 FTP Auto Receive,
+  Shift+F6 FTP Auto Send, given to the focused editor) or the call (open) until the program has
+  handled what the command posted and drawn every window it left to be drawn.
+- Open: the document window's open of the file, against the competent bare load: one read of
+  the file, undo collection off during SCI_SETTEXT.
+- Receive: Shift+F5 until the caption names the file and its text is drawn, against curl's ASCII
+  GET (active mode) into a file and the competent bare load of that file, both from the test
+  suite's pyftpdlib server on 127.0.0.1. The first receive of the run, before any warm-up, is its
+  own row (one pair).
+- Send with cross-check: Shift+F6 until "Sent and Compared OK." is drawn, against curl's upload,
+  curl's download of the copy and cmp.
+- Start-up: from starting the program to its first painted frame (the main window shown and
+  painted), against a Qt main window showing one line of text.
+- Memory: the peak resident size of runs with ten windows, one window and no document, each
+  holding a copy of the input; the growth with ten against ten times the growth with one.
+- Idle CPU: the program's CPU time over 2 s with the document window focused, after start-up.
+"""
+
+# For a row that misses its target: the cause measured and what was tried.
+CAUSES = {
+    "receive": "Quillet keeps the fetched file durable before it replaces the cache file (write, "
+               "fsync, rename: the note on durability below gives the time of that work for the input), "
+               "which curl's -o never does; and libcurl sends its own TYPE I before the TYPE A Quillet "
+               "needs (seen in the server's raw log), one round trip more. Tried: status texts and Status "
+               "window lines drawn with the next frame instead of a repaint each; the text loaded from the "
+               "bytes fetched instead of read back. Not moved: the fsync stays before the rename, as the "
+               "cache file must never be left partial; sending the type through libcurl's own ASCII mode "
+               "would have it convert line ends, which Quillet must not.",
+    "send": "The send saves the window's text durably (write, fsync, rename) before the upload; the "
+            "by-hand road sends a file already on the disk. Tried: as for the receive.",
+    "cold": "The first receive loads libcurl, makes the first connection and the first Status window. "
+            "Not moved: libcurl is loaded at the first transfer so that start-up does not pay for it.",
+    "pass": "quillet-pass reads the whole file into memory before its pass, as the editor holds a "
+            "text, while tr, awk and cmp stream (awk stops at the first long line). Tried: the command "
+            "linked whole (static), which took the C++ library's loading out of every start.",
+    "start": "The main window's menus, toolbar, status panes and one document window with its "
+             "QScintilla control, against one label.",
+}
+
+
+def cause_of(work):
+    for key, words in (("cold", "first of the run"), ("receive", "receive"), ("send", "send"),
+                       ("pass", "whole process"), ("start", "start-up")):
+        if words in work:
+            return CAUSES[key]
+    return "not measured"
+
+
+def durability_note(files, scratch, reps):
+    """The write, fsync and rename of each input: the durability work a receive keeps."""
+    notes = []
+    for name, path in files:
+        with open(path, "rb") as f:
+            data = f.read()
+        target = os.path.join(scratch, "durable")
+
+        def durable():
+            start = time.perf_counter()
+            with open(target + ".tmp", "wb") as f:
+                f.write(data)
+                f.flush()
+                os.fsync(f.fileno())
+            os.rename(target + ".tmp", target)
+            return (time.perf_counter() - start) * 1000.0
+
+        times = [durable() for _ in range(reps)]
+        notes.append("%s: %.2f ms" % (name, statistics.median(times)))
+    return ("Durability: writing the input, fsync and rename take (median of %d) " % reps) + "; ".join(notes) + "."
+
+
 def table(rows, reps):
     lines = [
         "| Work | Input | Quillet (ms) | Measured against | Other (ms) | Ratio | Target | Met |",
@@ -339,7 +418,12 @@ def table(rows, reps):
             r["work"], r["input"], r["quillet"], r["other_name"], r["other"], label % r["ratio"], target,
             "yes" if r["met"] else "**no**"))
     notes = "".join("\n" + r["note"] + "\n" for r in rows if "note" in r)
-    return "\n".join(lines) + "\n\nMedians of %d alternating runs of each side; the ratio is the median of the per-pair ratios.\n" % reps + notes
+    missed = [r for r in rows if not r["met"]]
+    causes = "".join("\n- %s, %s: %s\n" % (r["work"], r["input"], cause_of(r["work"])) for r in missed)
+    if causes:
+        causes = "\n## Targets missed: the cause measured and what was tried\n" + causes
+    return ("\n".join(lines) + "\n\nMedians of %d alternating runs of each side (the cold receive: one pair); "
+            "the ratio is the median of the per-pair ratios.\n" % reps + notes + causes + "\n" + HOW)
 
 
 def main():
@@ -355,6 +439,7 @@ def main():
         os.mkdir(scratch)
         files = inputs(folder, args.quick)
         rows = pass_rows(args.build, files, scratch, reps)
+        rows[-1]["note"] = durability_note(files[:2], scratch, reps)
         display = Display()
         try:
             rows += window_rows(args.build, files[:2], folder, display, reps)
