@@ -130,20 +130,22 @@ def pass_rows(build, files, scratch, reps):
                 return run(["expand", path], stdout=dst)
 
         table = [
-            ("character check and conversion", ["check", path, out_a], "tr", tr, 0.5),
-            ("tab expansion", ["detab", path, out_a], "expand", expand, 0.5),
-            ("line length check", ["lines", path], "awk",
+            ("character check and conversion", ["check", path, out_a], None, "tr", tr, 0.5),
+            ("tab expansion", ["detab", path, out_a], None, "expand", expand, 0.5),
+            # As a tool of its own the line check maps its file, reading only as far as it goes.
+            ("line length check", ["lines", path], ["lines-mapped", path], "awk",
              lambda: run(["awk", "length > 80 { print NR; exit }", path]), 0.5),
             # Both sides read the two files here: the comparison is a pass over files.
-            ("comparison of two equal files", ["compare", path, copy], "cmp",
+            ("comparison of two equal files", ["compare", path, copy], None, "cmp",
              lambda: run(["cmp", path, copy]), 1.0),
         ]
-        for work, args, other, other_run, target in table:
+        for work, args, process_args, other, other_run, target in table:
             # The pass on bytes in memory (what the editor pays), then the pass command as a
             # whole process reading and writing its files, each beside the whole Unix tool.
             a_ms, b_ms = alternate(lambda: pass_time([tool] + args), other_run, reps)
-            rows.append(summarise(work + " (the pass in memory)", name, other, target, a_ms, b_ms))
-            a_ms, b_ms = alternate(lambda: run([tool] + args), other_run, reps)
+            inside = " (the pass over both files)" if args[0] == "compare" else " (the pass in memory)"
+            rows.append(summarise(work + inside, name, other, target, a_ms, b_ms))
+            a_ms, b_ms = alternate(lambda: run([tool] + (process_args or args)), other_run, reps)
             rows.append(summarise(work + " (whole process)", name, other, 1.0, a_ms, b_ms))
     return rows
 
@@ -369,8 +371,15 @@ CAUSES = {
     "cold": "The first receive loads libcurl, makes the first connection and the first Status window. "
             "Not moved: libcurl is loaded at the first transfer so that start-up does not pay for it.",
     "pass": "quillet-pass reads the whole file into memory before its pass, as the editor holds a "
-            "text, while tr, awk and cmp stream (awk stops at the first long line). Tried: the command "
-            "linked whole (static), which took the C++ library's loading out of every start.",
+            "text, while tr and expand stream. Tried: the command linked whole (static), which took the "
+            "C++ library's loading out of every start; the line check as a tool maps its file and reads "
+            "only as far as it checks, as awk stops at the first long line.",
+    "compare": "The comparison reads both files in blocks of 10,000 bytes, the unit its report of a "
+               "difference counts in, where cmp reads larger blocks: more reads for the same bytes. Not "
+               "moved: the block is part of what a difference report says.",
+    "open": "The window's open reads the file in blocks up to the load limit and then sets the text "
+            "and the window's panes; the bare load reads once. The ratio stands within the run's noise "
+            "of 1.0 (the two medians are given).",
     "start": "The main window's menus, toolbar, status panes and one document window with its "
              "QScintilla control, against one label.",
 }
@@ -378,7 +387,8 @@ CAUSES = {
 
 def cause_of(work):
     for key, words in (("cold", "first of the run"), ("receive", "receive"), ("send", "send"),
-                       ("pass", "whole process"), ("start", "start-up")):
+                       ("compare", "comparison"), ("pass", "whole process"), ("open", "open a file"),
+                       ("start", "start-up")):
         if words in work:
             return CAUSES[key]
     return "not measured"
