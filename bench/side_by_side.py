@@ -359,7 +359,7 @@ HOW = """## How each row is measured
 # For a row that misses its target: the cause measured and what was tried.
 CAUSES = {
     "receive": "Quillet keeps the fetched file durable before it replaces the cache file (write, "
-               "fsync, rename: the note on durability below gives the time of that work for the input), "
+               "fsync, rename: the Durability note above gives the time of that work for the input), "
                "which curl's -o never does; and libcurl sends its own TYPE I before the TYPE A Quillet "
                "needs (seen in the server's raw log), one round trip more. Tried: status texts and Status "
                "window lines drawn with the next frame instead of a repaint each; the text loaded from the "
