@@ -325,8 +325,10 @@ def program_rows(build, files, folder, display, reps):
 def machine():
     with open("/proc/meminfo") as f:
         mem_kb = int(next(l for l in f if l.startswith("MemTotal")).split()[1])
-    return "%d cores, %.1f GiB memory, %s, %s" % (
-        os.cpu_count(), mem_kb / 1024 / 1024, platform.machine(), datetime.date.today().isoformat())
+    # The load at the start says how much else ran beside the measurement (rows move with it).
+    return "%d cores, %.1f GiB memory, %s, %s, load average %.1f at the start" % (
+        os.cpu_count(), mem_kb / 1024 / 1024, platform.machine(), datetime.date.today().isoformat(),
+        os.getloadavg()[0])
 
 
 HOW = """## How each row is measured
@@ -364,8 +366,9 @@ CAUSES = {
                "needs (seen in the server's raw log), one round trip more. Tried: status texts and Status "
                "window lines drawn with the next frame instead of a repaint each; the text loaded from the "
                "bytes fetched instead of read back. Not moved: the fsync stays before the rename, as the "
-               "cache file must never be left partial; sending the type through libcurl's own ASCII mode "
-               "would have it convert line ends, which Quillet must not.",
+               "cache file must never be left partial. Tried and dropped: the type through libcurl's own "
+               "ASCII mode (then no TYPE I goes), but libcurl then converts line ends and the suite's "
+               "byte-exact transfer tests fail.",
     "send": "The send saves the window's text durably (write, fsync, rename) before the upload; the "
             "by-hand road sends a file already on the disk. Tried: as for the receive.",
     "cold": "The first receive loads libcurl, makes the first connection and the first Status window. "
