@@ -1,8 +1,10 @@
 // The floor of starting a Qt desktop program: a bare main window shown, then the same
 // benchmark-only "shown" line and quit as Quillet's (QUILLET_BENCH_QUIT_AFTER_MS). With
-// --status-text the window also shows one line of text in its status bar: what any window with
-// text pays on top of the bare floor (the font configuration and the first font).
+// --one-line the window shows one line of text (the least a window with anything to read
+// pays: the font configuration and the first font); with --status-text that line is in its
+// status bar.
 #include <QApplication>
+#include <QLabel>
 #include <QMainWindow>
 #include <QStatusBar>
 #include <QTimer>
@@ -16,6 +18,8 @@ int main(int argc, char** argv)
     QMainWindow window;
     if (argc > 1 && std::strcmp(argv[1], "--status-text") == 0)
         window.statusBar()->showMessage(QStringLiteral("Ready"));
+    if (argc > 1 && std::strcmp(argv[1], "--one-line") == 0)
+        window.setCentralWidget(new QLabel(QStringLiteral("One line of text.")));
     window.resize(800, 600);
     window.show();
     window.repaint();

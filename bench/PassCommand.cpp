@@ -7,6 +7,8 @@
 //   quillet-pass check IN OUT     the character check, converting both kinds, into OUT
 //   quillet-pass detab IN OUT     tab expansion into OUT
 //   quillet-pass lines IN         exit status 1 when a line is over 80 characters
+//   quillet-pass lines-mapped IN  the same over the file mapped, read as far as the check goes
+//                                 (the command as a tool of its own; its time includes the reads)
 //   quillet-pass compare A B      exit status 0 when the files are equal
 #include <cerrno>
 #include <chrono>
@@ -14,6 +16,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <sys/mman.h>
 #include <sys/stat.h>
 
 #include "files/FileComparison.h"
@@ -34,6 +37,45 @@ bool ReadFile(const char* path, std::string& bytes)
     std::size_t got = 0;
     return ReadFull(fd.Get(), bytes.data(), bytes.size(), got) == 0 && got == bytes.size();
 }
+
+// A file mapped read-only, for a pass that only reads: its pages are read as the pass reaches
+// them, so a pass that stops early (the line check at its first long line, as awk) reads no
+// further.
+class MappedFile {
+public:
+    explicit MappedFile(const char* path)
+    {
+        UniqueFd fd(::open(path, O_RDONLY | O_CLOEXEC));
+        struct stat st { };
+        if (!fd.IsOpen() || ::fstat(fd.Get(), &st) != 0)
+            return;
+        m_size = static_cast<std::size_t>(st.st_size);
+        m_opened = true;
+        if (m_size == 0)
+            return;
+        m_at = ::mmap(nullptr, m_size, PROT_READ, MAP_PRIVATE, fd.Get(), 0);
+        m_opened = m_at != MAP_FAILED;
+    }
+    ~MappedFile()
+    {
+        if (m_at != MAP_FAILED)
+            ::munmap(m_at, m_size);
+    }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    bool Opened() const { return m_opened; }
+    std::string_view Bytes() const
+    {
+        return m_at == MAP_FAILED ? std::string_view()
+                                  : std::string_view(static_cast<const char*>(m_at), m_size);
+    }
+
+private:
+    void* m_at = MAP_FAILED;
+    std::size_t m_size = 0;
+    bool m_opened = false;
+};
 
 bool WriteFile(const char* path, const std::string& bytes)
 {
@@ -62,13 +104,21 @@ int Fail(const char* what)
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: quillet-pass check|detab|lines|compare FILE [FILE]\n");
+        std::fprintf(
+            stderr, "usage: quillet-pass check|detab|lines|lines-mapped|compare FILE [FILE]\n");
         return 2;
     }
     const std::string pass = argv[1];
     if (pass == "compare" && argc == 4) {
         const FileComparison result = Timed([&] { return CompareFiles(argv[2], argv[3]); });
         return result.outcome == FileComparison::Outcome::Same ? 0 : 1;
+    }
+    if (pass == "lines-mapped") {
+        const MappedFile file(argv[2]);
+        if (!file.Opened())
+            return Fail(argv[2]);
+        const std::optional<int> line = Timed([&] { return FirstLongLine(file.Bytes()); });
+        return line ? 1 : 0;
     }
     std::string text;
     if (!ReadFile(argv[2], text))

@@ -1,13 +1,20 @@
-// Quillet's window work side by side with the floor a user could reach by hand, in one
-// offscreen Qt program: both sides run in turn (A B A B ...) and each row is printed as one JSON
-// line {"work", "other", "target", "a": [ms...], "b": [ms...]} for bench/side_by_side.py.
+// Quillet's window roads through the real program's main window, side by side with the floor a
+// user could reach by hand, in one Qt program on a real display (bench/side_by_side.py starts
+// Xvfb for it). Both sides run in turn (A B A B ...) and each row is printed as one JSON line
+// {"work", "other", "target", "a": [ms...], "b": [ms...]} for bench/side_by_side.py.
 //
-//   WindowSideBySide FILE REPS [MACHINE USER PASSWORD CURL_FOLDER]
+//   WindowSideBySide FILE REPS [MACHINE USER PASSWORD CACHE_FOLDER]
 //
-// With an FTP server named, the receive and send roads are measured too, against the curl
-// command line (ASCII type, active mode) and cmp.
+// Quillet's side is the program as a user starts it (Application, main window, one document
+// window), driven by the key presses a user would give (Shift+F5, Shift+F6), each timed until
+// the window has drawn what the command left. The by-hand side is curl's command line (ASCII
+// type, active mode) and a competent bare QScintilla window: one read of the file, undo
+// collection off during the load.
+#include <QAction>
 #include <QApplication>
+#include <QMdiSubWindow>
 #include <QProcess>
+#include <QTest>
 #include <Qsci/qsciscintilla.h>
 #include <chrono>
 #include <cstdio>
@@ -17,6 +24,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "app/Application.h"
 #include "core/CacheNames.h"
 #include "core/ColumnLanguage.h"
 #include "editor/ByteEditor.h"
@@ -24,52 +32,82 @@
 #include "editor/EditorView.h"
 #include "files/UniqueFd.h"
 #include "settings/AppSettings.h"
-#include "transfer/Receive.h"
-#include "transfer/Send.h"
+#include "transfer/RemoteSession.h"
 #include "transfer/TransferCommands.h"
+#include "ui/DocumentWindow.h"
+#include "ui/MainWindow.h"
 #include "ui/StatusSink.h"
 #include "ui/WindowDocumentPrompts.h"
 
 namespace {
 
+// Lets the program handle what the work posted (the caption, the status texts) and draw every
+// window it left to be drawn, as its event loop would before the user sees the result.
+void Settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
 double Milliseconds(const std::function<void()>& work)
 {
     const auto start = std::chrono::steady_clock::now();
     work();
+    Settle();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
         .count();
 }
 
-// Each side runs after its untimed reset, so that no run finds the previous run's result, and
-// after a sync: ext4 commits the dirty pages a run leaves with the next fsync of any file, which
-// would charge a side that waits for its disk (a save, a fetch) for the other side's writes.
-void Row(
-    const char* work, const char* other, double target, int reps, const std::function<void()>& a,
-    const std::function<void()>& b, const std::function<void()>& resetA = [] {},
-    const std::function<void()>& resetB = [] {})
+std::string List(const std::vector<double>& xs)
 {
-    resetA();
-    a(); // warm-up of each side
-    resetB();
-    b();
-    std::vector<double> as, bs;
-    for (int i = 0; i < reps; ++i) {
-        resetA();
-        ::sync();
-        as.push_back(Milliseconds(a));
-        resetB();
-        ::sync();
-        bs.push_back(Milliseconds(b));
-    }
-    auto list = [](const std::vector<double>& xs) {
-        std::string out;
-        for (double x : xs)
-            out += (out.empty() ? "" : ", ") + std::to_string(x);
-        return "[" + out + "]";
-    };
+    std::string out;
+    for (double x : xs)
+        out += (out.empty() ? "" : ", ") + std::to_string(x);
+    return "[" + out + "]";
+}
+
+void Print(const char* work, const char* other, double target, const std::vector<double>& as,
+    const std::vector<double>& bs)
+{
     std::printf("{\"work\": \"%s\", \"other\": \"%s\", \"target\": %.2f, \"a\": %s, \"b\": %s}\n",
-        work, other, target, list(as).c_str(), list(bs).c_str());
+        work, other, target, List(as).c_str(), List(bs).c_str());
     std::fflush(stdout);
+}
+
+struct Side {
+    std::function<void()> work;
+    std::function<void()> reset = [] {};
+    // After each timed run: false when the work did not do what it is timed for.
+    std::function<bool()> done = [] { return true; };
+};
+
+// One timed run of each side, after its untimed reset and a sync: ext4 commits the dirty pages
+// a run leaves with the next fsync of any file, which would charge a side that waits for its
+// disk for the other side's writes.
+void Pair(const Side& a, const Side& b, std::vector<double>& as, std::vector<double>& bs)
+{
+    a.reset();
+    Settle();
+    ::sync();
+    as.push_back(Milliseconds(a.work));
+    b.reset();
+    Settle();
+    ::sync();
+    bs.push_back(Milliseconds(b.work));
+    if (!a.done())
+        std::fprintf(stderr, "Quillet's road did not do its work\n");
+    if (!b.done())
+        std::fprintf(stderr, "the by-hand road did not do its work\n");
+}
+
+void Row(const char* work, const char* other, double target, int reps, const Side& a, const Side& b)
+{
+    std::vector<double> as, bs, warm;
+    Pair(a, b, warm, warm); // a warm-up of each side
+    for (int i = 0; i < reps; ++i)
+        Pair(a, b, as, bs);
+    Print(work, other, target, as, bs);
 }
 
 std::string ReadAll(const std::string& path)
@@ -83,22 +121,15 @@ std::string ReadAll(const std::string& path)
     return bytes;
 }
 
-// The floor of showing a file: its bytes read and set as the text of a bare control.
+// The competent bare load: the file read once, set as the control's text with no undo history
+// collected for it.
 void LoadIntoBareControl(QsciScintilla& bare, const std::string& path)
 {
     const std::string bytes = ReadAll(path);
+    bare.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0UL);
     bare.SendScintilla(QsciScintillaBase::SCI_SETTEXT, 0UL, bytes.c_str());
-    bare.repaint();
-}
-
-// The floor of a safe save: one write, fsync and rename.
-void WriteSyncRename(const std::string& path, const std::string& bytes)
-{
-    const std::string temporary = path + ".tmp";
-    UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (!fd.IsOpen() || WriteAll(fd.Get(), bytes) != 0 || ::fsync(fd.Get()) != 0
-        || ::rename(temporary.c_str(), path.c_str()) != 0)
-        std::fprintf(stderr, "floor save failed\n");
+    bare.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1UL);
+    bare.SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
 }
 
 // The text as a Unix user's file holds it, each CR LF an LF: what curl's ASCII type sends as CR
@@ -112,6 +143,13 @@ std::string UnixLineEnds(const std::string& text)
         if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
             out += text[i];
     return out;
+}
+
+void WriteFile(const std::string& path, const std::string& bytes)
+{
+    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (!fd.IsOpen() || WriteAll(fd.Get(), bytes) != 0)
+        std::fprintf(stderr, "could not write %s\n", path.c_str());
 }
 
 void Run(const QString& program, const QStringList& args)
@@ -133,6 +171,101 @@ struct Ftp {
             QString::fromStdString(user + ":" + password) };
     }
 };
+
+// The program's one document window, as the user sees it after start-up.
+struct Program {
+    MainWindow& frame;
+    EditorView& view;
+    Document& doc;
+    RemoteSession& session;
+
+    // The key press of a command, given to the focused editor as the desktop would.
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers) const
+    {
+        QTest::keyClick(&view, key, modifiers);
+    }
+    // The main window active again, as a window manager leaves it when the Status window goes
+    // (Xvfb has none).
+    void Activate() const
+    {
+        frame.activateWindow();
+        view.setFocus();
+        if (!QTest::qWaitForWindowActive(&frame))
+            std::fprintf(stderr, "the main window did not become active\n");
+    }
+    bool Shows(const std::string& title) const
+    {
+        return doc.Text().Length() > 0
+            && frame.windowTitle().contains(QString::fromStdString(title));
+    }
+};
+
+void TransferRows(const Program& quillet, QsciScintilla& bare, const Ftp& ftp, int reps)
+{
+    AppSettings.FilePath = ftp.folder;
+    AppSettings.ConvertUnprint = 1;
+    AppSettings.ConvertPipe = 1;
+    AppSettings.NoWarnUnprint = 1;
+    AppSettings.ConvertTab = 0;
+    AppSettings.WarnLen80 = 0;
+    AppSettings.SafeSend = 0;
+    // The road measured is the send's own: save, upload, fetch back, compare.
+    AppSettings.CheckRemoteChange = 0;
+    quillet.session.remote = { "bench.txt", ftp.machine, ftp.user, ftp.password, "#" };
+    const std::string byHand = ftp.folder + "/by-hand.txt";
+
+    // Shift+F5 (FTP Auto Receive) until the caption names the file and the text is drawn.
+    const Side receive { [&] { quillet.Press(Qt::Key_F5, Qt::ShiftModifier); },
+        [&] {
+            quillet.doc.OnNewDocument();
+            quillet.session.priorRemote = true;
+            quillet.doc.SetTitle("bench.txt");
+            quillet.Activate();
+        },
+        [&] { return quillet.Shows("bench.txt"); } };
+    const Side fetchByHand { [&] {
+                                Run("curl",
+                                    ftp.Common() << ftp.Url("bench.txt") << "-o"
+                                                 << QString::fromStdString(byHand));
+                                LoadIntoBareControl(bare, byHand);
+                            },
+        [&] { bare.SendScintilla(QsciScintillaBase::SCI_CLEARALL); } };
+    // The first receive of the run, before any warm-up: the connection library loaded, the
+    // first connection made, the caches cold.
+    std::vector<double> coldA, coldB;
+    Pair(receive, fetchByHand, coldA, coldB);
+    Print("receive, the first of the run (cold)", "curl fetch + bare QScintilla load", 1.0, coldA,
+        coldB);
+    Row("receive a file from pyftpdlib on 127.0.0.1", "curl fetch + bare QScintilla load", 1.0,
+        reps, receive, fetchByHand);
+
+    // Shift+F6 (FTP Auto Send) until "Sent and Compared OK." is drawn.
+    const std::string sent = ftp.folder + "/" + EncodeCacheName("bench.txt") + ".qlt";
+    const std::string back = ftp.folder + "/back.txt";
+    const std::string sentByHand = ftp.folder + "/sent-by-hand.txt";
+    const Side send { [&] { quillet.Press(Qt::Key_F6, Qt::ShiftModifier); },
+        [&] {
+            quillet.doc.SetModifiedFlag(true);
+            quillet.doc.SetTitle("bench.txt");
+            quillet.Activate();
+        },
+        [&] { return !quillet.doc.IsModified(); } };
+    const Side sendByHand {
+        [&] {
+            Run("curl",
+                ftp.Common() << "-T" << QString::fromStdString(sentByHand)
+                             << ftp.Url("bench-by-hand.txt"));
+            Run("curl",
+                ftp.Common() << ftp.Url("bench-by-hand.txt") << "-o"
+                             << QString::fromStdString(back));
+            Run("cmp", { "-s", QString::fromStdString(sentByHand), QString::fromStdString(back) });
+        },
+        // The by-hand road sends the text Quillet's side saved, in the Unix form curl's ASCII
+        // type expects (a CR LF file would go up as CR CR LF and never compare equal).
+        [&] { WriteFile(sentByHand, UnixLineEnds(ReadAll(sent))); }
+    };
+    Row("send with cross-check", "curl upload + curl download + cmp", 1.0, reps, send, sendByHand);
+}
 
 // A JCL text of about `size` bytes: job, steps, DD statements with continuations, comments,
 // in-stream data and sequence numbers, 80 columns a line.
@@ -162,156 +295,92 @@ std::string JclText(std::size_t size)
     return text;
 }
 
-// A JCL text in a window coloured as JCL, beside the same text in a window in plain text:
-// opening it (load and first paint) and typing into it (each key painted at once).
+// A document window of its own beside the program's, showing a text in one language.
+struct LanguageWindow {
+    WindowDocumentPrompts prompts;
+    Document doc { prompts, NoStatusSink() };
+    EditorView view { &doc, AppSettings };
+    explicit LanguageWindow(Language language, int left)
+    {
+        view.OnInitialUpdate();
+        doc.OnNewDocument();
+        view.TextLanguage().Set(language);
+        view.setGeometry(left, 0, 800, 600);
+        view.show();
+    }
+    void Open(const std::string& path)
+    {
+        doc.OnOpenDocument(path);
+        view.repaint();
+    }
+    // Fifty key presses, each drawn before the next: what a typing user sees.
+    void Type()
+    {
+        for (int i = 0; i < 50; ++i) {
+            QTest::keyClick(&view, Qt::Key_A);
+            view.GetRichEditCtrl().viewport()->repaint();
+        }
+    }
+};
+
+// A JCL text coloured as JCL beside the same text in plain text: opening it (load and first
+// paint) and typing into it.
 void LanguageRows(const std::string& file, std::size_t size, int reps)
 {
     const std::string jcl = file + ".jcl";
-    WriteSyncRename(jcl, JclText(size));
-    struct Window {
-        WindowDocumentPrompts prompts;
-        Document doc { prompts, NoStatusSink() };
-        EditorView view { &doc, AppSettings };
-        Window(Language language)
-        {
-            view.OnInitialUpdate();
-            doc.OnNewDocument();
-            view.TextLanguage().Set(language);
-            view.resize(800, 600);
-            view.show();
-        }
-        void Type()
-        {
-            ByteEditor& control = view.GetRichEditCtrl();
-            for (int i = 0; i < 50; ++i) {
-                control.SendScintilla(QsciScintillaBase::SCI_ADDTEXT, 1UL, "A");
-                // What a paint asks for (an offscreen paint may ask nothing): the lines shown.
-                const long shown = control.SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN);
-                const long end = control.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE,
-                    static_cast<unsigned long>(control.GetFirstVisibleLine() + shown + 1));
-                control.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, end);
-                control.viewport()->repaint();
-            }
-        }
-    };
-    Window coloured(Language::Jcl);
-    Window plain(Language::Plain);
-    Row(
-        "open a JCL text coloured as JCL and show it", "the same text in plain text", 1.2, reps,
-        [&] {
-            coloured.doc.OnOpenDocument(jcl);
-            coloured.view.repaint();
-        },
-        [&] {
-            plain.doc.OnOpenDocument(jcl);
-            plain.view.repaint();
-        },
-        [&] { coloured.doc.OnNewDocument(); }, [&] { plain.doc.OnNewDocument(); });
-    coloured.doc.OnOpenDocument(jcl);
-    plain.doc.OnOpenDocument(jcl);
-    Row(
-        "type 50 keys into a JCL text coloured as JCL", "the same text in plain text", 1.2, reps,
-        [&] { coloured.Type(); }, [&] { plain.Type(); });
+    WriteFile(jcl, JclText(size));
+    LanguageWindow coloured(Language::Jcl, 0);
+    LanguageWindow plain(Language::Plain, 801);
+    Row("open a JCL text coloured as JCL and show it", "the same text in plain text", 1.2, reps,
+        { [&] { coloured.Open(jcl); }, [&] { coloured.doc.OnNewDocument(); } },
+        { [&] { plain.Open(jcl); }, [&] { plain.doc.OnNewDocument(); } });
+    coloured.Open(jcl);
+    plain.Open(jcl);
+    Row("type 50 keys into a JCL text coloured as JCL", "the same text in plain text", 1.2, reps,
+        { [&] { coloured.Type(); } }, { [&] { plain.Type(); } });
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    QApplication qtApp(argc, argv);
     if (argc < 3) {
         std::fprintf(stderr, "usage: WindowSideBySide FILE REPS [MACHINE USER PASSWORD FOLDER]\n");
         return 2;
     }
     const std::string file = argv[1];
     const int reps = std::atoi(argv[2]);
-    const std::string text = ReadAll(file);
 
-    WindowDocumentPrompts prompts;
-    Document doc(prompts, NoStatusSink());
-    EditorView view(&doc, AppSettings);
-    view.OnInitialUpdate();
-    doc.OnNewDocument();
-    view.resize(800, 600);
-    view.show();
+    Application app;
+    if (!app.InitInstance({}))
+        return 1;
+    MainWindow& frame = *app.GetMainWnd();
+    DocumentWindow* child = frame.ActiveChild();
+    auto* view = child ? qobject_cast<EditorView*>(child->widget()) : nullptr;
+    TransferCommands* commands = view ? TransferCommands::Of(*view) : nullptr;
+    if (!commands) {
+        std::fprintf(stderr, "the program started without its document window\n");
+        return 1;
+    }
+    // Side by side on the screen, neither window over the other: each draws all it shows.
+    frame.move(0, 0);
+    child->showMaximized();
     QsciScintilla bare;
-    bare.resize(800, 600);
+    bare.setGeometry(frame.frameGeometry().right() + 1, 0, frame.width(), frame.height());
     bare.show();
+    const Program quillet { frame, *view, *view->GetDocument(), commands->Session() };
+    quillet.Activate();
+    Settle();
 
-    Row(
-        "open a file in a window and show it", "bare QScintilla: read + SCI_SETTEXT", 1.2, reps,
-        [&] {
-            doc.OnOpenDocument(file);
-            view.repaint();
-        },
-        [&] { LoadIntoBareControl(bare, file); }, [&] { doc.OnNewDocument(); },
-        [&] { bare.SendScintilla(QsciScintillaBase::SCI_CLEARALL); });
+    Row("open a file in a window and show it", "competent bare QScintilla load", 1.0, reps,
+        { [&] { quillet.doc.OnOpenDocument(file); }, [&] { quillet.doc.OnNewDocument(); } },
+        { [&] { LoadIntoBareControl(bare, file); },
+            [&] { bare.SendScintilla(QsciScintillaBase::SCI_CLEARALL); } });
 
-    const std::string saved = file + ".saved";
-    doc.OnOpenDocument(file);
-    Row(
-        "save that document", "one write, fsync, rename", 1.5, reps,
-        [&] { doc.OnSaveDocument(saved); }, [&] { WriteSyncRename(saved + ".floor", text); });
+    LanguageRows(file, ReadAll(file).size(), reps);
 
-    LanguageRows(file, text.size(), reps);
-
-    if (argc < 7)
-        return 0;
-    const Ftp ftp { argv[3], argv[4], argv[5], argv[6] };
-    AppSettings.FilePath = ftp.folder;
-    AppSettings.ConvertUnprint = 1;
-    AppSettings.ConvertPipe = 1;
-    AppSettings.NoWarnUnprint = 1;
-    AppSettings.ConvertTab = 0;
-    AppSettings.WarnLen80 = 0;
-    AppSettings.SafeSend = 0;
-    // The road measured is the send's own: save, upload, fetch back, compare.
-    AppSettings.CheckRemoteChange = 0;
-    TransferCommands& commands = TransferCommands::AttachTo(view, AppSettings);
-    RemoteSession& session = commands.Session();
-    session.remote = { "bench.txt", ftp.machine, ftp.user, ftp.password, "#" };
-    const std::string byHand = ftp.folder + "/by-hand.txt";
-
-    // The receive road without dialogs: fetch, rotation, load, character check.
-    Row(
-        "receive a file from pyftpdlib on 127.0.0.1", "curl fetch + bare QScintilla load", 1.0,
-        reps,
-        [&] {
-            session.priorRemote = true;
-            doc.SetModifiedFlag(false);
-            doc.SetTitle("bench.txt");
-            OnFtpAutoReceive(commands.Window());
-        },
-        [&] {
-            Run("curl",
-                ftp.Common() << ftp.Url("bench.txt") << "-o" << QString::fromStdString(byHand));
-            LoadIntoBareControl(bare, byHand);
-        },
-        [&] { doc.OnNewDocument(); }, [&] { bare.SendScintilla(QsciScintillaBase::SCI_CLEARALL); });
-
-    // The send road without dialogs: save, upload, fetch back, compare.
-    const std::string sent = ftp.folder + "/" + EncodeCacheName("bench.txt") + ".qlt";
-    const std::string back = ftp.folder + "/back.txt";
-    const std::string sentByHand = ftp.folder + "/sent-by-hand.txt";
-    Row(
-        "send with cross-check", "curl upload + curl download + cmp", 1.0, reps,
-        [&] {
-            doc.SetModifiedFlag(true);
-            doc.SetTitle("bench.txt");
-            OnFtpAutoSend(commands.Window());
-        },
-        [&] {
-            Run("curl",
-                ftp.Common() << "-T" << QString::fromStdString(sentByHand)
-                             << ftp.Url("bench-by-hand.txt"));
-            Run("curl",
-                ftp.Common() << ftp.Url("bench-by-hand.txt") << "-o"
-                             << QString::fromStdString(back));
-            Run("cmp", { "-s", QString::fromStdString(sentByHand), QString::fromStdString(back) });
-        },
-        [] {},
-        // The by-hand road sends the text Quillet's side saved, in the Unix form curl's ASCII
-        // type expects (a CR LF file would go up as CR CR LF and never compare equal).
-        [&] { WriteSyncRename(sentByHand, UnixLineEnds(ReadAll(sent))); });
-    return 0;
+    if (argc >= 7)
+        TransferRows(quillet, bare, { argv[3], argv[4], argv[5], argv[6] }, reps);
+    return app.ExitInstance(0);
 }

@@ -24,14 +24,18 @@ ByteClipboard::ByteClipboard(QObject* parent)
     : QObject(parent)
 {
     QClipboard* clipboard = QApplication::clipboard();
-    connect(clipboard, &QClipboard::dataChanged, this, &ByteClipboard::Refresh);
-    Refresh();
+    connect(clipboard, &QClipboard::dataChanged, this, [this] { m_hasText.reset(); });
 }
 
-void ByteClipboard::Refresh()
+bool ByteClipboard::HasText() const
 {
-    const QMimeData* mime = QApplication::clipboard()->mimeData(QClipboard::Clipboard);
-    m_hasText = mime && mime->hasText();
+    // Asked the first time the state is wanted, not when the window is made: the question goes
+    // to the clipboard's owner (and loads the image readers to list the formats it could take).
+    if (!m_hasText) {
+        const QMimeData* mime = QApplication::clipboard()->mimeData(QClipboard::Clipboard);
+        m_hasText = mime && mime->hasText();
+    }
+    return *m_hasText;
 }
 
 void ByteClipboard::Put(const QByteArray& bytes, TextEncoding encoding)

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QClipboard>
 #include <QObject>
+#include <optional>
 #include <vector>
 
 #include "text/Utf8.h"
@@ -22,15 +23,15 @@ struct IncomingBytes {
 };
 
 // The byte-exact clipboard of the editor control: copies put the bytes whole (NUL included),
-// pastes take them with their line ends as they are. Whether the clipboard holds text is kept
-// up to date from the clipboard's change signal: the Paste state is asked on every command
+// pastes take them with their line ends as they are. Whether the clipboard holds text is asked
+// once and kept until the clipboard's change signal: the Paste state is asked on every command
 // update, and asking the clipboard's owner each time costs a round trip to that program.
 class ByteClipboard : public QObject {
     Q_OBJECT
 public:
     explicit ByteClipboard(QObject* parent = nullptr);
 
-    [[nodiscard]] bool HasText() const { return m_hasText; }
+    [[nodiscard]] bool HasText() const;
 
     // A UTF-8 window's bytes go as their characters (ShownText), and whole beside them for
     // another UTF-8 window, so that bytes that are not UTF-8 come back as they went. In UTF-8
@@ -47,9 +48,8 @@ public:
         const QMimeData& mime, TextEncoding encoding = TextEncoding::Latin1);
 
 private:
-    void Refresh();
-
-    bool m_hasText = false;
+    // Unknown until asked, and again after each change.
+    mutable std::optional<bool> m_hasText;
 };
 
 // Says in the message pane how many characters of an insertion became "?"; says nothing when

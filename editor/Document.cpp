@@ -142,14 +142,40 @@ bool Document::OnOpenDocument(const std::string& path, const LoadedTextStep& bef
         return false;
     if (beforeShown && !stopped)
         beforeShown(text);
+    SetLoadedText(std::move(text));
+    if (stopped)
+        m_stoppedLoad = IdentityOf(fd.Get(), path);
+    return true;
+}
+
+bool Document::OnOpenDocumentHeld(const std::string& path, std::string held, dev_t device,
+    ino_t inode, const LoadedTextStep& beforeShown)
+{
+    {
+        BusyWhile busy(m_prompts);
+        UniqueFd fd = OpenForReading(path);
+        if (!fd.IsOpen())
+            return false;
+        struct stat status { };
+        if (::fstat(fd.Get(), &status) == 0 && S_ISREG(status.st_mode) && status.st_dev == device
+            && status.st_ino == inode && status.st_size == static_cast<off_t>(held.size())
+            && status.st_size <= TextSizes::TextLimit) {
+            if (beforeShown)
+                beforeShown(held);
+            SetLoadedText(std::move(held));
+            return true;
+        }
+    }
+    return OnOpenDocument(path, beforeShown);
+}
+
+void Document::SetLoadedText(std::string text)
+{
     if (text.size() > static_cast<std::size_t>(TextSizes::LargeText))
         ShowStatus("Setting Document Text, wait...");
     m_text->Load(std::move(text));
     SetModifiedFlag(false);
     m_stoppedLoad.reset();
-    if (stopped)
-        m_stoppedLoad = IdentityOf(fd.Get(), path);
-    return true;
 }
 
 Document::FileIdentity Document::IdentityOf(int fd, const std::string& path)

@@ -46,6 +46,11 @@ public:
     // (not on a text loaded only in part), so a pass over it costs no second replacement.
     using LoadedTextStep = std::function<void(std::string& text)>;
     bool OnOpenDocument(const std::string& path, const LoadedTextStep& beforeShown = {});
+    // OnOpenDocument for a file whose bytes the caller holds already, as it wrote them to the
+    // file (device, inode): when the file opened is still that one, of that size, the bytes
+    // held are loaded instead of being read back; any other file in its place is read.
+    bool OnOpenDocumentHeld(const std::string& path, std::string held, dev_t device, ino_t inode,
+        const LoadedTextStep& beforeShown = {});
     // Saves the text; false when the save failed (the user has been told). The file a text was
     // only partly loaded from is never written.
     bool OnSaveDocument(const std::string& path);
@@ -102,6 +107,7 @@ private:
     // Reads the whole file, or up to the load limit (stopped is then set); false when a read
     // failed (the user has been told).
     bool ReadText(int fd, std::string& text, bool& stopped);
+    void SetLoadedText(std::string text);
     // A copy of the whole text; false when it could not all be read (the user has been told).
     bool CopyWholeText(std::string& text);
     bool WouldReplaceStoppedFile(const std::string& path) const;

@@ -49,6 +49,8 @@ bool FetchTarget::Take(std::string_view bytes)
     StartWriteBack(bytes.size());
     if (m_arriving)
         m_arriving->Take(bytes);
+    if (m_keep)
+        m_kept.append(bytes);
     return true;
 }
 
@@ -58,6 +60,7 @@ bool FetchTarget::Restart()
         return false;
     m_writtenBytes = 0;
     m_writtenBack = 0;
+    m_kept.clear();
     if (m_arriving)
         m_arriving->Restart();
     return true;
@@ -106,6 +109,7 @@ void FetchTarget::Abandon()
     m_fd = UniqueFd();
     RemoveWritten();
     m_written.reset();
+    m_kept.clear();
 }
 
 int FetchTarget::CutToWritten(int fd)

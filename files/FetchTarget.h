@@ -27,6 +27,11 @@ public:
 
     // The bytes are also compared, as they come, with `expected` (which must outlive this).
     void CompareWith(std::string_view expected) { m_arriving.emplace(expected); }
+    // The bytes are also kept in memory as they come, for a caller that shows them: it need
+    // not read the file back.
+    void KeepBytes() { m_keep = true; }
+    // The bytes kept (given up to the caller).
+    std::string TakeBytes() { return std::move(m_kept); }
 
     [[nodiscard]] bool Take(std::string_view bytes) override;
     [[nodiscard]] bool Restart() override;
@@ -60,4 +65,6 @@ private:
     std::int64_t m_writtenBytes = 0;
     std::int64_t m_writtenBack = 0;
     std::optional<IncomingMatch> m_arriving;
+    bool m_keep = false;
+    std::string m_kept;
 };

@@ -1,5 +1,7 @@
 #include "transfer/Receive.h"
 
+#include <sys/stat.h>
+
 #include "core/CacheNames.h"
 #include "core/RecordFormatReply.h"
 #include "core/RemoteKey.h"
@@ -61,7 +63,8 @@ bool FetchAndLoad(const TransferWindow& window, StatusWindow& status, bool& unre
     const std::string& folder = settings.FilePath;
     const std::string tempFile = TempFilePath(folder);
     ReportStep(status, "FTP: Downloading File...");
-    const FtpResult fetched = connection.GetFile(remote.FileName, tempFile);
+    std::string fetchedBytes;
+    const FtpResult fetched = connection.GetFileKeeping(remote.FileName, tempFile, fetchedBytes);
     if (fetched == FtpResult::Failed
         && !ReportIfLinkRefused(window.status, tempFile, connection.LocalError()))
         ReportFailure(window.status, "FTP Get Failed or Rejected.\nCould Not Retrieve File!");
@@ -72,6 +75,11 @@ bool FetchAndLoad(const TransferWindow& window, StatusWindow& status, bool& unre
     Document& document = *window.view.GetDocument();
     if (Document::LoadWouldStop(tempFile))
         return ShowStoppedLoad(document, status, tempFile);
+
+    // The file the bytes were written to: the rotation moves it, the load knows it by this.
+    struct stat fetchedFile { };
+    if (::stat(tempFile.c_str(), &fetchedFile) != 0)
+        fetchedBytes.clear();
 
     ReportStep(status, "Renaming Local Files...");
     UniqueFd removedOldCopy;
@@ -94,7 +102,8 @@ bool FetchAndLoad(const TransferWindow& window, StatusWindow& status, bool& unre
         changed = ConversionChangedBytes(
             found, { settings.ConvertUnprint != 0, settings.ConvertPipe != 0 });
     };
-    if (!document.OnOpenDocument(cacheFile, checkBeforeShown)) {
+    if (!document.OnOpenDocumentHeld(cacheFile, std::move(fetchedBytes), fetchedFile.st_dev,
+            fetchedFile.st_ino, checkBeforeShown)) {
         ReportFailure(window.status, "Could Not Read File from Local Disk!");
         return false;
     }

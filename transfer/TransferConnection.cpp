@@ -72,6 +72,16 @@ FtpResult TransferConnection::GetFile(
     return Fetch(remoteName, target, TextSizes::TextLimit + 1);
 }
 
+FtpResult TransferConnection::GetFileKeeping(
+    const std::string& remoteName, const std::string& localPath, std::string& bytes)
+{
+    FetchTarget target(localPath, Durability::Flushed);
+    target.KeepBytes();
+    const FtpResult fetched = Fetch(remoteName, target, TextSizes::TextLimit + 1);
+    bytes = target.TakeBytes();
+    return fetched;
+}
+
 FtpResult TransferConnection::GetFileComparing(const std::string& remoteName,
     const std::string& localPath, std::string_view expected, bool& same)
 {

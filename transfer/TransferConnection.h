@@ -46,6 +46,9 @@ public:
     using Durability = FetchTarget::Durability;
     FtpResult GetFile(const std::string& remoteName, const std::string& localPath,
         Durability durability = Durability::Flushed);
+    // GetFile that also gives the bytes written (when Ok), so that they need not be read back.
+    FtpResult GetFileKeeping(
+        const std::string& remoteName, const std::string& localPath, std::string& bytes);
     // GetFile for a copy that is only compared (not flushed), comparing its bytes with
     // `expected` as they come: `same` then tells whether the file fetched holds exactly them.
     FtpResult GetFileComparing(const std::string& remoteName, const std::string& localPath,

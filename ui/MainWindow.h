@@ -35,9 +35,9 @@ public:
     MainWindow();
     ~MainWindow() override;
 
-    // Pane 0, the message pane; repainted at once.
+    // Pane 0, the message pane; drawn with the next frame.
     void ShowStatusText(const std::string& text) override;
-    // Pane 1: "Ln %ld,Col %d", or "Lns %ld, %dk" when column is -1; repainted at once.
+    // Pane 1: "Ln %ld,Col %d", or "Lns %ld, %dk" when column is -1; drawn with the next frame.
     void ShowPositionText(long line, int column, int size) override;
 
     // The last pane: the active window's host record format ("FB 80"), or nothing.

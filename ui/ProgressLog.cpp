@@ -17,8 +17,11 @@ std::vector<Recorder*>& Recorders()
 
 void ShowStatus(StatusSink& sink, const std::string& text)
 {
-    for (Recorder* recorder : Recorders())
+    for (Recorder* recorder : Recorders()) {
         recorder->paneTexts.push_back(text);
+        if (recorder->onPaneText)
+            recorder->onPaneText(sink, text);
+    }
     sink.ShowStatusText(text);
 }
 

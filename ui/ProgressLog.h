@@ -13,7 +13,7 @@ class StatusSink;
 // operation's Status window and message boxes. Every text for the message pane goes through
 // ShowStatus, the document's load and save progress included.
 namespace ProgressLog {
-// Text into the message pane of the given status sink, repainted at once.
+// Text into the message pane of the given status sink, drawn with the next frame.
 void ShowStatus(StatusSink& sink, const std::string& text);
 // The pane of the sink the Status window was made with first, then a line in the window.
 void ReportStep(StatusWindow& status, const std::string& text);
@@ -35,6 +35,8 @@ public:
     std::vector<std::string> statusLines;
     // Sees each Status window line as it is shown, so a test can act at that step.
     std::function<void(const std::string&)> onStatusLine;
+    // Sees each message pane text with the sink it was given to.
+    std::function<void(const StatusSink&, const std::string&)> onPaneText;
 };
 
 // Called by every Status window for each line it adds, so that recorders see it.

@@ -116,8 +116,9 @@ std::string StatusPanes::EncodingText() const
 
 void StatusPanes::ShowMessage(const std::string& text)
 {
+    // The label draws its new text with the next frame: a transfer's many steps cost one paint
+    // a frame, not one each.
     SetPaneText(m_messagePane, Latin1Text(text));
-    m_messagePane->repaint();
 }
 
 void StatusPanes::ShowPrompt(const QString& prompt)
@@ -131,7 +132,6 @@ void StatusPanes::ShowPosition(long line, int column, int size)
     const std::string text = column == -1 ? Format("Lns %ld, %dk", line, size / 1024)
                                           : Format("Ln %ld,Col %d", line, column);
     SetPaneText(m_positionPane, Latin1Text(text));
-    m_positionPane->repaint();
 }
 
 void StatusPanes::ShowRecordFormat(const std::string& text)

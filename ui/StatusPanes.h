@@ -22,10 +22,10 @@ public:
     // Adds the panes to `bar`.
     explicit StatusPanes(QStatusBar* bar);
 
-    // The message pane: a text, repainted at once; a menu prompt or tooltip as it comes.
+    // The message pane: a text, drawn with the next frame; a menu prompt or tooltip as it comes.
     void ShowMessage(const std::string& text);
     void ShowPrompt(const QString& prompt);
-    // "Ln %ld,Col %d", or "Lns %ld, %dk" when column is -1; repainted at once.
+    // "Ln %ld,Col %d", or "Lns %ld, %dk" when column is -1; drawn with the next frame.
     void ShowPosition(long line, int column, int size);
     void ShowRecordFormat(const std::string& text);
     void ShowEncoding(const std::string& text);

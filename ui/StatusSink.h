@@ -9,7 +9,8 @@
 class StatusSink {
 public:
     virtual ~StatusSink() = default;
-    // The message pane; repainted at once.
+    // The message pane: its text set at once and drawn with the next frame, so that texts
+    // coming faster than frames cost one paint.
     virtual void ShowStatusText(const std::string& text) = 0;
     // The position pane: "Ln %ld,Col %d", or "Lns %ld, %dk" when column is -1.
     virtual void ShowPositionText(long line, int column, int size) = 0;

@@ -79,7 +79,6 @@ void StatusWindow::BeginTransfer()
     m_progress->show();
     m_cancel->show();
     qApp->installEventFilter(this);
-    repaint();
 }
 
 void StatusWindow::EndTransfer()
@@ -90,13 +89,11 @@ void StatusWindow::EndTransfer()
     qApp->removeEventFilter(this);
     m_progress->hide();
     m_cancel->hide();
-    repaint();
 }
 
 void StatusWindow::SetProgress(const std::string& text)
 {
     m_progress->setText(Latin1Text(text));
-    m_progress->repaint();
 }
 
 std::string StatusWindow::ProgressText() const
@@ -157,7 +154,6 @@ void StatusWindow::Create()
     show();
     raise();
     activateWindow();
-    repaint();
 }
 
 void StatusWindow::DrawPending()
@@ -186,6 +182,5 @@ void StatusWindow::AddLine(const std::string& text)
         m_edit->appendPlainText(shown);
     }
     m_edit->verticalScrollBar()->setValue(m_edit->verticalScrollBar()->maximum());
-    repaint();
     ProgressLog::NoteStatusLine(text);
 }

@@ -29,7 +29,8 @@ public:
     // Lets the window system show and draw what is pending (the window's first showing, its
     // lines), user input left for later: for a caller about to wait on something else.
     void DrawPending();
-    // Appends a line (CR LF between lines), shows the newest line and repaints at once.
+    // Appends a line (CR LF between lines), shows the newest line; drawn with
+    // the next frame (a transfer draws between its waits).
     void AddLine(const std::string& text);
 
     const std::string& Text() const { return m_strText; }

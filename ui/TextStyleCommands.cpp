@@ -44,13 +44,18 @@ bool IsFixedPitch(const QString& family)
         == metrics.horizontalAdvance(QLatin1Char('W'));
 }
 
+// The first installed fixed-pitch face of the candidates (a face is used only when none before
+// it is installed, so the later ones are not measured: measuring opens each face's file at
+// start-up), then the system's fixed face.
 QStringList InstalledFixedFaces(const QStringList& candidates)
 {
     const QStringList installed = QFontDatabase::families();
     QStringList faces;
     for (const QString& face : candidates)
-        if (installed.contains(face, Qt::CaseInsensitive) && IsFixedPitch(face))
+        if (installed.contains(face, Qt::CaseInsensitive) && IsFixedPitch(face)) {
             faces << face;
+            break;
+        }
     const QString systemFixed = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
     if (!faces.contains(systemFixed))
         faces << systemFixed;

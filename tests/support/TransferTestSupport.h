@@ -18,43 +18,36 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/WaitFor.h"
 #include "ui/MainWindow.h"
+#include "ui/ProgressLog.h"
 #include "ui/StatusWindow.h"
 
-// Every text the main frame's message pane showed, in order, while the recorder lives. The
-// pane repaints at once on every change, so each text is taken as it is painted; for that the
-// frame is shown.
-class PaneTexts : public QObject {
+// Every text the main frame's message pane was given, in order, while the recorder lives (a
+// text given twice in a row counts once, as the pane shows it once). The pane draws only the
+// newest text of each frame, so the texts are taken as they are given, not as they are painted;
+// the frame is shown, as a user would see it.
+class PaneTexts {
 public:
     explicit PaneTexts(MainWindow& frame)
-        : m_pane(frame.findChild<QLabel*>(QStringLiteral("messagePane")))
+        : m_frame(&frame)
     {
         frame.show();
         m_exposed = QTest::qWaitForWindowExposed(&frame);
-        if (m_pane)
-            m_pane->installEventFilter(this);
+        m_recorder.onPaneText = [this](const StatusSink& sink, const std::string& text) {
+            if (&sink == m_frame && (texts.empty() || texts.back() != text))
+                texts.push_back(text);
+        };
     }
     PaneTexts(const PaneTexts&) = delete;
     PaneTexts& operator=(const PaneTexts&) = delete;
 
     // False when the pane cannot be watched (then the test must not trust `texts`).
-    bool watching() const { return m_pane && m_exposed; }
+    bool watching() const { return m_exposed; }
 
     std::vector<std::string> texts;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == m_pane && event->type() == QEvent::Paint) {
-            const QByteArray bytes = m_pane->text().toLatin1();
-            const std::string text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-            if (texts.empty() || texts.back() != text)
-                texts.push_back(text);
-        }
-        return false;
-    }
-
 private:
-    QLabel* m_pane;
+    const StatusSink* m_frame;
+    ProgressLog::Recorder m_recorder;
     bool m_exposed = false;
 };
 
