@@ -8,27 +8,11 @@
 
 #include "core/RemotePlace.h"
 #include "settings/WipeSecret.h"
-#include "transfer/CurlWipingMemory.h"
+#include "transfer/CurlPerform.h"
 #include "transfer/DataPeerCheck.h"
 #include "transfer/FtpConnect.h"
 
 namespace {
-// How long one wait on the sockets lasts before the events are asked again.
-constexpr int kPollMs = 50;
-
-// libcurl's global set-up, once for the process, before the first handle.
-void InitialiseCurlOnce()
-{
-    static const CURLcode result = [] {
-        // libcurl opens the file SSLKEYLOGFILE names in its set-up and writes there the TLS
-        // secrets of every connection, which decrypt the PASS command: like the proxy variables,
-        // the environment has no say in where the login goes.
-        ::unsetenv("SSLKEYLOGFILE");
-        return InitialiseCurlWipingMemory(CURL_GLOBAL_DEFAULT);
-    }();
-    (void)result;
-}
-
 // A server's refusal of the file itself, or a sink that would take no more: a plain failure
 // that the caller reports in its own words.
 bool IsPlainFailure(CURLcode code)
@@ -172,39 +156,8 @@ CURLcode FtpConnection::Perform()
     m_cancelled = false;
     m_connected = false;
     m_errorBuffer[0] = '\0';
-    CURLM* multi = m_multi.get();
-    CURL* easy = m_easy.get();
-    if (Curl().multiAddHandle(multi, easy) != CURLM_OK)
-        return CURLE_FAILED_INIT;
-    m_events->OnCallBegin();
-    CURLcode result = CURLE_FAILED_INIT;
-    bool done = false;
-    while (!done) {
-        int running = 0;
-        if (Curl().multiPerform(multi, &running) != CURLM_OK)
-            break;
-        int left = 0;
-        while (CURLMsg* message = Curl().multiInfoRead(multi, &left)) {
-            if (message->msg == CURLMSG_DONE && message->easy_handle == easy) {
-                result = message->data.result;
-                done = true;
-            }
-        }
-        if (done || running == 0)
-            break;
-        // This side stopped the call: taking the handle off the multi handle ends it.
-        if (!m_stopReason.empty()) {
-            result = CURLE_ABORTED_BY_CALLBACK;
-            break;
-        }
-        if (Curl().multiPoll(multi, nullptr, 0, kPollMs, nullptr) != CURLM_OK)
-            break;
-        // The stop asked for here ends the call at libcurl's next progress callback.
-        if (m_events->OnWait())
-            m_cancelled = true;
-    }
-    Curl().multiRemoveHandle(multi, easy);
-    m_events->OnCallEnd();
+    const CURLcode result
+        = PerformCurlCall({ m_multi.get(), m_easy.get(), *m_events, m_stopReason, m_cancelled });
     Status(InternetStatus::RequestComplete);
     return result;
 }

@@ -5,6 +5,7 @@
 
 #include "text/Format.h"
 #include "text/VisibleControlBytes.h"
+#include "transfer/CurlPerform.h"
 #include "transfer/FtpConnection.h"
 
 // How the five time-outs reach libcurl:
@@ -20,16 +21,7 @@
 //   per second over CURLOPT_LOW_SPEED_TIME (whole seconds) for a data connection that stalls.
 
 namespace {
-// Sets options in turn and keeps the first failure; the rest are then skipped.
-struct OptionSetter {
-    CURL* easy;
-    CURLcode rc = CURLE_OK;
-    template <typename T> void operator()(CURLoption option, T value)
-    {
-        if (rc == CURLE_OK)
-            rc = Curl().easySetopt(easy, option, value);
-    }
-};
+using OptionSetter = CurlOptionSetter;
 
 long WholeSeconds(long milliseconds)
 {
