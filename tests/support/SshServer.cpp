@@ -1,17 +1,13 @@
 #include "tests/support/SshServer.h"
 
-#include <QDir>
-#include <QFile>
 #include <QProcessEnvironment>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <pwd.h>
 #include <sstream>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 #include "tests/support/RefusingPort.h"
@@ -176,6 +172,15 @@ std::string SshServer::fingerprint() const
     std::string bits, print;
     words >> bits >> print;
     return print;
+}
+
+bool SshServer::loginTried() const
+{
+    const std::string text = log();
+    for (const char* mark : { "Accepted ", "Failed ", "authenticating user" })
+        if (text.find(mark) != std::string::npos)
+            return true;
+    return false;
 }
 
 void SshServer::DropSessions() const

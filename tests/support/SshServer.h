@@ -34,12 +34,23 @@ public:
     std::string file(const std::string& name) const { return m_root + "/" + name; }
     // The private key the server takes (its public half is the authorized key).
     std::string userKey() const { return m_dir.file("user_key"); }
+    // Lets in a key of the test's own besides userKey() (its public half's file).
+    void Authorize(const std::string& publicKeyFile) const
+    {
+        WriteFileBytes(m_dir.file("authorized_keys"),
+            ReadFileBytes(m_dir.file("authorized_keys")) + ReadFileBytes(publicKeyFile));
+    }
     // The host's known_hosts line ("[127.0.0.1]:port ssh-ed25519 AAAA...") and its SHA-256
     // fingerprint as ssh-keygen tells it ("SHA256:...").
     std::string knownHostsLine() const;
     std::string fingerprint() const;
     // A known_hosts line for this host with another key: the host's key as if it had changed.
     std::string otherKeyLine() const;
+
+    // What the server logged so far ("Accepted publickey for ...", "Failed password ...").
+    std::string log() const { return ReadFileBytes(m_dir.file("sshd.log")); }
+    // True once any login was tried (taken or refused).
+    bool loginTried() const;
 
     // Ends every login session the server runs now (their processes, by their ids), as a
     // dropped connection would.
