@@ -267,10 +267,13 @@ RemoteResult SftpConnection::ResultOf(CURLcode code)
     case CURLE_REMOTE_DISK_FULL:
         return RefusedWith("The host's disk is full.");
     case CURLE_SSH:
-        // An upload the host stopped writing: OpenSSH's server answers a full disk with a
-        // plain failure, so that is the likely cause; the connection itself held.
-        if (m_uploading && !m_lostInCall)
-            return RefusedWith("The host could not write the file: its disk may be full.");
+        // An upload that failed in the SSH layer: OpenSSH's server answers a full disk with a
+        // plain failure, and libcurl gives the same code for a host that went away meanwhile
+        // (it closes the connection either way, so the two cannot be told apart here).
+        if (m_uploading)
+            return RefusedWith(
+                "The host stopped writing the file: its disk may be full, or the connection "
+                "was lost.");
         break;
     default:
         break;

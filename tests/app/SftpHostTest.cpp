@@ -12,6 +12,7 @@
 #include "tests/support/BrowseRows.h"
 #include "tests/support/EditorTestSupport.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/RefusingPort.h"
 #include "tests/support/RemoteFilePrompt.h"
 #include "tests/support/SshServer.h"
 #include "tests/support/TempDir.h"
@@ -227,7 +228,8 @@ TEST_F(SftpHost, AFullDiskOnTheHostFailsTheSendAndKeepsTheText)
     AcceptPrompt("a.txt");
     Command(Cmd::FtpSend);
     ASSERT_EQ(messages.requests.size(), 1u) << ::testing::PrintToString(messages.Texts());
-    EXPECT_TRUE(Holds(messages.requests.front().text, "disk may be full"))
+    EXPECT_TRUE(
+        Holds(messages.requests.front().text, "its disk may be full, or the connection was lost"))
         << messages.requests.front().text;
     EXPECT_NE(frame.StatusText(), "Sent and Compared OK.");
     EXPECT_EQ(window->Text(), "changed\n");
@@ -274,4 +276,16 @@ TEST_F(SftpHost, BrowseListsKindsSizesAndDatesAndGoesUp)
     browse.OpenRow(RowNamed(browse, "top.txt"));
     EXPECT_EQ(browse.PickedName(), server.file("top.txt"));
     EXPECT_TRUE(messages.requests.empty());
+}
+
+TEST_F(SftpHost, AHostThatIsNotThereIsToldAsForFtp)
+{
+    UseDefaultKey();
+    const RefusingPort nobody;
+    AppSettings.Machine = "sftp://" + nobody.machine();
+    Receive("a.txt");
+    ASSERT_EQ(messages.requests.size(), 1u) << ::testing::PrintToString(messages.Texts());
+    EXPECT_EQ(messages.requests.front().text,
+        "Could Not Establish FTP Connection!\nHost 127.0.0.1, port "
+            + nobody.machine().substr(nobody.machine().rfind(':') + 1) + ": connection refused.");
 }
