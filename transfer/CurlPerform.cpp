@@ -1,7 +1,11 @@
 #include "transfer/CurlPerform.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
+#include "text/Format.h"
 #include "transfer/CurlWipingMemory.h"
 
 namespace {
@@ -56,4 +60,47 @@ CURLcode PerformCurlCall(const CurlCall& call)
     Curl().multiRemoveHandle(call.multi, call.easy);
     call.events.OnCallEnd();
     return result;
+}
+
+long WholeSeconds(long milliseconds)
+{
+    return (milliseconds + 999) / 1000;
+}
+
+std::string ConnectFailureWords(long osError)
+{
+    switch (osError) {
+    case ECONNREFUSED:
+        return "connection refused";
+    case EHOSTUNREACH:
+        return "host unreachable";
+    case ENETUNREACH:
+        return "network unreachable";
+    case 0:
+        return "could not connect";
+    default:
+        return Format("could not connect (%s)", std::strerror(static_cast<int>(osError)));
+    }
+}
+
+bool TakeUpToLimit(ByteSink& sink, std::string_view bytes, FetchCount& count, std::size_t& taken)
+{
+    taken = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(bytes.size()),
+        std::max<std::int64_t>(0, count.limit - count.fetched)));
+    // The first bytes open the sink's file even when none of them is kept.
+    if (!sink.Take(bytes.substr(0, taken)))
+        return false;
+    count.fetched += static_cast<std::int64_t>(taken);
+    count.stoppedAtLimit = taken < bytes.size();
+    return true;
+}
+
+std::size_t CopyUploadBytes(
+    std::string_view upload, std::int64_t& uploaded, char* buffer, std::size_t room)
+{
+    const std::string_view left = upload.substr(static_cast<std::size_t>(uploaded));
+    const std::size_t taken = std::min(left.size(), room);
+    std::memcpy(buffer, left.data(), taken);
+    uploaded += static_cast<std::int64_t>(taken);
+    return taken;
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
+
+#include "files/ByteSink.h"
 
 #include "transfer/CurlLibrary.h"
 #include "transfer/RemoteConnection.h"
@@ -33,3 +37,22 @@ struct CurlCall {
 // Runs the easy handle on the multi handle to its end, waiting on the sockets in short steps
 // and asking the events between them whether to stop. libcurl's result for the transfer.
 [[nodiscard]] CURLcode PerformCurlCall(const CurlCall& call);
+
+// Milliseconds as the whole seconds libcurl takes, rounded up.
+[[nodiscard]] long WholeSeconds(long milliseconds);
+// Why a connect to the host failed, from the system's error for it ("connection refused").
+[[nodiscard]] std::string ConnectFailureWords(long osError);
+
+// How much of a fetch was taken, of how much at most, and whether the host sent more.
+struct FetchCount {
+    std::int64_t limit = 0;
+    std::int64_t fetched = 0;
+    bool stoppedAtLimit = false;
+};
+// Gives the sink what fits under the limit of these bytes (`taken` of them); false when the
+// sink refused them.
+[[nodiscard]] bool TakeUpToLimit(
+    ByteSink& sink, std::string_view bytes, FetchCount& count, std::size_t& taken);
+// Copies the next bytes of an upload into libcurl's buffer; how many.
+[[nodiscard]] std::size_t CopyUploadBytes(
+    std::string_view upload, std::int64_t& uploaded, char* buffer, std::size_t room);

@@ -438,27 +438,20 @@ bool FtpConnection::TakeFetched(std::string_view bytes, std::size_t& taken)
 {
     if (!m_sink)
         return false;
-    taken = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(bytes.size()),
-        std::max<std::int64_t>(0, m_fetchLimit - m_fetched)));
-    // The first bytes open the sink's file even when none of them is kept.
-    if (!m_sink->Take(bytes.substr(0, taken))) {
+    FetchCount count { m_fetchLimit, m_fetched, m_stoppedAtLimit };
+    if (!TakeUpToLimit(*m_sink, bytes, count, taken)) {
         m_sinkFailed = true;
         return false;
     }
-    m_fetched += static_cast<std::int64_t>(taken);
-    m_stoppedAtLimit = taken < bytes.size();
+    m_fetched = count.fetched;
+    m_stoppedAtLimit = count.stoppedAtLimit;
     return true;
 }
 
 size_t FtpConnection::OnRead(char* buffer, size_t size, size_t count, void* self)
 {
     auto* connection = static_cast<FtpConnection*>(self);
-    const std::string_view left
-        = connection->m_upload.substr(static_cast<std::size_t>(connection->m_uploaded));
-    const std::size_t taken = std::min(left.size(), size * count);
-    std::memcpy(buffer, left.data(), taken);
-    connection->m_uploaded += static_cast<std::int64_t>(taken);
-    return taken;
+    return CopyUploadBytes(connection->m_upload, connection->m_uploaded, buffer, size * count);
 }
 
 int FtpConnection::OnProgress(

@@ -23,11 +23,6 @@
 namespace {
 using OptionSetter = CurlOptionSetter;
 
-long WholeSeconds(long milliseconds)
-{
-    return (milliseconds + 999) / 1000;
-}
-
 // The data connection's time-out (none when 0): the wait for the host to connect back in
 // active mode, and a stall of the data once it flows.
 void SetDataTimeout(OptionSetter& set, long milliseconds)
@@ -37,23 +32,6 @@ void SetDataTimeout(OptionSetter& set, long milliseconds)
     set(CURLOPT_ACCEPTTIMEOUT_MS, milliseconds);
     set(CURLOPT_LOW_SPEED_LIMIT, 1L);
     set(CURLOPT_LOW_SPEED_TIME, WholeSeconds(milliseconds));
-}
-
-// Why a connect to the host failed, from the system's error for it.
-std::string ConnectFailureWords(long osError)
-{
-    switch (osError) {
-    case ECONNREFUSED:
-        return "connection refused";
-    case EHOSTUNREACH:
-        return "host unreachable";
-    case ENETUNREACH:
-        return "network unreachable";
-    case 0:
-        return "could not connect";
-    default:
-        return Format("could not connect (%s)", std::strerror(static_cast<int>(osError)));
-    }
 }
 
 // Seconds as a person reads them: "15", "0.3".

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -162,9 +161,7 @@ RemoteResult SftpConnection::Fetch(
     if (const std::optional<RemoteResult> refused = RefuseCall(remoteName, true))
         return *refused;
     m_sink = &sink;
-    m_fetchLimit = limit;
-    m_fetched = 0;
-    m_stoppedAtLimit = false;
+    m_count = FetchCount { limit };
     m_sinkFailed = false;
     m_uploading = false;
     m_events->OnCommandSent("get " + remoteName);
@@ -173,7 +170,7 @@ RemoteResult SftpConnection::Fetch(
     if (rc == CURLE_OK) {
         rc = Perform();
         // Stopped one byte past the limit: the sink holds all that will be read of it.
-        if (rc == CURLE_WRITE_ERROR && m_stoppedAtLimit && !m_sinkFailed)
+        if (rc == CURLE_WRITE_ERROR && m_count.stoppedAtLimit && !m_sinkFailed)
             rc = CURLE_OK;
     }
     m_sink = nullptr;
@@ -380,30 +377,19 @@ size_t SftpConnection::OnWrite(char* data, size_t size, size_t count, void* self
         connection->m_stopReason = std::move(*stop);
         return 0;
     }
-    if (!connection->m_sink)
-        return 0;
-    const auto room = std::max<std::int64_t>(0, connection->m_fetchLimit - connection->m_fetched);
-    const std::size_t taken = static_cast<std::size_t>(
-        std::min<std::int64_t>(static_cast<std::int64_t>(bytes.size()), room));
-    // The first bytes open the sink's file even when none of them is kept.
-    if (!connection->m_sink->Take(bytes.substr(0, taken))) {
-        connection->m_sinkFailed = true;
+    std::size_t taken = 0;
+    if (!connection->m_sink
+        || !TakeUpToLimit(*connection->m_sink, bytes, connection->m_count, taken)) {
+        connection->m_sinkFailed = connection->m_sink != nullptr;
         return 0;
     }
-    connection->m_fetched += static_cast<std::int64_t>(taken);
-    connection->m_stoppedAtLimit = taken < bytes.size();
     return taken;
 }
 
 size_t SftpConnection::OnRead(char* buffer, size_t size, size_t count, void* self)
 {
     auto* connection = static_cast<SftpConnection*>(self);
-    const std::string_view left
-        = connection->m_upload.substr(static_cast<std::size_t>(connection->m_uploaded));
-    const std::size_t taken = std::min(left.size(), size * count);
-    std::memcpy(buffer, left.data(), taken);
-    connection->m_uploaded += static_cast<std::int64_t>(taken);
-    return taken;
+    return CopyUploadBytes(connection->m_upload, connection->m_uploaded, buffer, size * count);
 }
 
 int SftpConnection::OnProgress(

@@ -9,6 +9,7 @@
 #include "core/RemoteName.h"
 #include "core/SshHostKey.h"
 #include "transfer/CurlHandles.h"
+#include "transfer/CurlPerform.h"
 #include "transfer/HostReplyLimits.h"
 #include "transfer/RemoteConnection.h"
 #include "transfer/TransferModes.h"
@@ -123,9 +124,7 @@ private:
 
     std::optional<ListingLimit> m_listing;
     ByteSink* m_sink = nullptr;
-    std::int64_t m_fetchLimit = 0;
-    std::int64_t m_fetched = 0;
-    bool m_stoppedAtLimit = false;
+    FetchCount m_count;
     bool m_sinkFailed = false;
     std::string_view m_upload;
     std::int64_t m_uploaded = 0;

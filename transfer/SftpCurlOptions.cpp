@@ -10,35 +10,12 @@
 #include "transfer/SftpConnection.h"
 
 namespace {
-long WholeSeconds(long milliseconds)
-{
-    return (milliseconds + 999) / 1000;
-}
-
 bool IsFile(const std::string& path)
 {
     struct stat status;
     return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
-// The words of a connect the host never answered.
-std::string ConnectWords(long osError)
-{
-    switch (osError) {
-    case ECONNREFUSED:
-        return "connection refused";
-    case EHOSTUNREACH:
-        return "host unreachable";
-    case ENETUNREACH:
-        return "network unreachable";
-    case ETIMEDOUT:
-        return "no answer";
-    case 0:
-        return "could not connect";
-    default:
-        return Format("could not connect (%s)", std::strerror(static_cast<int>(osError)));
-    }
-}
 } // namespace
 
 CURLcode SftpConnection::SetLoginOptions(const SftpLogin& login)
@@ -168,7 +145,7 @@ std::string SftpConnection::UnreachedReason(CURLcode code) const
         long osError = 0;
         if (Curl().easyGetinfo(m_easy.get(), CURLINFO_OS_ERRNO, &osError) != CURLE_OK)
             osError = 0;
-        reason = ConnectWords(osError);
+        reason = osError == ETIMEDOUT ? "no answer" : ConnectFailureWords(osError);
     }
     if (reason.empty())
         return {};

@@ -8,6 +8,7 @@
 
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/SshServer.h"
+#include "tests/support/StringSink.h"
 #include "tests/support/TempDir.h"
 #include "transfer/HostKeyFingerprint.h"
 #include "transfer/SftpConnect.h"
@@ -31,20 +32,6 @@ struct SftpEvents : ConnectionEvents {
 
     const SshServer* dropOnBytes = nullptr;
     std::vector<std::string> commands;
-};
-
-struct StringSink : ByteSink {
-    bool Take(std::string_view bytes) override
-    {
-        text.append(bytes);
-        return true;
-    }
-    bool Restart() override
-    {
-        text.clear();
-        return true;
-    }
-    std::string text;
 };
 
 // Every byte value, lone CR and lone LF among them.
