@@ -117,16 +117,20 @@ std::optional<std::string> AddKnownHost(
     const std::string& knownHosts, const std::string& hostName, const std::string& blob)
 {
     const std::string line = KnownHostsLine(hostName, blob);
+    if (line.empty())
+        return Format("The host's key could not be added to %s (a key of no known type); it is "
+                      "trusted for this connection only.",
+            knownHosts.c_str());
     const std::size_t slash = knownHosts.rfind('/');
     if (slash != std::string::npos && slash > 0)
         ::mkdir(knownHosts.substr(0, slash).c_str(), 0700);
     const UniqueFd file(
         ::open(knownHosts.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
-    if (line.empty() || !file.IsOpen()
+    if (!file.IsOpen()
         || ::write(file.Get(), line.data(), line.size()) != static_cast<ssize_t>(line.size()))
         return Format("The host's key could not be added to %s (%s); it is trusted for this "
                       "connection only.",
-            knownHosts.c_str(), line.empty() ? "a key of no known type" : std::strerror(errno));
+            knownHosts.c_str(), std::strerror(errno));
     return std::nullopt;
 }
 
@@ -136,10 +140,13 @@ std::optional<std::string> AskKeyPassphrase(const std::string& keyFile, bool& ne
     if (!needed)
         return std::nullopt;
     bool ok = false;
-    const QString phrase = QInputDialog::getText(nullptr, QStringLiteral("Quillet v1.7"),
+    QString phrase = QInputDialog::getText(nullptr, QStringLiteral("Quillet v1.7"),
         QStringLiteral("Passphrase for the key file %1:").arg(QString::fromLocal8Bit(keyFile)),
         QLineEdit::Password, QString(), &ok);
+    std::string bytes = phrase.toStdString();
+    // Qt's copy of the typed passphrase is overwritten at once; the caller wipes its own.
+    phrase.fill(QChar(u' '));
     if (!ok)
         return std::nullopt;
-    return phrase.toStdString();
+    return bytes;
 }

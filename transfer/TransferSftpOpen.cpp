@@ -54,6 +54,15 @@ FtpResult TransferConnection::OpenSftp(
             MsgButtons::Ok, MsgIcon::Exclamation);
         return FtpResult::Exception;
     }
+    // Every copy of the password and passphrases goes when the login ends, however it ends.
+    struct Wiper {
+        std::vector<SftpLogin>& methods;
+        ~Wiper()
+        {
+            for (SftpLogin& login : methods)
+                WipeSecret(login.secret);
+        }
+    } wiper { methods };
     std::string accepted;
     std::vector<std::string> refused;
     for (SftpLogin& login : methods) {
