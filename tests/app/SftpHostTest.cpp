@@ -2,6 +2,7 @@
 // and Send with the cross-check, the host-key question, each login method, Browse, and each
 // failure told once in plain words.
 #include <QInputDialog>
+#include <QTimer>
 #include <QTreeView>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -288,4 +289,30 @@ TEST_F(SftpHost, AHostThatIsNotThereIsToldAsForFtp)
     EXPECT_EQ(messages.requests.front().text,
         "Could Not Establish FTP Connection!\nHost 127.0.0.1, port "
             + nobody.machine().substr(nobody.machine().rfind(':') + 1) + ": connection refused.");
+}
+
+TEST_F(SftpHost, AConnectionDroppedMidReceiveIsToldOnceAndKeepsTheWindowAndTheCache)
+{
+    TrustHost();
+    UseDefaultKey();
+    WriteFileBytes(server.file("a.txt"), "first\n");
+    Receive("a.txt");
+    ASSERT_EQ(window->Text(), "first\n");
+    const std::string cacheBefore = ReadFileBytes(cache.file("a.txt.qlt"));
+    // A file long enough to be caught on the way: the sessions end once its first bytes are in.
+    WriteFileBytes(server.file("a.txt"), std::string(4 << 20, 'x'));
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (FileExists(cache.file("Temp.qlt")) && !ReadFileBytes(cache.file("Temp.qlt")).empty()) {
+            server.DropSessions();
+            watch.stop();
+        }
+    });
+    watch.start(1);
+    Receive("a.txt");
+    ASSERT_FALSE(watch.isActive()) << "the receive ended before its bytes were seen";
+    ASSERT_EQ(messages.requests.size(), 1u) << ::testing::PrintToString(messages.Texts());
+    EXPECT_EQ(messages.requests.front().text, "The connection to the host was lost.");
+    EXPECT_EQ(window->Text(), "first\n");
+    EXPECT_EQ(ReadFileBytes(cache.file("a.txt.qlt")), cacheBefore);
 }
