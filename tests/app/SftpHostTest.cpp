@@ -112,6 +112,23 @@ TEST_F(SftpHost, ReceiveEditAndSendKeepTheBytesAndProveTheHostHoldsThem)
     EXPECT_TRUE(messages.requests.empty()) << messages.Texts().front();
 }
 
+TEST_F(SftpHost, TheAutoCommandsReachTheSameFileWithoutAsking)
+{
+    TrustHost();
+    UseDefaultKey();
+    WriteFileBytes(server.file("auto.txt"), "one\n");
+    Receive("auto.txt");
+    ASSERT_EQ(window->Text(), "one\n");
+    window->control().SetWindowText("one\ntwo\n");
+    Command(Cmd::FtpAutoSend);
+    EXPECT_EQ(frame.StatusText(), "Sent and Compared OK.");
+    EXPECT_EQ(ReadFileBytes(server.file("auto.txt")), "one\ntwo\n");
+    WriteFileBytes(server.file("auto.txt"), "changed on the host\n");
+    Command(Cmd::FtpAutoReceive);
+    EXPECT_EQ(window->Text(), "changed on the host\n");
+    EXPECT_TRUE(messages.requests.empty()) << ::testing::PrintToString(messages.Texts());
+}
+
 TEST_F(SftpHost, AFirstUseQuestionAcceptedAddsTheKeyAndIsNotAskedAgain)
 {
     UseDefaultKey();
