@@ -129,6 +129,18 @@ TEST_F(SftpHost, TheAutoCommandsReachTheSameFileWithoutAsking)
     EXPECT_TRUE(messages.requests.empty()) << ::testing::PrintToString(messages.Texts());
 }
 
+TEST_F(SftpHost, TheFtpSecuritySettingHasNoSayOverAnSftpHost)
+{
+    TrustHost();
+    UseDefaultKey();
+    AppSettings.Security = 1;
+    AppSettings.CaFile = cache.file("no such CA file");
+    WriteFileBytes(server.file("a.txt"), "over ssh\n");
+    Receive("a.txt");
+    EXPECT_EQ(window->Text(), "over ssh\n");
+    EXPECT_TRUE(messages.requests.empty()) << ::testing::PrintToString(messages.Texts());
+}
+
 TEST_F(SftpHost, AFirstUseQuestionAcceptedAddsTheKeyAndIsNotAskedAgain)
 {
     UseDefaultKey();
