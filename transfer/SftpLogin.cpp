@@ -134,11 +134,13 @@ std::optional<std::string> AddKnownHost(
     return std::nullopt;
 }
 
-std::optional<std::string> AskKeyPassphrase(const std::string& keyFile, bool& needed)
+bool KeyFileAsksPassphrase(const std::string& keyFile)
 {
-    needed = KeyFileNeedsPassphrase(SmallFileText(keyFile));
-    if (!needed)
-        return std::nullopt;
+    return KeyFileNeedsPassphrase(SmallFileText(keyFile));
+}
+
+std::optional<std::string> AskKeyPassphrase(const std::string& keyFile)
+{
     bool ok = false;
     QString phrase = QInputDialog::getText(nullptr, QStringLiteral("Quillet v1.7"),
         QStringLiteral("Passphrase for the key file %1:").arg(QString::fromLocal8Bit(keyFile)),

@@ -31,6 +31,8 @@
 [[nodiscard]] std::optional<std::string> AddKnownHost(
     const std::string& knownHosts, const std::string& hostName, const std::string& blob);
 
-// The passphrase of a key file that has one, asked of the user (never kept after the login);
-// none when the user cancelled or the key needs none (`needed` tells which).
-[[nodiscard]] std::optional<std::string> AskKeyPassphrase(const std::string& keyFile, bool& needed);
+// The key file asks for a passphrase before it can be used.
+[[nodiscard]] bool KeyFileAsksPassphrase(const std::string& keyFile);
+// The passphrase of a key file, asked of the user (never kept after the login); none when the
+// user cancelled.
+[[nodiscard]] std::optional<std::string> AskKeyPassphrase(const std::string& keyFile);

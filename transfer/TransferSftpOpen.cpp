@@ -40,6 +40,48 @@ KeyVerdict JudgeHostKey(const MetHostKey& key, const std::string& hostName, cons
         MessageBox(*failure, MsgButtons::Ok, MsgIcon::Warning);
     return KeyVerdict::Trusted;
 }
+// One connect by one login method, the host key judged on the way.
+struct SftpAttempt {
+    std::unique_ptr<SftpConnection> connection;
+    RemoteResult result;
+    // The user did not trust the host key, or it had changed: nothing was sent.
+    bool keyRefused = false;
+};
+
+// What every connect of one opening shares: the host, the events, the time-outs and the host
+// key the user trusted on the way.
+struct SftpOpening {
+    const FtpAddress& address;
+    std::string hostName;
+    const FtpTimeouts& timeouts;
+    ConnectionEvents& events;
+    std::string accepted;
+    // A connect got past the host key: it is known or trusted now.
+    bool hostChecked = false;
+};
+
+// Connects by this login; a host key known_hosts does not hold is judged first (asked about,
+// or warned of), and once trusted the connect is made again.
+SftpAttempt ConnectJudged(SftpOpening& opening, SftpLogin& login)
+{
+    SftpAttempt attempt;
+    for (int pass = 0; pass < 2; ++pass) {
+        login.acceptedKey = opening.accepted;
+        attempt.connection
+            = MakeSftpConnection(opening.address, login, opening.timeouts, opening.events);
+        attempt.result = attempt.connection->Connect();
+        const std::optional<MetHostKey>& key = attempt.connection->HostKey();
+        if (!key || pass > 0)
+            break;
+        if (JudgeHostKey(*key, opening.hostName, login) == KeyVerdict::Refused) {
+            attempt.keyRefused = true;
+            return attempt;
+        }
+        opening.accepted = key->blob;
+    }
+    opening.hostChecked = opening.hostChecked || !attempt.connection->HostKey();
+    return attempt;
+}
 } // namespace
 
 FtpResult TransferConnection::OpenSftp(
@@ -63,52 +105,51 @@ FtpResult TransferConnection::OpenSftp(
                 WipeSecret(login.secret);
         }
     } wiper { methods };
-    std::string accepted;
+    SftpOpening opening { m_address, hostName, timeouts, *this, {}, false };
     std::vector<std::string> refused;
-    for (SftpLogin& login : methods) {
-        bool needsPassphrase = false;
-        if (login.method == SshLoginMethod::KeyFile) {
-            std::optional<std::string> phrase = AskKeyPassphrase(login.keyFile, needsPassphrase);
-            if (needsPassphrase && !phrase)
-                continue;
-            login.secret = phrase.value_or(std::string());
-            if (phrase)
-                WipeSecret(*phrase);
+    // How an attempt ends the opening, or none when the host refused that method.
+    const auto finish
+        = [&](SftpAttempt& attempt, const SftpLogin& login) -> std::optional<FtpResult> {
+        if (attempt.keyRefused) {
+            if (m_session)
+                m_session->ReportStep("FTP: Host Key Not Accepted.");
+            return FtpResult::Exception;
         }
-        std::unique_ptr<SftpConnection> sftp;
-        RemoteResult connected;
-        // A second connect only after the user trusted the key the first one met.
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            login.acceptedKey = accepted;
-            sftp = MakeSftpConnection(m_address, login, timeouts, *this);
-            connected = sftp->Connect();
-            if (!sftp->HostKey() || attempt > 0)
-                break;
-            if (JudgeHostKey(*sftp->HostKey(), hostName, login) == KeyVerdict::Refused) {
-                WipeSecret(login.secret);
-                if (m_session)
-                    m_session->ReportStep("FTP: Host Key Not Accepted.");
-                return FtpResult::Exception;
-            }
-            accepted = sftp->HostKey()->blob;
-        }
-        WipeSecret(login.secret);
-        if (connected.Ok()) {
+        if (attempt.result.Ok()) {
             TransferLog::AddReply(m_address.host, {},
                 Format("Logged in over SFTP as %s with %s.", user.c_str(),
                     LoginMethodWords(login).c_str()));
-            m_connection = std::move(sftp);
+            m_connection = std::move(attempt.connection);
             return FtpResult::Ok;
         }
-        if (sftp->LoginDenied()) {
-            refused.push_back(LoginMethodWords(login));
-            continue;
-        }
-        m_unreached = sftp->Unreached();
+        if (attempt.connection->LoginDenied())
+            return std::nullopt;
+        m_unreached = attempt.connection->Unreached();
         if (!m_unreached.empty())
             return FtpResult::Failed;
-        m_connection = std::move(sftp);
-        return Reported(connected);
+        m_connection = std::move(attempt.connection);
+        return Reported(attempt.result);
+    };
+    for (SftpLogin& login : methods) {
+        if (login.method == SshLoginMethod::KeyFile && KeyFileAsksPassphrase(login.keyFile)) {
+            // The host key is judged before the passphrase is asked: a first connect with the
+            // key as it stands (it cannot sign, so the host refuses it).
+            if (!opening.hostChecked) {
+                SftpAttempt probe = ConnectJudged(opening, login);
+                if (const std::optional<FtpResult> end = finish(probe, login))
+                    return *end;
+            }
+            std::optional<std::string> phrase = AskKeyPassphrase(login.keyFile);
+            if (!phrase)
+                continue;
+            login.secret = *phrase;
+            WipeSecret(*phrase);
+        }
+        SftpAttempt attempt = ConnectJudged(opening, login);
+        WipeSecret(login.secret);
+        if (const std::optional<FtpResult> end = finish(attempt, login))
+            return *end;
+        refused.push_back(LoginMethodWords(login));
     }
     MessageBox(
         Format("The host %s refused the login of %s with %s.", hostName.c_str(), user.c_str(),

@@ -200,7 +200,6 @@ TEST_F(SftpHost, TheAgentLogsInWhenThereIsNoKeyFile)
 
 TEST_F(SftpHost, AKeyFileWithAPassphraseAsksForItAndLogsIn)
 {
-    TrustHost();
     const std::string key = sshFolder + "/id_ecdsa";
     bool made = false;
     RunTool(QStringLiteral("ssh-keygen"),
@@ -209,13 +208,18 @@ TEST_F(SftpHost, AKeyFileWithAPassphraseAsksForItAndLogsIn)
     server.Authorize(key + ".pub");
     WriteFileBytes(server.file("a.txt"), "by passphrase\n");
     QString asked;
-    WhenModal<QInputDialog>([&asked](QInputDialog* dialog) {
+    std::size_t boxesBefore = 0;
+    WhenModal<QInputDialog>([&](QInputDialog* dialog) {
         asked = dialog->labelText();
+        boxesBefore = messages.requests.size();
         dialog->setTextValue(QStringLiteral("open sesame"));
         dialog->accept();
     });
     Receive("a.txt");
     EXPECT_TRUE(asked.contains(QString::fromStdString(key))) << asked.toStdString();
+    EXPECT_EQ(boxesBefore, 1u) << "the unknown host's key is judged before the passphrase";
+    ASSERT_EQ(messages.requests.size(), 1u) << ::testing::PrintToString(messages.Texts());
+    EXPECT_TRUE(Holds(messages.requests.front().text, server.fingerprint()));
     EXPECT_EQ(window->Text(), "by passphrase\n");
     EXPECT_TRUE(LogHolds("with the key file " + key + ".")) << TransferLog::Text();
     EXPECT_FALSE(Holds(TransferLog::Text(), "open sesame"));
