@@ -1,5 +1,7 @@
 #include "core/RemoteName.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 
 #include "text/Format.h"
@@ -154,9 +156,30 @@ std::string PercentEncodeName(std::string_view name)
     return encoded;
 }
 
+namespace {
+// The machine without its "sftp://" and a "/" after the host, when it is written so.
+bool TakeSftpScheme(std::string_view& machine)
+{
+    constexpr std::string_view scheme = "sftp://";
+    if (machine.size() < scheme.size())
+        return false;
+    for (std::size_t i = 0; i < scheme.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(machine[i])) != scheme[i])
+            return false;
+    machine.remove_prefix(scheme.size());
+    if (!machine.empty() && machine.back() == '/')
+        machine.remove_suffix(1);
+    return true;
+}
+} // namespace
+
 std::optional<FtpAddress> ParseMachine(std::string_view machine)
 {
     FtpAddress address;
+    if (TakeSftpScheme(machine)) {
+        address.sftp = true;
+        address.port = 22;
+    }
     std::string_view rest;
     if (!machine.empty() && machine.front() == '[') {
         const std::size_t close = machine.find(']');
@@ -191,4 +214,27 @@ std::string FtpUrlBase(const FtpAddress& address)
 {
     const std::string host = address.ipv6 ? "[" + address.host + "]" : address.host;
     return "ftp://" + host + ":" + std::to_string(address.port) + "/";
+}
+
+std::string SftpUrl(const FtpAddress& address, std::string_view path)
+{
+    const std::string host = address.ipv6 ? "[" + address.host + "]" : address.host;
+    std::string url = "sftp://" + host + ":" + std::to_string(address.port);
+    url += path.starts_with('/') ? "" : "/~/";
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t slash = std::min(path.find('/', start), path.size());
+        url += PercentEncodeName(path.substr(start, slash - start));
+        if (slash < path.size())
+            url += '/';
+        start = slash + 1;
+    }
+    return url;
+}
+
+std::string KnownHostsName(const FtpAddress& address)
+{
+    if (address.port == 22)
+        return address.host;
+    return "[" + address.host + "]:" + std::to_string(address.port);
 }

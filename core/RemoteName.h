@@ -33,11 +33,13 @@ enum class RemoteField { Machine, UserId, Password, FileName, Template };
 [[nodiscard]] std::string PercentEncodeName(std::string_view name);
 
 // Host and port of a `Machine`: "host", "host:port", "[v6addr]" or "[v6addr]:port"; without a
-// port, 21. The host is kept as written (brackets dropped).
+// port, 21. Written after "sftp://" (any case, a "/" at the end allowed), the machine is an
+// SFTP host, port 22 without one. The host is kept as written (brackets dropped).
 struct FtpAddress {
     std::string host;
     int port = 21;
     bool ipv6 = false; // a bracketed address
+    bool sftp = false; // reached over SSH (SFTP), not FTP
     bool operator==(const FtpAddress&) const = default;
 };
 // None when the machine is empty, the port is not 1-65535, or the host holds a byte that would
@@ -46,3 +48,9 @@ struct FtpAddress {
 [[nodiscard]] std::optional<FtpAddress> ParseMachine(std::string_view machine);
 // "ftp://host:port/" for an address (IPv6 in brackets).
 [[nodiscard]] std::string FtpUrlBase(const FtpAddress& address);
+// The sftp:// URL of a path on an SFTP host: an absolute path as it is, any other relative to
+// the login folder ("/~/"). Every byte but the unreserved ones and "/" goes as %XX, so the host
+// is asked for the path byte for byte.
+[[nodiscard]] std::string SftpUrl(const FtpAddress& address, std::string_view path);
+// The host as OpenSSH's known_hosts names it: "host" on port 22, "[host]:port" on another.
+[[nodiscard]] std::string KnownHostsName(const FtpAddress& address);

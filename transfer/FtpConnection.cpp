@@ -8,27 +8,11 @@
 
 #include "core/RemotePlace.h"
 #include "settings/WipeSecret.h"
-#include "transfer/CurlWipingMemory.h"
+#include "transfer/CurlPerform.h"
 #include "transfer/DataPeerCheck.h"
 #include "transfer/FtpConnect.h"
 
 namespace {
-// How long one wait on the sockets lasts before the events are asked again.
-constexpr int kPollMs = 50;
-
-// libcurl's global set-up, once for the process, before the first handle.
-void InitialiseCurlOnce()
-{
-    static const CURLcode result = [] {
-        // libcurl opens the file SSLKEYLOGFILE names in its set-up and writes there the TLS
-        // secrets of every connection, which decrypt the PASS command: like the proxy variables,
-        // the environment has no say in where the login goes.
-        ::unsetenv("SSLKEYLOGFILE");
-        return InitialiseCurlWipingMemory(CURL_GLOBAL_DEFAULT);
-    }();
-    (void)result;
-}
-
 // A server's refusal of the file itself, or a sink that would take no more: a plain failure
 // that the caller reports in its own words.
 bool IsPlainFailure(CURLcode code)
@@ -176,39 +160,8 @@ CURLcode FtpConnection::Perform()
     m_cancelled = false;
     m_connected = false;
     m_errorBuffer[0] = '\0';
-    CURLM* multi = m_multi.get();
-    CURL* easy = m_easy.get();
-    if (Curl().multiAddHandle(multi, easy) != CURLM_OK)
-        return CURLE_FAILED_INIT;
-    m_events->OnCallBegin();
-    CURLcode result = CURLE_FAILED_INIT;
-    bool done = false;
-    while (!done) {
-        int running = 0;
-        if (Curl().multiPerform(multi, &running) != CURLM_OK)
-            break;
-        int left = 0;
-        while (CURLMsg* message = Curl().multiInfoRead(multi, &left)) {
-            if (message->msg == CURLMSG_DONE && message->easy_handle == easy) {
-                result = message->data.result;
-                done = true;
-            }
-        }
-        if (done || running == 0)
-            break;
-        // This side stopped the call: taking the handle off the multi handle ends it.
-        if (!m_stopReason.empty()) {
-            result = CURLE_ABORTED_BY_CALLBACK;
-            break;
-        }
-        if (Curl().multiPoll(multi, nullptr, 0, kPollMs, nullptr) != CURLM_OK)
-            break;
-        // The stop asked for here ends the call at libcurl's next progress callback.
-        if (m_events->OnWait())
-            m_cancelled = true;
-    }
-    Curl().multiRemoveHandle(multi, easy);
-    m_events->OnCallEnd();
+    const CURLcode result
+        = PerformCurlCall({ m_multi.get(), m_easy.get(), *m_events, m_stopReason, m_cancelled });
     Status(InternetStatus::RequestComplete);
     return result;
 }
@@ -519,27 +472,20 @@ bool FtpConnection::TakeFetched(std::string_view bytes, std::size_t& taken)
 {
     if (!m_sink)
         return false;
-    taken = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(bytes.size()),
-        std::max<std::int64_t>(0, m_fetchLimit - m_fetched)));
-    // The first bytes open the sink's file even when none of them is kept.
-    if (!m_sink->Take(bytes.substr(0, taken))) {
+    FetchCount count { m_fetchLimit, m_fetched, m_stoppedAtLimit };
+    if (!TakeUpToLimit(*m_sink, bytes, count, taken)) {
         m_sinkFailed = true;
         return false;
     }
-    m_fetched += static_cast<std::int64_t>(taken);
-    m_stoppedAtLimit = taken < bytes.size();
+    m_fetched = count.fetched;
+    m_stoppedAtLimit = count.stoppedAtLimit;
     return true;
 }
 
 size_t FtpConnection::OnRead(char* buffer, size_t size, size_t count, void* self)
 {
     auto* connection = static_cast<FtpConnection*>(self);
-    const std::string_view left
-        = connection->m_upload.substr(static_cast<std::size_t>(connection->m_uploaded));
-    const std::size_t taken = std::min(left.size(), size * count);
-    std::memcpy(buffer, left.data(), taken);
-    connection->m_uploaded += static_cast<std::int64_t>(taken);
-    return taken;
+    return CopyUploadBytes(connection->m_upload, connection->m_uploaded, buffer, size * count);
 }
 
 int FtpConnection::OnProgress(

@@ -5,6 +5,7 @@
 
 #include "text/Format.h"
 #include "text/VisibleControlBytes.h"
+#include "transfer/CurlPerform.h"
 #include "transfer/FtpConnection.h"
 
 // How the five time-outs reach libcurl:
@@ -20,21 +21,7 @@
 //   per second over CURLOPT_LOW_SPEED_TIME (whole seconds) for a data connection that stalls.
 
 namespace {
-// Sets options in turn and keeps the first failure; the rest are then skipped.
-struct OptionSetter {
-    CURL* easy;
-    CURLcode rc = CURLE_OK;
-    template <typename T> void operator()(CURLoption option, T value)
-    {
-        if (rc == CURLE_OK)
-            rc = Curl().easySetopt(easy, option, value);
-    }
-};
-
-long WholeSeconds(long milliseconds)
-{
-    return (milliseconds + 999) / 1000;
-}
+using OptionSetter = CurlOptionSetter;
 
 // The data connection's time-out (none when 0): the wait for the host to connect back in
 // active mode, and a stall of the data once it flows.
@@ -45,23 +32,6 @@ void SetDataTimeout(OptionSetter& set, long milliseconds)
     set(CURLOPT_ACCEPTTIMEOUT_MS, milliseconds);
     set(CURLOPT_LOW_SPEED_LIMIT, 1L);
     set(CURLOPT_LOW_SPEED_TIME, WholeSeconds(milliseconds));
-}
-
-// Why a connect to the host failed, from the system's error for it.
-std::string ConnectFailureWords(long osError)
-{
-    switch (osError) {
-    case ECONNREFUSED:
-        return "connection refused";
-    case EHOSTUNREACH:
-        return "host unreachable";
-    case ENETUNREACH:
-        return "network unreachable";
-    case 0:
-        return "could not connect";
-    default:
-        return Format("could not connect (%s)", std::strerror(static_cast<int>(osError)));
-    }
 }
 
 // Seconds as a person reads them: "15", "0.3".

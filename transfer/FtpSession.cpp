@@ -126,7 +126,9 @@ FtpConnectResult FtpSession::GetFtpConnection(
         || RefuseUnsendable(m_status, RemoteField::Password, password))
         return { FtpResult::Exception, nullptr };
 
-    if (const std::string refusal = SecurityRefusal(m_settings); !refusal.empty()) {
+    // SSH always encrypts: the FTP security setting has no say over an SFTP host.
+    if (const std::string refusal = address->sftp ? std::string() : SecurityRefusal(m_settings);
+        !refusal.empty()) {
         MessageBox(refusal, MsgButtons::Ok, MsgIcon::Exclamation);
         return { FtpResult::Exception, nullptr };
     }

@@ -29,6 +29,15 @@ using ProgressLog::ReportStep;
 using ProgressLog::ShowStatus;
 
 namespace {
+// An SFTP host's refusal in plain words ("No such file or folder on the host."), on a line of
+// its own; FTP's message stays as it is.
+std::string SftpRefusal(const TransferConnection& connection)
+{
+    if (connection.TextType() || connection.LastReplies().empty())
+        return {};
+    return "\n" + connection.LastReplies().back();
+}
+
 // A fetched file beyond the load limit: its first part is shown to be read, but the receive
 // fails. The cache file and the old copy stay as they were, since nothing replaces them with
 // a text that is not the whole file; the fetched file stays in the temporary file.
@@ -67,7 +76,8 @@ bool FetchAndLoad(const TransferWindow& window, StatusWindow& status, bool& unre
     const FtpResult fetched = connection.GetFileKeeping(remote.FileName, tempFile, fetchedBytes);
     if (fetched == FtpResult::Failed
         && !ReportIfLinkRefused(window.status, tempFile, connection.LocalError()))
-        ReportFailure(window.status, "FTP Get Failed or Rejected.\nCould Not Retrieve File!");
+        ReportFailure(window.status,
+            "FTP Get Failed or Rejected.\nCould Not Retrieve File!" + SftpRefusal(connection));
     if (fetched != FtpResult::Ok)
         return false;
     const std::optional<RecordFormat> format = RecordFormatOfReplies(connection.LastReplies());

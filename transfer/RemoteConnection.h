@@ -98,4 +98,8 @@ public:
     // Logs out and closes; calls after it are refused. Safe to call more than once.
     virtual void Close() = 0;
     virtual bool IsOpen() const = 0;
+    // True when the host converts text on the way (FTP's TYPE A: lone LFs go as CR LF); false
+    // when the bytes arrive and leave as they are (SFTP), so what a window shows of them is
+    // for this side to judge.
+    virtual bool TextType() const { return true; }
 };

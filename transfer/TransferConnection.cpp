@@ -39,6 +39,8 @@ TransferConnection::~TransferConnection()
 FtpResult TransferConnection::Open(const std::string& user, const std::string& password,
     const ConnectionSettings& settings, const FtpTimeouts& timeouts)
 {
+    if (m_address.sftp)
+        return OpenSftp(user, password, timeouts);
     m_connection = MakeFtpConnection(m_address, user, password, settings, timeouts, *this);
     const RemoteResult connected = m_connection->Connect();
     // A host never reached: no error box, the caller tells it after its own first line.
@@ -127,8 +129,9 @@ FtpResult TransferConnection::PutFile(
         return FtpResult::Failed;
     }
     m_sentBytes = std::move(source.bytes);
-    // In the text type each lone LF goes as CR LF, and the length told first is that one.
-    m_wireForm = TextTypeWireForm(m_sentBytes);
+    // In the text type each lone LF goes as CR LF, and the length told first is that one; over
+    // SFTP the bytes go as they are.
+    m_wireForm = m_connection->TextType() ? TextTypeWireForm(m_sentBytes) : std::nullopt;
     const RemoteResult stored
         = m_connection->Store(remoteName, m_wireForm ? *m_wireForm : m_sentBytes);
     m_uploadReply = VisibleControlBytes(m_connection->LastReply());

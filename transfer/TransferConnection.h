@@ -86,6 +86,9 @@ public:
     void Close();
 
     bool IsOpen() const { return m_connection && m_connection->IsOpen(); }
+    // False when the bytes move as they are (SFTP): the host converts no text, so a window
+    // may judge the bytes' encoding itself.
+    bool TextType() const { return !m_connection || m_connection->TextType(); }
     // The errno of the local file's failure in the last transfer (0: the local side held).
     int LocalError() const { return m_localError; }
     // The host's final reply to the last PutFile (its 226, 451, 553, ...), empty when no
@@ -105,6 +108,10 @@ private:
     FtpResult Open(const std::string& user, const std::string& password,
         const ConnectionSettings& settings, const FtpTimeouts& timeouts);
     const std::string& Unreached() const { return m_unreached; }
+    // Open for an SFTP host: the host key checked first (the user asked about a new one), then
+    // each login method in turn until one is taken.
+    FtpResult OpenSftp(
+        const std::string& user, const std::string& password, const FtpTimeouts& timeouts);
 
     // How a call of this name ends before it starts (closed, unsendable), or none.
     std::optional<FtpResult> RefuseCall(const std::string& name) const;

@@ -9,6 +9,7 @@
 
 #include "tests/support/FtpServer.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/StringSink.h"
 #include "tests/support/TempDir.h"
 #include "transfer/FtpConnect.h"
 
@@ -35,20 +36,6 @@ struct RecordingEvents : ConnectionEvents {
     bool cancelOnceBytesMoved = false;
     std::vector<std::string> commands;
     std::vector<std::string> replies;
-};
-
-struct StringSink : ByteSink {
-    bool Take(std::string_view bytes) override
-    {
-        text.append(bytes);
-        return true;
-    }
-    bool Restart() override
-    {
-        text.clear();
-        return true;
-    }
-    std::string text;
 };
 
 // A Qt event posted before a call: it stays unrun unless the call pumps the event loop.
