@@ -3,6 +3,7 @@
 #include <string>
 
 struct AppSettingsRecord;
+class StoredPasswords;
 
 // How the data connection of a transfer is made (the stored DataMode's numbers).
 enum class FtpDataMode {
@@ -33,6 +34,9 @@ struct ConnectionSettings {
     // The CA certificate file the host's certificate is verified against; empty: the system's
     // trust store.
     std::string caFile;
+    // Where a login with no password typed looks for one kept in the desktop's keyring; null:
+    // nowhere.
+    StoredPasswords* storedPasswords = nullptr;
 
     // TLS is asked for (a damaged value asks for it too: nothing less safe is ever made).
     bool RequiresTls() const { return security != FtpSecurity::None; }
