@@ -77,10 +77,12 @@ void StoredPasswords::OnRead(const KeptLogin& login, KeyringAnswer answer)
         m_known[KeyOf(login)] = std::move(answer.password);
         break;
     case KeyringAnswer::Outcome::NotFound:
-        // Removed with the keyring's own tool: the mark goes too.
+        // A locked keyring whose prompt was declined answers so too: the mark stays, so that
+        // the password is not lost; Forget takes it away.
         m_answered = true;
-        m_unavailable.clear();
-        m_logins.Remove(login);
+        Tell(Format("The desktop's keyring gave no password for %s (it is locked, or the item "
+                    "was removed).",
+            KeptLoginText(login).c_str()));
         break;
     case KeyringAnswer::Outcome::Unavailable:
         OnUnavailable(answer.reason,
@@ -132,10 +134,14 @@ void StoredPasswords::Forget(const KeptLogin& login, AppSettingsRecord& settings
 void StoredPasswords::OnUnavailable(const std::string& reason, const std::string& note)
 {
     m_unavailable = reason;
-    // One line per run: a keyring that does not answer once seldom answers the next time.
-    if (m_told || !m_tell)
+    Tell(note);
+}
+
+// Each note once per run: a keyring that does not answer once seldom answers the next time.
+void StoredPasswords::Tell(const std::string& note)
+{
+    if (!m_tell || !m_told.insert(note).second)
         return;
-    m_told = true;
     m_tell(note);
 }
 

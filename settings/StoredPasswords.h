@@ -3,6 +3,7 @@
 #include <QObject>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,7 +23,7 @@ struct AppSettingsRecord;
 // keyring request answers later on the event loop.
 class StoredPasswords final : public QObject {
 public:
-    using Tell = std::function<void(const std::string&)>;
+    using Teller = std::function<void(const std::string&)>;
 
     explicit StoredPasswords(QObject* parent = nullptr);
 
@@ -30,7 +31,7 @@ public:
     void Load(SettingsProfile& profile);
     void Save(SettingsProfile& profile) const;
     // Where the one-line notes go (the main window's message pane).
-    void SetTeller(Tell tell) { m_tell = std::move(tell); }
+    void SetTeller(Teller tell) { m_tell = std::move(tell); }
 
     // After the first window is up: reads the record's password from the keyring when the
     // settings file marks it as kept there, or moves a password kept the old way into it.
@@ -63,6 +64,7 @@ private:
     using LoginKey = std::pair<std::string, std::string>;
     static LoginKey KeyOf(const KeptLogin& login) { return { login.machine, login.user }; }
     void OnUnavailable(const std::string& reason, const std::string& note);
+    void Tell(const std::string& note);
     void OnRead(const KeptLogin& login, KeyringAnswer answer);
 
     Keyring m_keyring;
@@ -71,6 +73,6 @@ private:
     std::map<LoginKey, std::vector<std::function<void()>>> m_fetching;
     std::string m_unavailable; // why the keyring last did not answer; empty when it did
     bool m_answered = false; // it answered at least once this run
-    bool m_told = false; // the note of where the password is kept was shown
-    Tell m_tell;
+    std::set<std::string> m_told; // the notes shown this run
+    Teller m_tell;
 };

@@ -12,6 +12,7 @@
 #include "settings/SecretBox.h"
 #include "settings/SettingsStore.h"
 #include "settings/StoredPasswords.h"
+#include "tests/support/PasswordRun.h"
 #include "tests/support/PrivateKeyring.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaitFor.h"
@@ -25,80 +26,45 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(keyring->Error(), "");
-        StartRun();
+        run = std::make_unique<PasswordRun>();
+        passwords = run->passwords.get();
     }
-    void TearDown() override { EndRun(); }
-
-    // A run of the program as far as its passwords go: the settings loaded, then the stored
-    // passwords made and begun as at start-up.
-    void StartRun()
-    {
-        AppSettings = AppSettingsRecord();
-        LoadSettings();
-        passwords = std::make_unique<StoredPasswords>();
-        SettingsStore store;
-        passwords->Load(store);
-        passwords->SetTeller([this](const std::string& text) { notes.push_back(text); });
-        AppSettings.Passwords = passwords.get();
-        passwords->BeginRun(AppSettings);
-    }
-    void EndRun()
-    {
-        SaveSettings();
-        AppSettings.Passwords = nullptr;
-        passwords.reset();
-    }
+    void TearDown() override { run.reset(); }
     void Restart()
     {
-        EndRun();
-        StartRun();
-    }
-
-    static std::string SettingsFile() { return ReadFileBytes(SettingsStore().FileName()); }
-    static std::string StoredText(const std::string& key)
-    {
-        return SettingsStore().GetProfileString("Settings", key, "");
+        run->Restart();
+        passwords = run->passwords.get();
     }
 
     static std::unique_ptr<PrivateKeyring> keyring;
-    std::unique_ptr<StoredPasswords> passwords;
-    std::vector<std::string> notes;
+    std::unique_ptr<PasswordRun> run;
+    StoredPasswords* passwords = nullptr;
 };
 std::unique_ptr<PrivateKeyring> KeyringPasswordsTest::keyring;
-
-// A prompt accepted with these values under one login for all windows.
-void Accept(AppSettingsRecord& settings, const std::string& machine, const std::string& user,
-    const std::string& password)
-{
-    settings.Machine = machine;
-    settings.User = user;
-    settings.Password = password;
-    settings.Passwords->KeepRecordPassword(settings);
-}
 } // namespace
 
 TEST_F(KeyringPasswordsTest, PasswordGoesToTheKeyringAndTheFileKeepsOnlyAMark)
 {
-    Accept(AppSettings, "host", "IBMUSER", "s3cret\xE9");
+    run->Accept("host", "IBMUSER", "s3cret\xE9");
     ASSERT_EVENTUALLY(passwords->Holds({ "host", "IBMUSER" }));
     Restart();
 
     EXPECT_EQ(keyring->Lookup("Quillet: IBMUSER on host", "IBMUSER"), "s3cret\xC3\xA9");
     EXPECT_NE(keyring->Describe("Quillet: IBMUSER on host").find("label = Quillet: IBMUSER on host"),
         std::string::npos);
-    EXPECT_EQ(StoredText("n_map"), kKeyringMark);
-    EXPECT_EQ(SettingsFile().find("s3cret"), std::string::npos);
-    EXPECT_EQ(SettingsFile().find(SecretBox::kPrefix), std::string::npos);
+    EXPECT_EQ(run->StoredText("n_map"), kKeyringMark);
+    EXPECT_EQ(run->SettingsFile().find("s3cret"), std::string::npos);
+    EXPECT_EQ(run->SettingsFile().find(SecretBox::kPrefix), std::string::npos);
     // The next run reads it back without anything typed.
     ASSERT_EVENTUALLY(AppSettings.Password == "s3cret\xE9");
-    EXPECT_TRUE(notes.empty());
+    EXPECT_TRUE(run->notes.empty());
 }
 
 TEST_F(KeyringPasswordsTest, EachMachineAndUserHasAnItemOfItsOwn)
 {
-    Accept(AppSettings, "alpha", "ONE", "first");
+    run->Accept("alpha", "ONE", "first");
     ASSERT_EVENTUALLY(passwords->Holds({ "alpha", "ONE" }));
-    Accept(AppSettings, "beta", "TWO", "second");
+    run->Accept("beta", "TWO", "second");
     ASSERT_EVENTUALLY(passwords->Holds({ "beta", "TWO" }));
 
     EXPECT_EQ(keyring->Lookup("Quillet: ONE on alpha", "ONE"), "first");
@@ -110,7 +76,7 @@ TEST_F(KeyringPasswordsTest, EachMachineAndUserHasAnItemOfItsOwn)
 
 TEST_F(KeyringPasswordsTest, PasswordKeptTheOldWayMovesIntoTheKeyring)
 {
-    EndRun();
+    run->End();
     {
         SettingsStore store;
         SecretBox secrets(SettingsStore::PasswordKeyFile());
@@ -118,19 +84,20 @@ TEST_F(KeyringPasswordsTest, PasswordKeptTheOldWayMovesIntoTheKeyring)
         store.WriteProfileString("Settings", "User", "OLDUSER");
         store.WriteProfileString("Settings", "n_map", secrets.Protect("moved-pw"));
     }
-    StartRun();
+    run->Start();
+    passwords = run->passwords.get();
     EXPECT_EQ(AppSettings.Password, "moved-pw");
     ASSERT_EVENTUALLY(passwords->Holds({ "oldhost", "OLDUSER" }));
     Restart();
 
     EXPECT_EQ(keyring->Lookup("Quillet: OLDUSER on oldhost", "OLDUSER"), "moved-pw");
-    EXPECT_EQ(StoredText("n_map"), kKeyringMark);
-    EXPECT_EQ(SettingsFile().find(SecretBox::kPrefix), std::string::npos);
+    EXPECT_EQ(run->StoredText("n_map"), kKeyringMark);
+    EXPECT_EQ(run->SettingsFile().find(SecretBox::kPrefix), std::string::npos);
 }
 
 TEST_F(KeyringPasswordsTest, ForgottenPasswordLeavesTheKeyringAndTheFile)
 {
-    Accept(AppSettings, "gone", "USER", "forget-me");
+    run->Accept("gone", "USER", "forget-me");
     ASSERT_EVENTUALLY(passwords->Holds({ "gone", "USER" }));
     bool done = false;
     std::string failure = "unanswered";
@@ -144,21 +111,21 @@ TEST_F(KeyringPasswordsTest, ForgottenPasswordLeavesTheKeyringAndTheFile)
     Restart();
 
     EXPECT_EQ(keyring->Lookup("Quillet: USER on gone", "USER"), "");
-    EXPECT_EQ(StoredText("n_map"), "");
+    EXPECT_EQ(run->StoredText("n_map"), "");
     EXPECT_FALSE(passwords->Holds({ "gone", "USER" }));
 }
 
-TEST_F(KeyringPasswordsTest, ItemRemovedWithTheKeyringsToolLosesItsMark)
+TEST_F(KeyringPasswordsTest, ItemRemovedWithTheKeyringsToolGivesAnEmptyPasswordAndANote)
 {
-    Accept(AppSettings, "tool", "USER", "pw");
+    run->Accept("tool", "USER", "pw");
     ASSERT_EVENTUALLY(passwords->Holds({ "tool", "USER" }));
     ASSERT_TRUE(keyring->Clear("Quillet: USER on tool", "USER"));
     Restart();
 
-    // The run asks for it, the keyring holds none: an empty password, and no note.
-    ASSERT_EVENTUALLY(!passwords->Holds({ "tool", "USER" }));
+    ASSERT_EVENTUALLY(!run->notes.empty());
+    EXPECT_NE(run->notes[0].find("gave no password for USER on tool"), std::string::npos)
+        << run->notes[0];
     EXPECT_EQ(AppSettings.Password, "");
-    EXPECT_TRUE(notes.empty());
-    Restart();
-    EXPECT_EQ(StoredText("n_map"), "");
+    // The mark stays (a declined keyring answers alike) until the user forgets it.
+    EXPECT_TRUE(passwords->Holds({ "tool", "USER" }));
 }

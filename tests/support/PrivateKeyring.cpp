@@ -59,13 +59,14 @@ PrivateKeyring::PrivateKeyring()
     SaveAddress(m_savedAddress, m_hadAddress);
     for (const char* folder : { "/home", "/data", "/config", "/run" })
         ::mkdir(m_dir.file(folder + 1).c_str(), 0700);
-    if (StartBus() && StartKeyring())
+    if (StartBus() && StartPrompter() && StartKeyring())
         m_error.clear();
 }
 
 PrivateKeyring::~PrivateKeyring()
 {
     Stop(m_keyring);
+    Stop(m_prompter);
     Stop(m_bus);
     RestoreAddress(m_savedAddress, m_hadAddress);
 }
@@ -90,6 +91,22 @@ bool PrivateKeyring::StartBus()
     }
     setenv("DBUS_SESSION_BUS_ADDRESS", m_address.c_str(), 1);
     return true;
+}
+
+bool PrivateKeyring::StartPrompter()
+{
+    m_prompter = std::make_unique<QProcess>();
+    m_prompter->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_prompter->start(QStringLiteral("/usr/bin/python3"),
+        { QStringLiteral(QUILLET_DECLINING_PROMPTER_SCRIPT) });
+    QDeadlineTimer deadline(kStartMs);
+    while (!m_prompter->canReadLine() && !deadline.hasExpired()
+        && m_prompter->state() != QProcess::NotRunning)
+        m_prompter->waitForReadyRead(100);
+    if (m_prompter->readLine().trimmed() == "READY")
+        return true;
+    m_error = "the declining prompter did not come up";
+    return false;
 }
 
 bool PrivateKeyring::StartKeyring()

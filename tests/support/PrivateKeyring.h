@@ -3,7 +3,9 @@
 // A desktop keyring of the test's own: a private D-Bus session bus (dbus-daemon with its own
 // address and a configuration that activates nothing) and gnome-keyring-daemon on it, its
 // "login" collection made and unlocked with a throw-away password, all under fresh HOME and
-// XDG folders, so the real user's bus and keyring are never reached. The process's
+// XDG folders, so the real user's bus and keyring are never reached. In place of the
+// desktop's prompter stands one that declines every prompt (declining_prompter.py), as a user
+// pressing Cancel in the unlock dialog. The process's
 // DBUS_SESSION_BUS_ADDRESS points at the private bus for as long as the fixture lives; both
 // daemons are stopped when it goes. Make it before the first keyring request of the process:
 // the bus a process first talks to is the one it keeps.
@@ -52,12 +54,14 @@ public:
 private:
     bool StartBus();
     bool StartKeyring();
+    bool StartPrompter();
     [[nodiscard]] bool Run(const QString& program, const QStringList& arguments,
         std::string* out = nullptr) const;
 
     TempDir m_dir;
     std::unique_ptr<QProcess> m_bus;
     std::unique_ptr<QProcess> m_keyring;
+    std::unique_ptr<QProcess> m_prompter;
     std::string m_address;
     std::string m_savedAddress;
     bool m_hadAddress = false;
