@@ -65,7 +65,8 @@ void StoredPasswords::Fetch(const KeptLogin& login, std::function<void()> done)
     waiting.push_back(std::move(done));
     if (waiting.size() > 1)
         return; // one request per login at a time; every waiter hears its answer
-    m_keyring.Read(login, [this, login](KeyringAnswer answer) { OnRead(login, std::move(answer)); });
+    m_keyring.Read(
+        login, [this, login](KeyringAnswer answer) { OnRead(login, std::move(answer)); });
 }
 
 void StoredPasswords::OnRead(const KeptLogin& login, KeyringAnswer answer)

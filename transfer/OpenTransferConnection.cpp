@@ -1,8 +1,8 @@
 #include "transfer/OpenTransferConnection.h"
 
 #include "settings/WipeSecret.h"
-#include "transfer/KeptPasswordWait.h"
 #include "transfer/FtpSession.h"
+#include "transfer/KeptPasswordWait.h"
 #include "transfer/TransferModes.h"
 #include "ui/ProgressLog.h"
 #include "ui/StatusWindow.h"

@@ -73,7 +73,7 @@ void StoredPasswordsGroup::OnForget()
         self->m_outcome->setText(Latin1Text(failure.empty()
                 ? Format("The password for %s is forgotten.", KeptLoginText(login).c_str())
                 : Format("The desktop's keyring could not forget the password for %s (%s).",
-                      KeptLoginText(login).c_str(), failure.c_str())));
+                    KeptLoginText(login).c_str(), failure.c_str())));
         self->Refresh();
     });
 }

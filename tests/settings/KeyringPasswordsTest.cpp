@@ -50,7 +50,8 @@ TEST_F(KeyringPasswordsTest, PasswordGoesToTheKeyringAndTheFileKeepsOnlyAMark)
     Restart();
 
     EXPECT_EQ(keyring->Lookup("Quillet: IBMUSER on host", "IBMUSER"), "s3cret\xC3\xA9");
-    EXPECT_NE(keyring->Describe("Quillet: IBMUSER on host").find("label = Quillet: IBMUSER on host"),
+    EXPECT_NE(
+        keyring->Describe("Quillet: IBMUSER on host").find("label = Quillet: IBMUSER on host"),
         std::string::npos);
     EXPECT_EQ(run->StoredText("n_map"), kKeyringMark);
     EXPECT_EQ(run->SettingsFile().find("s3cret"), std::string::npos);

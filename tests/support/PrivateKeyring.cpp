@@ -81,8 +81,8 @@ bool PrivateKeyring::StartBus()
         { QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
             QStringLiteral("--config-file=") + Text(config) });
     QDeadlineTimer deadline(kStartMs);
-    while (!m_bus->canReadLine() && !deadline.hasExpired()
-        && m_bus->state() != QProcess::NotRunning)
+    while (
+        !m_bus->canReadLine() && !deadline.hasExpired() && m_bus->state() != QProcess::NotRunning)
         m_bus->waitForReadyRead(100);
     m_address = m_bus->readLine().trimmed().toStdString();
     if (m_address.empty()) {
@@ -97,8 +97,8 @@ bool PrivateKeyring::StartPrompter()
 {
     m_prompter = std::make_unique<QProcess>();
     m_prompter->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_prompter->start(QStringLiteral("/usr/bin/python3"),
-        { QStringLiteral(QUILLET_DECLINING_PROMPTER_SCRIPT) });
+    m_prompter->start(
+        QStringLiteral("/usr/bin/python3"), { QStringLiteral(QUILLET_DECLINING_PROMPTER_SCRIPT) });
     QDeadlineTimer deadline(kStartMs);
     while (!m_prompter->canReadLine() && !deadline.hasExpired()
         && m_prompter->state() != QProcess::NotRunning)
@@ -196,7 +196,8 @@ std::string PrivateKeyring::Describe(const std::string& server) const
     return out;
 }
 
-bool PrivateKeyring::Run(const QString& program, const QStringList& arguments, std::string* out) const
+bool PrivateKeyring::Run(
+    const QString& program, const QStringList& arguments, std::string* out) const
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -55,8 +55,8 @@ private:
     bool StartBus();
     bool StartKeyring();
     bool StartPrompter();
-    [[nodiscard]] bool Run(const QString& program, const QStringList& arguments,
-        std::string* out = nullptr) const;
+    [[nodiscard]] bool Run(
+        const QString& program, const QStringList& arguments, std::string* out = nullptr) const;
 
     TempDir m_dir;
     std::unique_ptr<QProcess> m_bus;
