@@ -80,9 +80,7 @@ void Keyring::Read(const KeptLogin& login, Answer answer)
 void Keyring::Write(const KeptLogin& login, const SecretString& password, Answer answer)
 {
     auto* job = MakeJob<QKeychain::WritePasswordJob>(login, this);
-    QString text = Latin1(password.View());
-    job->setTextData(text);
-    text.fill(QChar(0));
+    job->setTextData(Latin1(password.View()));
     Start(job, this, std::move(answer));
 }
 
