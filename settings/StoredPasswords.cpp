@@ -13,7 +13,6 @@ KeptLogin LoginOf(const AppSettingsRecord& settings)
 
 StoredPasswords::StoredPasswords(QObject* parent)
     : QObject(parent)
-    , m_keyring(this)
 { }
 
 void StoredPasswords::Load(SettingsProfile& profile)
@@ -52,11 +51,6 @@ const SecretString* StoredPasswords::Known(const KeptLogin& login) const
 {
     const auto it = m_known.find(KeyOf(login));
     return it == m_known.end() ? nullptr : &it->second;
-}
-
-bool StoredPasswords::Fetching(const KeptLogin& login) const
-{
-    return m_fetching.contains(KeyOf(login));
 }
 
 void StoredPasswords::Fetch(const KeptLogin& login, std::function<void()> done)

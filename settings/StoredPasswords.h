@@ -44,7 +44,6 @@ public:
     const std::vector<KeptLogin>& Logins() const { return m_logins.All(); }
     // The password the keyring gave or confirmed for the login this run; null when none.
     [[nodiscard]] const SecretString* Known(const KeptLogin& login) const;
-    [[nodiscard]] bool Fetching(const KeptLogin& login) const;
     // Reads the login's password from the keyring; `done` runs once it answered (Known() then
     // has the password, or none when the keyring holds none or did not answer).
     void Fetch(const KeptLogin& login, std::function<void()> done);
