@@ -10,7 +10,9 @@
 #include "settings/AppSettings.h"
 #include "settings/SettingsStore.h"
 #include "settings/StoredPasswords.h"
+#include "tests/support/MemoryProfile.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WaitFor.h"
 
 class PasswordRun {
 public:
@@ -63,3 +65,18 @@ public:
     std::unique_ptr<StoredPasswords> passwords;
     std::vector<std::string> notes;
 };
+
+// An earlier run kept `password` for `login` in the keyring: `run` knows only the mark, as a
+// new run does.
+inline void KeepInAnEarlierRun(
+    const KeptLogin& login, const std::string& password, StoredPasswords& run)
+{
+    MemoryProfile marks;
+    {
+        StoredPasswords earlierRun;
+        earlierRun.Keep(login, password);
+        ASSERT_EVENTUALLY(earlierRun.Holds(login));
+        earlierRun.Save(marks);
+    }
+    run.Load(marks);
+}

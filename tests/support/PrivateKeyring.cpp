@@ -3,7 +3,9 @@
 #include <QDeadlineTimer>
 #include <QProcessEnvironment>
 #include <QThread>
+#include <csignal>
 #include <cstdlib>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -25,6 +27,15 @@ std::string BusConfig(const std::string& socket)
         + "</listen>\n  <auth>EXTERNAL</auth>\n"
           "  <policy context=\"default\">\n    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
           "    <allow eavesdrop=\"true\"/>\n    <allow own=\"*\"/>\n  </policy>\n</busconfig>\n";
+}
+
+// A daemon of the fixture ends with the test process, even one killed at its time-out.
+std::unique_ptr<QProcess> NewDaemon()
+{
+    auto process = std::make_unique<QProcess>();
+    process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    return process;
 }
 
 void Stop(std::unique_ptr<QProcess>& process)
@@ -54,12 +65,12 @@ void RestoreAddress(const std::string& saved, bool had)
 }
 } // namespace
 
-PrivateKeyring::PrivateKeyring()
+PrivateKeyring::PrivateKeyring(Prompts prompts)
 {
     SaveAddress(m_savedAddress, m_hadAddress);
     for (const char* folder : { "/home", "/data", "/config", "/run" })
         ::mkdir(m_dir.file(folder + 1).c_str(), 0700);
-    if (StartBus() && StartPrompter() && StartKeyring())
+    if (StartBus() && StartPrompter(prompts) && StartKeyring())
         m_error.clear();
 }
 
@@ -75,8 +86,7 @@ bool PrivateKeyring::StartBus()
 {
     const std::string config = m_dir.file("bus.conf");
     WriteFileBytes(config, BusConfig(m_dir.file("bus")));
-    m_bus = std::make_unique<QProcess>();
-    m_bus->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_bus = NewDaemon();
     m_bus->start(QStringLiteral("dbus-daemon"),
         { QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
             QStringLiteral("--config-file=") + Text(config) });
@@ -93,12 +103,13 @@ bool PrivateKeyring::StartBus()
     return true;
 }
 
-bool PrivateKeyring::StartPrompter()
+bool PrivateKeyring::StartPrompter(Prompts prompts)
 {
-    m_prompter = std::make_unique<QProcess>();
-    m_prompter->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_prompter->start(
-        QStringLiteral("/usr/bin/python3"), { QStringLiteral(QUILLET_DECLINING_PROMPTER_SCRIPT) });
+    m_prompter = NewDaemon();
+    QStringList arguments { QStringLiteral(QUILLET_DECLINING_PROMPTER_SCRIPT) };
+    if (prompts == Prompts::NeverAnswered)
+        arguments << QStringLiteral("--never-answers");
+    m_prompter->start(QStringLiteral("/usr/bin/python3"), arguments);
     QDeadlineTimer deadline(kStartMs);
     while (!m_prompter->canReadLine() && !deadline.hasExpired()
         && m_prompter->state() != QProcess::NotRunning)
@@ -119,9 +130,8 @@ bool PrivateKeyring::StartKeyring()
     env.insert("DBUS_SESSION_BUS_ADDRESS", Text(m_address));
     env.remove("DISPLAY");
     env.remove("WAYLAND_DISPLAY");
-    m_keyring = std::make_unique<QProcess>();
+    m_keyring = NewDaemon();
     m_keyring->setProcessEnvironment(env);
-    m_keyring->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // --unlock reads the login collection's password from its input, making the collection
     // with it on the first run.
     m_keyring->start(QStringLiteral("gnome-keyring-daemon"),

@@ -17,7 +17,9 @@
 
 class PrivateKeyring {
 public:
-    PrivateKeyring();
+    // How the stand-in prompter answers an unlock prompt.
+    enum class Prompts { Declined, NeverAnswered };
+    explicit PrivateKeyring(Prompts prompts = Prompts::Declined);
     ~PrivateKeyring();
     PrivateKeyring(const PrivateKeyring&) = delete;
     PrivateKeyring& operator=(const PrivateKeyring&) = delete;
@@ -54,7 +56,7 @@ public:
 private:
     bool StartBus();
     bool StartKeyring();
-    bool StartPrompter();
+    bool StartPrompter(Prompts prompts);
     [[nodiscard]] bool Run(
         const QString& program, const QStringList& arguments, std::string* out = nullptr) const;
 

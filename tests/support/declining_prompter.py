@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The desktop's keyring prompter as a user who declines every prompt: owns the system
 prompter's name on the session bus the fixture gives it, and answers each prompt "no", as a
-Cancel in the unlock dialog would. Prints READY once it owns the name."""
+Cancel in the unlock dialog would. With --never-answers it shows the prompt and leaves it
+open, as a user who walked away. Prints READY once it owns the name."""
 import sys
 
 from gi.repository import Gio, GLib
@@ -29,7 +30,8 @@ def on_call(bus, sender, path, interface, method, params, invocation):
     if method == "BeginPrompting":
         ready(bus, sender, params[0], "", "")
     elif method == "PerformPrompt":
-        ready(bus, sender, params[0], "no", params[3])
+        if "--never-answers" not in sys.argv:
+            ready(bus, sender, params[0], "no", params[3])
     elif method == "StopPrompting":
         bus.call(sender, params[0], CALLBACK, "PromptDone", None, None,
                  Gio.DBusCallFlags.NONE, -1, None, None)

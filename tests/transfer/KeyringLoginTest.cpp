@@ -1,6 +1,7 @@
 // A login whose password the desktop's keyring holds (a private keyring of the test's own): a
 // transfer from a window with no password typed waits for the keyring with its Status window
-// saying why, and logs in with the keyring's password.
+// saying why, and logs in with the keyring's password. (One keyring per test program: the
+// process keeps the first bus it talks to.)
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
@@ -10,8 +11,8 @@
 #include "settings/StoredPasswords.h"
 #include "tests/support/EditorTestSupport.h"
 #include "tests/support/FtpServer.h"
-#include "tests/support/MemoryProfile.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/PasswordRun.h"
 #include "tests/support/PrivateKeyring.h"
 #include "tests/support/ServerSettings.h"
 #include "tests/support/StatusLines.h"
@@ -30,17 +31,8 @@ TEST(KeyringLogin, TransferWithNoPasswordTypedWaitsForTheKeyringAndLogsIn)
     WriteFileBytes(server.file("kept.txt"), "from the host\r\n");
     TempDir cache;
     AppSettings = SettingsReaching(server, cache.path());
-    const KeptLogin login { server.machine(), server.user() };
-    MemoryProfile marks;
-    {
-        StoredPasswords earlierRun;
-        earlierRun.Keep(login, server.password());
-        ASSERT_EVENTUALLY(earlierRun.Holds(login));
-        earlierRun.Save(marks);
-    }
-    // This run knows only the mark: the password is still in the keyring.
     StoredPasswords passwords;
-    passwords.Load(marks);
+    KeepInAnEarlierRun({ server.machine(), server.user() }, server.password(), passwords);
     AppSettings.Passwords = &passwords;
     AppSettings.Password.clear();
 
