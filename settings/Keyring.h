@@ -21,9 +21,9 @@ struct KeyringAnswer {
 
 // The desktop's keyring (the Secret Service: GNOME Keyring, KWallet) through QtKeychain, one
 // item per machine and user ID labelled as KeyringLabel says. Every request runs
-// asynchronously and answers through its callback on the event loop, never before the call
-// returns; a request still running when this object goes is dropped unanswered. QtKeychain
-// loads the keyring's own library only with the first request.
+// asynchronously and answers through its callback from the event loop (a keyring that is not
+// there at all may answer at once); a request still running when this object goes is dropped
+// unanswered. QtKeychain loads the keyring's own library only with the first request.
 class Keyring final : public QObject {
 public:
     using Answer = std::function<void(KeyringAnswer)>;

@@ -8,43 +8,18 @@
 #include <gtest/gtest.h>
 
 #include "resources/CommandIds.h"
-#include "settings/AppSettings.h"
-#include "settings/StoredPasswords.h"
-#include "tests/support/EditorTestSupport.h"
-#include "tests/support/FtpServer.h"
-#include "tests/support/MessageRecorder.h"
-#include "tests/support/PasswordRun.h"
+#include "tests/support/KeyringWindow.h"
 #include "tests/support/PrivateKeyring.h"
-#include "tests/support/ServerSettings.h"
-#include "tests/support/StatusLines.h"
-#include "tests/support/TempDir.h"
-#include "tests/support/WindowSession.h"
-#include "transfer/TransferCommands.h"
-#include "ui/MainWindow.h"
 #include "ui/StatusWindow.h"
 
 TEST(KeyringCancel, CancelWhileTheKeyringWaitsForItsUnlockStopsBeforeAnyConnection)
 {
     PrivateKeyring keyring(PrivateKeyring::Prompts::NeverAnswered);
     ASSERT_EQ(keyring.Error(), "");
-    FtpServer server;
-    ASSERT_TRUE(server.started()) << server.error();
-    WriteFileBytes(server.file("kept.txt"), "from the host\r\n");
-    TempDir cache;
-    AppSettings = SettingsReaching(server, cache.path());
-    StoredPasswords passwords;
-    KeepInAnEarlierRun({ server.machine(), server.user() }, server.password(), passwords);
+    KeyringWindow w;
+    ASSERT_NO_FATAL_FAILURE(w.Begin());
     ASSERT_TRUE(keyring.Lock());
-    AppSettings.Passwords = &passwords;
-    AppSettings.Password.clear();
-
-    MainWindow frame;
-    MessageRecorder messages;
-    StatusLines status;
-    EditorWindow window(frame);
-    TransferCommands::AttachTo(window.view, AppSettings, frame);
-    ArrangePriorTransfer(window.view, server.machine(), server.user(), "");
-    window.doc.SetTitle("kept.txt");
+    StatusLines& status = w.status;
     bool cancelled = false;
     status.onLine = [&](const std::string& line) {
         if (line != "Reading the password from the desktop's keyring...")
@@ -62,14 +37,13 @@ TEST(KeyringCancel, CancelWhileTheKeyringWaitsForItsUnlockStopsBeforeAnyConnecti
             cancelled = true;
         });
     };
-    ASSERT_TRUE(window.view.OnCommand(Cmd::FtpAutoReceive));
+    ASSERT_TRUE(w.window->view.OnCommand(Cmd::FtpAutoReceive));
 
     EXPECT_TRUE(cancelled);
-    EXPECT_EQ(window.Text(), "");
+    EXPECT_EQ(w.window->Text(), "");
     EXPECT_EQ(status.lines.back(), "Reading the password from the desktop's keyring...");
     EXPECT_TRUE(
         status.PaneShowed("Cancelled while reading the password from the desktop's keyring."))
         << testing::PrintToString(status.pane);
-    EXPECT_TRUE(server.arguments("USER").empty()) << "no login was tried";
-    AppSettings.Passwords = nullptr;
+    EXPECT_TRUE(w.server.arguments("USER").empty()) << "no login was tried";
 }
