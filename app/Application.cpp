@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QPageSetupDialog>
 #include <QPrinter>
+#include <QTimer>
 #include <unistd.h>
 
 #include "app/AboutDialog.h"
@@ -18,6 +19,7 @@
 #include "resources/StringTable.h"
 #include "settings/AppSettings.h"
 #include "settings/SettingsStore.h"
+#include "settings/StoredPasswords.h"
 #include "text/Format.h"
 #include "transfer/PrintPreviewCommand.h"
 #include "transfer/TransferCommands.h"
@@ -53,7 +55,11 @@ Application::Application() = default;
 
 Application::~Application()
 {
-    // The windows go before the document type they were made from.
+    // The stored passwords tell the main window; they go first. The windows go before the
+    // document type they were made from.
+    if (AppSettings.Passwords == m_passwords.get())
+        AppSettings.Passwords = nullptr;
+    m_passwords.reset();
     m_mainFrame.reset();
     m_docTemplate.reset();
 }
@@ -73,10 +79,13 @@ bool Application::InitInstance(const std::vector<std::string>& files)
         QString::fromLatin1(StringTable::Text(StringTable::AppTitle)));
     LoadSettings();
     m_settingsLoaded = true;
+    m_passwords = std::make_unique<StoredPasswords>();
     {
         SettingsStore store;
         RecentFiles().Load(store);
+        m_passwords->Load(store);
     }
+    AppSettings.Passwords = m_passwords.get();
     TextStyleCommands::InstallFaceSubstitutions();
 
     m_mainFrame = std::make_unique<MainWindow>();
@@ -102,6 +111,7 @@ bool Application::InitInstance(const std::vector<std::string>& files)
     CheckCacheFolder();
     TellOfUnreadablePasswordKey();
     TellOfUnopenedPassword();
+    BeginStoredPasswords();
     AppSettings.WorkingDir = StartupFolders::WorkingDir();
     const StartupFolders::HelpPaths help
         = StartupFolders::StartupHelpPaths(AppSettings.HelpPath, AppSettings.WorkingDir,
@@ -136,10 +146,20 @@ void Application::TellOfUnopenedPassword()
         SettingsStore::PasswordKeyFile().c_str()));
 }
 
+// The keyring is asked only once the first window is up, and answers later: the window never
+// waits for it. Its notes go to the message pane.
+void Application::BeginStoredPasswords()
+{
+    MainWindow* frame = m_mainFrame.get();
+    m_passwords->SetTeller([frame](const std::string& text) { frame->ShowStatusText(text); });
+    QTimer::singleShot(0, m_passwords.get(), [this] { m_passwords->BeginRun(AppSettings); });
+}
+
 int Application::ExitInstance(int exitCode)
 {
     if (m_settingsLoaded)
         SaveSettings();
+    AppSettings.Passwords = nullptr;
     // The password is not needed any more: it leaves no copy in the process's memory.
     AppSettings.Password.clear();
     SettingsStore store;

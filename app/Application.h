@@ -11,6 +11,7 @@
 class WindowFactory;
 class MainWindow;
 class QPrinter;
+class StoredPasswords;
 
 // The application object: start-up and shut-down, the last link of the command route (About,
 // New, Open, Print Setup, Transfer Settings, the recent files, Exit), the document type and the
@@ -46,6 +47,7 @@ private:
     void CheckCacheFolder();
     void TellOfUnreadablePasswordKey();
     void TellOfUnopenedPassword();
+    void BeginStoredPasswords();
     void OnAppAbout();
     void OnFileNew();
     void OnFileOpen();
@@ -55,5 +57,6 @@ private:
     std::unique_ptr<MainWindow> m_mainFrame;
     std::unique_ptr<WindowFactory> m_docTemplate;
     std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<StoredPasswords> m_passwords;
     bool m_settingsLoaded = false;
 };

@@ -4,6 +4,7 @@
 #include "settings/PasswordSetting.h"
 #include "settings/SecretBox.h"
 #include "settings/SettingsStore.h"
+#include "settings/StoredPasswords.h"
 
 AppSettingsRecord AppSettings;
 
@@ -21,5 +22,7 @@ void SaveSettings()
     SecretBox secrets(SettingsStore::PasswordKeyFile());
     SettingsModel(store, SettingsStore::DefaultCacheFolder()).Save(AppSettings);
     PasswordSetting(store, secrets).Save(AppSettings);
+    if (AppSettings.Passwords)
+        AppSettings.Passwords->Save(store);
     store.Sync();
 }

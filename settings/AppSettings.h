@@ -5,6 +5,8 @@
 #include "core/SettingsRecord.h"
 #include "settings/SecretString.h"
 
+class StoredPasswords;
+
 // Every option, the last connection values and the histories: one record for the whole
 // process, loaded once at start-up and saved once at exit. All texts are 8-bit byte strings.
 struct AppSettingsRecord : SettingsRecord {
@@ -17,6 +19,11 @@ struct AppSettingsRecord : SettingsRecord {
     // A stored password that this user's key does not open (sealed under another user's key,
     // or damaged): the run starts with an empty password and says so once. Not stored.
     bool PasswordNotOpened = false;
+    // The settings file marks the password as kept in the desktop's keyring. Not stored.
+    bool PasswordInKeyring = false;
+    // Where passwords are kept for the run (the keyring and the list of its logins); null in
+    // a run or test that keeps them only in the settings file. Not stored.
+    StoredPasswords* Passwords = nullptr;
 };
 
 // The process-wide record.

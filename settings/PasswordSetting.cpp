@@ -3,10 +3,12 @@
 #include <optional>
 #include <utility>
 
+#include "core/KeptPasswords.h"
 #include "core/LegacyPassword.h"
 #include "core/SettingsModel.h"
 #include "core/SettingsProfile.h"
 #include "settings/PasswordProtector.h"
+#include "settings/StoredPasswords.h"
 #include "settings/WipeSecret.h"
 
 PasswordSetting::PasswordSetting(SettingsProfile& profile, PasswordProtector& protector)
@@ -27,7 +29,8 @@ void PasswordSetting::Save(const AppSettingsRecord& settings) const
 SecretString PasswordSetting::Read(AppSettingsRecord& settings) const
 {
     const std::string stored = m_profile.GetProfileString(SettingsModel::kSection, kKey, "");
-    if (stored.empty())
+    settings.PasswordInKeyring = FormOfStoredPassword(stored) == StoredPasswordForm::InKeyring;
+    if (stored.empty() || settings.PasswordInKeyring)
         return {};
     if (IsLegacyPasswordForm(stored)) {
         std::string decoded = DecodeLegacyPassword(stored, settings.Machine, settings.User);
@@ -45,11 +48,14 @@ SecretString PasswordSetting::Read(AppSettingsRecord& settings) const
     return {};
 }
 
-// The protected password, or an empty text when protecting fails: the password is never
-// written in the clear. A stored text kept because its key could not be read goes back as it
-// was whenever there is nothing new that can be sealed in its place.
+// The keyring's mark when the keyring holds the password; otherwise the protected password,
+// or an empty text when protecting fails: the password is never written in the clear. A
+// stored text kept because its key could not be read goes back as it was whenever there is
+// nothing new that can be sealed in its place.
 std::string PasswordSetting::StoredText(const AppSettingsRecord& settings) const
 {
+    if (FormToSave(StoredPasswords::FactsOf(settings)) == StoredPasswordForm::InKeyring)
+        return kKeyringMark;
     const std::string sealed
         = settings.Password.empty() ? std::string() : m_protector.Protect(settings.Password);
     return sealed.empty() && !settings.KeptStoredPassword.empty() ? settings.KeptStoredPassword

@@ -8,9 +8,10 @@
 class PasswordProtector;
 class SettingsProfile;
 
-// The password's key in the settings store ("n_map"): read into locked memory, opened from its
-// protected form or from the legacy scramble, and written back only protected. Beside
-// SettingsModel, which reads and writes every other key of the record.
+// The password's key in the settings store ("n_map"): the keyring's mark when the desktop's
+// keyring holds the password; otherwise read into locked memory, opened from its protected
+// form or from the legacy scramble, and written back only protected. Beside SettingsModel,
+// which reads and writes every other key of the record.
 class PasswordSetting {
 public:
     PasswordSetting(SettingsProfile& profile, PasswordProtector& protector);

@@ -2,6 +2,7 @@
 
 #include "core/History.h"
 #include "settings/AppSettings.h"
+#include "settings/StoredPasswords.h"
 #include "transfer/RemoteFileDialog.h"
 
 RemoteFileAnswer PromptForRemoteFile(RemoteFileSpec& remote, TransferDirection direction,
@@ -39,6 +40,8 @@ RemoteFileAnswer PromptForRemoteFile(RemoteFileSpec& remote, TransferDirection d
         settings.User = remote.User;
         settings.Password = remote.Password;
         settings.Template = remote.Template;
+        if (settings.Passwords)
+            settings.Passwords->KeepRecordPassword(settings);
     }
     return RemoteFileAnswer::Accepted;
 }

@@ -14,5 +14,6 @@ ConnectionSettings ConnectionSettingsFrom(const AppSettingsRecord& settings)
     else if (settings.Security != 0)
         connection.security = FtpSecurity::Damaged;
     connection.caFile = settings.CaFile;
+    connection.storedPasswords = settings.Passwords;
     return connection;
 }

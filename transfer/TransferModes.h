@@ -4,6 +4,7 @@
 #include <vector>
 
 struct AppSettingsRecord;
+class StoredPasswords;
 
 // How the data connection of a transfer is made (the stored DataMode's numbers).
 enum class FtpDataMode {
@@ -37,6 +38,9 @@ struct ConnectionSettings {
     // Sent after "TYPE A" before each transfer, in order: the host's conversion for the
     // window's code page and encoding (CodePageCommands); none for the host's default.
     std::vector<std::string> codePageCommands;
+    // Where a login with no password typed looks for one kept in the desktop's keyring; null:
+    // nowhere.
+    StoredPasswords* storedPasswords = nullptr;
 
     // TLS is asked for (a damaged value asks for it too: nothing less safe is ever made).
     bool RequiresTls() const { return security != FtpSecurity::None; }

@@ -23,6 +23,7 @@
 #include "ui/Latin1Text.h"
 #include "ui/MessageBox.h"
 #include "ui/SettingFields.h"
+#include "ui/StoredPasswordsGroup.h"
 
 namespace {
 QCheckBox* NewCheckBox(const char* name, const char* text, QWidget* parent)
@@ -136,6 +137,8 @@ void OptionsDialog::CreateControls()
     layout->addWidget(transferGroup);
     layout->addWidget(conversionGroup);
     layout->addWidget(linesGroup);
+    if (AppSettings.Passwords)
+        layout->addWidget(new StoredPasswordsGroup(*AppSettings.Passwords, AppSettings, this));
     layout->addStretch();
     layout->addLayout(buttons);
 
