@@ -146,3 +146,25 @@ TEST_F(LanguageViewTest, ALargeTextIsStyledOnlyAsFarAsTheViewShows)
                   Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(text.size() - 10))),
         LexStyle::Sequence);
 }
+
+TEST_F(LanguageViewTest, AUtf8WindowCountsTheSequenceColumnsInCharacters)
+{
+    // A comment card whose text holds three two-byte characters, then the sequence number in
+    // columns 73-80: in a UTF-8 window the number starts at character 73, byte 76.
+    std::string card = "//* GR\xC3\x9C\xC3\x9C\xC3\x9C";
+    card += std::string(72 - 9, ' ') + "00000100\r\n";
+    EditorWindow window;
+    ByteEditor& control = window.control();
+    control.SetWindowText(card);
+    window.view.TextLanguage().ChooseFor("'USER.JCL(GREET)'");
+    ASSERT_EQ(window.view.TextLanguage().Current(), Language::Jcl);
+    const long number = static_cast<long>(card.find("00000100"));
+
+    window.view.SetEncoding(TextEncoding::Utf8);
+    EXPECT_EQ(StyleAt(control, number), LexStyle::Sequence);
+    EXPECT_NE(StyleAt(control, number - 1), LexStyle::Sequence);
+
+    // Back in Latin-1 each byte is a column: the sequence area starts three bytes earlier.
+    window.view.SetEncoding(TextEncoding::Latin1);
+    EXPECT_EQ(StyleAt(control, number - 3), LexStyle::Sequence);
+}
