@@ -21,7 +21,7 @@ void SaveSettings()
     SettingsStore store;
     SecretBox secrets(SettingsStore::PasswordKeyFile());
     SettingsModel(store, SettingsStore::DefaultCacheFolder()).Save(AppSettings);
-    PasswordSetting(store, secrets).Save(AppSettings);
+    PasswordSetting(store, secrets).Save(AppSettings, StoredPasswords::FactsOf(AppSettings));
     if (AppSettings.Passwords)
         AppSettings.Passwords->Save(store);
     store.Sync();

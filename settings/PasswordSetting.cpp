@@ -8,7 +8,6 @@
 #include "core/SettingsModel.h"
 #include "core/SettingsProfile.h"
 #include "settings/PasswordProtector.h"
-#include "settings/StoredPasswords.h"
 #include "settings/WipeSecret.h"
 
 PasswordSetting::PasswordSetting(SettingsProfile& profile, PasswordProtector& protector)
@@ -21,9 +20,17 @@ void PasswordSetting::Load(AppSettingsRecord& settings) const
     settings.Password = Read(settings);
 }
 
+void PasswordSetting::Save(const AppSettingsRecord& settings, const PasswordFacts& facts) const
+{
+    m_profile.WriteProfileString(SettingsModel::kSection, kKey, StoredText(settings, facts));
+}
+
 void PasswordSetting::Save(const AppSettingsRecord& settings) const
 {
-    m_profile.WriteProfileString(SettingsModel::kSection, kKey, StoredText(settings));
+    PasswordFacts facts;
+    facts.empty = settings.Password.empty();
+    facts.markedInKeyring = settings.PasswordInKeyring;
+    Save(settings, facts);
 }
 
 SecretString PasswordSetting::Read(AppSettingsRecord& settings) const
@@ -52,9 +59,10 @@ SecretString PasswordSetting::Read(AppSettingsRecord& settings) const
 // or an empty text when protecting fails: the password is never written in the clear. A
 // stored text kept because its key could not be read goes back as it was whenever there is
 // nothing new that can be sealed in its place.
-std::string PasswordSetting::StoredText(const AppSettingsRecord& settings) const
+std::string PasswordSetting::StoredText(
+    const AppSettingsRecord& settings, const PasswordFacts& facts) const
 {
-    if (FormToSave(StoredPasswords::FactsOf(settings)) == StoredPasswordForm::InKeyring)
+    if (FormToSave(facts) == StoredPasswordForm::InKeyring)
         return kKeyringMark;
     const std::string sealed
         = settings.Password.empty() ? std::string() : m_protector.Protect(settings.Password);

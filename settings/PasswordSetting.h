@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/KeptPasswords.h"
 #include "settings/AppSettings.h"
 #include "settings/SecretString.h"
 
@@ -18,13 +19,16 @@ public:
 
     // After SettingsModel::Load: the legacy form is decoded with the record's machine and user.
     void Load(AppSettingsRecord& settings) const;
+    // `facts` says what the keyring holds (StoredPasswords::FactsOf); without them, only what
+    // the settings file itself marks.
+    void Save(const AppSettingsRecord& settings, const PasswordFacts& facts) const;
     void Save(const AppSettingsRecord& settings) const;
 
     static constexpr const char* kKey = "n_map";
 
 private:
     SecretString Read(AppSettingsRecord& settings) const;
-    std::string StoredText(const AppSettingsRecord& settings) const;
+    std::string StoredText(const AppSettingsRecord& settings, const PasswordFacts& facts) const;
 
     SettingsProfile& m_profile;
     PasswordProtector& m_protector;

@@ -12,6 +12,7 @@
 #include "settings/AppSettings.h"
 #include "tests/support/BrowseRows.h"
 #include "tests/support/EditorTestSupport.h"
+#include "tests/support/FullLeakStacks.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/RefusingPort.h"
 #include "tests/support/RemoteFilePrompt.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "tests/support/FullLeakStacks.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/SshServer.h"
 #include "tests/support/StringSink.h"

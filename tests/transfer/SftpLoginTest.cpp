@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "tests/support/FullLeakStacks.h"
 #include "tests/support/SshServer.h"
 #include "tests/support/TempDir.h"
 #include "transfer/SftpLogin.h"
