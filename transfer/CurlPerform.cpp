@@ -104,3 +104,17 @@ std::size_t CopyUploadBytes(
     uploaded += static_cast<std::int64_t>(taken);
     return taken;
 }
+
+size_t CurlCallState::OnRead(char* buffer, size_t size, size_t count, void* state)
+{
+    auto* call = static_cast<CurlCallState*>(state);
+    return CopyUploadBytes(call->upload, call->uploaded, buffer, size * count);
+}
+
+int CurlCallState::OnProgress(
+    void* state, curl_off_t, curl_off_t dlNow, curl_off_t, curl_off_t ulNow)
+{
+    auto* call = static_cast<CurlCallState*>(state);
+    call->events->OnProgress(call->uploading ? ulNow : dlNow, call->uploading);
+    return call->cancelled || !call->stopReason.empty() ? 1 : 0;
+}

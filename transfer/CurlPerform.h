@@ -34,6 +34,26 @@ struct CurlCall {
     bool& cancelled;
 };
 
+// What a connection's read and progress callbacks share (their READDATA and XFERINFODATA):
+// the events told of progress, the stops asked for, the direction of the transfer in progress
+// and an upload's bytes as they go on the wire, with how many have gone.
+struct CurlCallState {
+    explicit CurlCallState(ConnectionEvents& told)
+        : events(&told)
+    { }
+    ConnectionEvents* events;
+    std::string stopReason;
+    bool cancelled = false;
+    bool uploading = false;
+    std::string_view upload;
+    std::int64_t uploaded = 0;
+
+    static size_t OnRead(char* buffer, size_t size, size_t count, void* state);
+    // Non-zero stops the transfer (CURLE_ABORTED_BY_CALLBACK): the user's or this side's stop.
+    static int OnProgress(
+        void* state, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal, curl_off_t ulNow);
+};
+
 // Runs the easy handle on the multi handle to its end, waiting on the sockets in short steps
 // and asking the events between them whether to stop. libcurl's result for the transfer.
 [[nodiscard]] CURLcode PerformCurlCall(const CurlCall& call);

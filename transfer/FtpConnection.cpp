@@ -89,7 +89,7 @@ FtpConnection::FtpConnection(FtpAddress address, const ConnectionSettings& setti
     : m_address(std::move(address))
     , m_settings(settings)
     , m_timeouts(timeouts)
-    , m_events(&events)
+    , m_call(events)
 {
     InitialiseCurlOnce();
 }
@@ -101,8 +101,8 @@ FtpConnection::~FtpConnection()
 
 void FtpConnection::Status(InternetStatus code, const std::string& info)
 {
-    if (m_events)
-        m_events->OnStatus(code, info);
+    if (m_call.events)
+        m_call.events->OnStatus(code, info);
 }
 
 void FtpConnection::Configure(const std::string& user, const std::string& password)
@@ -145,8 +145,8 @@ RemoteResult FtpConnection::Connect()
         rc = Perform();
     if (rc == CURLE_OK)
         return {};
-    if (!m_stopReason.empty())
-        return { RemoteOutcome::Error, m_stopReason };
+    if (!m_call.stopReason.empty())
+        return { RemoteOutcome::Error, m_call.stopReason };
     if (rc == CURLE_ABORTED_BY_CALLBACK)
         return { RemoteOutcome::Cancelled, {} };
     m_unreached = UnreachedReason(rc);
@@ -156,12 +156,12 @@ RemoteResult FtpConnection::Connect()
 CURLcode FtpConnection::Perform()
 {
     m_replies.Begin();
-    m_stopReason.clear();
-    m_cancelled = false;
+    m_call.stopReason.clear();
+    m_call.cancelled = false;
     m_connected = false;
     m_errorBuffer[0] = '\0';
-    const CURLcode result
-        = PerformCurlCall({ m_multi.get(), m_easy.get(), *m_events, m_stopReason, m_cancelled });
+    const CURLcode result = PerformCurlCall(
+        { m_multi.get(), m_easy.get(), *m_call.events, m_call.stopReason, m_call.cancelled });
     Status(InternetStatus::RequestComplete);
     return result;
 }
@@ -190,10 +190,10 @@ bool FtpConnection::FallBackToPassive(CURLcode activeResult)
     if (m_sink && !m_sink->Restart())
         return false;
     m_fetched = 0;
-    m_uploaded = 0;
+    m_call.uploaded = 0;
     if (SetDataConnection(true) != CURLE_OK)
         return false;
-    m_events->OnPassiveRetry();
+    m_call.events->OnPassiveRetry();
     return true;
 }
 
@@ -219,7 +219,7 @@ RemoteResult FtpConnection::Fetch(const std::string& remoteName, ByteSink& sink,
     m_fetched = 0;
     m_stoppedAtLimit = false;
     m_sinkFailed = false;
-    m_uploading = false;
+    m_call.uploading = false;
     CURLcode rc = SetTransferOptions(remoteName, false, m_timeouts.dataReceiveMs);
     if (rc == CURLE_OK) {
         rc = PerformTransfer();
@@ -236,15 +236,15 @@ RemoteResult FtpConnection::Store(const std::string& remoteName, std::string_vie
     if (const std::optional<RemoteResult> refused = RefuseTransfer(remoteName))
         return *refused;
     m_replies.Begin();
-    m_upload = bytes;
-    m_uploaded = 0;
-    m_uploading = true;
+    m_call.upload = bytes;
+    m_call.uploaded = 0;
+    m_call.uploading = true;
     m_sinkFailed = false;
     CURLcode rc = SetTransferOptions(remoteName, true, m_timeouts.dataSendMs);
     if (rc == CURLE_OK)
         rc = PerformTransfer();
-    m_upload = {};
-    m_uploading = false;
+    m_call.upload = {};
+    m_call.uploading = false;
     return ResultOf(rc);
 }
 
@@ -264,7 +264,7 @@ RemoteResult FtpConnection::List(
     quote.release();
     quote.reset(withPwd);
     static constexpr const char* verbs[] = { "MLSD", "LIST", "NLST" };
-    m_uploading = false;
+    m_call.uploading = false;
     m_sinkFailed = false;
     std::string listing;
     m_listing.emplace(listing);
@@ -311,7 +311,7 @@ RemoteResult FtpConnection::ListBy(const std::string& commandLine, std::string& 
         return Refused();
     if (commandLine.empty() || UnsendableBytes(RemoteField::FileName, commandLine))
         return Refused();
-    m_uploading = false;
+    m_call.uploading = false;
     m_sinkFailed = false;
     std::string listing;
     m_listing.emplace(listing);
@@ -325,8 +325,8 @@ RemoteResult FtpConnection::ListBy(const std::string& commandLine, std::string& 
 
 RemoteResult FtpConnection::ResultOf(CURLcode code) const
 {
-    if (!m_stopReason.empty())
-        return { RemoteOutcome::Error, m_stopReason };
+    if (!m_call.stopReason.empty())
+        return { RemoteOutcome::Error, m_call.stopReason };
     if (m_sinkFailed)
         return Refused();
     if (code == CURLE_OK)
@@ -355,19 +355,19 @@ void FtpConnection::Close()
 
 void FtpConnection::StopCall(std::string reason)
 {
-    if (m_stopReason.empty())
-        m_stopReason = std::move(reason);
+    if (m_call.stopReason.empty())
+        m_call.stopReason = std::move(reason);
 }
 
 void FtpConnection::TakeReply(std::string line)
 {
-    if (!m_stopReason.empty())
+    if (!m_call.stopReason.empty())
         return;
     if (std::optional<std::string> stop = m_replies.Take(line, m_password, m_lastVerb == "PASS")) {
         StopCall(std::move(*stop));
         return;
     }
-    m_events->OnReplyReceived(m_replies.Last());
+    m_call.events->OnReplyReceived(m_replies.Last());
 }
 
 int FtpConnection::OnResolverStart(void*, void*, void* self)
@@ -434,7 +434,7 @@ int FtpConnection::OnDebug(CURL*, curl_infotype type, char* data, size_t size, v
             connection->m_lastSiteCommand = TrimLineEnd(data, size);
         {
             std::string line = TrimLineEnd(data, size);
-            connection->m_events->OnCommandSent(line);
+            connection->m_call.events->OnCommandSent(line);
             // PASS's line holds the password: no copy of it stays behind in freed memory.
             WipeSecret(line);
         }
@@ -480,20 +480,4 @@ bool FtpConnection::TakeFetched(std::string_view bytes, std::size_t& taken)
     m_fetched = count.fetched;
     m_stoppedAtLimit = count.stoppedAtLimit;
     return true;
-}
-
-size_t FtpConnection::OnRead(char* buffer, size_t size, size_t count, void* self)
-{
-    auto* connection = static_cast<FtpConnection*>(self);
-    return CopyUploadBytes(connection->m_upload, connection->m_uploaded, buffer, size * count);
-}
-
-int FtpConnection::OnProgress(
-    void* self, curl_off_t, curl_off_t dlNow, curl_off_t, curl_off_t ulNow)
-{
-    auto* connection = static_cast<FtpConnection*>(self);
-    connection->m_events->OnProgress(
-        connection->m_uploading ? ulNow : dlNow, connection->m_uploading);
-    // Non-zero: libcurl stops the transfer with CURLE_ABORTED_BY_CALLBACK.
-    return connection->m_cancelled || !connection->m_stopReason.empty() ? 1 : 0;
 }

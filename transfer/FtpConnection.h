@@ -9,6 +9,7 @@
 #include "core/InternetStatusText.h"
 #include "core/RemoteName.h"
 #include "transfer/CurlHandles.h"
+#include "transfer/CurlPerform.h"
 #include "transfer/HostReplyLimits.h"
 #include "transfer/RemoteConnection.h"
 #include "transfer/TransferModes.h"
@@ -82,14 +83,12 @@ private:
     static int OnSocketOption(void* self, curl_socket_t socket, curlsocktype purpose);
     static int OnDebug(CURL* handle, curl_infotype type, char* data, size_t size, void* self);
     static size_t OnWrite(char* data, size_t size, size_t count, void* self);
-    static size_t OnRead(char* buffer, size_t size, size_t count, void* self);
-    static int OnProgress(
-        void* self, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal, curl_off_t ulNow);
 
     FtpAddress m_address;
     ConnectionSettings m_settings;
     FtpTimeouts m_timeouts;
-    ConnectionEvents* m_events;
+    // What the read and progress callbacks share: the events, the stops, an upload's bytes.
+    CurlCallState m_call;
     CurlMultiHandle m_multi;
     CurlEasyHandle m_easy;
     CurlList m_prequote;
@@ -104,7 +103,6 @@ private:
     // The sockets this connection opened and has not closed: the control connection among
     // them, whose peer is the only one a data connection may come from.
     std::vector<int> m_openSockets;
-    std::string m_stopReason;
     std::string m_unreached;
     char m_errorBuffer[CURL_ERROR_SIZE] = {};
     // The data connections of this connection are passive (by the mode, or after a fallback).
@@ -112,10 +110,6 @@ private:
     bool m_resolving = false;
     // The control connection of the last call got as far as a connected socket.
     bool m_connected = false;
-    // The events asked the call to stop.
-    bool m_cancelled = false;
-    // The direction of the transfer in progress.
-    bool m_uploading = false;
     // Why the connection cannot be used (its handles or options failed).
     std::optional<RemoteResult> m_unusable;
 
@@ -128,7 +122,4 @@ private:
     std::int64_t m_fetched = 0;
     bool m_stoppedAtLimit = false;
     bool m_sinkFailed = false;
-    // An upload's bytes as they go on the wire, and how many have gone.
-    std::string_view m_upload;
-    std::int64_t m_uploaded = 0;
 };

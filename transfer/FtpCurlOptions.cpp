@@ -102,8 +102,8 @@ CURLcode FtpConnection::SetStatusHooks()
     set(CURLOPT_DEBUGDATA, this);
     set(CURLOPT_VERBOSE, 1L);
     // The bytes moved so far and the stop: libcurl calls this at least once a second.
-    set(CURLOPT_XFERINFOFUNCTION, &FtpConnection::OnProgress);
-    set(CURLOPT_XFERINFODATA, this);
+    set(CURLOPT_XFERINFOFUNCTION, &CurlCallState::OnProgress);
+    set(CURLOPT_XFERINFODATA, &m_call);
     set(CURLOPT_NOPROGRESS, 0L);
     return set.rc;
 }
@@ -163,10 +163,10 @@ CURLcode FtpConnection::SetTransferOptions(
     set(CURLOPT_PREQUOTE, m_prequote.get());
     set(CURLOPT_WRITEFUNCTION, &FtpConnection::OnWrite);
     set(CURLOPT_WRITEDATA, this);
-    set(CURLOPT_READFUNCTION, &FtpConnection::OnRead);
-    set(CURLOPT_READDATA, this);
+    set(CURLOPT_READFUNCTION, &CurlCallState::OnRead);
+    set(CURLOPT_READDATA, &m_call);
     set(CURLOPT_INFILESIZE_LARGE,
-        static_cast<curl_off_t>(upload ? static_cast<std::int64_t>(m_upload.size()) : -1));
+        static_cast<curl_off_t>(upload ? static_cast<std::int64_t>(m_call.upload.size()) : -1));
     SetDataTimeout(set, dataTimeoutMs);
     return set.rc;
 }

@@ -58,7 +58,7 @@ SftpConnection::SftpConnection(
     FtpAddress address, const FtpTimeouts& timeouts, ConnectionEvents& events)
     : m_address(std::move(address))
     , m_timeouts(timeouts)
-    , m_events(&events)
+    , m_call(events)
 {
     InitialiseCurlOnce();
 }
@@ -70,7 +70,7 @@ SftpConnection::~SftpConnection()
 
 void SftpConnection::Status(InternetStatus code, const std::string& info)
 {
-    m_events->OnStatus(code, info);
+    m_call.events->OnStatus(code, info);
 }
 
 void SftpConnection::Configure(const SftpLogin& login)
@@ -98,12 +98,12 @@ void SftpConnection::Configure(const SftpLogin& login)
 CURLcode SftpConnection::Perform()
 {
     m_replies.Begin();
-    m_stopReason.clear();
-    m_cancelled = false;
+    m_call.stopReason.clear();
+    m_call.cancelled = false;
     m_lostInCall = false;
     m_errorBuffer[0] = '\0';
-    const CURLcode result
-        = PerformCurlCall({ m_multi.get(), m_easy.get(), *m_events, m_stopReason, m_cancelled });
+    const CURLcode result = PerformCurlCall(
+        { m_multi.get(), m_easy.get(), *m_call.events, m_call.stopReason, m_call.cancelled });
     Status(InternetStatus::RequestComplete);
     return result;
 }
@@ -134,8 +134,8 @@ RemoteResult SftpConnection::Connect()
 
 RemoteResult SftpConnection::ConnectFailure(CURLcode code)
 {
-    if (!m_stopReason.empty())
-        return { RemoteOutcome::Error, m_stopReason };
+    if (!m_call.stopReason.empty())
+        return { RemoteOutcome::Error, m_call.stopReason };
     if (code == CURLE_ABORTED_BY_CALLBACK)
         return { RemoteOutcome::Cancelled, {} };
     m_loginDenied = code == CURLE_LOGIN_DENIED;
@@ -163,8 +163,8 @@ RemoteResult SftpConnection::Fetch(
     m_sink = &sink;
     m_count = FetchCount { limit };
     m_sinkFailed = false;
-    m_uploading = false;
-    m_events->OnCommandSent("get " + remoteName);
+    m_call.uploading = false;
+    m_call.events->OnCommandSent("get " + remoteName);
     CURLcode rc
         = SetTransferOptions(SftpUrl(m_address, remoteName), false, m_timeouts.dataReceiveMs);
     if (rc == CURLE_OK) {
@@ -181,17 +181,17 @@ RemoteResult SftpConnection::Store(const std::string& remoteName, std::string_vi
 {
     if (const std::optional<RemoteResult> refused = RefuseCall(remoteName, true))
         return *refused;
-    m_upload = bytes;
-    m_uploaded = 0;
-    m_uploading = true;
+    m_call.upload = bytes;
+    m_call.uploaded = 0;
+    m_call.uploading = true;
     m_sinkFailed = false;
-    m_events->OnCommandSent("put " + remoteName);
+    m_call.events->OnCommandSent("put " + remoteName);
     CURLcode rc = SetTransferOptions(SftpUrl(m_address, remoteName), true, m_timeouts.dataSendMs);
     if (rc == CURLE_OK)
         rc = Perform();
     const RemoteResult result = ResultOf(rc);
-    m_upload = {};
-    m_uploading = false;
+    m_call.upload = {};
+    m_call.uploading = false;
     return result;
 }
 
@@ -209,11 +209,11 @@ RemoteResult SftpConnection::List(
         return *refused;
     const std::string folder = FolderOf(place);
     const std::string url = SftpUrl(m_address, folder == "/" ? folder : folder + "/");
-    m_uploading = false;
+    m_call.uploading = false;
     m_sinkFailed = false;
     std::string listing;
     m_listing.emplace(listing);
-    m_events->OnCommandSent("ls " + folder);
+    m_call.events->OnCommandSent("ls " + folder);
     CURLcode rc = SetTransferOptions(url, false, m_timeouts.dataReceiveMs);
     // Names alone for NLST; otherwise the long form, as "ls -l" shows it.
     if (rc == CURLE_OK)
@@ -242,14 +242,14 @@ RemoteResult SftpConnection::AskFeatures(std::vector<std::string>& features)
 RemoteResult SftpConnection::RefusedWith(const std::string& words)
 {
     (void)m_replies.Take(words, {}, false);
-    m_events->OnReplyReceived(words);
+    m_call.events->OnReplyReceived(words);
     return Refused();
 }
 
 RemoteResult SftpConnection::ResultOf(CURLcode code)
 {
-    if (!m_stopReason.empty())
-        return { RemoteOutcome::Error, m_stopReason };
+    if (!m_call.stopReason.empty())
+        return { RemoteOutcome::Error, m_call.stopReason };
     if (m_sinkFailed)
         return Refused();
     switch (code) {
@@ -267,7 +267,7 @@ RemoteResult SftpConnection::ResultOf(CURLcode code)
         // An upload that failed in the SSH layer: OpenSSH's server answers a full disk with a
         // plain failure, and libcurl gives the same code for a host that went away meanwhile
         // (it closes the connection either way, so the two cannot be told apart here).
-        if (m_uploading)
+        if (m_call.uploading)
             return RefusedWith(
                 "The host stopped writing the file: its disk may be full, or the connection "
                 "was lost.");
@@ -362,7 +362,7 @@ size_t SftpConnection::OnHeader(char* data, size_t size, size_t count, void* sel
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
         line.pop_back();
     if (std::optional<std::string> stop = connection->m_replies.Take(line, {}, false))
-        connection->m_stopReason = std::move(*stop);
+        connection->m_call.stopReason = std::move(*stop);
     return size * count;
 }
 
@@ -374,7 +374,7 @@ size_t SftpConnection::OnWrite(char* data, size_t size, size_t count, void* self
         std::optional<std::string> stop = connection->m_listing->Take(bytes);
         if (!stop)
             return bytes.size();
-        connection->m_stopReason = std::move(*stop);
+        connection->m_call.stopReason = std::move(*stop);
         return 0;
     }
     std::size_t taken = 0;
@@ -384,19 +384,4 @@ size_t SftpConnection::OnWrite(char* data, size_t size, size_t count, void* self
         return 0;
     }
     return taken;
-}
-
-size_t SftpConnection::OnRead(char* buffer, size_t size, size_t count, void* self)
-{
-    auto* connection = static_cast<SftpConnection*>(self);
-    return CopyUploadBytes(connection->m_upload, connection->m_uploaded, buffer, size * count);
-}
-
-int SftpConnection::OnProgress(
-    void* self, curl_off_t, curl_off_t dlNow, curl_off_t, curl_off_t ulNow)
-{
-    auto* connection = static_cast<SftpConnection*>(self);
-    connection->m_events->OnProgress(
-        connection->m_uploading ? ulNow : dlNow, connection->m_uploading);
-    return connection->m_cancelled || !connection->m_stopReason.empty() ? 1 : 0;
 }

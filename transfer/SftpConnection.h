@@ -93,13 +93,11 @@ private:
     static int OnDebug(CURL* handle, curl_infotype type, char* data, size_t size, void* self);
     static size_t OnHeader(char* data, size_t size, size_t count, void* self);
     static size_t OnWrite(char* data, size_t size, size_t count, void* self);
-    static size_t OnRead(char* buffer, size_t size, size_t count, void* self);
-    static int OnProgress(
-        void* self, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal, curl_off_t ulNow);
 
     FtpAddress m_address;
     FtpTimeouts m_timeouts;
-    ConnectionEvents* m_events;
+    // What the read and progress callbacks share: the events, the stops, an upload's bytes.
+    CurlCallState m_call;
     CurlMultiHandle m_multi;
     CurlEasyHandle m_easy;
     CurlList m_pwd;
@@ -108,7 +106,6 @@ private:
     std::string m_secret;
     std::string m_acceptedKey;
     CallReplies m_replies;
-    std::string m_stopReason;
     std::string m_unreached;
     std::optional<MetHostKey> m_hostKey;
     bool m_loginDenied = false;
@@ -116,16 +113,12 @@ private:
     std::string m_where;
     char m_errorBuffer[CURL_ERROR_SIZE] = {};
     bool m_resolving = false;
-    bool m_cancelled = false;
     // The host had gone when the connection's socket closed in the call: lost, not refused.
     bool m_lostInCall = false;
-    bool m_uploading = false;
     std::optional<RemoteResult> m_unusable;
 
     std::optional<ListingLimit> m_listing;
     ByteSink* m_sink = nullptr;
     FetchCount m_count;
     bool m_sinkFailed = false;
-    std::string_view m_upload;
-    std::int64_t m_uploaded = 0;
 };

@@ -74,10 +74,10 @@ CURLcode SftpConnection::SetHooks()
     set(CURLOPT_HEADERDATA, this);
     set(CURLOPT_WRITEFUNCTION, &SftpConnection::OnWrite);
     set(CURLOPT_WRITEDATA, this);
-    set(CURLOPT_READFUNCTION, &SftpConnection::OnRead);
-    set(CURLOPT_READDATA, this);
-    set(CURLOPT_XFERINFOFUNCTION, &SftpConnection::OnProgress);
-    set(CURLOPT_XFERINFODATA, this);
+    set(CURLOPT_READFUNCTION, &CurlCallState::OnRead);
+    set(CURLOPT_READDATA, &m_call);
+    set(CURLOPT_XFERINFOFUNCTION, &CurlCallState::OnProgress);
+    set(CURLOPT_XFERINFODATA, &m_call);
     set(CURLOPT_NOPROGRESS, 0L);
     return set.rc;
 }
@@ -100,7 +100,7 @@ CURLcode SftpConnection::SetTransferOptions(const std::string& url, bool upload,
     set(CURLOPT_NOBODY, 0L);
     set(CURLOPT_UPLOAD, upload ? 1L : 0L);
     set(CURLOPT_INFILESIZE_LARGE,
-        static_cast<curl_off_t>(upload ? static_cast<std::int64_t>(m_upload.size()) : -1));
+        static_cast<curl_off_t>(upload ? static_cast<std::int64_t>(m_call.upload.size()) : -1));
     // A data flow that stalls for the time-out ends the call.
     if (dataTimeoutMs > 0) {
         set(CURLOPT_LOW_SPEED_LIMIT, 1L);
