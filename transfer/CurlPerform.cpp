@@ -118,3 +118,20 @@ int CurlCallState::OnProgress(
     call->events->OnProgress(call->uploading ? ulNow : dlNow, call->uploading);
     return call->cancelled || !call->stopReason.empty() ? 1 : 0;
 }
+
+void CurlCallState::TellConnecting()
+{
+    if (resolving) {
+        resolving = false;
+        events->OnStatus(InternetStatus::NameResolved, host);
+    }
+    events->OnStatus(InternetStatus::ConnectingToServer, {});
+}
+
+int CurlCallState::OnResolverStart(void*, void*, void* state)
+{
+    auto* call = static_cast<CurlCallState*>(state);
+    call->resolving = true;
+    call->events->OnStatus(InternetStatus::ResolvingName, call->host);
+    return 0;
+}

@@ -34,9 +34,10 @@ struct CurlCall {
     bool& cancelled;
 };
 
-// What a connection's read and progress callbacks share (their READDATA and XFERINFODATA):
-// the events told of progress, the stops asked for, the direction of the transfer in progress
-// and an upload's bytes as they go on the wire, with how many have gone.
+// What a connection's libcurl callbacks share (their READDATA, XFERINFODATA and
+// RESOLVER_START_DATA): the events told of progress, the stops asked for, the direction of the
+// transfer in progress, an upload's bytes as they go on the wire with how many have gone, and
+// the host whose name is being resolved.
 struct CurlCallState {
     explicit CurlCallState(ConnectionEvents& told)
         : events(&told)
@@ -47,7 +48,12 @@ struct CurlCallState {
     bool uploading = false;
     std::string_view upload;
     std::int64_t uploaded = 0;
+    std::string host;
+    bool resolving = false;
 
+    // From a socket-open callback: the name resolved (when it was being resolved), connecting.
+    void TellConnecting();
+    static int OnResolverStart(void* resolver, void* reserved, void* state);
     static size_t OnRead(char* buffer, size_t size, size_t count, void* state);
     // Non-zero stops the transfer (CURLE_ABORTED_BY_CALLBACK): the user's or this side's stop.
     static int OnProgress(

@@ -370,22 +370,10 @@ void FtpConnection::TakeReply(std::string line)
     m_call.events->OnReplyReceived(m_replies.Last());
 }
 
-int FtpConnection::OnResolverStart(void*, void*, void* self)
-{
-    auto* connection = static_cast<FtpConnection*>(self);
-    connection->m_resolving = true;
-    connection->Status(InternetStatus::ResolvingName, connection->m_address.host);
-    return 0;
-}
-
 curl_socket_t FtpConnection::OnOpenSocket(void* self, curlsocktype, curl_sockaddr* address)
 {
     auto* connection = static_cast<FtpConnection*>(self);
-    if (connection->m_resolving) {
-        connection->m_resolving = false;
-        connection->Status(InternetStatus::NameResolved, connection->m_address.host);
-    }
-    connection->Status(InternetStatus::ConnectingToServer);
+    connection->m_call.TellConnecting();
     const curl_socket_t socket
         = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
     if (socket != CURL_SOCKET_BAD)

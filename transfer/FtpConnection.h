@@ -77,7 +77,6 @@ private:
     bool TakeFetched(std::string_view bytes, std::size_t& taken);
     void Status(InternetStatus code, const std::string& info = {});
 
-    static int OnResolverStart(void* resolverState, void* reserved, void* self);
     static curl_socket_t OnOpenSocket(void* self, curlsocktype purpose, curl_sockaddr* address);
     static int OnCloseSocket(void* self, curl_socket_t socket);
     static int OnSocketOption(void* self, curl_socket_t socket, curlsocktype purpose);
@@ -107,7 +106,6 @@ private:
     char m_errorBuffer[CURL_ERROR_SIZE] = {};
     // The data connections of this connection are passive (by the mode, or after a fallback).
     bool m_passive = false;
-    bool m_resolving = false;
     // The control connection of the last call got as far as a connected socket.
     bool m_connected = false;
     // Why the connection cannot be used (its handles or options failed).

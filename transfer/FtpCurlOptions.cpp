@@ -87,8 +87,9 @@ CURLcode FtpConnection::SetLoginOptions(const std::string& user, const std::stri
 CURLcode FtpConnection::SetStatusHooks()
 {
     OptionSetter set { m_easy.get() };
-    set(CURLOPT_RESOLVER_START_FUNCTION, &FtpConnection::OnResolverStart);
-    set(CURLOPT_RESOLVER_START_DATA, this);
+    m_call.host = m_address.host;
+    set(CURLOPT_RESOLVER_START_FUNCTION, &CurlCallState::OnResolverStart);
+    set(CURLOPT_RESOLVER_START_DATA, &m_call);
     set(CURLOPT_OPENSOCKETFUNCTION, &FtpConnection::OnOpenSocket);
     set(CURLOPT_OPENSOCKETDATA, this);
     set(CURLOPT_CLOSESOCKETFUNCTION, &FtpConnection::OnCloseSocket);

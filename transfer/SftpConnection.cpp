@@ -312,22 +312,10 @@ int SftpConnection::OnHostKey(
     return CURLKHSTAT_REJECT;
 }
 
-int SftpConnection::OnResolverStart(void*, void*, void* self)
-{
-    auto* connection = static_cast<SftpConnection*>(self);
-    connection->m_resolving = true;
-    connection->Status(InternetStatus::ResolvingName, connection->m_address.host);
-    return 0;
-}
-
 curl_socket_t SftpConnection::OnOpenSocket(void* self, curlsocktype, curl_sockaddr* address)
 {
     auto* connection = static_cast<SftpConnection*>(self);
-    if (connection->m_resolving) {
-        connection->m_resolving = false;
-        connection->Status(InternetStatus::NameResolved, connection->m_address.host);
-    }
-    connection->Status(InternetStatus::ConnectingToServer);
+    connection->m_call.TellConnecting();
     return ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
 }
 

@@ -87,7 +87,6 @@ private:
 
     static int OnHostKey(CURL* easy, const curl_khkey* known, const curl_khkey* found,
         curl_khmatch match, void* self);
-    static int OnResolverStart(void* resolverState, void* reserved, void* self);
     static curl_socket_t OnOpenSocket(void* self, curlsocktype purpose, curl_sockaddr* address);
     static int OnCloseSocket(void* self, curl_socket_t socket);
     static int OnDebug(CURL* handle, curl_infotype type, char* data, size_t size, void* self);
@@ -112,7 +111,6 @@ private:
     std::string m_home;
     std::string m_where;
     char m_errorBuffer[CURL_ERROR_SIZE] = {};
-    bool m_resolving = false;
     // The host had gone when the connection's socket closed in the call: lost, not refused.
     bool m_lostInCall = false;
     std::optional<RemoteResult> m_unusable;

@@ -59,8 +59,9 @@ CURLcode SftpConnection::SetHooks()
 {
     CurlOptionSetter set { m_easy.get() };
     set(CURLOPT_ERRORBUFFER, m_errorBuffer);
-    set(CURLOPT_RESOLVER_START_FUNCTION, &SftpConnection::OnResolverStart);
-    set(CURLOPT_RESOLVER_START_DATA, this);
+    m_call.host = m_address.host;
+    set(CURLOPT_RESOLVER_START_FUNCTION, &CurlCallState::OnResolverStart);
+    set(CURLOPT_RESOLVER_START_DATA, &m_call);
     set(CURLOPT_OPENSOCKETFUNCTION, &SftpConnection::OnOpenSocket);
     set(CURLOPT_OPENSOCKETDATA, this);
     set(CURLOPT_CLOSESOCKETFUNCTION, &SftpConnection::OnCloseSocket);
