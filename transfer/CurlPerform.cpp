@@ -62,6 +62,16 @@ CURLcode PerformCurlCall(const CurlCall& call)
     return result;
 }
 
+CURLcode PerformCurlCall(CURLM* multi, CURL* easy, CurlCallState& state)
+{
+    state.stopReason.clear();
+    state.cancelled = false;
+    const CURLcode result
+        = PerformCurlCall({ multi, easy, *state.events, state.stopReason, state.cancelled });
+    state.events->OnStatus(InternetStatus::RequestComplete, {});
+    return result;
+}
+
 long WholeSeconds(long milliseconds)
 {
     return (milliseconds + 999) / 1000;

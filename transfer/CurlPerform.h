@@ -63,6 +63,9 @@ struct CurlCallState {
 // Runs the easy handle on the multi handle to its end, waiting on the sockets in short steps
 // and asking the events between them whether to stop. libcurl's result for the transfer.
 [[nodiscard]] CURLcode PerformCurlCall(const CurlCall& call);
+// One call of a connection: the stops of its last call cleared first, the request told
+// complete after.
+[[nodiscard]] CURLcode PerformCurlCall(CURLM* multi, CURL* easy, CurlCallState& state);
 
 // Milliseconds as the whole seconds libcurl takes, rounded up.
 [[nodiscard]] long WholeSeconds(long milliseconds);

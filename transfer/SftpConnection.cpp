@@ -98,14 +98,9 @@ void SftpConnection::Configure(const SftpLogin& login)
 CURLcode SftpConnection::Perform()
 {
     m_replies.Begin();
-    m_call.stopReason.clear();
-    m_call.cancelled = false;
     m_lostInCall = false;
     m_errorBuffer[0] = '\0';
-    const CURLcode result = PerformCurlCall(
-        { m_multi.get(), m_easy.get(), *m_call.events, m_call.stopReason, m_call.cancelled });
-    Status(InternetStatus::RequestComplete);
-    return result;
+    return PerformCurlCall(m_multi.get(), m_easy.get(), m_call);
 }
 
 RemoteResult SftpConnection::Connect()
