@@ -5,6 +5,8 @@
 // linked: no Qt start-up.
 //
 //   quillet-pass check IN OUT     the character check, converting both kinds, into OUT
+//   quillet-pass check-streamed IN OUT  the same read, checked and written block by block
+//                                 (the command as a tool of its own, streaming as tr does)
 //   quillet-pass detab IN OUT     tab expansion into OUT
 //   quillet-pass lines IN         exit status 1 when a line is over 80 characters
 //   quillet-pass lines-mapped IN  the same over the file mapped, read as far as the check goes
@@ -83,6 +85,45 @@ bool WriteFile(const char* path, const std::string& bytes)
     return fd.IsOpen() && WriteAll(fd.Get(), bytes) == 0;
 }
 
+int Fail(const char* what)
+{
+    std::fprintf(stderr, "quillet-pass: %s: %s\n", what, std::strerror(errno));
+    return 2;
+}
+
+// The character check as a stream: each block is read, converted and written before the next
+// is read, as tr does, so the reads, the pass and the writes overlap in the page cache instead
+// of the whole file being held first. The check looks at one byte at a time (no UTF-8 here), so
+// block edges change nothing. Prints the time of the passes together.
+int CheckStreamed(const char* in, const char* out)
+{
+    UniqueFd from(::open(in, O_RDONLY | O_CLOEXEC));
+    if (!from.IsOpen())
+        return Fail(in);
+    UniqueFd to(::open(out, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (!to.IsOpen())
+        return Fail(out);
+    constexpr std::size_t kBlock = 128 * 1024;
+    std::string block(kBlock, '\0');
+    std::chrono::steady_clock::duration passing {};
+    for (;;) {
+        std::size_t got = 0;
+        block.resize(kBlock);
+        if (ReadFull(from.Get(), block.data(), block.size(), got) != 0)
+            return Fail(in);
+        if (got == 0)
+            break;
+        block.resize(got);
+        const auto start = std::chrono::steady_clock::now();
+        (void)CheckAndConvertText(block, { true, true });
+        passing += std::chrono::steady_clock::now() - start;
+        if (WriteAll(to.Get(), block) != 0)
+            return Fail(out);
+    }
+    std::printf("pass_ms %.4f\n", std::chrono::duration<double, std::milli>(passing).count());
+    return 0;
+}
+
 // Runs the pass and prints how long it took.
 template <class Pass> auto Timed(Pass pass)
 {
@@ -93,19 +134,14 @@ template <class Pass> auto Timed(Pass pass)
     return result;
 }
 
-int Fail(const char* what)
-{
-    std::fprintf(stderr, "quillet-pass: %s: %s\n", what, std::strerror(errno));
-    return 2;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(
-            stderr, "usage: quillet-pass check|detab|lines|lines-mapped|compare FILE [FILE]\n");
+        std::fprintf(stderr,
+            "usage: quillet-pass check|check-streamed|detab|lines|lines-mapped|compare FILE "
+            "[FILE]\n");
         return 2;
     }
     const std::string pass = argv[1];
@@ -120,6 +156,8 @@ int main(int argc, char** argv)
         const std::optional<int> line = Timed([&] { return FirstLongLine(file.Bytes()); });
         return line ? 1 : 0;
     }
+    if (pass == "check-streamed" && argc == 4)
+        return CheckStreamed(argv[2], argv[3]);
     std::string text;
     if (!ReadFile(argv[2], text))
         return Fail(argv[2]);

@@ -130,7 +130,9 @@ def pass_rows(build, files, scratch, reps):
                 return run(["expand", path], stdout=dst)
 
         table = [
-            ("character check and conversion", ["check", path, out_a], None, "tr", tr, 0.5),
+            # As a tool of its own the check streams its file in blocks, as tr does.
+            ("character check and conversion", ["check", path, out_a],
+             ["check-streamed", path, out_a], "tr", tr, 0.5),
             ("tab expansion", ["detab", path, out_a], None, "expand", expand, 0.5),
             # As a tool of its own the line check maps its file, reading only as far as it goes.
             ("line length check", ["lines", path], ["lines-mapped", path], "awk",
