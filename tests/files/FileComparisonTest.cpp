@@ -95,7 +95,7 @@ TEST_F(FileComparisonTest, FindsTheFirstDifferenceAndTheBytesAroundIt)
         { "sixteen blocks against sixteen and 5 bytes", sixteenBlocks, sixteenBlocks + "VWXYZ",
             16 * kBlock, true, 16 * kBlock, 16 * kBlock + 5, "", "VWXYZ" },
         { "seventeen blocks against sixteen", sixteenBlocks + oneBlock, sixteenBlocks, 16 * kBlock,
-            true, 17 * kBlock, 16 * kBlock, oneBlock.substr(0, 10), "" },
+            true, 17 * kBlock, 16 * kBlock, oneBlock.substr(9980, 20), "" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
