@@ -241,6 +241,8 @@ void MainWindow::ReadLocks()
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (!m_firstFrameDrawn && event->type() == QEvent::Paint)
+        NoteFirstFrame(watched);
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         // The light and the view's mode change as the key is handled: look once it has been.
         switch (static_cast<QKeyEvent*>(event)->key()) {
@@ -383,9 +385,23 @@ void MainWindow::UpdateMenu(QMenu* menu)
 
 void MainWindow::UpdateToolBar()
 {
+    // Paste asks the clipboard's owner, which loads the image readers to list the formats it
+    // could take: a shown window learns it once its first frame is drawn, not before.
+    const bool pasteWaits = isVisible() && !m_firstFrameDrawn;
+    QAction* paste = m_actions->Command(Cmd::EditPaste);
     for (QAction* action : m_toolBar->actions())
-        if (!action->isSeparator())
+        if (!action->isSeparator() && !(pasteWaits && action == paste))
             UpdateAction(action);
+}
+
+void MainWindow::NoteFirstFrame(QObject* watched)
+{
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this)
+        return;
+    m_firstFrameDrawn = true;
+    // After this paint, with the next turn of the event loop.
+    ScheduleUpdate(false);
 }
 
 void MainWindow::UpdateIndicators()

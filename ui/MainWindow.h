@@ -110,6 +110,7 @@ private:
     void UpdateAction(QAction* action);
     void UpdateMenu(QMenu* menu);
     void UpdateToolBar();
+    void NoteFirstFrame(QObject* watched);
     void UpdateIndicators();
     bool ToggleBar(QWidget* bar);
 
@@ -122,6 +123,8 @@ private:
     WindowListMenu* m_windowList = nullptr;
     bool m_updateScheduled = false;
     bool m_readLocksScheduled = false;
+    // A widget of this window has been painted once (see UpdateToolBar).
+    bool m_firstFrameDrawn = false;
     CommandTarget* m_appTarget = nullptr;
     QPointer<DocumentWindow> m_activeChild;
     std::function<KeyboardLocks()> m_lockSource;
