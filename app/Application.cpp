@@ -81,6 +81,7 @@ bool Application::InitInstance(const std::vector<std::string>& files)
 
     m_mainFrame = std::make_unique<MainWindow>();
     m_mainFrame->SetApplicationTarget(this);
+    m_mainFrame->AskPasteStateAfterFirstFrame();
     // F1 opens the help at the focused window's section; the menu item shows the key.
     HelpKey::Install(*m_mainFrame);
     m_mainFrame->CommandAction(Cmd::HelpWindow)->setShortcut(QKeySequence::HelpContents);

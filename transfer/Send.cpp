@@ -256,7 +256,7 @@ void OnFtpSend(const TransferWindow& window, RemoteNamePrompt prompt)
     if (TextIsEmpty(view) || RefusedAsPartlyLoaded(view))
         return;
     StatusWindow status(window.status);
-    status.Create();
+    status.CreateShownAfterDelay();
     bool verified = false;
     bool machineAdded = false;
     bool unreached = false;

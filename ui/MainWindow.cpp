@@ -241,7 +241,7 @@ void MainWindow::ReadLocks()
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!m_firstFrameDrawn && event->type() == QEvent::Paint)
+    if (m_pasteWaitsForFrame && event->type() == QEvent::Paint)
         NoteFirstFrame(watched);
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         // The light and the view's mode change as the key is handled: look once it has been.
@@ -385,13 +385,15 @@ void MainWindow::UpdateMenu(QMenu* menu)
 
 void MainWindow::UpdateToolBar()
 {
-    // Paste asks the clipboard's owner, which loads the image readers to list the formats it
-    // could take: a shown window learns it once its first frame is drawn, not before.
-    const bool pasteWaits = isVisible() && !m_firstFrameDrawn;
-    QAction* paste = m_actions->Command(Cmd::EditPaste);
+    const QAction* paste = m_actions->Command(Cmd::EditPaste);
     for (QAction* action : m_toolBar->actions())
-        if (!action->isSeparator() && !(pasteWaits && action == paste))
+        if (!action->isSeparator() && !(m_pasteWaitsForFrame && action == paste))
             UpdateAction(action);
+}
+
+void MainWindow::AskPasteStateAfterFirstFrame()
+{
+    m_pasteWaitsForFrame = true;
 }
 
 void MainWindow::NoteFirstFrame(QObject* watched)
@@ -399,7 +401,7 @@ void MainWindow::NoteFirstFrame(QObject* watched)
     const auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != this)
         return;
-    m_firstFrameDrawn = true;
+    m_pasteWaitsForFrame = false;
     // After this paint, with the next turn of the event loop.
     ScheduleUpdate(false);
 }

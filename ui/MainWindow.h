@@ -66,6 +66,10 @@ public:
     bool RouteUpdate(Cmd id, CommandState& state);
     // Brings every menu item, toolbar button and indicator up to date at once.
     void UpdateCommandUI();
+    // The toolbar's Paste state waits for the window's first frame: the question goes to the
+    // clipboard's owner and loads the image readers to list the formats it could take, which
+    // no first frame needs. For the program's start; the menu's Paste is asked as it opens.
+    void AskPasteStateAfterFirstFrame();
     // Something a state query answers from changed (a document's text, selection or modified
     // flag): the toolbar and the indicators follow once the current event is handled, however
     // many changes it made.
@@ -123,8 +127,8 @@ private:
     WindowListMenu* m_windowList = nullptr;
     bool m_updateScheduled = false;
     bool m_readLocksScheduled = false;
-    // A widget of this window has been painted once (see UpdateToolBar).
-    bool m_firstFrameDrawn = false;
+    // The toolbar's Paste state is not asked until a widget of this window is painted.
+    bool m_pasteWaitsForFrame = false;
     CommandTarget* m_appTarget = nullptr;
     QPointer<DocumentWindow> m_activeChild;
     std::function<KeyboardLocks()> m_lockSource;
