@@ -15,6 +15,8 @@ class QPrinter;
 // The application object: start-up and shut-down, the last link of the command route (About,
 // New, Open, Print Setup, Transfer Settings, the recent files, Exit), the document type and the
 // main window.
+class TransferLibraryLoad;
+
 class Application : public QObject, public CommandTarget {
     Q_OBJECT
 public:
@@ -55,5 +57,7 @@ private:
     std::unique_ptr<MainWindow> m_mainFrame;
     std::unique_ptr<WindowFactory> m_docTemplate;
     std::unique_ptr<QPrinter> m_printer;
+    // libcurl, loaded beside the first frames (joined before the windows go).
+    std::unique_ptr<TransferLibraryLoad> m_curlAhead;
     bool m_settingsLoaded = false;
 };

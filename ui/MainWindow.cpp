@@ -404,6 +404,7 @@ void MainWindow::NoteFirstFrame(QObject* watched)
     m_pasteWaitsForFrame = false;
     // After this paint, with the next turn of the event loop.
     ScheduleUpdate(false);
+    emit firstFrameDrawn();
 }
 
 void MainWindow::UpdateIndicators()

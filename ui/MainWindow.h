@@ -69,6 +69,7 @@ public:
     // The toolbar's Paste state waits for the window's first frame: the question goes to the
     // clipboard's owner and loads the image readers to list the formats it could take, which
     // no first frame needs. For the program's start; the menu's Paste is asked as it opens.
+    // firstFrameDrawn then tells when that frame is drawn.
     void AskPasteStateAfterFirstFrame();
     // Something a state query answers from changed (a document's text, selection or modified
     // flag): the toolbar and the indicators follow once the current event is handled, however
@@ -86,6 +87,10 @@ public:
 
     bool OnCommand(Cmd id) override;
     bool OnUpdateCommand(Cmd id, CommandState& state) override;
+
+signals:
+    // A widget of this window was painted for the first time (see AskPasteStateAfterFirstFrame).
+    void firstFrameDrawn();
 
 protected:
     bool event(QEvent* event) override;
