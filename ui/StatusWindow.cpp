@@ -57,7 +57,7 @@ StatusWindow::StatusWindow(StatusSink& sink)
     m_showDelay = new QTimer(this);
     m_showDelay->setSingleShot(true);
     m_showDelay->setInterval(kShowDelayMs);
-    connect(m_showDelay, &QTimer::timeout, this, &StatusWindow::ShowWhenNoDialogIsOpen);
+    connect(m_showDelay, &QTimer::timeout, this, &StatusWindow::ShowWhenDelayPassed);
 }
 
 StatusWindow::~StatusWindow()
@@ -184,14 +184,20 @@ bool StatusWindow::ShowPending() const
     return m_showDelay->isActive();
 }
 
-void StatusWindow::ShowWhenNoDialogIsOpen()
+void StatusWindow::ShowWhenDelayPassed()
 {
-    // Shown in front, it would take the keyboard from the dialog the user is answering.
-    if (QApplication::activeModalWidget()) {
-        m_showDelay->start();
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!dialog) {
+        ShowNow();
         return;
     }
-    ShowNow();
+    // A dialog the command opened meanwhile (a prompt, a failure's message) keeps the keyboard
+    // and stays in front: the steps that led to it show beneath it.
+    setAttribute(Qt::WA_ShowWithoutActivating, true);
+    show();
+    setAttribute(Qt::WA_ShowWithoutActivating, false);
+    dialog->raise();
+    dialog->activateWindow();
 }
 
 void StatusWindow::DrawPending()

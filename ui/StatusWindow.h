@@ -29,8 +29,8 @@ public:
     void Create();
     // Creates the window, shown only once the command has lasted kShowDelayMs (while it waits
     // on the network, whose waits let the time pass): a command that ends sooner has shown its
-    // steps in the message pane, and the desktop maps and draws no window for it. Nothing is
-    // shown over a dialog the command has opened meanwhile: the window waits until it closes.
+    // steps in the message pane, and the desktop maps and draws no window for it. A dialog the
+    // command has opened meanwhile stays in front, with the keyboard: the window shows beneath.
     void CreateShownAfterDelay();
     static constexpr int kShowDelayMs = 300;
     // Shows a window that waits for its delay at once.
@@ -68,7 +68,7 @@ protected:
 private:
     bool IsOwnWindow(QObject* object) const;
     void PlaceCentred();
-    void ShowWhenNoDialogIsOpen();
+    void ShowWhenDelayPassed();
 
     StatusSink& m_sink;
     std::string m_strText;

@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
@@ -129,21 +130,23 @@ TEST(StatusDlg, AWindowShownAfterItsDelayShowsOnceTheDelayHasPassed)
 }
 
 // A dialog the command opened (a prompt, a failure's message) is not covered by the window
-// whose delay passes meanwhile: it shows once the dialog has closed.
-TEST(StatusDlg, AWindowWaitingForItsDelayWaitsForAnOpenDialogToClose)
+// whose delay passes meanwhile, nor does it lose the keyboard: the window shows beneath it.
+TEST(StatusDlg, AWindowWhoseDelayPassesUnderAnOpenDialogShowsBeneathIt)
 {
     StatusWindow status(NoStatusSink());
     status.CreateShownAfterDelay();
     QDialog prompt;
     prompt.setModal(true);
-    bool shownUnderPrompt = true;
+    bool shown = false;
+    QWidget* activeAfter = nullptr;
     QTimer::singleShot(StatusWindow::kShowDelayMs * 2, &prompt, [&] {
-        shownUnderPrompt = status.isVisible();
+        shown = status.isVisible();
+        activeAfter = QApplication::activeWindow();
         prompt.accept();
     });
     prompt.exec();
-    EXPECT_FALSE(shownUnderPrompt);
-    EXPECT_TRUE(WaitFor([&] { return status.isVisible(); }, "the Status window shown"));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(activeAfter, &prompt) << "the dialog keeps the keyboard";
 }
 
 TEST(StatusDlg, AWindowWaitingForItsDelayCanBeShownAtOnce)
