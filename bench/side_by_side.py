@@ -339,7 +339,7 @@ HOW = """## How each row is measured
   quillet-pass prints for the pass alone, on bytes already read (what the editor pays); "whole
   process" is the wall time of the quillet-pass command as a process reading its input file and
   writing its output file (the character check streams its file in blocks as a tool, the line
-  check maps it, the comparison reads 160,000 bytes at a time). Both stand beside the wall time
+  check maps it, the comparison reads 40,000 bytes at a time). Both stand beside the wall time
   of the Unix tool as a whole process.
 - Windows: every window is real, on an Xvfb server the run starts for itself (no window
   manager, no screen reader), never the offscreen platform. WindowSideBySide starts the program
@@ -387,9 +387,10 @@ CAUSES = {
             "text, while expand streams. Tried: the command linked whole (static), which took the C++ "
             "library's loading out of every start; the line check as a tool maps its file and reads "
             "only as far as it checks, as awk stops at the first long line.",
-    "compare": "The comparison reads both files 160,000 bytes at a time (16 of the 10,000-byte blocks its "
-               "report of a difference counts in, which stay its unit), as cmp reads large blocks; the "
-               "pass itself (the row above) is most of the rest, with the process's start.",
+    "compare": "The comparison reads both files 40,000 bytes at a time (4 of the 10,000-byte blocks its "
+               "report of a difference counts in, which stay its unit) and tells equal blocks with memcmp, "
+               "many bytes at a time, as cmp compares words (a byte-by-byte walk was most of the gap); "
+               "what remains is the process's start and its reads.",
     "open": "The window's open reads the file in blocks up to the load limit and then sets the text "
             "and the window's panes; the bare load reads once. The ratio stands within the run's noise "
             "of 1.0 (the two medians are given).",

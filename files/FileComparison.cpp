@@ -16,7 +16,7 @@ namespace {
 
 // The files are read in pieces of this many blocks, fewer reads for the same bytes, and
 // compared and reported block by block, as if read one block at a time.
-constexpr std::size_t kBlocksPerRead = 16;
+constexpr std::size_t kBlocksPerRead = 4;
 constexpr std::size_t kReadSize = kComparisonBlockSize * kBlocksPerRead;
 
 using Block = std::string_view;
@@ -50,8 +50,13 @@ struct BlockDifference {
 std::optional<BlockDifference> DifferenceIn(Block sent, long nSent, Block back, long nBack)
 {
     const long shared = std::min(nSent, nBack);
-    const long k
-        = std::mismatch(sent.begin(), sent.begin() + shared, back.begin()).first - sent.begin();
+    // Equal bytes, the usual case, are told by memcmp, which compares many at a time; only a
+    // pair that differs is walked byte by byte to the first difference.
+    const bool sameShared = shared == 0
+        || std::memcmp(sent.data(), back.data(), static_cast<std::size_t>(shared)) == 0;
+    const long k = sameShared
+        ? shared
+        : std::mismatch(sent.begin(), sent.begin() + shared, back.begin()).first - sent.begin();
     if (k < shared)
         return BlockDifference { k + 1, k + 1, k + 1 };
     if (nSent != nBack)
