@@ -20,6 +20,7 @@
 #include <string>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "files/FileComparison.h"
 #include "files/UniqueFd.h"
@@ -79,10 +80,24 @@ private:
     bool m_opened = false;
 };
 
+// The output file, written over in place and cut to its new length at the end: emptying it
+// first (O_TRUNC) makes the file system write it out as it is closed (ext4's replace-by-
+// truncate guard), which the Unix tools beside it never wait for (their output is emptied
+// outside the time, by the shell's redirection).
+UniqueFd OpenOutput(const char* path)
+{
+    return UniqueFd(::open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+}
+
+bool CutAt(int fd, std::size_t length)
+{
+    return ::ftruncate(fd, static_cast<off_t>(length)) == 0;
+}
+
 bool WriteFile(const char* path, const std::string& bytes)
 {
-    UniqueFd fd(::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    return fd.IsOpen() && WriteAll(fd.Get(), bytes) == 0;
+    UniqueFd fd = OpenOutput(path);
+    return fd.IsOpen() && WriteAll(fd.Get(), bytes) == 0 && CutAt(fd.Get(), bytes.size());
 }
 
 int Fail(const char* what)
@@ -100,12 +115,13 @@ int CheckStreamed(const char* in, const char* out)
     UniqueFd from(::open(in, O_RDONLY | O_CLOEXEC));
     if (!from.IsOpen())
         return Fail(in);
-    UniqueFd to(::open(out, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    UniqueFd to = OpenOutput(out);
     if (!to.IsOpen())
         return Fail(out);
     constexpr std::size_t kBlock = 128 * 1024;
     std::string block(kBlock, '\0');
     std::chrono::steady_clock::duration passing {};
+    std::size_t written = 0;
     for (;;) {
         std::size_t got = 0;
         block.resize(kBlock);
@@ -119,7 +135,10 @@ int CheckStreamed(const char* in, const char* out)
         passing += std::chrono::steady_clock::now() - start;
         if (WriteAll(to.Get(), block) != 0)
             return Fail(out);
+        written += got;
     }
+    if (!CutAt(to.Get(), written))
+        return Fail(out);
     std::printf("pass_ms %.4f\n", std::chrono::duration<double, std::milli>(passing).count());
     return 0;
 }

@@ -339,8 +339,9 @@ HOW = """## How each row is measured
   quillet-pass prints for the pass alone, on bytes already read (what the editor pays); "whole
   process" is the wall time of the quillet-pass command as a process reading its input file and
   writing its output file (the character check streams its file in blocks as a tool, the line
-  check maps it, the comparison reads 40,000 bytes at a time). Both stand beside the wall time
-  of the Unix tool as a whole process.
+  check maps it, the comparison reads 40,000 bytes at a time; its output is written over the
+  file in place and cut to length, as the tool's output file is emptied before the tool's time
+  starts). Both stand beside the wall time of the Unix tool as a whole process.
 - Windows: every window is real, on an Xvfb server the run starts for itself (no window
   manager, no screen reader), never the offscreen platform. WindowSideBySide starts the program
   as a user does (Application, main window, one maximized document window) and puts a bare
@@ -385,8 +386,10 @@ CAUSES = {
              "start of the process and its reads and writes. Tried: the command linked whole (static).",
     "pass": "quillet-pass reads the whole file into memory before its pass, as the editor holds a "
             "text, while expand streams. Tried: the command linked whole (static), which took the C++ "
-            "library's loading out of every start; the line check as a tool maps its file and reads "
-            "only as far as it checks, as awk stops at the first long line.",
+            "library's loading out of every start; the output written over in place and cut to length "
+            "(emptied first, the file was written out by ext4 at its close, about 20 ms at 5 MB); the "
+            "line check as a tool maps its file and reads only as far as it checks, as awk stops at "
+            "the first long line.",
     "compare": "The comparison reads both files 40,000 bytes at a time (4 of the 10,000-byte blocks its "
                "report of a difference counts in, which stay its unit) and tells equal blocks with memcmp, "
                "many bytes at a time, as cmp compares words (a byte-by-byte walk was most of the gap); "
