@@ -339,9 +339,9 @@ HOW = """## How each row is measured
   quillet-pass prints for the pass alone, on bytes already read (what the editor pays); "whole
   process" is the wall time of the quillet-pass command as a process reading its input file and
   writing its output file (the character check streams its file in blocks as a tool, the line
-  check maps it, the comparison reads 40,000 bytes at a time; its output is written over the
-  file in place and cut to length, as the tool's output file is emptied before the tool's time
-  starts). Both stand beside the wall time of the Unix tool as a whole process.
+  check maps it, the comparison reads 40,000 bytes at a time; the command's output is written
+  over the file in place and cut to length, as the tool's output file is emptied before the
+  tool's time starts). Both stand beside the wall time of the Unix tool as a whole process.
 - Windows: every window is real, on an Xvfb server the run starts for itself (no window
   manager, no screen reader), never the offscreen platform. WindowSideBySide starts the program
   as a user does (Application, main window, one maximized document window) and puts a bare
@@ -356,6 +356,8 @@ HOW = """## How each row is measured
   own row (one pair).
 - Send with cross-check: Shift+F6 until "Sent and Compared OK." is drawn, against curl's upload,
   curl's download of the copy and cmp.
+- The Status window of a send or receive shows once the transfer has lasted 300 ms; the
+  transfers measured here end sooner, so their steps show in the message pane alone.
 - Start-up: from starting the program to its first painted frame (the main window shown and
   painted), against a Qt main window showing one line of text.
 - Memory: the peak resident size of runs with ten windows, one window and no document, each
