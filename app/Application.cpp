@@ -23,6 +23,7 @@
 #include "text/Format.h"
 #include "transfer/PrintPreviewCommand.h"
 #include "transfer/TransferCommands.h"
+#include "transfer/TransferLibraryLoad.h"
 #include "transfer/TransferSettingsDialog.h"
 #include "ui/HelpCommand.h"
 #include "ui/HelpKey.h"
@@ -55,6 +56,7 @@ Application::Application() = default;
 
 Application::~Application()
 {
+    m_curlAhead.reset();
     // The stored passwords tell the main window; they go first. The windows go before the
     // document type they were made from.
     if (AppSettings.Passwords == m_passwords.get())
@@ -90,6 +92,12 @@ bool Application::InitInstance(const std::vector<std::string>& files)
 
     m_mainFrame = std::make_unique<MainWindow>();
     m_mainFrame->SetApplicationTarget(this);
+    m_mainFrame->AskPasteStateAfterFirstFrame();
+    // The first transfer's library is loaded once the window is drawn, not on the way to it.
+    m_curlAhead = std::make_unique<TransferLibraryLoad>();
+    connect(
+        m_mainFrame.get(), &MainWindow::firstFrameDrawn, this, [this] { m_curlAhead->Start(); },
+        Qt::QueuedConnection);
     // F1 opens the help at the focused window's section; the menu item shows the key.
     HelpKey::Install(*m_mainFrame);
     m_mainFrame->CommandAction(Cmd::HelpWindow)->setShortcut(QKeySequence::HelpContents);

@@ -16,6 +16,8 @@ class StoredPasswords;
 // The application object: start-up and shut-down, the last link of the command route (About,
 // New, Open, Print Setup, Transfer Settings, the recent files, Exit), the document type and the
 // main window.
+class TransferLibraryLoad;
+
 class Application : public QObject, public CommandTarget {
     Q_OBJECT
 public:
@@ -58,5 +60,7 @@ private:
     std::unique_ptr<WindowFactory> m_docTemplate;
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<StoredPasswords> m_passwords;
+    // libcurl, loaded beside the first frames (joined before the windows go).
+    std::unique_ptr<TransferLibraryLoad> m_curlAhead;
     bool m_settingsLoaded = false;
 };

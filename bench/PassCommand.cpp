@@ -5,6 +5,8 @@
 // linked: no Qt start-up.
 //
 //   quillet-pass check IN OUT     the character check, converting both kinds, into OUT
+//   quillet-pass check-streamed IN OUT  the same read, checked and written block by block
+//                                 (the command as a tool of its own, streaming as tr does)
 //   quillet-pass detab IN OUT     tab expansion into OUT
 //   quillet-pass lines IN         exit status 1 when a line is over 80 characters
 //   quillet-pass lines-mapped IN  the same over the file mapped, read as far as the check goes
@@ -18,6 +20,7 @@
 #include <string>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "files/FileComparison.h"
 #include "files/UniqueFd.h"
@@ -77,10 +80,67 @@ private:
     bool m_opened = false;
 };
 
+// The output file, written over in place and cut to its new length at the end: emptying it
+// first (O_TRUNC) makes the file system write it out as it is closed (ext4's replace-by-
+// truncate guard), which the Unix tools beside it never wait for (their output is emptied
+// outside the time, by the shell's redirection).
+UniqueFd OpenOutput(const char* path)
+{
+    return UniqueFd(::open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+}
+
+bool CutAt(int fd, std::size_t length)
+{
+    return ::ftruncate(fd, static_cast<off_t>(length)) == 0;
+}
+
 bool WriteFile(const char* path, const std::string& bytes)
 {
-    UniqueFd fd(::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    return fd.IsOpen() && WriteAll(fd.Get(), bytes) == 0;
+    UniqueFd fd = OpenOutput(path);
+    return fd.IsOpen() && WriteAll(fd.Get(), bytes) == 0 && CutAt(fd.Get(), bytes.size());
+}
+
+int Fail(const char* what)
+{
+    std::fprintf(stderr, "quillet-pass: %s: %s\n", what, std::strerror(errno));
+    return 2;
+}
+
+// The character check as a stream: each block is read, converted and written before the next
+// is read, as tr does, so the reads, the pass and the writes overlap in the page cache instead
+// of the whole file being held first. The check looks at one byte at a time (no UTF-8 here), so
+// block edges change nothing. Prints the time of the passes together.
+int CheckStreamed(const char* in, const char* out)
+{
+    UniqueFd from(::open(in, O_RDONLY | O_CLOEXEC));
+    if (!from.IsOpen())
+        return Fail(in);
+    UniqueFd to = OpenOutput(out);
+    if (!to.IsOpen())
+        return Fail(out);
+    constexpr std::size_t kBlock = 128 * 1024;
+    std::string block(kBlock, '\0');
+    std::chrono::steady_clock::duration passing {};
+    std::size_t written = 0;
+    for (;;) {
+        std::size_t got = 0;
+        block.resize(kBlock);
+        if (ReadFull(from.Get(), block.data(), block.size(), got) != 0)
+            return Fail(in);
+        if (got == 0)
+            break;
+        block.resize(got);
+        const auto start = std::chrono::steady_clock::now();
+        (void)CheckAndConvertText(block, { true, true });
+        passing += std::chrono::steady_clock::now() - start;
+        if (WriteAll(to.Get(), block) != 0)
+            return Fail(out);
+        written += got;
+    }
+    if (!CutAt(to.Get(), written))
+        return Fail(out);
+    std::printf("pass_ms %.4f\n", std::chrono::duration<double, std::milli>(passing).count());
+    return 0;
 }
 
 // Runs the pass and prints how long it took.
@@ -93,19 +153,14 @@ template <class Pass> auto Timed(Pass pass)
     return result;
 }
 
-int Fail(const char* what)
-{
-    std::fprintf(stderr, "quillet-pass: %s: %s\n", what, std::strerror(errno));
-    return 2;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(
-            stderr, "usage: quillet-pass check|detab|lines|lines-mapped|compare FILE [FILE]\n");
+        std::fprintf(stderr,
+            "usage: quillet-pass check|check-streamed|detab|lines|lines-mapped|compare FILE "
+            "[FILE]\n");
         return 2;
     }
     const std::string pass = argv[1];
@@ -120,6 +175,8 @@ int main(int argc, char** argv)
         const std::optional<int> line = Timed([&] { return FirstLongLine(file.Bytes()); });
         return line ? 1 : 0;
     }
+    if (pass == "check-streamed" && argc == 4)
+        return CheckStreamed(argv[2], argv[3]);
     std::string text;
     if (!ReadFile(argv[2], text))
         return Fail(argv[2]);

@@ -130,7 +130,9 @@ def pass_rows(build, files, scratch, reps):
                 return run(["expand", path], stdout=dst)
 
         table = [
-            ("character check and conversion", ["check", path, out_a], None, "tr", tr, 0.5),
+            # As a tool of its own the check streams its file in blocks, as tr does.
+            ("character check and conversion", ["check", path, out_a],
+             ["check-streamed", path, out_a], "tr", tr, 0.5),
             ("tab expansion", ["detab", path, out_a], None, "expand", expand, 0.5),
             # As a tool of its own the line check maps its file, reading only as far as it goes.
             ("line length check", ["lines", path], ["lines-mapped", path], "awk",
@@ -336,7 +338,10 @@ HOW = """## How each row is measured
 - Byte passes: each input is generated into a temporary folder. "The pass in memory" is the time
   quillet-pass prints for the pass alone, on bytes already read (what the editor pays); "whole
   process" is the wall time of the quillet-pass command as a process reading its input file and
-  writing its output file. Both stand beside the wall time of the Unix tool as a whole process.
+  writing its output file (the character check streams its file in blocks as a tool, the line
+  check maps it, the comparison reads 40,000 bytes at a time; the command's output is written
+  over the file in place and cut to length, as the tool's output file is emptied before the
+  tool's time starts). Both stand beside the wall time of the Unix tool as a whole process.
 - Windows: every window is real, on an Xvfb server the run starts for itself (no window
   manager, no screen reader), never the offscreen platform. WindowSideBySide starts the program
   as a user does (Application, main window, one maximized document window) and puts a bare
@@ -351,6 +356,8 @@ HOW = """## How each row is measured
   own row (one pair).
 - Send with cross-check: Shift+F6 until "Sent and Compared OK." is drawn, against curl's upload,
   curl's download of the copy and cmp.
+- The Status window of a send or receive shows once the transfer has lasted 300 ms; the
+  transfers measured here end sooner, so their steps show in the message pane alone.
 - Start-up: from starting the program to its first painted frame (the main window shown and
   painted), against a Qt main window showing one line of text.
 - Memory: the peak resident size of runs with ten windows, one window and no document, each
@@ -360,26 +367,35 @@ HOW = """## How each row is measured
 
 # For a row that misses its target: the cause measured and what was tried.
 CAUSES = {
-    "receive": "Quillet keeps the fetched file durable before it replaces the cache file (write, "
-               "fsync, rename: the Durability note above gives the time of that work for the input), "
-               "which curl's -o never does; and libcurl sends its own TYPE I before the TYPE A Quillet "
-               "needs (seen in the server's raw log), one round trip more. Tried: status texts and Status "
-               "window lines drawn with the next frame instead of a repaint each; the text loaded from the "
-               "bytes fetched instead of read back. Not moved: the fsync stays before the rename, as the "
-               "cache file must never be left partial. Tried and dropped: the type through libcurl's own "
-               "ASCII mode (then no TYPE I goes), but libcurl then converts line ends and the suite's "
-               "byte-exact transfer tests fail.",
+    "receive": "Quillet keeps the fetched file durable (fsync, then the rename over the cache file) before "
+               "it shows the text, which curl's -o never does (the Durability note above gives the time "
+               "of that work for the input); and libcurl sends its own TYPE I before Quillet's TYPE A (see "
+               "the Commands note), one round trip more. Tried and kept: the Status window shown only once "
+               "a transfer has lasted 300 ms (mapping, drawing and taking it down again, with the main "
+               "window's repaint under it, was most of the gap); status texts drawn with the next frame; "
+               "the text loaded from the bytes fetched. Not done: the flush beside the load, since the "
+               "window would then change before a failed flush or rotation, which must leave it as it "
+               "was.",
     "send": "The send saves the window's text durably (write, fsync, rename) before the upload; the "
-            "by-hand road sends a file already on the disk. Tried: as for the receive.",
-    "cold": "The first receive loads libcurl, makes the first connection and the first Status window. "
-            "Not moved: libcurl is loaded at the first transfer so that start-up does not pay for it.",
+            "by-hand road sends a file already on the disk. Tried and kept: the Status window shown only "
+            "once the transfer has lasted 300 ms; status texts drawn with the next frame.",
+    "cold": "The first receive makes libcurl's first handle (its global set-up) and the run's first "
+            "connection. Tried and kept: libcurl loaded on a thread of its own once the first frame is "
+            "drawn (not at start-up, which does not wait for it), the Status window shown only once a "
+            "transfer has lasted 300 ms.",
+    "check": "quillet-pass streams the check as a tool (read, check, write in blocks of 128 KiB), as tr "
+             "does; the pass itself (the row above) is a small part of either side: what remains is the "
+             "start of the process and its reads and writes. Tried: the command linked whole (static).",
     "pass": "quillet-pass reads the whole file into memory before its pass, as the editor holds a "
-            "text, while tr and expand stream. Tried: the command linked whole (static), which took the "
-            "C++ library's loading out of every start; the line check as a tool maps its file and reads "
-            "only as far as it checks, as awk stops at the first long line.",
-    "compare": "The comparison reads both files in blocks of 10,000 bytes, the unit its report of a "
-               "difference counts in, where cmp reads larger blocks: more reads for the same bytes. Not "
-               "moved: the block is part of what a difference report says.",
+            "text, while expand streams. Tried: the command linked whole (static), which took the C++ "
+            "library's loading out of every start; the output written over in place and cut to length "
+            "(emptied first, the file was written out by ext4 at its close, about 20 ms at 5 MB); the "
+            "line check as a tool maps its file and reads only as far as it checks, as awk stops at "
+            "the first long line.",
+    "compare": "The comparison reads both files 40,000 bytes at a time (4 of the 10,000-byte blocks its "
+               "report of a difference counts in, which stay its unit) and tells equal blocks with memcmp, "
+               "many bytes at a time, as cmp compares words (a byte-by-byte walk was most of the gap); "
+               "what remains is the process's start and its reads.",
     "open": "The window's open reads the file in blocks up to the load limit and then sets the text "
             "and the window's panes; the bare load reads once. The ratio stands within the run's noise "
             "of 1.0 (the two medians are given).",
@@ -387,10 +403,17 @@ CAUSES = {
              "QScintilla control, against one label.",
 }
 
+# Said whatever the rows show: what the window roads send that the by-hand road does not.
+COMMANDS = ("Commands: libcurl sends its own TYPE I before the TYPE A Quillet asks for (seen in the "
+            "server's raw log). It stays: libcurl's ASCII mode would send TYPE A alone, but it converts "
+            "line ends, which breaks the byte-exact transfer (the suite's byte-exact transfer tests fail "
+            "with it).\n")
+
 
 def cause_of(work):
     for key, words in (("cold", "first of the run"), ("receive", "receive"), ("send", "send"),
-                       ("compare", "comparison"), ("pass", "whole process"), ("open", "open a file"),
+                       ("compare", "comparison"), ("check", "character check and conversion (whole"),
+                       ("pass", "whole process"), ("open", "open a file"),
                        ("start", "start-up")):
         if words in work:
             return CAUSES[key]
@@ -431,6 +454,8 @@ def table(rows, reps):
             r["work"], r["input"], r["quillet"], r["other_name"], r["other"], label % r["ratio"], target,
             "yes" if r["met"] else "**no**"))
     notes = "".join("\n" + r["note"] + "\n" for r in rows if "note" in r)
+    if any("receive" in r["work"] for r in rows):
+        notes += "\n" + COMMANDS
     missed = [r for r in rows if not r["met"]]
     causes = "".join("\n- %s, %s: %s\n" % (r["work"], r["input"], cause_of(r["work"])) for r in missed)
     if causes:

@@ -1,19 +1,25 @@
 #include "files/FileComparison.h"
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "files/UniqueFd.h"
 #include "text/Format.h"
 
 namespace {
 
-using Block = std::array<char, kComparisonBlockSize>;
+// The files are read in pieces of this many blocks, fewer reads for the same bytes, and
+// compared and reported block by block, as if read one block at a time.
+constexpr std::size_t kBlocksPerRead = 4;
+constexpr std::size_t kReadSize = kComparisonBlockSize * kBlocksPerRead;
+
+using Block = std::string_view;
 
 FileComparison FileError(const char* what, int error, const std::string& path)
 {
@@ -24,7 +30,7 @@ FileComparison FileError(const char* what, int error, const std::string& path)
 }
 
 // The bytes of a block from `reference` - 10 up to `reference` + 10, cut to what was read.
-std::string Excerpt(const Block& block, long read, long reference)
+std::string Excerpt(Block block, long read, long reference)
 {
     const long from = std::clamp(reference - 10, 0L, read);
     const long to = std::clamp(reference + 10, from, read);
@@ -41,12 +47,16 @@ struct BlockDifference {
     long backReference;
 };
 
-std::optional<BlockDifference> DifferenceIn(
-    const Block& sent, long nSent, const Block& back, long nBack)
+std::optional<BlockDifference> DifferenceIn(Block sent, long nSent, Block back, long nBack)
 {
     const long shared = std::min(nSent, nBack);
-    const long k
-        = std::mismatch(sent.begin(), sent.begin() + shared, back.begin()).first - sent.begin();
+    // Equal bytes, the usual case, are told by memcmp, which compares many at a time; only a
+    // pair that differs is walked byte by byte to the first difference.
+    const bool sameShared = shared == 0
+        || std::memcmp(sent.data(), back.data(), static_cast<std::size_t>(shared)) == 0;
+    const long k = sameShared
+        ? shared
+        : std::mismatch(sent.begin(), sent.begin() + shared, back.begin()).first - sent.begin();
     if (k < shared)
         return BlockDifference { k + 1, k + 1, k + 1 };
     if (nSent != nBack)
@@ -65,6 +75,13 @@ std::string HexLine(const std::string& bytes)
 // The sent side read block by block: from its file, or from the bytes in memory.
 using SentReader = std::function<int(char* into, std::size_t size, std::size_t& got)>;
 
+// The block of a piece read that starts at `from`: up to one block of what was read.
+Block BlockAt(const std::vector<char>& piece, std::size_t read, std::size_t from)
+{
+    const std::size_t size = from < read ? std::min(kComparisonBlockSize, read - from) : 0;
+    return Block(piece.data() + std::min(from, read), size);
+}
+
 FileComparison CompareWithBack(
     const SentReader& readSent, const std::string& sentName, const std::string& backPath)
 {
@@ -73,35 +90,41 @@ FileComparison CompareWithBack(
     if (!back.IsOpen())
         return FileError("Open", errno, backPath);
 
-    // Two blocks for the life of the call: 20 kB, whatever the files' size.
-    Block sentBlock;
-    Block backBlock;
+    // Two pieces for the life of the call, whatever the files' size.
+    std::vector<char> sentPiece(kReadSize);
+    std::vector<char> backPiece(kReadSize);
     long base = 0;
     std::size_t nSent = 0;
     do {
         std::size_t nBack = 0;
-        if (const int error = readSent(sentBlock.data(), sentBlock.size(), nSent))
+        if (const int error = readSent(sentPiece.data(), sentPiece.size(), nSent))
             return FileError("Read", error, sentName);
-        if (const int error = ReadFull(back.Get(), backBlock.data(), backBlock.size(), nBack))
+        if (const int error = ReadFull(back.Get(), backPiece.data(), backPiece.size(), nBack))
             return FileError("Read", error, backPath);
-        const long sentCount = static_cast<long>(nSent);
-        const long backCount = static_cast<long>(nBack);
-        const std::optional<BlockDifference> difference
-            = DifferenceIn(sentBlock, sentCount, backBlock, backCount);
-        if (!difference) {
-            base += sentCount;
-            continue;
+        // Every block of the piece in turn, and the empty pair at the end of both files.
+        const std::size_t longer = std::max(nSent, nBack);
+        for (std::size_t from = 0; from == 0 || from < longer; from += kComparisonBlockSize) {
+            const Block sentBlock = BlockAt(sentPiece, nSent, from);
+            const Block backBlock = BlockAt(backPiece, nBack, from);
+            const long sentCount = static_cast<long>(sentBlock.size());
+            const long backCount = static_cast<long>(backBlock.size());
+            const std::optional<BlockDifference> difference
+                = DifferenceIn(sentBlock, sentCount, backBlock, backCount);
+            if (!difference) {
+                base += sentCount;
+                continue;
+            }
+            // One file empty and the other not differ at their first byte.
+            out.outcome = FileComparison::Outcome::Differ;
+            out.offset = static_cast<int>(std::max(base + difference->offset, 1L));
+            out.lengthsDiffer = sentCount != backCount;
+            out.sentRead = base + sentCount;
+            out.backRead = base + backCount;
+            out.sentExcerpt = Excerpt(sentBlock, sentCount, difference->sentReference);
+            out.backExcerpt = Excerpt(backBlock, backCount, difference->backReference);
+            return out;
         }
-        // One file empty and the other not differ at their first byte.
-        out.outcome = FileComparison::Outcome::Differ;
-        out.offset = static_cast<int>(std::max(base + difference->offset, 1L));
-        out.lengthsDiffer = nSent != nBack;
-        out.sentRead = base + sentCount;
-        out.backRead = base + backCount;
-        out.sentExcerpt = Excerpt(sentBlock, sentCount, difference->sentReference);
-        out.backExcerpt = Excerpt(backBlock, backCount, difference->backReference);
-        return out;
-    } while (nSent != 0);
+    } while (nSent == kReadSize);
     return out;
 }
 } // namespace

@@ -3,8 +3,9 @@
 #include <string>
 #include <string_view>
 
-// The byte-for-byte comparison of the file that was sent with the copy fetched back, read in
-// blocks of 10,000 bytes with constant memory, and the report of their first difference.
+// The byte-for-byte comparison of the file that was sent with the copy fetched back, compared
+// in blocks of 10,000 bytes (read several blocks at a time) with constant memory, and the report
+// of their first difference.
 
 struct FileComparison {
     enum class Outcome {

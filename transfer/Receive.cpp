@@ -141,7 +141,7 @@ bool Receive(const TransferWindow& window, bool& unreached)
         return false;
 
     StatusWindow status(window.status);
-    status.Create();
+    status.CreateShownAfterDelay();
     ReportStep(status, "FTP: Establishing Internet Session...");
     if (!window.session.connectNoted) {
         window.session.connectNoted = true;

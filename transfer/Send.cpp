@@ -124,7 +124,8 @@ bool SaveLocalFile(const TransferWindow& window, StatusWindow& status, std::stri
     ReportStep(status, "Saving File to Local Disk...");
     bool saved = document.StartSave(localFile);
     if (saved) {
-        // The Status window is drawn while the disk takes the file, not after it.
+        // What is pending (the Status window, once shown) is drawn while the disk takes the
+        // file, not after it.
         status.DrawPending();
         saved = document.FinishSave();
     }
@@ -256,7 +257,7 @@ void OnFtpSend(const TransferWindow& window, RemoteNamePrompt prompt)
     if (TextIsEmpty(view) || RefusedAsPartlyLoaded(view))
         return;
     StatusWindow status(window.status);
-    status.Create();
+    status.CreateShownAfterDelay();
     bool verified = false;
     bool machineAdded = false;
     bool unreached = false;

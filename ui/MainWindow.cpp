@@ -241,6 +241,8 @@ void MainWindow::ReadLocks()
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (m_pasteWaitsForFrame && event->type() == QEvent::Paint)
+        NoteFirstFrame(watched);
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         // The light and the view's mode change as the key is handled: look once it has been.
         switch (static_cast<QKeyEvent*>(event)->key()) {
@@ -383,9 +385,26 @@ void MainWindow::UpdateMenu(QMenu* menu)
 
 void MainWindow::UpdateToolBar()
 {
+    const QAction* paste = m_actions->Command(Cmd::EditPaste);
     for (QAction* action : m_toolBar->actions())
-        if (!action->isSeparator())
+        if (!action->isSeparator() && !(m_pasteWaitsForFrame && action == paste))
             UpdateAction(action);
+}
+
+void MainWindow::AskPasteStateAfterFirstFrame()
+{
+    m_pasteWaitsForFrame = true;
+}
+
+void MainWindow::NoteFirstFrame(QObject* watched)
+{
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this)
+        return;
+    m_pasteWaitsForFrame = false;
+    // After this paint, with the next turn of the event loop.
+    ScheduleUpdate(false);
+    emit firstFrameDrawn();
 }
 
 void MainWindow::UpdateIndicators()

@@ -66,6 +66,11 @@ public:
     bool RouteUpdate(Cmd id, CommandState& state);
     // Brings every menu item, toolbar button and indicator up to date at once.
     void UpdateCommandUI();
+    // The toolbar's Paste state waits for the window's first frame: the question goes to the
+    // clipboard's owner and loads the image readers to list the formats it could take, which
+    // no first frame needs. For the program's start; the menu's Paste is asked as it opens.
+    // firstFrameDrawn then tells when that frame is drawn.
+    void AskPasteStateAfterFirstFrame();
     // Something a state query answers from changed (a document's text, selection or modified
     // flag): the toolbar and the indicators follow once the current event is handled, however
     // many changes it made.
@@ -82,6 +87,10 @@ public:
 
     bool OnCommand(Cmd id) override;
     bool OnUpdateCommand(Cmd id, CommandState& state) override;
+
+signals:
+    // A widget of this window was painted for the first time (see AskPasteStateAfterFirstFrame).
+    void firstFrameDrawn();
 
 protected:
     bool event(QEvent* event) override;
@@ -110,6 +119,7 @@ private:
     void UpdateAction(QAction* action);
     void UpdateMenu(QMenu* menu);
     void UpdateToolBar();
+    void NoteFirstFrame(QObject* watched);
     void UpdateIndicators();
     bool ToggleBar(QWidget* bar);
 
@@ -122,6 +132,8 @@ private:
     WindowListMenu* m_windowList = nullptr;
     bool m_updateScheduled = false;
     bool m_readLocksScheduled = false;
+    // The toolbar's Paste state is not asked until a widget of this window is painted.
+    bool m_pasteWaitsForFrame = false;
     CommandTarget* m_appTarget = nullptr;
     QPointer<DocumentWindow> m_activeChild;
     std::function<KeyboardLocks()> m_lockSource;

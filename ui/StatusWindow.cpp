@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -52,6 +53,11 @@ StatusWindow::StatusWindow(StatusSink& sink)
     layout->addLayout(lines, 1);
     layout->addLayout(m_transferRow);
     resize(DialogUnits::ToPixels(this, 269, 57));
+
+    m_showDelay = new QTimer(this);
+    m_showDelay->setSingleShot(true);
+    m_showDelay->setInterval(kShowDelayMs);
+    connect(m_showDelay, &QTimer::timeout, this, &StatusWindow::ShowWhenDelayPassed);
 }
 
 StatusWindow::~StatusWindow()
@@ -147,13 +153,51 @@ bool StatusWindow::eventFilter(QObject* watched, QEvent* event)
     }
 }
 
-void StatusWindow::Create()
+void StatusWindow::PlaceCentred()
 {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+}
+
+void StatusWindow::Create()
+{
+    PlaceCentred();
+    ShowNow();
+}
+
+void StatusWindow::CreateShownAfterDelay()
+{
+    PlaceCentred();
+    m_showDelay->start();
+}
+
+void StatusWindow::ShowNow()
+{
+    m_showDelay->stop();
     show();
     raise();
     activateWindow();
+}
+
+bool StatusWindow::ShowPending() const
+{
+    return m_showDelay->isActive();
+}
+
+void StatusWindow::ShowWhenDelayPassed()
+{
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!dialog) {
+        ShowNow();
+        return;
+    }
+    // A dialog the command opened meanwhile (a prompt, a failure's message) keeps the keyboard
+    // and stays in front: the steps that led to it show beneath it.
+    setAttribute(Qt::WA_ShowWithoutActivating, true);
+    show();
+    setAttribute(Qt::WA_ShowWithoutActivating, false);
+    dialog->raise();
+    dialog->activateWindow();
 }
 
 void StatusWindow::DrawPending()

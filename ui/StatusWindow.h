@@ -7,6 +7,7 @@ class QHBoxLayout;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QTimer;
 class StatusSink;
 
 // The Status window of one transfer or print command: modeless, no close box; one line per
@@ -26,6 +27,16 @@ public:
 
     // Creates and shows the window (centred, in front).
     void Create();
+    // Creates the window, shown only once the command has lasted kShowDelayMs (while it waits
+    // on the network, whose waits let the time pass): a command that ends sooner has shown its
+    // steps in the message pane, and the desktop maps and draws no window for it. A dialog the
+    // command has opened meanwhile stays in front, with the keyboard: the window shows beneath.
+    void CreateShownAfterDelay();
+    static constexpr int kShowDelayMs = 300;
+    // Shows a window that waits for its delay at once.
+    void ShowNow();
+    // The window is made and waits for its delay.
+    bool ShowPending() const;
     // Lets the window system show and draw what is pending (the window's first showing, its
     // lines), user input left for later: for a caller about to wait on something else.
     void DrawPending();
@@ -56,6 +67,8 @@ protected:
 
 private:
     bool IsOwnWindow(QObject* object) const;
+    void PlaceCentred();
+    void ShowWhenDelayPassed();
 
     StatusSink& m_sink;
     std::string m_strText;
@@ -63,6 +76,7 @@ private:
     QLabel* m_progress = nullptr;
     QPushButton* m_cancel = nullptr;
     QHBoxLayout* m_transferRow = nullptr;
+    QTimer* m_showDelay = nullptr;
     bool m_inTransfer = false;
     bool m_cancelRequested = false;
 };

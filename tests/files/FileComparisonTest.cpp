@@ -45,6 +45,10 @@ TEST_F(FileComparisonTest, FindsTheFirstDifferenceAndTheBytesAroundIt)
     const std::string hundredAndTwo = Counting(102);
     const std::string cutLater = Counting(90) + "\r\nNEXT\r\n";
     const std::string cutAt80 = Counting(80) + "\r\nNEXT\r\n";
+    // Past the pieces the files are read in: still counted in blocks of 10,000 bytes.
+    const std::string sixteenBlocks = Counting(16 * kBlock);
+    const std::string fortyBlocks = Counting(40 * kBlock);
+    const std::string changedLater = WithByteChanged(fortyBlocks, 17 * kBlock + 3);
     struct Case {
         const char* why;
         std::string sent;
@@ -84,6 +88,14 @@ TEST_F(FileComparisonTest, FindsTheFirstDifferenceAndTheBytesAroundIt)
         { "a changed byte in a full block of the longer file", oneBlock,
             WithByteChanged(oneBlock, 9990) + "VWXYZ", 9991, false, kBlock, kBlock,
             oneBlock.substr(9981, 19), WithByteChanged(oneBlock, 9990).substr(9981, 19) },
+        { "forty identical blocks", fortyBlocks, fortyBlocks, 0, false, 0, 0, "", "" },
+        { "the fourth byte of the eighteenth block", fortyBlocks, changedLater, 17 * kBlock + 4,
+            false, 18 * kBlock, 18 * kBlock, fortyBlocks.substr(17 * kBlock, 14),
+            changedLater.substr(17 * kBlock, 14) },
+        { "sixteen blocks against sixteen and 5 bytes", sixteenBlocks, sixteenBlocks + "VWXYZ",
+            16 * kBlock, true, 16 * kBlock, 16 * kBlock + 5, "", "VWXYZ" },
+        { "seventeen blocks against sixteen", sixteenBlocks + oneBlock, sixteenBlocks, 16 * kBlock,
+            true, 17 * kBlock, 16 * kBlock, oneBlock.substr(9980, 20), "" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

@@ -1,7 +1,10 @@
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -10,6 +13,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "tests/support/WaitFor.h"
 #include "text/Format.h"
 #include "ui/StatusSink.h"
 #include "ui/StatusWindow.h"
@@ -101,4 +105,55 @@ TEST(StatusDlg, DrawingWhatIsPendingDropsCloseRequestsToOtherWindowsOnly)
     QCoreApplication::postEvent(&other, new QCloseEvent);
     QCoreApplication::processEvents();
     EXPECT_EQ(other.closes, 1) << "afterwards closes are handled again";
+}
+
+// A transfer's window shows only once the command has lasted the delay; one that ends sooner
+// maps no window at all.
+TEST(StatusDlg, AWindowShownAfterItsDelayShowsOnceTheDelayHasPassed)
+{
+    {
+        StatusWindow quick(NoStatusSink());
+        quick.CreateShownAfterDelay();
+        quick.AddLine("Connecting...");
+        EXPECT_FALSE(quick.isVisible());
+        EXPECT_TRUE(quick.ShowPending());
+        EXPECT_EQ(quick.Text(), "Connecting...") << "the lines are kept while it waits";
+    }
+    StatusWindow dialog(NoStatusSink());
+    QElapsedTimer waited;
+    waited.start();
+    dialog.CreateShownAfterDelay();
+    ASSERT_TRUE(WaitFor([&] { return dialog.isVisible(); }, "the Status window shown"));
+    EXPECT_GE(waited.elapsed(), StatusWindow::kShowDelayMs / 2) << "it waited";
+    EXPECT_FALSE(dialog.ShowPending());
+    EXPECT_EQ(Edit(dialog)->toPlainText(), QString()) << "nothing added, nothing shown";
+}
+
+// A dialog the command opened (a prompt, a failure's message) is not covered by the window
+// whose delay passes meanwhile, nor does it lose the keyboard: the window shows beneath it.
+TEST(StatusDlg, AWindowWhoseDelayPassesUnderAnOpenDialogShowsBeneathIt)
+{
+    StatusWindow status(NoStatusSink());
+    status.CreateShownAfterDelay();
+    QDialog prompt;
+    prompt.setModal(true);
+    bool shown = false;
+    QWidget* activeAfter = nullptr;
+    QTimer::singleShot(StatusWindow::kShowDelayMs * 2, &prompt, [&] {
+        shown = status.isVisible();
+        activeAfter = QApplication::activeWindow();
+        prompt.accept();
+    });
+    prompt.exec();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(activeAfter, &prompt) << "the dialog keeps the keyboard";
+}
+
+TEST(StatusDlg, AWindowWaitingForItsDelayCanBeShownAtOnce)
+{
+    StatusWindow status(NoStatusSink());
+    status.CreateShownAfterDelay();
+    status.ShowNow();
+    EXPECT_TRUE(status.isVisible());
+    EXPECT_FALSE(status.ShowPending());
 }
