@@ -15,6 +15,9 @@ bool WaitForKeyring(const KeptLogin& login, StoredPasswords& passwords, StatusWi
     // Shared with the callback: after a cancel the answer may still come, once this is gone.
     auto answered = std::make_shared<bool>(false);
     passwords.Fetch(login, [answered] { *answered = true; });
+    // The wait may be long (an unlock prompt): the Status window says why at once, with its
+    // Cancel, whatever its own delay before showing.
+    status.ShowNow();
     status.BeginTransfer();
     while (!*answered && !status.CancelRequested())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
