@@ -72,6 +72,17 @@ CURLcode PerformCurlCall(CURLM* multi, CURL* easy, CurlCallState& state)
     return result;
 }
 
+void CloseCurlHandles(CurlMultiHandle& multi, CurlEasyHandle& easy, CurlCallState& state)
+{
+    if (easy && multi)
+        Curl().multiRemoveHandle(multi.get(), easy.get());
+    multi.reset();
+    if (easy) {
+        easy.reset();
+        state.events->OnStatus(InternetStatus::HandleClosing, {});
+    }
+}
+
 long WholeSeconds(long milliseconds)
 {
     return (milliseconds + 999) / 1000;

@@ -6,6 +6,7 @@
 
 #include "files/ByteSink.h"
 
+#include "transfer/CurlHandles.h"
 #include "transfer/CurlLibrary.h"
 #include "transfer/RemoteConnection.h"
 
@@ -66,6 +67,11 @@ struct CurlCallState {
 // One call of a connection: the stops of its last call cleared first, the request told
 // complete after.
 [[nodiscard]] CURLcode PerformCurlCall(CURLM* multi, CURL* easy, CurlCallState& state);
+
+// Ends a connection's handles. The multi handle holds the logged-in connection: cleaning it up
+// says goodbye to the host and closes the socket while the connection's socket hooks can still
+// reach it, so it goes first; then the easy handle, told as closing.
+void CloseCurlHandles(CurlMultiHandle& multi, CurlEasyHandle& easy, CurlCallState& state);
 
 // Milliseconds as the whole seconds libcurl takes, rounded up.
 [[nodiscard]] long WholeSeconds(long milliseconds);

@@ -335,15 +335,7 @@ RemoteResult FtpConnection::ResultOf(CURLcode code) const
 
 void FtpConnection::Close()
 {
-    if (m_easy && m_multi)
-        Curl().multiRemoveHandle(m_multi.get(), m_easy.get());
-    // The multi handle holds the logged-in connection: cleaning it up sends QUIT and closes
-    // the socket (OnCloseSocket needs this object still whole), so it goes first.
-    m_multi.reset();
-    if (m_easy) {
-        m_easy.reset();
-        Status(InternetStatus::HandleClosing);
-    }
+    CloseCurlHandles(m_multi, m_easy, m_call);
     m_prequote.reset();
     WipeSecret(m_password);
 }

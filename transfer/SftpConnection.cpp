@@ -275,15 +275,7 @@ RemoteResult SftpConnection::ResultOf(CURLcode code)
 
 void SftpConnection::Close()
 {
-    if (m_easy && m_multi)
-        Curl().multiRemoveHandle(m_multi.get(), m_easy.get());
-    // The multi handle holds the logged-in connection: it goes first, while the socket hooks
-    // can still reach this object.
-    m_multi.reset();
-    if (m_easy) {
-        m_easy.reset();
-        Status(InternetStatus::HandleClosing);
-    }
+    CloseCurlHandles(m_multi, m_easy, m_call);
     m_pwd.reset();
     WipeSecret(m_secret);
 }
