@@ -238,5 +238,9 @@ TEST_F(SftpConnectionTest, AConnectionDroppedMidUploadFailsTheStore)
     ASSERT_FALSE(result.Ok());
     const std::string words
         = result.outcome == RemoteOutcome::Refused ? connection->LastReply() : result.errorText;
-    EXPECT_TRUE(words.find("connection was lost") != std::string::npos) << words;
+    // The drop reaches libcurl either while it sends (the connection lost) or as the host's
+    // refusal of the write (a full disk or the connection lost): both name the lost connection.
+    EXPECT_TRUE(words == "The connection to the host was lost."
+        || words.find("or the connection was lost") != std::string::npos)
+        << words;
 }
